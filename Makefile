@@ -1,0 +1,35 @@
+# make run: build the release configuration and start the program.
+# make test: build the test configuration (clang, AddressSanitizer, UndefinedBehaviorSanitizer) and run every suite.
+JOBS ?= $(shell nproc)
+export CCACHE_BASEDIR := $(CURDIR)
+
+.PHONY: deps run test bench release clean
+
+deps:
+	bash scripts/install-deps.sh
+
+build/release/build.ninja:
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
+
+release: deps build/release/build.ninja
+	cmake --build build/release -j $(JOBS)
+
+run: release
+	cd build/release/bin && ./miravolt --version
+
+build/test/build.ninja:
+	CC=clang CXX=clang++ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DMV_SANITIZE=ON -DMV_TESTS=ON
+
+test: deps build/test/build.ninja
+	cmake --build build/test -j $(JOBS)
+	cd build/test && ctest --output-on-failure -j $(JOBS)
+
+build/bench/build.ninja:
+	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMV_TESTS=ON
+
+bench: deps build/bench/build.ninja
+	cmake --build build/bench -j $(JOBS) --target mv_bench
+	build/bench/bin/mv_bench
+
+clean:
+	rm -rf build

@@ -1,0 +1,26 @@
+#include "platform/MessageBox.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace plat
+{
+
+bool HasDisplay()
+{
+    const char* driver = getenv("SDL_VIDEODRIVER");
+    if (driver && (strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0))
+        return false;
+    return getenv("DISPLAY") != nullptr || getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
+void ShowMessageBox(const std::string& caption, const std::string& text)
+{
+    if (!HasDisplay() || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), nullptr) != 0)
+        fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+}
+
+} // namespace plat
