@@ -1,5 +1,7 @@
 #include "core/Log.h"
 
+#include "core/TextConversion.h"
+#include "core/TextFormat.h"
 #include "core/TimeStamp.h"
 
 #include <cstdarg>
@@ -59,6 +61,16 @@ void CLog::Write(const char* channel, int level, const char* format, ...)
     va_start(args, format);
     WriteV(channel, level, format, args);
     va_end(args);
+}
+
+void CLog::WriteW(const char* channel, int level, const char16_t* format, ...)
+{
+    char16_t text[4096];
+    va_list args;
+    va_start(args, format);
+    FormatWideV(text, sizeof(text) / sizeof(text[0]), format, args);
+    va_end(args);
+    Write(channel, level, "%s", WideToUtf8(text).c_str());
 }
 
 void CLog::WriteV(const char* channel, int level, const char* format, va_list args)

@@ -23,6 +23,8 @@ public:
 
     void Write(const char* channel, int level, const char* format, ...) __attribute__((format(printf, 4, 5)));
     void WriteV(const char* channel, int level, const char* format, va_list args);
+    // The same with a UTF-16 format (see FormatWide); the line is stored as UTF-8.
+    void WriteW(const char* channel, int level, const char16_t* format, ...);
     void WritePrefix(const char* channel, int level);
     void Flush();
 
