@@ -19,8 +19,7 @@ bool HasDisplay()
 
 void ShowMessageBox(const std::string& caption, const std::string& text)
 {
-    if (!HasDisplay() ||
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), nullptr) != 0)
+    if (!HasDisplay() || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), nullptr) != 0)
         fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
 }
 
