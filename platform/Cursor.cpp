@@ -34,17 +34,21 @@ bool SetSystemCursor(uint32_t cursorId)
 {
     // One cursor of each kind for the whole run, like Windows' shared system cursors.
     static SDL_Cursor* s_Cursors[SDL_NUM_SYSTEM_CURSORS] = {};
+    static bool s_Reported[SDL_NUM_SYSTEM_CURSORS] = {};
+    ShowCursor(true);
     const SDL_SystemCursor kind = SdlCursorOf(cursorId);
     if (!s_Cursors[kind])
         s_Cursors[kind] = SDL_CreateSystemCursor(kind);
     if (!s_Cursors[kind])
     {
-        mv::core::CLog::Instance().Write("platform", 3, "system cursor %u not available: %s", cursorId,
-                                         SDL_GetError());
+        // Reported once: the cursor is set on every mouse move.
+        if (!s_Reported[kind])
+            mv::core::CLog::Instance().Write("platform", 2, "system cursor %u not available: %s", cursorId,
+                                             SDL_GetError());
+        s_Reported[kind] = true;
         return false;
     }
     SDL_SetCursor(s_Cursors[kind]);
-    ShowCursor(true);
     return true;
 }
 
