@@ -1,0 +1,91 @@
+#include "platform/Display.h"
+
+#include "core/Log.h"
+
+#include <SDL.h>
+
+namespace plat
+{
+
+namespace
+{
+
+constexpr int kPrimaryDisplay = 0;
+constexpr float kDefaultDpi = 96.0f;
+
+SDisplayMode ToMode(const SDL_DisplayMode& sdlMode)
+{
+    SDisplayMode mode;
+    mode.width = static_cast<uint32_t>(sdlMode.w);
+    mode.height = static_cast<uint32_t>(sdlMode.h);
+    // Bytes, not significant bits: a desktop of 8-bit channels counts as 32 bits, as Windows says.
+    mode.bitsPerPixel = SDL_BYTESPERPIXEL(sdlMode.format) * 8;
+    mode.refreshRate = static_cast<uint32_t>(sdlMode.refresh_rate);
+    return mode;
+}
+
+} // namespace
+
+bool InitVideo()
+{
+    static bool s_Started = false;
+    if (s_Started)
+        return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        mv::core::CLog::Instance().Write("platform", 3, "SDL video init failed: %s", SDL_GetError());
+        return false;
+    }
+    s_Started = true;
+    return true;
+}
+
+bool GetDesktopMode(SDisplayMode& mode)
+{
+    SDL_DisplayMode sdlMode;
+    if (!InitVideo() || SDL_GetDesktopDisplayMode(kPrimaryDisplay, &sdlMode) != 0)
+    {
+        mv::core::CLog::Instance().Write("platform", 3, "no desktop display mode: %s", SDL_GetError());
+        return false;
+    }
+    mode = ToMode(sdlMode);
+    return true;
+}
+
+std::vector<SDisplayMode> GetDisplayModes()
+{
+    std::vector<SDisplayMode> modes;
+    if (!InitVideo())
+        return modes;
+    const int count = SDL_GetNumDisplayModes(kPrimaryDisplay);
+    for (int i = 0; i < count; ++i)
+    {
+        SDL_DisplayMode sdlMode;
+        if (SDL_GetDisplayMode(kPrimaryDisplay, i, &sdlMode) == 0)
+            modes.push_back(ToMode(sdlMode));
+    }
+    return modes;
+}
+
+bool GetWorkArea(SRect& area)
+{
+    SDL_Rect bounds;
+    if (!InitVideo() || SDL_GetDisplayUsableBounds(kPrimaryDisplay, &bounds) != 0)
+    {
+        mv::core::CLog::Instance().Write("platform", 3, "no work area: %s", SDL_GetError());
+        return false;
+    }
+    area = SRect{bounds.x, bounds.y, bounds.w, bounds.h};
+    return true;
+}
+
+void GetDisplayDpi(float& horizontal, float& vertical)
+{
+    // Our windows are not high-DPI windows: one window pixel is one logical pixel, so the logical
+    // resolution is the standard 96. SDL's own figure is the monitor's physical density, which
+    // would shrink or grow the window by whatever the monitor's size happens to be.
+    horizontal = kDefaultDpi;
+    vertical = kDefaultDpi;
+}
+
+} // namespace plat

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/Message.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace plat
+{
+
+struct SDisplayMode
+{
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t bitsPerPixel = 0;
+    uint32_t refreshRate = 0;
+};
+
+// Starts SDL's video subsystem once per process; every window and display query needs it.
+bool InitVideo();
+
+// The primary display's current mode.
+bool GetDesktopMode(SDisplayMode& mode);
+
+// The primary display's modes as SDL lists them (largest first); empty when unavailable.
+std::vector<SDisplayMode> GetDisplayModes();
+
+// The part of the primary display that windows may use (without panels and docks), screen coordinates.
+bool GetWorkArea(SRect& area);
+
+// Logical pixels per inch of the primary display.
+void GetDisplayDpi(float& horizontal, float& vertical);
+
+} // namespace plat

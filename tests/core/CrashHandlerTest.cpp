@@ -1,0 +1,94 @@
+#include "core/CrashHandler.h"
+
+#include "core/TextConversion.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+
+// Runs `crash` in a child that installs the handler (with the folder when given) and reports how
+// the child ended.
+template <typename TCrash> int CrashInChild(const std::string& folder, TCrash crash)
+{
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        mv::diag::InstallCrashHandler();
+        if (!folder.empty())
+            mv::diag::SetCrashDumpFolder(mv::core::Utf8ToWide(folder));
+        crash();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFSIGNALED(status) ? WTERMSIG(status) : -1;
+}
+
+std::vector<std::filesystem::path> DumpsIn(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> dumps;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("crashdump-", 0) == 0 && entry.path().extension() == ".dmp")
+            dumps.push_back(entry.path());
+    }
+    return dumps;
+}
+
+struct SCrashCase
+{
+    int signal;
+    const char* line;
+};
+
+TEST(CrashHandlerTest, CrashWritesADumpAndEndsWithTheSignal)
+{
+    const SCrashCase cases[] = {{SIGSEGV, "signal 11 (SIGSEGV)"},
+                                {SIGBUS, "signal 7 (SIGBUS)"},
+                                {SIGFPE, "signal 8 (SIGFPE)"},
+                                {SIGILL, "signal 4 (SIGILL)"}};
+    for (const SCrashCase& c : cases)
+    {
+        mvtest::CTempDir dir;
+        EXPECT_EQ(CrashInChild(dir.Path().string(), [&] { raise(c.signal); }), c.signal);
+        const auto dumps = DumpsIn(dir.Path());
+        ASSERT_EQ(dumps.size(), 1u) << c.line;
+        const std::string text = mvtest::ReadFileBytes(dumps[0].string());
+        EXPECT_NE(text.find(c.line), std::string::npos) << text;
+        EXPECT_NE(text.find("address 0x"), std::string::npos);
+        EXPECT_NE(text.find("backtrace:\n"), std::string::npos);
+        // The backtrace has frames after its heading.
+        EXPECT_GT(text.size(), text.find("backtrace:\n") + 12);
+    }
+}
+
+TEST(CrashHandlerTest, AbortWritesADump)
+{
+    mvtest::CTempDir dir;
+    EXPECT_EQ(CrashInChild(dir.Path().string(), [] { abort(); }), SIGABRT);
+    const auto dumps = DumpsIn(dir.Path());
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_NE(mvtest::ReadFileBytes(dumps[0].string()).find("(SIGABRT)"), std::string::npos);
+}
+
+TEST(CrashHandlerTest, CrashBeforeTheFolderIsKnownWritesNoDump)
+{
+    mvtest::CTempDir dir;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    const int signal = CrashInChild("", [] { raise(SIGSEGV); });
+    std::filesystem::current_path(before);
+    EXPECT_EQ(signal, SIGSEGV);
+    EXPECT_TRUE(DumpsIn(dir.Path()).empty());
+}
+
+} // namespace
