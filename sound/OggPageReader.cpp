@@ -8,9 +8,7 @@
 namespace mv::sound
 {
 
-COggPageReader::COggPageReader(uint32_t chunk) : m_Chunk(std::max<uint32_t>(chunk, 1))
-{
-}
+COggPageReader::COggPageReader(uint32_t chunk) : m_Chunk(std::max<uint32_t>(chunk, 1)) {}
 
 COggPageReader::~COggPageReader()
 {

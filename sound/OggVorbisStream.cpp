@@ -34,9 +34,7 @@ void COggVorbisStream::SetFileSource(FileReadFn read, FileFreeFn free)
     g_FreeFile = free;
 }
 
-COggVorbisStream::COggVorbisStream(uint32_t chunk) : COggPageReader(chunk)
-{
-}
+COggVorbisStream::COggVorbisStream(uint32_t chunk) : COggPageReader(chunk) {}
 
 COggVorbisStream::~COggVorbisStream()
 {
@@ -48,7 +46,8 @@ bool COggVorbisStream::Open(const char* fileName)
     Close();
     if (!g_ReadFile || !fileName)
     {
-        core::CLog::Instance().Write("sound", 2, "No file source to read sound '%s'", fileName ? fileName : "");
+        core::CLog::Instance().Write("sound", 2, "No file source to read sound '%s'",
+                                     fileName ? fileName : "");
         return false;
     }
     uint32_t size = 0;

@@ -90,8 +90,8 @@ int main(int argc, char** argv)
         return Usage();
     const int channels = static_cast<int>(options.channels);
     const int rate = static_cast<int>(options.rate);
-    const std::vector<float> samples =
-        mvtools::CVorbisWriter::MakeTone(options.frequency, options.seconds, options.amplitude, channels, rate);
+    const std::vector<float> samples = mvtools::CVorbisWriter::MakeTone(options.frequency, options.seconds,
+                                                                        options.amplitude, channels, rate);
     mvtools::CVorbisWriter writer(channels, rate);
     writer.SetQuality(static_cast<float>(options.quality));
     std::string bytes;

@@ -87,7 +87,8 @@ std::vector<float> MakeSweep(double seconds, int channels)
 }
 
 // Frame index at which `piece` occurs in `whole`, searched from `from` on, or -1.
-int64_t FindFrames(const std::vector<int16_t>& whole, const std::vector<int16_t>& piece, int channels, int64_t from)
+int64_t FindFrames(const std::vector<int16_t>& whole, const std::vector<int16_t>& piece, int channels,
+                   int64_t from)
 {
     const int64_t frames = static_cast<int64_t>(whole.size()) / channels;
     const int64_t pieceFrames = static_cast<int64_t>(piece.size()) / channels;
@@ -137,7 +138,8 @@ TEST(OggVorbisStream, ToneDecodesWithItsLengthFrequencyAndLevel)
         for (int ch = 0; ch < c.channels; ++ch)
         {
             const auto channel = Channel(samples, c.channels, ch);
-            EXPECT_NEAR(CountZeroCrossings(channel), 2.0 * c.frequency * c.seconds, 0.01 * c.frequency * c.seconds);
+            EXPECT_NEAR(CountZeroCrossings(channel), 2.0 * c.frequency * c.seconds,
+                        0.01 * c.frequency * c.seconds);
             const double expectedRms = c.amplitude / std::sqrt(2.0) * 32768.0;
             EXPECT_NEAR(Rms(channel), expectedRms, 0.05 * expectedRms);
         }
@@ -199,9 +201,17 @@ TEST(OggVorbisStream, SamplesConvertByTruncationAndClampToSixteenBits)
         int16_t pcm;
     };
     const Case cases[] = {
-        {1.0f, 32767},     {-1.0f, -32768},       {0.0f, 0},       {0.5f, 16384},
-        {-0.5f, -16384},   {0.99995f, 32766},     {2.0f, 32767},   {-3.5f, -32768},
-        {-0.00002f, 0},    {0.00004f, 1},         {-0.00004f, -1},
+        {1.0f, 32767},
+        {-1.0f, -32768},
+        {0.0f, 0},
+        {0.5f, 16384},
+        {-0.5f, -16384},
+        {0.99995f, 32766},
+        {2.0f, 32767},
+        {-3.5f, -32768},
+        {-0.00002f, 0},
+        {0.00004f, 1},
+        {-0.00004f, -1},
         {std::numeric_limits<float>::infinity(), 32767},
         {-std::numeric_limits<float>::infinity(), -32768},
         {std::numeric_limits<float>::quiet_NaN(), 0},
@@ -295,8 +305,8 @@ TEST(OggVorbisStream, DurationIsTheLastGranuleOverTheRate)
     };
     // Under one millisecond, one page, many pages; windows smaller than a page step back.
     const Case cases[] = {
-        {1, 1, kChunk},          {22, 1, kChunk},       {441, 2, kChunk},
-        {3 * 44100, 1, kChunk},  {3 * 44100, 2, 256},   {44100 + 17, 2, 4096},
+        {1, 1, kChunk},         {22, 1, kChunk},     {441, 2, kChunk},
+        {3 * 44100, 1, kChunk}, {3 * 44100, 2, 256}, {44100 + 17, 2, 4096},
     };
     for (const auto& c : cases)
     {
@@ -352,7 +362,8 @@ TEST(OggVorbisStream, MoreThanTwoChannelsAreRefused)
 TEST(OggVorbisStream, FileCutInItsHeadersFailsToOpen)
 {
     const std::string full = EncodeTone(440.0, 1.0, 0.5, 2, kRate);
-    for (size_t size : {size_t(0), size_t(4), size_t(27), size_t(58), size_t(200), size_t(1500), size_t(3000)})
+    for (size_t size :
+         {size_t(0), size_t(4), size_t(27), size_t(58), size_t(200), size_t(1500), size_t(3000)})
     {
         CSoundFiles files;
         files.Add("cut.ogg", full.substr(0, size));
@@ -371,7 +382,8 @@ TEST(OggVorbisStream, FileCutInItsAudioEndsEarlyWithoutHarm)
     {
         SCOPED_TRACE(fraction);
         CSoundFiles files;
-        files.Add("cut.ogg", full.substr(0, static_cast<size_t>(static_cast<double>(full.size()) * fraction)));
+        files.Add("cut.ogg",
+                  full.substr(0, static_cast<size_t>(static_cast<double>(full.size()) * fraction)));
         COggVorbisStream stream(kChunk);
         ASSERT_TRUE(stream.Open("cut.ogg"));
         const double duration = stream.GetDuration();
@@ -513,7 +525,8 @@ TEST(OggVorbisStream, DecodingErrorsAreLoggedOnTheSoundChannel)
         EXPECT_FALSE(stream.Open("surround.ogg"));
     }
     log.Close();
-    EXPECT_NE(mvtest::ReadFileBytes(path).find("[sound][2]: Cannot decode sound 'surround.ogg'"), std::string::npos);
+    EXPECT_NE(mvtest::ReadFileBytes(path).find("[sound][2]: Cannot decode sound 'surround.ogg'"),
+              std::string::npos);
 }
 
 } // namespace

@@ -43,9 +43,7 @@ void DrainEncoder(vorbis_dsp_state& dsp, vorbis_block& block, ogg_stream_state& 
 
 } // namespace
 
-CVorbisWriter::CVorbisWriter(int channels, int sampleRate) : m_Channels(channels), m_SampleRate(sampleRate)
-{
-}
+CVorbisWriter::CVorbisWriter(int channels, int sampleRate) : m_Channels(channels), m_SampleRate(sampleRate) {}
 
 bool CVorbisWriter::Encode(const std::vector<float>& interleaved, std::string& out) const
 {
@@ -57,7 +55,8 @@ bool CVorbisWriter::Encode(const std::vector<float>& interleaved, std::string& o
     vorbis_info_init(&info);
     if (vorbis_encode_init_vbr(&info, m_Channels, m_SampleRate, m_Quality) != 0)
     {
-        std::fprintf(stderr, "vorbis_encode_init_vbr refused %d channels at %d Hz\n", m_Channels, m_SampleRate);
+        std::fprintf(stderr, "vorbis_encode_init_vbr refused %d channels at %d Hz\n", m_Channels,
+                     m_SampleRate);
         vorbis_info_clear(&info);
         return false;
     }
