@@ -233,10 +233,12 @@ HResult CDevice::SetPixelShader(CPixelShader* shader)
     return kOk;
 }
 
-HResult CDevice::DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const void* vertices, uint32_t stride)
+HResult CDevice::DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const void* vertices,
+                                 uint32_t stride)
 {
     const uint32_t count = VertexCount(type, primitiveCount);
-    if (!m_InScene || !vertices || count == 0 || stride != kPretransformedStride || m_Fvf != kFvfPretransformed)
+    if (!m_InScene || !vertices || count == 0 || stride != kPretransformedStride ||
+        m_Fvf != kFvfPretransformed)
         return Invalid("DrawPrimitiveUP");
     // A lost device accepts draws and drops them, so a frame in flight needs no special path.
     if (m_State == EState::Ok)
@@ -281,8 +283,8 @@ HResult CDevice::Present()
     return kOk;
 }
 
-HResult CDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,
-                               uint32_t pool, CTexture** texture)
+HResult CDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                               uint32_t format, uint32_t pool, CTexture** texture)
 {
     if (!texture)
         return Invalid("CreateTexture");
@@ -291,10 +293,11 @@ HResult CDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels,
     FillCaps(caps);
     const bool renderTarget = (usage & USAGE_RENDERTARGET) != 0;
     if (levels != 1 || width == 0 || height == 0 || width > caps.maxTextureWidth ||
-        height > caps.maxTextureHeight || !IsKnownFormat(format) || (IsBlockFormat(format) && !caps.compressedTextures))
+        height > caps.maxTextureHeight || !IsKnownFormat(format) ||
+        (IsBlockFormat(format) && !caps.compressedTextures))
     {
-        mv::core::CLog::Instance().Write("gpu", 3, "CreateTexture: unsupported %ux%u, %u levels, format 0x%x", width,
-                                         height, levels, format);
+        mv::core::CLog::Instance().Write("gpu", 3, "CreateTexture: unsupported %ux%u, %u levels, format 0x%x",
+                                         width, height, levels, format);
         return kErrInvalidCall;
     }
     if (renderTarget && (pool != POOL_DEFAULT || (format != FMT_A8R8G8B8 && format != FMT_X8R8G8B8)))
@@ -351,8 +354,8 @@ HResult CDevice::SetCursorProperties(uint32_t hotSpotX, uint32_t hotSpotY, CText
     m_CursorImage.resize(size_t(desc.width) * desc.height);
     const auto* bytes = static_cast<const uint8_t*>(locked.bits);
     for (uint32_t row = 0; row < desc.height; ++row)
-        std::copy_n(reinterpret_cast<const uint32_t*>(bytes + size_t(row) * uint32_t(locked.pitch)), desc.width,
-                    m_CursorImage.begin() + ptrdiff_t(row) * desc.width);
+        std::copy_n(reinterpret_cast<const uint32_t*>(bytes + size_t(row) * uint32_t(locked.pitch)),
+                    desc.width, m_CursorImage.begin() + ptrdiff_t(row) * desc.width);
     image->UnlockRect(0);
     m_CursorWidth = desc.width;
     m_CursorHeight = desc.height;

@@ -48,7 +48,8 @@ CFakeDevice::~CFakeDevice()
 
 size_t CFakeDevice::CountCalls(EFakeCall kind) const
 {
-    return size_t(std::count_if(m_Calls.begin(), m_Calls.end(), [kind](const SFakeCall& c) { return c.kind == kind; }));
+    return size_t(
+        std::count_if(m_Calls.begin(), m_Calls.end(), [kind](const SFakeCall& c) { return c.kind == kind; }));
 }
 
 void CFakeDevice::SetClientSize(uint32_t width, uint32_t height)

@@ -78,7 +78,8 @@ private:
     CTexture* NewTexture(const SSurfaceDesc& desc) override;
     CQuery* NewQuery() override;
     CPixelShader* NewPixelShader(const std::string& source, std::string& log) override;
-    void ReadBackBufferPixels(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint32_t* pixels) override;
+    void ReadBackBufferPixels(uint32_t x, uint32_t y, uint32_t width, uint32_t height,
+                              uint32_t* pixels) override;
     void FillCaps(SCaps& caps) const override;
     void GetDefaultBackBufferSize(uint32_t& width, uint32_t& height) const override;
 

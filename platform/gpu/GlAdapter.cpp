@@ -13,7 +13,8 @@ CGlAdapter::CGlAdapter()
 {
     m_VideoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!m_VideoReady)
-        mv::core::CLog::Instance().Write("gpu", 2, "no video subsystem, no display modes: %s", SDL_GetError());
+        mv::core::CLog::Instance().Write("gpu", 2, "no video subsystem, no display modes: %s",
+                                         SDL_GetError());
 }
 
 CGlAdapter::~CGlAdapter()
@@ -48,14 +49,16 @@ uint32_t CGlAdapter::GetAdapterModeCount(uint32_t format) const
 
 HResult CGlAdapter::EnumAdapterModes(uint32_t format, uint32_t index, SDisplayMode& mode) const
 {
-    const std::vector<SDisplayMode> modes = format == FMT_X8R8G8B8 ? ListModes() : std::vector<SDisplayMode>();
+    const std::vector<SDisplayMode> modes =
+        format == FMT_X8R8G8B8 ? ListModes() : std::vector<SDisplayMode>();
     if (index >= modes.size())
         return kErrInvalidCall;
     mode = modes[index];
     return kOk;
 }
 
-HResult CGlAdapter::CreateDevice(CContext* context, const SPresentParams& params, std::unique_ptr<CDevice>& device)
+HResult CGlAdapter::CreateDevice(CContext* context, const SPresentParams& params,
+                                 std::unique_ptr<CDevice>& device)
 {
     device.reset();
     if (!context)

@@ -18,7 +18,8 @@ public:
 
     uint32_t GetAdapterModeCount(uint32_t format) const override;
     HResult EnumAdapterModes(uint32_t format, uint32_t index, SDisplayMode& mode) const override;
-    HResult CreateDevice(CContext* context, const SPresentParams& params, std::unique_ptr<CDevice>& device) override;
+    HResult CreateDevice(CContext* context, const SPresentParams& params,
+                         std::unique_ptr<CDevice>& device) override;
 
 private:
     std::vector<SDisplayMode> ListModes() const;

@@ -291,7 +291,8 @@ public:
         {
             const GLenum status =
                 glClientWaitSync(m_Fence, (flags & GETDATA_FLUSH) != 0 ? GL_SYNC_FLUSH_COMMANDS_BIT : 0, 0);
-            done = status == GL_ALREADY_SIGNALED || status == GL_CONDITION_SATISFIED || status == GL_WAIT_FAILED;
+            done =
+                status == GL_ALREADY_SIGNALED || status == GL_CONDITION_SATISFIED || status == GL_WAIT_FAILED;
         }
         if (!done)
             return kFalse;
@@ -347,8 +348,9 @@ CGlDevice::CGlDevice(CContext& context) : m_Context(context)
 
 CGlDevice::~CGlDevice()
 {
-    if (!m_Context.MakeCurrent())
-        return;
+    // Objects that outlive the device must forget it even when the context is gone; GL calls without
+    // a current context do nothing.
+    m_Context.MakeCurrent();
     ReleaseAllObjects();
     ReleaseBackBuffer();
     glDeleteSamplers(GLsizei(kStageCount), m_Samplers);
@@ -450,7 +452,8 @@ HResult CGlDevice::OnReset(uint32_t width, uint32_t height)
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, GLsizei(width), GLsizei(height));
     glGenFramebuffers(1, &m_BackBufferFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, m_BackBufferFramebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_BackBufferRenderbuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              m_BackBufferRenderbuffer);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     {
         mv::core::CLog::Instance().Write("gpu", 3, "back buffer %ux%u is incomplete", width, height);
@@ -674,8 +677,8 @@ void CGlDevice::OnPresent()
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_BackBufferFramebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     // The back buffer holds the top row first; the window's first row is its bottom one.
-    glBlitFramebuffer(0, 0, GLint(m_BackBufferWidth), GLint(m_BackBufferHeight), 0, GLint(height), GLint(width), 0,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, GLint(m_BackBufferWidth), GLint(m_BackBufferHeight), 0, GLint(height),
+                      GLint(width), 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     m_Context.SwapBuffers();
     OnRenderTarget(GetRenderTarget());
 }
@@ -704,7 +707,8 @@ CPixelShader* CGlDevice::NewPixelShader(const std::string& source, std::string& 
     return new CGlPixelShader(this, program);
 }
 
-void CGlDevice::ReadBackBufferPixels(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint32_t* pixels)
+void CGlDevice::ReadBackBufferPixels(uint32_t x, uint32_t y, uint32_t width, uint32_t height,
+                                     uint32_t* pixels)
 {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_BackBufferFramebuffer);
     glReadPixels(GLint(x), GLint(y), GLsizei(width), GLsizei(height), GL_BGRA, GL_UNSIGNED_BYTE, pixels);

@@ -77,12 +77,13 @@ bool CGlTexture::Create()
         glCompressedTexImage2D(GL_TEXTURE_2D, 0, GLenum(gl.internalFormat), width, height, 0,
                                GLsizei(m_Staging.size()), m_Staging.data());
     else
-        glTexImage2D(GL_TEXTURE_2D, 0, gl.internalFormat, width, height, 0, gl.format, gl.type, m_Staging.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, gl.internalFormat, width, height, 0, gl.format, gl.type,
+                     m_Staging.data());
     glBindTexture(GL_TEXTURE_2D, 0);
     if (glGetError() != GL_NO_ERROR)
     {
-        mv::core::CLog::Instance().Write("gpu", 3, "texture %ux%u format 0x%x could not be made", m_Desc.width,
-                                         m_Desc.height, m_Desc.format);
+        mv::core::CLog::Instance().Write("gpu", 3, "texture %ux%u format 0x%x could not be made",
+                                         m_Desc.width, m_Desc.height, m_Desc.format);
         return false;
     }
     if (!IsRenderTarget())

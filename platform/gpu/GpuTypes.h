@@ -18,7 +18,10 @@ constexpr HResult kErrDeviceNotReset = static_cast<HResult>(0x88760869u);
 constexpr HResult kErrNotAvailable = static_cast<HResult>(0x8876086Au);
 constexpr HResult kErrInvalidCall = static_cast<HResult>(0x8876086Cu);
 
-inline bool Failed(HResult hr) { return hr < 0; }
+inline bool Failed(HResult hr)
+{
+    return hr < 0;
+}
 
 // Render states.
 enum ERenderState : uint32_t

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/gpu/GpuTypes.h"
 #include "platform/gpu/DeviceObject.h"
+#include "platform/gpu/GpuTypes.h"
 
 namespace plat::gpu
 {

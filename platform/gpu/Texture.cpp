@@ -6,7 +6,8 @@ namespace plat::gpu
 {
 
 CTexture::CTexture(CDevice* device, const SSurfaceDesc& desc)
-    : CDeviceObject(device), m_Desc(desc), m_Staging(size_t(RowPitch(desc.format, desc.width)) * RowCount(desc.format, desc.height))
+    : CDeviceObject(device), m_Desc(desc),
+      m_Staging(size_t(RowPitch(desc.format, desc.width)) * RowCount(desc.format, desc.height))
 {
 }
 

@@ -101,7 +101,9 @@ protected:
     void SetBlend(EBlendMode mode)
     {
         const uint32_t source = mode == kCopy ? BLEND_ONE : BLEND_SRCALPHA;
-        const uint32_t destination = mode == kCopy ? BLEND_ZERO : mode == kNormal ? BLEND_INVSRCALPHA : BLEND_ONE;
+        const uint32_t destination = mode == kCopy     ? BLEND_ZERO
+                                     : mode == kNormal ? BLEND_INVSRCALPHA
+                                                       : BLEND_ONE;
         m_Device->SetRenderState(RS_DESTBLEND, destination);
         m_Device->SetRenderState(RS_SRCBLEND, source);
     }
@@ -151,7 +153,8 @@ protected:
     CTexture* MakeRenderTarget(uint32_t width, uint32_t height)
     {
         CTexture* target = nullptr;
-        EXPECT_EQ(m_Device->CreateTexture(width, height, 1, USAGE_RENDERTARGET, FMT_A8R8G8B8, POOL_DEFAULT, &target),
+        EXPECT_EQ(m_Device->CreateTexture(width, height, 1, USAGE_RENDERTARGET, FMT_A8R8G8B8, POOL_DEFAULT,
+                                          &target),
                   kOk);
         return target;
     }
@@ -179,7 +182,8 @@ protected:
         EXPECT_EQ(target->LockRect(0, locked, LOCK_READONLY), kOk);
         for (uint32_t row = 0; row < height; ++row)
         {
-            const auto* line = static_cast<const uint8_t*>(locked.bits) + size_t(row) * uint32_t(locked.pitch);
+            const auto* line =
+                static_cast<const uint8_t*>(locked.bits) + size_t(row) * uint32_t(locked.pitch);
             for (uint32_t column = 0; column < width; ++column)
             {
                 uint32_t pixel = 0;
@@ -289,7 +293,8 @@ TEST_F(GpuDevice, TexturedQuadDrawnOneToOneReproducesEveryTexel)
         const auto frame = Frame();
         for (uint32_t y = 0; y < h; ++y)
             for (uint32_t x = 0; x < w; ++x)
-                ASSERT_EQ(At(frame, 5 + x, 6 + y), texels[y * w + x]) << "filter " << filter << " " << x << "," << y;
+                ASSERT_EQ(At(frame, 5 + x, 6 + y), texels[y * w + x])
+                    << "filter " << filter << " " << x << "," << y;
         EXPECT_EQ(At(frame, 4, 6), kBackground);
         EXPECT_EQ(At(frame, 5 + w, 6), kBackground);
         EXPECT_EQ(At(frame, 5, 5), kBackground);
@@ -318,8 +323,8 @@ TEST_F(GpuDevice, BlendModesCombineSourceAndBackground)
         EXPECT_EQ(pixel >> 24, 0xFFu) << c.mode;
         for (int shift : {16, 8, 0})
         {
-            const double expected = std::min(
-                255.0, ChannelOf(source, shift) * c.sourceWeight + ChannelOf(kBackground, shift) * c.destinationWeight);
+            const double expected = std::min(255.0, ChannelOf(source, shift) * c.sourceWeight +
+                                                        ChannelOf(kBackground, shift) * c.destinationWeight);
             EXPECT_NEAR(ChannelOf(pixel, shift), expected, 1.0) << "mode " << c.mode << " shift " << shift;
         }
     }
@@ -401,8 +406,10 @@ TEST_F(GpuDevice, CullModesDropTrianglesByTheirWindingOnScreen)
 
 TEST_F(GpuDevice, SixteenBitFormatsExpandToTheirEightBitValues)
 {
-    const auto expand = [](uint32_t value, uint32_t bits) { return uint32_t(std::lround(value * 255.0 / ((1 << bits) - 1))); };
-    const auto argb = [](uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return a << 24 | r << 16 | g << 8 | b; };
+    const auto expand = [](uint32_t value, uint32_t bits)
+    { return uint32_t(std::lround(value * 255.0 / ((1 << bits) - 1))); };
+    const auto argb = [](uint32_t a, uint32_t r, uint32_t g, uint32_t b)
+    { return a << 24 | r << 16 | g << 8 | b; };
     const uint16_t words4444[4] = {0xF00F, 0x8421, 0x0FFF, 0x7ACE};
     const uint16_t words565[4] = {0xF800, 0x07E0, 0x001F, 0x8410};
     const uint16_t words1555[4] = {0xFC00, 0x03E0, 0x801F, 0x4210};
@@ -422,11 +429,13 @@ TEST_F(GpuDevice, SixteenBitFormatsExpandToTheirEightBitValues)
             const uint32_t w = c.words[i];
             uint32_t expected = 0;
             if (c.format == FMT_A4R4G4B4)
-                expected = argb(expand(w >> 12, 4), expand(w >> 8 & 15, 4), expand(w >> 4 & 15, 4), expand(w & 15, 4));
+                expected = argb(expand(w >> 12, 4), expand(w >> 8 & 15, 4), expand(w >> 4 & 15, 4),
+                                expand(w & 15, 4));
             else if (c.format == FMT_R5G6B5)
                 expected = argb(255, expand(w >> 11, 5), expand(w >> 5 & 63, 6), expand(w & 31, 5));
             else
-                expected = argb(w >> 15 ? 255 : 0, expand(w >> 10 & 31, 5), expand(w >> 5 & 31, 5), expand(w & 31, 5));
+                expected = argb(w >> 15 ? 255 : 0, expand(w >> 10 & 31, 5), expand(w >> 5 & 31, 5),
+                                expand(w & 31, 5));
             EXPECT_EQ(pixels[size_t(i)], expected) << "format " << c.format << " texel " << i;
         }
         texture->Release();
@@ -575,7 +584,8 @@ TEST_F(GpuDevice, CreateTextureRefusesWhatTheDeviceCannotMake)
     EXPECT_EQ(m_Device->CreateTexture(0, 4, 1, 0, FMT_A8R8G8B8, POOL_MANAGED, &texture), kErrInvalidCall);
     EXPECT_EQ(m_Device->CreateTexture(4, 4, 0, 0, FMT_A8R8G8B8, POOL_MANAGED, &texture), kErrInvalidCall);
     EXPECT_EQ(m_Device->CreateTexture(4, 4, 1, 0, 99, POOL_MANAGED, &texture), kErrInvalidCall);
-    EXPECT_EQ(m_Device->CreateTexture(1 << 20, 4, 1, 0, FMT_A8R8G8B8, POOL_MANAGED, &texture), kErrInvalidCall);
+    EXPECT_EQ(m_Device->CreateTexture(1 << 20, 4, 1, 0, FMT_A8R8G8B8, POOL_MANAGED, &texture),
+              kErrInvalidCall);
     EXPECT_EQ(m_Device->CreateTexture(4, 4, 1, USAGE_RENDERTARGET, FMT_R5G6B5, POOL_DEFAULT, &texture),
               kErrInvalidCall);
     EXPECT_EQ(texture, nullptr);
