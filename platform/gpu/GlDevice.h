@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/gpu/Device.h"
+
+namespace plat::gpu
+{
+
+class CContext;
+class CGlTexture;
+
+// The device over OpenGL 3.3 core. Frames are drawn into its own back buffer (a framebuffer object
+// without alpha, stored top row first); Present copies it to the context's window, flipped to GL's
+// bottom-up window. One shader evaluates the two texture stages. The context must stay current on the
+// calling thread for the device's whole life.
+class CGlDevice : public CDevice
+{
+public:
+    explicit CGlDevice(CContext& context);
+    ~CGlDevice() override;
+
+    // False when the context or the GL objects could not be set up; such a device cannot be reset.
+    bool IsValid() const { return m_StageProgram != 0; }
+    bool CompileFragmentShader(const std::string& source, std::string& log) override;
+
+private:
+    HResult OnReset(uint32_t width, uint32_t height) override;
+    void OnStatesRestored() override;
+    void OnRenderState(uint32_t state, uint32_t value) override;
+    void OnTextureStageState(uint32_t stage, uint32_t type, uint32_t value) override;
+    void OnSamplerState(uint32_t sampler, uint32_t type, uint32_t value) override;
+    void OnTexture(uint32_t stage, CTexture* texture) override;
+    void OnFVF(uint32_t) override {}
+    void OnRenderTarget(CTexture* target) override;
+    void OnPixelShader(CPixelShader* shader) override;
+    void OnDraw(uint32_t type, uint32_t vertexCount, const void* vertices) override;
+    void OnClear(uint32_t color) override;
+    void OnBeginScene() override {}
+    void OnEndScene() override;
+    void OnPresent() override;
+    CTexture* NewTexture(const SSurfaceDesc& desc) override;
+    CQuery* NewQuery() override;
+    CPixelShader* NewPixelShader(const std::string& source, std::string& log) override;
+    void ReadBackBufferPixels(uint32_t x, uint32_t y, uint32_t width, uint32_t height,
+                              uint32_t* pixels) override;
+    void FillCaps(SCaps& caps) const override;
+    void GetDefaultBackBufferSize(uint32_t& width, uint32_t& height) const override;
+
+    bool Init();
+    void ApplyBlend();
+    void ApplyCull();
+    void ApplySampler(uint32_t sampler);
+    void UseProgram(unsigned program);
+    void UploadStageUniforms();
+    void ReleaseBackBuffer();
+
+    CContext& m_Context;
+    bool m_HasS3tc = false;
+    int m_MaxTextureSize = 0;
+    unsigned m_VertexArray = 0;
+    unsigned m_VertexBuffer = 0;
+    unsigned m_Samplers[kStageCount] = {};
+    unsigned m_StageProgram = 0;
+    unsigned m_CurrentProgram = 0;
+    bool m_StageUniformsDirty = true;
+    unsigned m_BackBufferFramebuffer = 0;
+    unsigned m_BackBufferRenderbuffer = 0;
+    uint32_t m_TargetWidth = 0;
+    uint32_t m_TargetHeight = 0;
+};
+
+} // namespace plat::gpu
