@@ -37,7 +37,8 @@ bool Compress(JpegWriteSession& session, FILE* file, const uint32_t* pixels, uin
     jpeg_set_defaults(info);
     jpeg_set_quality(info, quality, TRUE);
     jpeg_start_compress(info, TRUE);
-    JSAMPARRAY row = (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE, width * 3, 1);
+    JSAMPARRAY row =
+        (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE, width * 3, 1);
     while (info->next_scanline < height)
     {
         const uint32_t* in = pixels + static_cast<size_t>(info->next_scanline) * width;
@@ -56,7 +57,8 @@ bool Compress(JpegWriteSession& session, FILE* file, const uint32_t* pixels, uin
 
 } // namespace
 
-bool SaveJpeg(const std::u16string& path, const uint32_t* pixels, uint32_t width, uint32_t height, int quality)
+bool SaveJpeg(const std::u16string& path, const uint32_t* pixels, uint32_t width, uint32_t height,
+              int quality)
 {
     if (pixels == nullptr || width == 0 || height == 0 || width > JPEG_MAX_DIMENSION ||
         height > JPEG_MAX_DIMENSION)

@@ -114,7 +114,8 @@ bool ReadJpegPixels(JpegSession& session, uint32_t* pixels, uint32_t width, uint
     jpeg_start_decompress(info);
     if (info->output_components != 3 || info->output_width != width || info->output_height != height)
         return false;
-    JSAMPARRAY row = (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE, width * 3, 1);
+    JSAMPARRAY row =
+        (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE, width * 3, 1);
     while (info->output_scanline < height)
     {
         uint32_t* out = pixels + static_cast<size_t>(info->output_scanline) * width;

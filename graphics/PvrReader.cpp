@@ -16,11 +16,15 @@ namespace
 constexpr size_t kTrailerSize = 8;
 // No texture file comes near this; a damaged trailer must not make us allocate gigabytes.
 constexpr uint32_t kMaxUncompressedSize = 256u << 20;
+// An LZO1X stream grows at most about 255 times (a run of zero length bytes, 255 each); a trailer
+// claiming more than this is damaged, and is refused before any buffer is allocated for it.
+constexpr uint64_t kMaxLzoRatio = 1024;
 constexpr uint32_t kMaxSide = 0xFFFF;
 
 constexpr uint32_t FourCC(char a, char b, char c, char d)
 {
-    return uint32_t(uint8_t(a)) | uint32_t(uint8_t(b)) << 8 | uint32_t(uint8_t(c)) << 16 | uint32_t(uint8_t(d)) << 24;
+    return uint32_t(uint8_t(a)) | uint32_t(uint8_t(b)) << 8 | uint32_t(uint8_t(c)) << 16 |
+           uint32_t(uint8_t(d)) << 24;
 }
 
 struct PixelType
@@ -31,20 +35,20 @@ struct PixelType
 };
 
 constexpr PixelType kPixelTypes[] = {
-    {0x00, 3, 26},                       // ARGB 4444: D3DFMT_A4R4G4B4
-    {0x01, 6, 25},                       // ARGB 1555: D3DFMT_A1R5G5B5
-    {0x02, 5, 23},                       // RGB 565: D3DFMT_R5G6B5
-    {0x05, 1, 21},                       // ARGB 8888: D3DFMT_A8R8G8B8
-    {0x10, 4, 0},                        // RGBA 4444
-    {0x11, 7, 0},                        // RGBA 5551
-    {0x12, 2, 0},                        // RGBA 8888
-    {0x13, 5, 23},                       // RGB 565
-    {0x18, 9, 0},                        // PVRTC 2 bits per pixel
-    {0x19, 8, 0},                        // PVRTC 4 bits per pixel
+    {0x00, 3, 26},                          // ARGB 4444: D3DFMT_A4R4G4B4
+    {0x01, 6, 25},                          // ARGB 1555: D3DFMT_A1R5G5B5
+    {0x02, 5, 23},                          // RGB 565: D3DFMT_R5G6B5
+    {0x05, 1, 21},                          // ARGB 8888: D3DFMT_A8R8G8B8
+    {0x10, 4, 0},                           // RGBA 4444
+    {0x11, 7, 0},                           // RGBA 5551
+    {0x12, 2, 0},                           // RGBA 8888
+    {0x13, 5, 23},                          // RGB 565
+    {0x18, 9, 0},                           // PVRTC 2 bits per pixel
+    {0x19, 8, 0},                           // PVRTC 4 bits per pixel
     {0x20, 11, FourCC('D', 'X', 'T', '1')}, // DXT1
     {0x22, 13, FourCC('D', 'X', 'T', '3')}, // DXT3
     {0x24, 15, FourCC('D', 'X', 'T', '5')}, // DXT5
-    {0x36, 10, 0},                       // ETC1
+    {0x36, 10, 0},                          // ETC1
 };
 
 const PixelType* FindPixelType(uint32_t type)
@@ -95,7 +99,9 @@ private:
         if (!s_LzoReady || size < kTrailerSize)
             return false;
         const uint32_t expected = ReadU32(data + size - 4);
-        if (expected < CPvrReader::kHeaderSize || expected > kMaxUncompressedSize)
+        const uint64_t streamSize = size - kTrailerSize;
+        if (expected < CPvrReader::kHeaderSize || expected > kMaxUncompressedSize ||
+            expected > streamSize * kMaxLzoRatio)
             return false;
         uint8_t* output = g_StaticBuffer;
         g_LastUsedStatic = expected <= CPvrReader::kStaticBufferSize;
@@ -105,7 +111,7 @@ private:
             output = m_Heap.get();
         }
         lzo_uint produced = expected;
-        const int result = lzo1x_decompress_safe(data, size - kTrailerSize, output, &produced, nullptr);
+        const int result = lzo1x_decompress_safe(data, streamSize, output, &produced, nullptr);
         if (result != LZO_E_OK || produced != expected)
             return false;
         m_Data = output;
@@ -136,8 +142,8 @@ bool ParseHeader(const CPvrBytes& bytes, PvrHeader& header)
     header.m_Width = ReadU32(data + 8);
     header.m_Type = FindPixelType(ReadU32(data + 16) & 0xFF);
     header.m_DataSize = ReadU32(data + 20);
-    return header.m_Type != nullptr && header.m_Width > 0 && header.m_Height > 0 && header.m_Width <= kMaxSide &&
-           header.m_Height <= kMaxSide;
+    return header.m_Type != nullptr && header.m_Width > 0 && header.m_Height > 0 &&
+           header.m_Width <= kMaxSide && header.m_Height <= kMaxSide;
 }
 
 // Fills the row size and count of the first level.
@@ -205,8 +211,8 @@ bool CPvrReader::Load(const char* path, PvrLevel& level)
     return Load(file.Data(), file.Size(), IsCompressedPath(path), level);
 }
 
-bool CPvrReader::ReadInfo(const uint8_t* data, size_t size, bool compressed, uint32_t* width, uint32_t* height,
-                          uint8_t* format)
+bool CPvrReader::ReadInfo(const uint8_t* data, size_t size, bool compressed, uint32_t* width,
+                          uint32_t* height, uint8_t* format)
 {
     CPvrBytes bytes;
     PvrHeader header;

@@ -14,8 +14,9 @@ namespace
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: make_test_image OUT.png WIDTH HEIGHT [rgba|rgb|grey|greyalpha|palette] [BITS] "
-                         "[interlaced]\n       make_test_image OUT.jpg WIDTH HEIGHT [rgb|grey|cmyk] [QUALITY]\n");
+    std::fprintf(stderr,
+                 "usage: make_test_image OUT.png WIDTH HEIGHT [rgba|rgb|grey|greyalpha|palette] [BITS] "
+                 "[interlaced]\n       make_test_image OUT.jpg WIDTH HEIGHT [rgb|grey|cmyk] [QUALITY]\n");
     return 2;
 }
 
@@ -92,8 +93,9 @@ int main(int argc, char** argv)
         if (argc > 5)
             options.m_BitDepth = std::atoi(argv[5]);
         options.m_Interlaced = argc > 6 && std::string(argv[6]) == "interlaced";
-        const mvtools::Pixels pixels =
-            options.m_Colour == mvtools::PngColour::Palette ? PalettePattern(w, h) : mvtools::MakeTestPattern(w, h);
+        const mvtools::Pixels pixels = options.m_Colour == mvtools::PngColour::Palette
+                                           ? PalettePattern(w, h)
+                                           : mvtools::MakeTestPattern(w, h);
         encoded = mvtools::EncodePng(pixels, w, h, options, bytes);
     }
     else if (EndsWith(out, ".jpg"))

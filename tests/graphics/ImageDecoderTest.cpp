@@ -96,7 +96,8 @@ uint32_t GreyAlphaOf(uint32_t p)
 // A grey level kept to `depth` bits and stretched back to 0..255 by the decoder.
 std::function<uint32_t(uint32_t)> LowGrey(int depth)
 {
-    return [depth](uint32_t p) {
+    return [depth](uint32_t p)
+    {
         const uint32_t level = Channel(p, 16) >> (8 - depth);
         const uint32_t v = level * 255 / ((1u << depth) - 1);
         return Argb(0xFF, v, v, v);
@@ -158,7 +159,8 @@ TEST(PngDecoder, PaletteIsOpaqueExceptWhereItsTransparencyChunkSays)
         for (bool interlaced : {false, true})
         {
             ImageData image;
-            ASSERT_TRUE(DecodeBytes<CPNGDecoder>(Png(pixels, 3, 2, PngColour::Palette, depth, interlaced), image));
+            ASSERT_TRUE(
+                DecodeBytes<CPNGDecoder>(Png(pixels, 3, 2, PngColour::Palette, depth, interlaced), image));
             for (size_t i = 0; i < pixels.size(); ++i)
                 EXPECT_EQ(image.m_Pixels[i], pixels[i]) << i;
         }
@@ -224,7 +226,8 @@ mvtools::Pixels TwoHalves(uint32_t w, uint32_t h, uint32_t left, uint32_t right)
 void ExpectNear(uint32_t actual, uint32_t expected, int tolerance)
 {
     for (int shift : {0, 8, 16})
-        EXPECT_NEAR(int(Channel(actual, shift)), int(Channel(expected, shift)), tolerance) << std::hex << actual;
+        EXPECT_NEAR(int(Channel(actual, shift)), int(Channel(expected, shift)), tolerance)
+            << std::hex << actual;
     EXPECT_EQ(Channel(actual, 24), 0xFFu);
 }
 
@@ -340,7 +343,7 @@ TEST(ImageLib, TheExtensionChoosesTheDecoder)
         bool m_Ok;
         uint32_t m_Width;
     } cases[] = {
-        {"a.png", png, true, 6},      {"b.PNG", png, true, 6},      {"c.Jpg", jpg, true, 5},
+        {"a.png", png, true, 6},      {"b.PNG", png, true, 6},        {"c.Jpg", jpg, true, 5},
         {"d.jpeg", jpg, false, 0},    {"noextension", png, false, 0}, {"e.jpg", png, false, 0},
         {"f.png.bak", png, false, 0}, {"g.v2/h.png", png, true, 6},
     };
@@ -374,8 +377,8 @@ TEST(ImageWriter, SaveJpegWritesRgbThatDecodesBack)
     ExpectNear(image.m_Pixels[8 * 32 + 4], left, 6);
     ExpectNear(image.m_Pixels[8 * 32 + 27], right, 6);
 
-    EXPECT_FALSE(mv::misc::imagelib::SaveJpeg(mv::core::Utf8ToWide(dir.File("no/such/folder.jpg")), pixels.data(),
-                                              32, 16, 80));
+    EXPECT_FALSE(mv::misc::imagelib::SaveJpeg(mv::core::Utf8ToWide(dir.File("no/such/folder.jpg")),
+                                              pixels.data(), 32, 16, 80));
     EXPECT_FALSE(mv::misc::imagelib::SaveJpeg(mv::core::Utf8ToWide(path), nullptr, 32, 16, 80));
 }
 
@@ -395,8 +398,9 @@ TEST(ImageLib, ShrinkAveragesEachChannelOverItsBox)
     EXPECT_EQ(target, Argb(sums[0] / 9, sums[1] / 9, sums[2] / 9, sums[3] / 9));
 
     // 4 x 2 to 2 x 1: two boxes of 2 x 2.
-    const mvtools::Pixels wide = {Argb(0, 0, 0, 0),   Argb(4, 4, 4, 4),   Argb(100, 100, 100, 100), Argb(0, 0, 0, 0),
-                                  Argb(8, 8, 8, 8),   Argb(1, 1, 1, 1),   Argb(0, 0, 0, 0),         Argb(3, 3, 3, 3)};
+    const mvtools::Pixels wide = {Argb(0, 0, 0, 0), Argb(4, 4, 4, 4), Argb(100, 100, 100, 100),
+                                  Argb(0, 0, 0, 0), Argb(8, 8, 8, 8), Argb(1, 1, 1, 1),
+                                  Argb(0, 0, 0, 0), Argb(3, 3, 3, 3)};
     uint32_t halves[2] = {};
     mv::misc::imagelib::ShrinkImage(wide.data(), 4, 2, halves, 2, 1);
     EXPECT_EQ(halves[0], Argb(3, 3, 3, 3));

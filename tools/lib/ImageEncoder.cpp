@@ -176,7 +176,8 @@ bool WritePng(PngWriteSession& session, std::string* out, uint32_t width, uint32
     {
         png_set_PLTE(png, info, layout->m_Palette.data(), static_cast<int>(layout->m_Palette.size()));
         if (!layout->m_Alpha.empty())
-            png_set_tRNS(png, info, layout->m_Alpha.data(), static_cast<int>(layout->m_Alpha.size()), nullptr);
+            png_set_tRNS(png, info, layout->m_Alpha.data(), static_cast<int>(layout->m_Alpha.size()),
+                         nullptr);
     }
     png_write_info(png, info);
     png_write_image(png, rows);
@@ -219,7 +220,9 @@ bool WriteJpeg(JpegWriteSession& session, const uint8_t* samples, uint32_t width
     info->image_width = width;
     info->image_height = height;
     info->input_components = colour == JpegColour::Grey ? 1 : colour == JpegColour::Cmyk ? 4 : 3;
-    info->in_color_space = colour == JpegColour::Grey ? JCS_GRAYSCALE : colour == JpegColour::Cmyk ? JCS_CMYK : JCS_RGB;
+    info->in_color_space = colour == JpegColour::Grey   ? JCS_GRAYSCALE
+                           : colour == JpegColour::Cmyk ? JCS_CMYK
+                                                        : JCS_RGB;
     jpeg_set_defaults(info);
     jpeg_set_quality(info, quality, TRUE);
     jpeg_start_compress(info, TRUE);
@@ -252,11 +255,13 @@ Pixels MakeTestPattern(uint32_t width, uint32_t height)
     return pixels;
 }
 
-bool EncodePng(const Pixels& pixels, uint32_t width, uint32_t height, const PngOptions& options, std::string& out)
+bool EncodePng(const Pixels& pixels, uint32_t width, uint32_t height, const PngOptions& options,
+               std::string& out)
 {
     out.clear();
     PngLayout layout;
-    if (width == 0 || height == 0 || pixels.size() != size_t(width) * height || !PlanLayout(pixels, options, layout))
+    if (width == 0 || height == 0 || pixels.size() != size_t(width) * height ||
+        !PlanLayout(pixels, options, layout))
         return false;
     std::vector<std::vector<uint8_t>> rows;
     std::vector<png_bytep> rowPointers;

@@ -38,7 +38,8 @@ enum class JpegColour
 Pixels MakeTestPattern(uint32_t width, uint32_t height);
 
 // Encodes into `out` (a whole file's bytes); false when the pixels cannot be written that way.
-bool EncodePng(const Pixels& pixels, uint32_t width, uint32_t height, const PngOptions& options, std::string& out);
+bool EncodePng(const Pixels& pixels, uint32_t width, uint32_t height, const PngOptions& options,
+               std::string& out);
 bool EncodeJpeg(const Pixels& pixels, uint32_t width, uint32_t height, JpegColour colour, int quality,
                 std::string& out);
 

@@ -66,8 +66,8 @@ bool CompressPvrLzo(const std::string& pvr, std::string& out)
     std::vector<unsigned char> work(LZO1X_1_MEM_COMPRESS);
     std::vector<unsigned char> packed(pvr.size() + pvr.size() / 16 + 64 + 3);
     lzo_uint packedSize = packed.size();
-    if (lzo1x_1_compress(reinterpret_cast<const unsigned char*>(pvr.data()), pvr.size(), packed.data(), &packedSize,
-                         work.data()) != LZO_E_OK)
+    if (lzo1x_1_compress(reinterpret_cast<const unsigned char*>(pvr.data()), pvr.size(), packed.data(),
+                         &packedSize, work.data()) != LZO_E_OK)
         return false;
     out.assign(reinterpret_cast<const char*>(packed.data()), packedSize);
     out += LittleEndian32(static_cast<uint32_t>(packedSize));
