@@ -7,23 +7,31 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 
 namespace
 {
 
+// The tool programs are built beside the test executables when the environment does not say.
+std::string ToolsDir()
+{
+    if (const char* dir = std::getenv("MV_TEST_TOOLS_DIR"))
+        return dir;
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/exe", error).parent_path().string();
+}
+
 int RunTool(const std::string& commandLine)
 {
     std::string command = "\"";
-    command.append(std::getenv("MV_TEST_TOOLS_DIR")).append("/").append(commandLine);
+    command.append(ToolsDir()).append("/").append(commandLine);
     return std::system(command.c_str());
 }
 
 TEST(ImageTools, TestImagesAndPvrFilesCarryThePatternPixels)
 {
-    if (std::getenv("MV_TEST_TOOLS_DIR") == nullptr)
-        GTEST_SKIP() << "MV_TEST_TOOLS_DIR is not set";
     mvtest::CTempDir dir;
     const std::string png = dir.File("pattern.png");
     const std::string pvr = dir.File("pattern.pvrlzo");
