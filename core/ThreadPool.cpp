@@ -114,7 +114,8 @@ CThreadPool::ETaskState CThreadPool::GetTaskState(int32_t id)
     ETaskState state = ETaskState::None;
     if (std::any_of(m_Queue.begin(), m_Queue.end(), [id](const SEntry& e) { return e.m_Id == id; }))
         state = ETaskState::Queued;
-    else if (std::any_of(m_Workers.begin(), m_Workers.end(), [id](const auto& w) { return w->m_TaskId == id; }))
+    else if (std::any_of(m_Workers.begin(), m_Workers.end(),
+                         [id](const auto& w) { return w->m_TaskId == id; }))
         state = ETaskState::Running;
     return LeaveBoth() ? state : ETaskState::LockFailed;
 }
@@ -123,15 +124,16 @@ bool CThreadPool::Cancel(int32_t id)
 {
     if (!EnterBoth())
         return false;
-    const auto queued = std::find_if(m_Queue.begin(), m_Queue.end(), [id](const SEntry& e) { return e.m_Id == id; });
+    const auto queued =
+        std::find_if(m_Queue.begin(), m_Queue.end(), [id](const SEntry& e) { return e.m_Id == id; });
     if (queued != m_Queue.end())
     {
         m_Queue.erase(queued);
     }
     else
     {
-        const auto running =
-            std::find_if(m_Workers.begin(), m_Workers.end(), [id](const auto& w) { return w->m_TaskId == id; });
+        const auto running = std::find_if(m_Workers.begin(), m_Workers.end(),
+                                          [id](const auto& w) { return w->m_TaskId == id; });
         if (running != m_Workers.end())
             (*running)->m_Cancel = true;
     }
@@ -225,7 +227,8 @@ bool CThreadPool::TakeTask(CWorker& worker, SEntry& entry)
             return taken;
         if (m_WorkEvent->Wait(IdleWaitMs) == 0)
         {
-            core::CLog::Instance().Write("core", 3, "thread pool worker %u lost its work event", worker.m_Index);
+            core::CLog::Instance().Write("core", 3, "thread pool worker %u lost its work event",
+                                         worker.m_Index);
             abort();
         }
     }

@@ -40,7 +40,8 @@ public:
     {
     public:
         virtual ~CTask() = default;
-        // True asks for the task to be queued again under the same id; false ends it.
+        // True asks for the task to be queued again under the same id; false ends it. Runs with no
+        // pool lock held, but must not stop or resize the pool, which waits for the workers.
         virtual bool Run(const CWorker& worker) = 0;
     };
 
