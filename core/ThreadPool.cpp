@@ -1,5 +1,6 @@
 #include "core/ThreadPool.h"
 
+#include "core/SystemInfo.h"
 #include "core/CriticalSection.h"
 #include "core/Event.h"
 #include "core/Log.h"
@@ -21,10 +22,6 @@ CThreadPool* s_Instance = nullptr;
 // How long an idle worker sleeps before it looks at the queue and its stop flag again.
 constexpr uint32_t IdleWaitMs = 50;
 
-int32_t ProcessorCount()
-{
-    return static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
-}
 
 } // namespace
 
@@ -47,7 +44,7 @@ CThreadPool* CThreadPool::Instance()
 
 CThreadPool::CThreadPool()
     : m_QueueLock(std::make_unique<CCriticalSection>()), m_WorkerLock(std::make_unique<CCriticalSection>()),
-      m_WorkEvent(std::make_unique<CEvent>()), m_WorkerCount(ProcessorCount())
+      m_WorkEvent(std::make_unique<CEvent>()), m_WorkerCount(static_cast<int32_t>(mv::core::GetProcessorCount()))
 {
 }
 

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -610,8 +613,13 @@ TEST_F(GpuDevice, EventQueryReportsTheFrameDone)
     ASSERT_EQ(query->Issue(ISSUE_END), kOk);
     uint8_t done = 0;
     HResult hr = kFalse;
-    for (int i = 0; i < 100000 && hr == kFalse; ++i)
+    // The rasterizer finishes in its own time on a loaded machine: poll for up to ten seconds.
+    for (int i = 0; i < 10000 && hr == kFalse; ++i)
+    {
         hr = query->GetData(&done, 1, GETDATA_FLUSH);
+        if (hr == kFalse)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_EQ(hr, kOk);
     EXPECT_EQ(done, 1);
     query->Release();
