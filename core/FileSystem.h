@@ -53,7 +53,8 @@ public:
     // mask), disk not consulted. No pack: the files directly in the folder named by the mask.
     void EnumerateFiles(const char* mask, EnumerateCallback callback, void* user);
 
-    // True when the pack is (now) mounted; false (logged) when it is missing or invalid.
+    // True when the pack is (now) mounted; false when it is missing or invalid (an invalid pack is
+    // logged and not mounted).
     bool MountPack(const std::string& packName);
     void UnmountPack(const std::string& packName);
     bool IsPackMounted(const std::string& packName) const;
