@@ -132,6 +132,8 @@ bool CSettings::LoadXmlText(const std::string& xml)
 
 bool CSettings::LoadXml(const char* fileName)
 {
+    if (!fileName)
+        fileName = "";
     CLog::Instance().Write("core", 0, "CSettings::LoadXml loading %s", fileName);
     CFileSystem& files = CFileSystem::Instance();
     uint32_t size = 0;
