@@ -252,6 +252,26 @@ const CAtom& CSettingsGroup::GetAttributeName(int index) const
     return m_Attributes[index].m_Name;
 }
 
+namespace
+{
+
+template <typename T> T ConvertNumber(const std::string& text)
+{
+    return boost::lexical_cast<T>(text);
+}
+
+// boost's own 16-bit unsigned conversion multiplies in int and overflows on long digit runs;
+// going through int keeps its results ("-7" wraps to 65529) without the overflow.
+template <> unsigned short ConvertNumber<unsigned short>(const std::string& text)
+{
+    const int value = boost::lexical_cast<int>(text);
+    if (value < -65535 || value > 65535)
+        throw boost::bad_lexical_cast();
+    return static_cast<unsigned short>(value);
+}
+
+} // namespace
+
 template <typename T> bool CSettingsGroup::ReadNumber(const char* name, T& out) const
 {
     const SSettingsAttribute* found = FindAttribute(name);
@@ -259,7 +279,7 @@ template <typename T> bool CSettingsGroup::ReadNumber(const char* name, T& out) 
         return false;
     try
     {
-        out = boost::lexical_cast<T>(found->m_Value.Get());
+        out = ConvertNumber<T>(found->m_Value.Get());
         return true;
     }
     catch (const boost::bad_lexical_cast&)

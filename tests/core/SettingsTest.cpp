@@ -126,6 +126,7 @@ TEST(Settings, TypedLookupsKeepTheirDefaultsForMissingEmptyAndMalformedValues)
         {"12abc", false, 0, 0, 0.0f},
         {" 5", false, 0, 0, 0.0f},
         {"2147483648", false, 0, 0, 2147483648.0f},
+        {"9999999999", false, 0, 0, 9999999999.0f},
     };
     for (const TypedCase& c : cases)
     {
