@@ -1,5 +1,6 @@
 #include "graphics/TextureCatalog.h"
 
+#include "core/FileSystem.h"
 #include "core/Log.h"
 #include "core/StringBlock.h"
 #include "graphics/TextureCatalogBuilder.h"
@@ -174,7 +175,39 @@ CTextureCatalog& CTextureCatalog::Instance()
 
 CTextureCatalog::CTextureCatalog() = default;
 
-CTextureCatalog::~CTextureCatalog() = default;
+CTextureCatalog::~CTextureCatalog()
+{
+    Clear();
+}
+
+bool CTextureCatalog::LoadDefault()
+{
+    return Load(kDumpName);
+}
+
+bool CTextureCatalog::Load(const char* path)
+{
+    Clear();
+    core::CFileSystem& files = core::CFileSystem::Instance();
+    uint32_t size = 0;
+    const void* dump = files.ReadFile(path, size);
+    if (dump != nullptr)
+    {
+        if (!LoadDump(dump, size))
+        {
+            files.FreeFile(dump);
+            return false;
+        }
+        m_FromFileSystem = true;
+        return true;
+    }
+    const void* xml = files.ReadFile(kXmlName, size);
+    if (xml == nullptr)
+        return false;
+    const bool built = BuildFromXml(static_cast<const char*>(xml), size);
+    files.FreeFile(xml);
+    return built;
+}
 
 bool CTextureCatalog::LoadDump(const void* data, size_t size)
 {
@@ -240,6 +273,9 @@ bool CTextureCatalog::SaveDump(const char* path) const
 
 void CTextureCatalog::Clear()
 {
+    if (m_FromFileSystem)
+        core::CFileSystem::Instance().FreeFile(m_Blob);
+    m_FromFileSystem = false;
     m_Blob = nullptr;
     m_Size = 0;
     m_Owned.reset();

@@ -97,6 +97,13 @@ public:
     CTextureCatalog(const CTextureCatalog&) = delete;
     CTextureCatalog& operator=(const CTextureCatalog&) = delete;
 
+    // Loads the dump "properties/resources.bindump".
+    bool LoadDefault();
+    // Loads the dump at `path` through the file system (packs first) and uses it in place; when no
+    // such file exists, builds the catalogue from "properties/resources.xml". A dump of another
+    // version or a damaged one is logged and leaves the catalogue empty without trying the XML.
+    bool Load(const char* path);
+
     // Uses the dump `data` of `size` bytes in place after checking it whole; the caller keeps the
     // bytes alive and unchanged while the catalogue is used. A bad dump is logged and leaves the
     // catalogue empty (false).
@@ -140,8 +147,10 @@ private:
 
     const uint8_t* m_Blob = nullptr;
     uint32_t m_Size = 0;
-    // The blob when it was built here; null when it is the caller's dump.
+    // The blob when it was built here; null when it is a dump.
     std::unique_ptr<uint8_t[]> m_Owned;
+    // The blob is the file system's block of the dump, handed back when dropped.
+    bool m_FromFileSystem = false;
 };
 
 } // namespace mv::graphics
