@@ -57,7 +57,8 @@ bool CheckEntries(const uint8_t* data, size_t size)
 
 CTextureAlphaMasks& CTextureAlphaMasks::Instance()
 {
-    static CTextureAlphaMasks* s_Instance = [] {
+    static CTextureAlphaMasks* s_Instance = []
+    {
         auto* masks = new CTextureAlphaMasks();
         masks->Load();
         return masks;
@@ -95,10 +96,11 @@ bool CTextureAlphaMasks::LoadDump(const void* data, size_t size)
     if (!tagged || !CheckEntries(bytes, size))
     {
         const uint32_t revision = bytes != nullptr && size >= 4 ? ReadU32(bytes) >> 24 : 0;
-        core::CLog::Instance().Write(kChannel, 3,
-                                     "Textures alpha bindump is corrupted or has another version. Current revision: "
-                                     "%u, bindump's revision%u",
-                                     kVersion, revision);
+        core::CLog::Instance().Write(
+            kChannel, 3,
+            "Textures alpha bindump is corrupted or has another version. Current revision: "
+            "%u, bindump's revision%u",
+            kVersion, revision);
         return false;
     }
     m_Data = bytes;

@@ -82,8 +82,8 @@ bool CheckDump(const uint8_t* data, size_t size)
         const uint8_t* group = data + layout.m_GroupsStart + SGroupRecord::kSize * i;
         if (!core::CStringBlock::IsWellFormed(group, TextureInfo::kNameBytes, 1))
             return Reject("a group name is not terminated within its capacity");
-        if (!IsRecordOffset(ReadU32(group + SGroupRecord::kParentOffset), layout.m_GroupsStart, layout.m_Groups,
-                            SGroupRecord::kSize))
+        if (!IsRecordOffset(ReadU32(group + SGroupRecord::kParentOffset), layout.m_GroupsStart,
+                            layout.m_Groups, SGroupRecord::kSize))
             return Reject("a group's parent offset is not a group record");
     }
     for (uint64_t i = 0; i < layout.m_Entries; ++i)
@@ -91,8 +91,8 @@ bool CheckDump(const uint8_t* data, size_t size)
         const uint8_t* entry = data + layout.m_EntriesStart + STextureEntry::kSize * i;
         if (!core::CStringBlock::IsWellFormed(entry, TextureInfo::kNameBytes, 1))
             return Reject("a texture name is not terminated within its capacity");
-        if (!IsRecordOffset(ReadU32(entry + STextureEntry::kGroupOffset), layout.m_GroupsStart, layout.m_Groups,
-                            SGroupRecord::kSize))
+        if (!IsRecordOffset(ReadU32(entry + STextureEntry::kGroupOffset), layout.m_GroupsStart,
+                            layout.m_Groups, SGroupRecord::kSize))
             return Reject("a texture's group offset is not a group record");
         const uint32_t infoOffset = ReadU32(entry + STextureEntry::kInfoOffset);
         if (infoOffset < layout.m_InfosStart || infoOffset >= size)
@@ -101,7 +101,8 @@ bool CheckDump(const uint8_t* data, size_t size)
         if (!TextureInfo::IsWellFormed(data + infoOffset, size - infoOffset, &why))
             return Reject(why);
         const TextureInfo& info = *reinterpret_cast<const TextureInfo*>(data + infoOffset);
-        if (!IsRecordOffset(info.GetGroupOffset(), layout.m_GroupsStart, layout.m_Groups, SGroupRecord::kSize) ||
+        if (!IsRecordOffset(info.GetGroupOffset(), layout.m_GroupsStart, layout.m_Groups,
+                            SGroupRecord::kSize) ||
             !IsRecordOffset(info.GetSurfaceOffset(), CTextureCatalog::kHeaderSize, layout.m_Surfaces,
                             SSurfaceRecord::kSize))
             return Reject("an information record's group or surface offset is not a record of that kind");
@@ -216,18 +217,20 @@ bool CTextureCatalog::LoadDump(const void* data, size_t size)
     if (bytes == nullptr || size < kHeaderSize || ReadU32(bytes) != kTag || size > UINT32_MAX)
     {
         const uint32_t revision = bytes != nullptr && size >= 4 ? ReadU32(bytes) >> 24 : 0;
-        core::CLog::Instance().Write(kChannel, 3,
-                                     "Textures bindump is corrupted or has another version. Current revision: %u, "
-                                     "bindump's revision%u",
-                                     kVersion, revision);
+        core::CLog::Instance().Write(
+            kChannel, 3,
+            "Textures bindump is corrupted or has another version. Current revision: %u, "
+            "bindump's revision%u",
+            kVersion, revision);
         return false;
     }
     if (!CheckDump(bytes, size))
     {
-        core::CLog::Instance().Write(kChannel, 3,
-                                     "Textures bindump is corrupted or has another version. Current revision: %u, "
-                                     "bindump's revision%u",
-                                     kVersion, ReadU32(bytes) >> 24);
+        core::CLog::Instance().Write(
+            kChannel, 3,
+            "Textures bindump is corrupted or has another version. Current revision: %u, "
+            "bindump's revision%u",
+            kVersion, ReadU32(bytes) >> 24);
         return false;
     }
     Adopt(bytes, static_cast<uint32_t>(size), nullptr);
@@ -317,7 +320,8 @@ const SSurfaceRecord* CTextureCatalog::GetSurface(uint32_t index) const
 {
     if (index >= GetSurfaceCount())
         return nullptr;
-    return reinterpret_cast<const SSurfaceRecord*>(m_Blob + GetSurfacesStart() + SSurfaceRecord::kSize * index);
+    return reinterpret_cast<const SSurfaceRecord*>(m_Blob + GetSurfacesStart() +
+                                                   SSurfaceRecord::kSize * index);
 }
 
 const SGroupRecord* CTextureCatalog::GetGroup(uint32_t index) const
@@ -336,7 +340,8 @@ const STextureEntry* CTextureCatalog::GetEntry(uint32_t index) const
 
 int CTextureCatalog::GetSurfaceIndex(uint32_t offset) const
 {
-    if (offset < GetSurfacesStart() || offset >= GetGroupsStart() || (offset - GetSurfacesStart()) % SSurfaceRecord::kSize != 0)
+    if (offset < GetSurfacesStart() || offset >= GetGroupsStart() ||
+        (offset - GetSurfacesStart()) % SSurfaceRecord::kSize != 0)
         return -1;
     return static_cast<int>((offset - GetSurfacesStart()) / SSurfaceRecord::kSize);
 }

@@ -44,7 +44,8 @@ EKind KindOf(const core::SXmlElement& element)
 
 bool IsNamed(const core::SXmlElement& element, const char* name)
 {
-    return element.m_NameLength == std::strlen(name) && std::memcmp(element.m_Name, name, element.m_NameLength) == 0;
+    return element.m_NameLength == std::strlen(name) &&
+           std::memcmp(element.m_Name, name, element.m_NameLength) == 0;
 }
 
 bool Contains(const std::string& text, const char* what)
@@ -89,8 +90,9 @@ std::vector<int> SplitValues(const std::string& value, const char* attribute, co
         const size_t end = std::min(value.find_first_of(", ", start), value.size());
         if (values.size() == kMaxFrames)
         {
-            core::CLog::Instance().Write(kChannel, 2, "\"%s\" of image \"%s\" holds more than %d values; the rest are ignored",
-                                         attribute, image, kMaxFrames);
+            core::CLog::Instance().Write(
+                kChannel, 2, "\"%s\" of image \"%s\" holds more than %d values; the rest are ignored",
+                attribute, image, kMaxFrames);
             break;
         }
         values.push_back(ParseNumber(value.substr(start, end - start)));
@@ -112,7 +114,8 @@ uint32_t ParseAnimType(const std::string& value)
         bool match = true;
         for (size_t i = 0; i < value.size() && match; ++i)
         {
-            const char c = (value[i] >= 'A' && value[i] <= 'Z') ? static_cast<char>(value[i] - 'A' + 'a') : value[i];
+            const char c =
+                (value[i] >= 'A' && value[i] <= 'Z') ? static_cast<char>(value[i] - 'A' + 'a') : value[i];
             match = c == keyword[i];
         }
         if (match)
@@ -210,7 +213,8 @@ void CTextureCatalogBuilder::StartElement(core::SXmlElement* elements, int depth
         }
         else
         {
-            core::CLog::Instance().Write(kChannel, 2, "Image \"%s\" has more than %d parts; the rest are ignored",
+            core::CLog::Instance().Write(kChannel, 2,
+                                         "Image \"%s\" has more than %d parts; the rest are ignored",
                                          NameOf(m_Image.m_Name), TextureInfo::kMaxUVRects);
         }
     }
@@ -332,7 +336,8 @@ void CTextureCatalogBuilder::ReadSurfaceSize(uint32_t& width, uint32_t& height)
     height = 0;
     if (m_Image.m_Surface < 0)
     {
-        core::CLog::Instance().Write(kChannel, 3, "Cannot load surface dimensions: \"%s\"", m_Image.m_Path.c_str());
+        core::CLog::Instance().Write(kChannel, 3, "Cannot load surface dimensions: \"%s\"",
+                                     m_Image.m_Path.c_str());
         return;
     }
     uint8_t* record = m_Surfaces[m_Image.m_Surface].data();
@@ -350,7 +355,8 @@ void CTextureCatalogBuilder::ReadSurfaceSize(uint32_t& width, uint32_t& height)
     WriteU16(record + SSurfaceRecord::kWidthOffset, width);
     WriteU16(record + SSurfaceRecord::kHeightOffset, height);
     WriteU16(record + SSurfaceRecord::kFormatOffset, format);
-    WriteU16(record + SSurfaceRecord::kFlagsOffset, Contains(path, "!nearest") ? SSurfaceRecord::kFlagNearest : 0);
+    WriteU16(record + SSurfaceRecord::kFlagsOffset,
+             Contains(path, "!nearest") ? SSurfaceRecord::kFlagNearest : 0);
 }
 
 void CTextureCatalogBuilder::FinishImage()
@@ -359,7 +365,8 @@ void CTextureCatalogBuilder::FinishImage()
     // A grid of 0 columns or rows has no frame size; it is one column or row.
     const int columns = std::max<int>(image.m_Columns, 1);
     const int rows = std::max<int>(image.m_Rows, 1);
-    const bool hasParts = !image.m_Parts.empty() && image.m_Parts[0].m_Width != 0 && image.m_Parts[0].m_Height != 0;
+    const bool hasParts =
+        !image.m_Parts.empty() && image.m_Parts[0].m_Width != 0 && image.m_Parts[0].m_Height != 0;
     const bool single = columns * rows < 2 || image.m_Type == TextureInfo::kAnimNone;
     int frames = single ? 1 : columns * rows;
     if (frames > kMaxFrames)
@@ -394,9 +401,10 @@ void CTextureCatalogBuilder::FinishImage()
         for (size_t i = 0; i < image.m_Parts.size(); ++i)
         {
             const SPart& part = image.m_Parts[i];
-            info.SetUV(static_cast<int>(i), SUVRect{Ratio(part.m_X, surfaceWidth), Ratio(part.m_Y, surfaceHeight),
-                                                    Ratio(part.m_X + part.m_Width, surfaceWidth),
-                                                    Ratio(part.m_Y + part.m_Height, surfaceHeight)});
+            info.SetUV(static_cast<int>(i),
+                       SUVRect{Ratio(part.m_X, surfaceWidth), Ratio(part.m_Y, surfaceHeight),
+                               Ratio(part.m_X + part.m_Width, surfaceWidth),
+                               Ratio(part.m_Y + part.m_Height, surfaceHeight)});
         }
         info.SetFrameSize(static_cast<uint16_t>(image.m_Parts[0].m_Width),
                           static_cast<uint16_t>(image.m_Parts[0].m_Height));
@@ -404,7 +412,8 @@ void CTextureCatalogBuilder::FinishImage()
     else
     {
         ReadSurfaceSize(surfaceWidth, surfaceHeight);
-        info.SetFrameSize(static_cast<uint16_t>(surfaceWidth / columns), static_cast<uint16_t>(surfaceHeight / rows));
+        info.SetFrameSize(static_cast<uint16_t>(surfaceWidth / columns),
+                          static_cast<uint16_t>(surfaceHeight / rows));
         if (single)
             info.SetUV(0, SUVRect{0.0f, 0.0f, 1.0f, 1.0f});
         else
@@ -415,8 +424,9 @@ void CTextureCatalogBuilder::FinishImage()
             {
                 const int x = (i % columns) * cellWidth;
                 const int y = (i / columns) * cellHeight;
-                info.SetUV(i, SUVRect{Ratio(x, surfaceWidth), Ratio(y, surfaceHeight),
-                                      Ratio(x + cellWidth, surfaceWidth), Ratio(y + cellHeight, surfaceHeight)});
+                info.SetUV(i,
+                           SUVRect{Ratio(x, surfaceWidth), Ratio(y, surfaceHeight),
+                                   Ratio(x + cellWidth, surfaceWidth), Ratio(y + cellHeight, surfaceHeight)});
             }
         }
     }
@@ -466,15 +476,18 @@ int CTextureCatalogBuilder::MakeFrameMap(uint8_t* map, int frames)
     int given = 0;
     while (given < kMaxFrames && m_Image.m_Map[given] != 0xFF)
         ++given;
-    const uint8_t* bad = std::find_if(m_Image.m_Map, m_Image.m_Map + given, [frames](uint8_t f) { return f >= frames; });
+    const uint8_t* bad =
+        std::find_if(m_Image.m_Map, m_Image.m_Map + given, [frames](uint8_t f) { return f >= frames; });
     if (given > 0 && bad == m_Image.m_Map + given)
     {
         std::copy(m_Image.m_Map, m_Image.m_Map + given, map);
         return given;
     }
     if (given > 0)
-        core::CLog::Instance().Write(kChannel, 2, "Frame map of image \"%s\" names frame %d of %d; the map is made from the frame count",
-                                     name, *bad, frames);
+        core::CLog::Instance().Write(
+            kChannel, 2,
+            "Frame map of image \"%s\" names frame %d of %d; the map is made from the frame count", name,
+            *bad, frames);
     const uint32_t type = m_Image.m_Type;
     std::vector<int> order;
     if ((type != TextureInfo::kAnimPingPong && type != TextureInfo::kAnimBackwardPingPong) || frames <= 2)
@@ -498,8 +511,9 @@ int CTextureCatalogBuilder::MakeFrameMap(uint8_t* map, int frames)
     }
     if (order.size() > kMaxFrames)
     {
-        core::CLog::Instance().Write(kChannel, 2, "Frame map of image \"%s\" would hold %zu entries; only the first %d are kept",
-                                     name, order.size(), kMaxFrames);
+        core::CLog::Instance().Write(
+            kChannel, 2, "Frame map of image \"%s\" would hold %zu entries; only the first %d are kept", name,
+            order.size(), kMaxFrames);
         order.resize(kMaxFrames);
     }
     std::copy(order.begin(), order.end(), map);
@@ -511,7 +525,8 @@ void CTextureCatalogBuilder::Collect(STexture texture)
 {
     const std::string name = reinterpret_cast<const TextureInfo*>(texture.m_Record.data())->GetName();
     const auto found = m_Textures.find(name);
-    const size_t replaced = found != m_Textures.end() ? STextureEntry::kSize + found->second.m_Record.size() : 0;
+    const size_t replaced =
+        found != m_Textures.end() ? STextureEntry::kSize + found->second.m_Record.size() : 0;
     m_Used -= replaced;
     if (!Reserve(STextureEntry::kSize + texture.m_Record.size()))
     {
@@ -529,8 +544,9 @@ bool CTextureCatalogBuilder::Reserve(size_t bytes)
         return true;
     }
     if (!m_Full)
-        core::CLog::Instance().Write(kChannel, 2, "The texture catalogue would pass %zu bytes; further declarations are dropped",
-                                     CTextureCatalog::kMaxBuildSize);
+        core::CLog::Instance().Write(
+            kChannel, 2, "The texture catalogue would pass %zu bytes; further declarations are dropped",
+            CTextureCatalog::kMaxBuildSize);
     m_Full = true;
     return false;
 }
@@ -540,16 +556,17 @@ void CTextureCatalogBuilder::Layout(std::vector<uint8_t>& blob)
     const size_t surfaceCount = m_Surfaces.size();
     std::vector<int> order(surfaceCount);
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
-        return core::CStringBlock::CompareBlock(m_Surfaces[a].data(), m_Surfaces[b].data(), 1) < 0;
-    });
+    std::stable_sort(
+        order.begin(), order.end(),
+        [this](int a, int b)
+        { return core::CStringBlock::CompareBlock(m_Surfaces[a].data(), m_Surfaces[b].data(), 1) < 0; });
     std::vector<uint32_t> surfaceOffsets(surfaceCount);
     for (size_t k = 0; k < surfaceCount; ++k)
-        surfaceOffsets[order[k]] = static_cast<uint32_t>(CTextureCatalog::kHeaderSize + SSurfaceRecord::kSize * k);
+        surfaceOffsets[order[k]] =
+            static_cast<uint32_t>(CTextureCatalog::kHeaderSize + SSurfaceRecord::kSize * k);
     const size_t groupsStart = CTextureCatalog::kHeaderSize + SSurfaceRecord::kSize * surfaceCount;
-    const auto groupOffset = [groupsStart](int group) {
-        return group < 0 ? 0u : static_cast<uint32_t>(groupsStart + SGroupRecord::kSize * group);
-    };
+    const auto groupOffset = [groupsStart](int group)
+    { return group < 0 ? 0u : static_cast<uint32_t>(groupsStart + SGroupRecord::kSize * group); };
     const size_t entriesStart = groupsStart + SGroupRecord::kSize * m_Groups.size();
     size_t total = entriesStart;
     for (const auto& [name, texture] : m_Textures)
@@ -562,8 +579,8 @@ void CTextureCatalogBuilder::Layout(std::vector<uint8_t>& blob)
     WriteU32(out + 8, static_cast<uint32_t>(m_Groups.size()));
     WriteU32(out + 12, static_cast<uint32_t>(m_Textures.size()));
     for (size_t k = 0; k < surfaceCount; ++k)
-        std::memcpy(out + CTextureCatalog::kHeaderSize + SSurfaceRecord::kSize * k, m_Surfaces[order[k]].data(),
-                    SSurfaceRecord::kSize);
+        std::memcpy(out + CTextureCatalog::kHeaderSize + SSurfaceRecord::kSize * k,
+                    m_Surfaces[order[k]].data(), SSurfaceRecord::kSize);
     for (size_t g = 0; g < m_Groups.size(); ++g)
     {
         uint8_t* record = out + groupOffset(static_cast<int>(g));

@@ -24,12 +24,15 @@ std::string TextureName(int i)
 // A catalogue of 10,000 textures built from XML, as the game's catalogue is made before its dump.
 const CTextureCatalog& Catalog()
 {
-    static CTextureCatalog* s_Catalog = [] {
-        std::string xml = "<?xml version=\"1.0\"?>\n<resources><surfaces>"
-                          "<surface path=\"atlas.png\" width=\"1024\" height=\"1024\"/></surfaces><group id=\"all\">";
+    static CTextureCatalog* s_Catalog = []
+    {
+        std::string xml =
+            "<?xml version=\"1.0\"?>\n<resources><surfaces>"
+            "<surface path=\"atlas.png\" width=\"1024\" height=\"1024\"/></surfaces><group id=\"all\">";
         for (int i = 0; i < kTextures; ++i)
-            xml += "<image id=\"" + TextureName(i) +
-                   "\" path=\"atlas.png\"><part rect_x=\"0\" rect_y=\"0\" rect_w=\"16\" rect_h=\"16\"/></image>";
+            xml +=
+                "<image id=\"" + TextureName(i) +
+                "\" path=\"atlas.png\"><part rect_x=\"0\" rect_y=\"0\" rect_w=\"16\" rect_h=\"16\"/></image>";
         xml += "</group></resources>";
         auto* catalog = new CTextureCatalog();
         catalog->BuildFromXml(xml.data(), xml.size());

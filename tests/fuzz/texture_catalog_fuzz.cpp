@@ -21,13 +21,15 @@ void Walk(const CTextureCatalog& catalog)
     for (uint32_t i = 0; i < catalog.GetSurfaceCount(); ++i)
     {
         const auto* surface = catalog.GetSurface(i);
-        g_Sum += static_cast<unsigned>(std::strlen(surface->GetName())) + surface->GetWidth() + surface->GetFlags();
+        g_Sum += static_cast<unsigned>(std::strlen(surface->GetName())) + surface->GetWidth() +
+                 surface->GetFlags();
     }
     for (uint32_t i = 0; i < catalog.GetGroupCount(); ++i)
     {
         const auto* group = catalog.GetGroup(i);
         const auto* parent = catalog.GetGroupAt(group->GetParentOffset());
-        g_Sum += static_cast<unsigned>(std::strlen(group->GetName())) + (parent != nullptr ? parent->GetFlags() : 0);
+        g_Sum += static_cast<unsigned>(std::strlen(group->GetName())) +
+                 (parent != nullptr ? parent->GetFlags() : 0);
     }
     for (uint32_t i = 0; i < catalog.GetTextureCount(); ++i)
     {

@@ -55,7 +55,8 @@ TEST(AlphaMask, RunsOfTheWorkedMask)
 {
     EXPECT_EQ(mvtools::EncodeAlphaRuns(WorkedMask().m_Opaque), (std::vector<uint16_t>{3, 32773}));
     std::vector<uint8_t> long_(70000, 1);
-    EXPECT_EQ(mvtools::EncodeAlphaRuns(long_), (std::vector<uint16_t>{0xFFFF, 0xFFFF, 0x8000 | (70000 - 2 * 32767)}));
+    EXPECT_EQ(mvtools::EncodeAlphaRuns(long_),
+              (std::vector<uint16_t>{0xFFFF, 0xFFFF, 0x8000 | (70000 - 2 * 32767)}));
 }
 
 TEST(AlphaMask, RowOrderedMaskAnswersByPixelIndex)
@@ -89,7 +90,8 @@ TEST(AlphaMask, ColumnOrderedMaskCountsDownColumns)
 
 TEST(AlphaMask, UniformMasksAnswerEverywhere)
 {
-    const std::string dump = Dump({{"solid", 4, 4, std::vector<uint8_t>(16, 1)}, {"clear", 2, 2, {0, 0, 0, 0}}});
+    const std::string dump =
+        Dump({{"solid", 4, 4, std::vector<uint8_t>(16, 1)}, {"clear", 2, 2, {0, 0, 0, 0}}});
     CTextureAlphaMasks masks;
     ASSERT_TRUE(masks.LoadDump(dump.data(), dump.size()));
     EXPECT_TRUE(masks.IsPixelOpaqueByName(CFixedString("solid"), 100, -7));
@@ -102,8 +104,10 @@ TEST(AlphaMask, WrittenMasksReadBackPixelForPixelByNameAndByRecord)
     std::vector<SAlphaMask> sources;
     for (int m = 0; m < 12; ++m)
     {
-        SAlphaMask mask{"tex_" + std::to_string(m * 37 % 12), static_cast<uint16_t>(1 + random() % 40),
-                        static_cast<uint16_t>(1 + random() % 40), {}};
+        SAlphaMask mask{"tex_" + std::to_string(m * 37 % 12),
+                        static_cast<uint16_t>(1 + random() % 40),
+                        static_cast<uint16_t>(1 + random() % 40),
+                        {}};
         for (int i = 0; i < mask.m_Width * mask.m_Height; ++i)
             mask.m_Opaque.push_back(static_cast<uint8_t>((random() % 5) < 2));
         sources.push_back(mask);
@@ -123,7 +127,8 @@ TEST(AlphaMask, WrittenMasksReadBackPixelForPixelByNameAndByRecord)
             for (int x = 0; x < mask.m_Width; ++x)
             {
                 const bool opaque = mask.m_Opaque[y * mask.m_Width + x] != 0;
-                ASSERT_EQ(masks.IsPixelOpaqueByName(name, x, y), opaque) << mask.m_Name << " " << x << "," << y;
+                ASSERT_EQ(masks.IsPixelOpaqueByName(name, x, y), opaque)
+                    << mask.m_Name << " " << x << "," << y;
                 ASSERT_EQ(masks.IsPixelOpaque(info, x, y), opaque) << mask.m_Name;
             }
         }
@@ -174,9 +179,10 @@ TEST(AlphaMask, AnotherVersionIsLoggedWithBothRevisions)
     CLogCapture log;
     CTextureAlphaMasks masks;
     EXPECT_FALSE(masks.LoadDump(dump.data(), dump.size()));
-    EXPECT_NE(log.Text().find("[textures_alpha][3]: Textures alpha bindump is corrupted or has another version. "
-                              "Current revision: 1, bindump's revision2"),
-              std::string::npos);
+    EXPECT_NE(
+        log.Text().find("[textures_alpha][3]: Textures alpha bindump is corrupted or has another version. "
+                        "Current revision: 1, bindump's revision2"),
+        std::string::npos);
 }
 
 TEST(AlphaMask, LoadReadsTheFileThroughTheFileSystem)

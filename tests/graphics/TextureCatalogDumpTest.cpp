@@ -24,13 +24,14 @@ constexpr size_t kInfoStart = 464;
 
 std::vector<uint8_t> MakeDump()
 {
-    const std::string xml = "<?xml version=\"1.0\"?>\n<resources><surfaces>"
-                            "<surface path=\"atlas.png\" width=\"64\" height=\"64\"/></surfaces>"
-                            "<group id=\"g\"><image id=\"alpha\" path=\"atlas.png\" cols=\"2\" anim_type=\"loop\" "
-                            "frame_delay=\"10,20\"><part rect_x=\"0\" rect_y=\"0\" rect_w=\"32\" rect_h=\"32\"/>"
-                            "<part rect_x=\"32\" rect_y=\"0\" rect_w=\"32\" rect_h=\"32\"/></image>"
-                            "<image id=\"beta\" path=\"atlas.png\"><part rect_x=\"0\" rect_y=\"32\" rect_w=\"8\" "
-                            "rect_h=\"8\"/></image></group></resources>";
+    const std::string xml =
+        "<?xml version=\"1.0\"?>\n<resources><surfaces>"
+        "<surface path=\"atlas.png\" width=\"64\" height=\"64\"/></surfaces>"
+        "<group id=\"g\"><image id=\"alpha\" path=\"atlas.png\" cols=\"2\" anim_type=\"loop\" "
+        "frame_delay=\"10,20\"><part rect_x=\"0\" rect_y=\"0\" rect_w=\"32\" rect_h=\"32\"/>"
+        "<part rect_x=\"32\" rect_y=\"0\" rect_w=\"32\" rect_h=\"32\"/></image>"
+        "<image id=\"beta\" path=\"atlas.png\"><part rect_x=\"0\" rect_y=\"32\" rect_w=\"8\" "
+        "rect_h=\"8\"/></image></group></resources>";
     CTextureCatalog catalog;
     EXPECT_TRUE(catalog.BuildFromXml(xml.data(), xml.size()));
     return std::vector<uint8_t>(catalog.GetBlob(), catalog.GetBlob() + catalog.GetBlobSize());
@@ -85,16 +86,20 @@ TEST(TextureCatalogDump, DamagedDumpsAreRefusedAndLeaveTheCatalogueEmpty)
          [](std::vector<uint8_t>& d) { std::memset(d.data() + 16 + 8, 'x', 120); }},
         {"surface name capacity past its record", [](std::vector<uint8_t>& d) { Put16(d, 16 + 2, 200); }},
         {"entry name length at its capacity", [](std::vector<uint8_t>& d) { Put16(d, kEntryStart, 88); }},
-        {"information offset past the end", [](std::vector<uint8_t>& d) { Put32(d, kEntryStart + 96, 0xFFFFFF00); }},
-        {"information offset into the entries", [](std::vector<uint8_t>& d) { Put32(d, kEntryStart + 96, 16); }},
-        {"information record cut by the block end",
-         [](std::vector<uint8_t>& d) { Put32(d, kEntryStart + 104 + 96, static_cast<uint32_t>(d.size() - 100)); }},
+        {"information offset past the end",
+         [](std::vector<uint8_t>& d) { Put32(d, kEntryStart + 96, 0xFFFFFF00); }},
+        {"information offset into the entries",
+         [](std::vector<uint8_t>& d) { Put32(d, kEntryStart + 96, 16); }},
+        {"information record cut by the block end", [](std::vector<uint8_t>& d)
+         { Put32(d, kEntryStart + 104 + 96, static_cast<uint32_t>(d.size() - 100)); }},
         {"UV count past the end", [](std::vector<uint8_t>& d) { Put16(d, kInfoStart + 218, 500); }},
         {"frame map names a missing frame", [](std::vector<uint8_t>& d) { d[kInfoStart + 172 + 1] = 5; }},
         {"frame count above 32", [](std::vector<uint8_t>& d) { d[kInfoStart + 214] = 40; }},
         {"frame map longer than 32", [](std::vector<uint8_t>& d) { d[kInfoStart + 215] = 33; }},
-        {"group offset between records", [](std::vector<uint8_t>& d) { Put32(d, kEntryStart + 100, kGroupStart + 4); }},
-        {"surface offset at a group", [](std::vector<uint8_t>& d) { Put32(d, kInfoStart + 208, kGroupStart); }},
+        {"group offset between records",
+         [](std::vector<uint8_t>& d) { Put32(d, kEntryStart + 100, kGroupStart + 4); }},
+        {"surface offset at a group",
+         [](std::vector<uint8_t>& d) { Put32(d, kInfoStart + 208, kGroupStart); }},
         {"parent group outside the groups", [](std::vector<uint8_t>& d) { Put32(d, kGroupStart + 100, 16); }},
     };
     for (const CorruptCase& c : cases)

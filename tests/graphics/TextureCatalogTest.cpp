@@ -103,9 +103,9 @@ TEST(TextureCatalog, AnimTypeValuesMatchKeywordPrefixesWithoutCase)
         const char* value;
         uint32_t type;
     };
-    const Case cases[] = {{"LOOP", 2},      {"", 1},           {"back", 4},          {"bounce", 0},
-                          {"once", 1},      {"PingPong", 3},   {"backward loop", 4}, {"backward pingpong", 5},
-                          {"loops", 0},     {"backward p", 5}};
+    const Case cases[] = {{"LOOP", 2},  {"", 1},          {"back", 4},          {"bounce", 0},
+                          {"once", 1},  {"PingPong", 3},  {"backward loop", 4}, {"backward pingpong", 5},
+                          {"loops", 0}, {"backward p", 5}};
     for (const Case& c : cases)
     {
         const std::string xml =
@@ -132,7 +132,10 @@ TEST(TextureCatalog, GridAnimationsGetDelaysMapsAndTotals)
     mvtest::CTempDir dir;
     const std::string strip = WritePng(dir, "strip.png", 64, 16);
     const GridCase cases[] = {
-        {"cols=\"4\" rows=\"1\" anim_type=\"loop\" frame_delay=\"100\"", {100, 100, 100, 100}, {0, 1, 2, 3}, 400},
+        {"cols=\"4\" rows=\"1\" anim_type=\"loop\" frame_delay=\"100\"",
+         {100, 100, 100, 100},
+         {0, 1, 2, 3},
+         400},
         {"cols=\"4\" rows=\"1\" anim_type=\"pingpong\" frame_delay=\"10, 20,30 ,40\"",
          {10, 20, 30, 40},
          {0, 1, 2, 3, 2, 1},
@@ -151,9 +154,9 @@ TEST(TextureCatalog, GridAnimationsGetDelaysMapsAndTotals)
     };
     for (const GridCase& c : cases)
     {
-        const std::string xml = Document("<surface path=\"" + strip + "\"/>\n",
-                                         Group(std::string("<image id=\"anim\" path=\"") + strip + "\" " +
-                                               c.attributes + "/>\n"));
+        const std::string xml =
+            Document("<surface path=\"" + strip + "\"/>\n", Group(std::string("<image id=\"anim\" path=\"") +
+                                                                  strip + "\" " + c.attributes + "/>\n"));
         CTextureCatalog catalog;
         ASSERT_TRUE(catalog.BuildFromXml(xml.data(), xml.size()));
         const TextureInfo* info = Find(catalog, "anim");
@@ -169,9 +172,9 @@ TEST(TextureCatalog, GridCellsBecomeUVRectanglesAndTheSurfaceTakesTheFileSize)
 {
     mvtest::CTempDir dir;
     const std::string sheet = WritePng(dir, "sheet!nearest.png", 64, 32);
-    const std::string xml =
-        Document("<surface path=\"" + sheet + "\"/>\n",
-                 Group("<image id=\"grid\" path=\"" + sheet + "\" cols=\"2\" rows=\"2\" anim_type=\"loop\"/>\n"));
+    const std::string xml = Document(
+        "<surface path=\"" + sheet + "\"/>\n",
+        Group("<image id=\"grid\" path=\"" + sheet + "\" cols=\"2\" rows=\"2\" anim_type=\"loop\"/>\n"));
     CTextureCatalog catalog;
     ASSERT_TRUE(catalog.BuildFromXml(xml.data(), xml.size()));
     const TextureInfo* info = Find(catalog, "grid");
@@ -195,15 +198,15 @@ TEST(TextureCatalog, StillImagesKeepOneFrame)
 {
     mvtest::CTempDir dir;
     const std::string strip = WritePng(dir, "strip.png", 64, 16);
-    const std::string xml = Document(
-        "<surface path=\"" + strip + "\"/>\n",
-        Group("<image id=\"parts\" path=\"atlas.png\">"
-              "<part rect_x=\"0\" rect_y=\"0\" rect_w=\"64\" rect_h=\"32\"/>"
-              "<part rect_x=\"64\" rect_y=\"32\" rect_w=\"128\" rect_h=\"64\"/>"
-              "<part rect_x=\"128\" rect_y=\"0\" rect_w=\"32\" rect_h=\"32\"/></image>\n"
-              "<image id=\"half\" path=\"" +
-              strip + "\" cols=\"2\" rows=\"1\"/>\n<image id=\"zero\" path=\"" + strip +
-              "\" cols=\"0\" rows=\"0\" anim_type=\"loop\"/>\n"));
+    const std::string xml =
+        Document("<surface path=\"" + strip + "\"/>\n",
+                 Group("<image id=\"parts\" path=\"atlas.png\">"
+                       "<part rect_x=\"0\" rect_y=\"0\" rect_w=\"64\" rect_h=\"32\"/>"
+                       "<part rect_x=\"64\" rect_y=\"32\" rect_w=\"128\" rect_h=\"64\"/>"
+                       "<part rect_x=\"128\" rect_y=\"0\" rect_w=\"32\" rect_h=\"32\"/></image>\n"
+                       "<image id=\"half\" path=\"" +
+                       strip + "\" cols=\"2\" rows=\"1\"/>\n<image id=\"zero\" path=\"" + strip +
+                       "\" cols=\"0\" rows=\"0\" anim_type=\"loop\"/>\n"));
     CTextureCatalog catalog;
     ASSERT_TRUE(catalog.BuildFromXml(xml.data(), xml.size()));
 
@@ -236,12 +239,15 @@ TEST(TextureCatalog, StillImagesKeepOneFrame)
 
 TEST(TextureCatalog, GroupsNestAndGiveTheirFlagsAndTheLaterImageOfANameWins)
 {
-    const std::string xml = Document(
-        "", "<group id=\"outer\" flags=\"x load_on_demand\">\n<group id=\"inner\">\n"
-            "<image id=\"b\" path=\"atlas.png\"><part rect_x=\"0\" rect_y=\"0\" rect_w=\"1\" rect_h=\"1\"/></image>\n"
-            "</group>\n<image id=\"a\" path=\"atlas.png\"><part rect_x=\"0\" rect_y=\"0\" rect_w=\"2\" rect_h=\"2\"/>"
-            "</image>\n<image id=\"b\" path=\"atlas.png\"><part rect_x=\"0\" rect_y=\"0\" rect_w=\"3\" rect_h=\"3\"/>"
-            "</image>\n</group>\n");
+    const std::string xml =
+        Document("", "<group id=\"outer\" flags=\"x load_on_demand\">\n<group id=\"inner\">\n"
+                     "<image id=\"b\" path=\"atlas.png\"><part rect_x=\"0\" rect_y=\"0\" rect_w=\"1\" "
+                     "rect_h=\"1\"/></image>\n"
+                     "</group>\n<image id=\"a\" path=\"atlas.png\"><part rect_x=\"0\" rect_y=\"0\" "
+                     "rect_w=\"2\" rect_h=\"2\"/>"
+                     "</image>\n<image id=\"b\" path=\"atlas.png\"><part rect_x=\"0\" rect_y=\"0\" "
+                     "rect_w=\"3\" rect_h=\"3\"/>"
+                     "</image>\n</group>\n");
     CTextureCatalog catalog;
     ASSERT_TRUE(catalog.BuildFromXml(xml.data(), xml.size()));
     ASSERT_EQ(catalog.GetGroupCount(), 2u);
@@ -292,10 +298,11 @@ TEST(TextureCatalog, BuildStopsAtEveryFixedLimitWithAWarning)
     const std::string longName(120, 'n');
     const std::string xml = Document(
         "<surface path=\"" + strip + "\"/>\n",
-        Group("<image id=\"delays\" path=\"" + strip + "\" cols=\"10\" rows=\"4\" anim_type=\"loop\" frame_delay=\"" +
-              manyDelays + "\" frame_map=\"" + manyDelays + "\"/>\n" + "<image id=\"bounce\" path=\"" + strip +
-              "\" cols=\"20\" rows=\"1\" anim_type=\"pingpong\"/>\n" + "<image id=\"badmap\" path=\"" + strip +
-              "\" cols=\"3\" rows=\"1\" anim_type=\"loop\" frame_map=\"0,7,1\"/>\n" +
+        Group("<image id=\"delays\" path=\"" + strip +
+              "\" cols=\"10\" rows=\"4\" anim_type=\"loop\" frame_delay=\"" + manyDelays + "\" frame_map=\"" +
+              manyDelays + "\"/>\n" + "<image id=\"bounce\" path=\"" + strip +
+              "\" cols=\"20\" rows=\"1\" anim_type=\"pingpong\"/>\n" + "<image id=\"badmap\" path=\"" +
+              strip + "\" cols=\"3\" rows=\"1\" anim_type=\"loop\" frame_map=\"0,7,1\"/>\n" +
               "<image id=\"parts\" path=\"atlas.png\">" + parts + "</image>\n" + "<image id=\"" + longName +
               "\" path=\"atlas.png\"><part rect_x=\"0\" rect_y=\"0\" rect_w=\"1\" rect_h=\"1\"/></image>\n"));
     CLogCapture log;
@@ -354,24 +361,28 @@ TEST(TextureCatalog, UnreadableSurfaceSizeIsLoggedAndCountsAsZero)
     EXPECT_EQ(undeclared->GetSurfaceOffset(), 0u);
     const std::string text = log.Text();
     EXPECT_NE(text.find("[texman][3]: Cannot load surface dimensions: \"missing.png\""), std::string::npos);
-    EXPECT_NE(text.find("[texman][3]: Cannot load surface dimensions: \"undeclared.png\""), std::string::npos);
+    EXPECT_NE(text.find("[texman][3]: Cannot load surface dimensions: \"undeclared.png\""),
+              std::string::npos);
 }
 
 TEST(TextureCatalog, DumpOfAnXmlCatalogueResolvesTheSameNamesToTheSameInformation)
 {
     mvtest::CTempDir dir;
     const std::string strip = WritePng(dir, "strip.png", 64, 16);
-    const std::string xml = Document(
-        "<surface path=\"" + strip + "\"/>\n",
-        "<group id=\"ui\" flags=\"load_on_demand\">\n"
-        "<image id=\"button\" path=\"atlas.png\"><part rect_x=\"8\" rect_y=\"8\" rect_w=\"32\" rect_h=\"16\"/>"
-        "<part rect_x=\"40\" rect_y=\"8\" rect_w=\"32\" rect_h=\"16\"/></image>\n<group id=\"fx\">\n"
-        "<image id=\"spark\" path=\"" +
-            strip + "\" cols=\"4\" rows=\"1\" anim_type=\"pingpong\" frame_delay=\"10,20,30,40\"/>\n"
-                    "<image id=\"coin\" path=\"" +
-            strip + "\" cols=\"4\" rows=\"1\" anim_type=\"loop\" frame_map=\"3,1\" frame_delay=\"100\"/>\n"
-                    "</group>\n</group>\n<image id=\"loose\" path=\"" +
-            strip + "\"/>\n");
+    const std::string xml =
+        Document("<surface path=\"" + strip + "\"/>\n",
+                 "<group id=\"ui\" flags=\"load_on_demand\">\n"
+                 "<image id=\"button\" path=\"atlas.png\"><part rect_x=\"8\" rect_y=\"8\" rect_w=\"32\" "
+                 "rect_h=\"16\"/>"
+                 "<part rect_x=\"40\" rect_y=\"8\" rect_w=\"32\" rect_h=\"16\"/></image>\n<group id=\"fx\">\n"
+                 "<image id=\"spark\" path=\"" +
+                     strip +
+                     "\" cols=\"4\" rows=\"1\" anim_type=\"pingpong\" frame_delay=\"10,20,30,40\"/>\n"
+                     "<image id=\"coin\" path=\"" +
+                     strip +
+                     "\" cols=\"4\" rows=\"1\" anim_type=\"loop\" frame_map=\"3,1\" frame_delay=\"100\"/>\n"
+                     "</group>\n</group>\n<image id=\"loose\" path=\"" +
+                     strip + "\"/>\n");
     CTextureCatalog built;
     ASSERT_TRUE(built.BuildFromXml(xml.data(), xml.size()));
     ASSERT_TRUE(built.OwnsBlob());
@@ -425,8 +436,9 @@ private:
 TEST(TextureCatalog, LoadBuildsFromTheXmlOnlyWhenThereIsNoDump)
 {
     mvtest::CTempDir dir;
-    const std::string xml = Document("", Group("<image id=\"from_xml\" path=\"atlas.png\">"
-                                               "<part rect_x=\"0\" rect_y=\"0\" rect_w=\"4\" rect_h=\"4\"/></image>"));
+    const std::string xml =
+        Document("", Group("<image id=\"from_xml\" path=\"atlas.png\">"
+                           "<part rect_x=\"0\" rect_y=\"0\" rect_w=\"4\" rect_h=\"4\"/></image>"));
     dir.Write("properties/resources.xml", xml);
     CWorkingFolder folder(dir.Path());
 

@@ -66,10 +66,11 @@ bool WriteAlphaMaskDump(const std::vector<SAlphaMask>& masks, std::string& out)
         sorted.push_back(&mask);
     }
     // std::string orders by unsigned bytes, as strcmp does.
-    std::sort(sorted.begin(), sorted.end(), [](const SAlphaMask* a, const SAlphaMask* b) { return a->m_Name < b->m_Name; });
-    if (std::adjacent_find(sorted.begin(), sorted.end(), [](const SAlphaMask* a, const SAlphaMask* b) {
-            return a->m_Name == b->m_Name;
-        }) != sorted.end())
+    std::sort(sorted.begin(), sorted.end(),
+              [](const SAlphaMask* a, const SAlphaMask* b) { return a->m_Name < b->m_Name; });
+    if (std::adjacent_find(sorted.begin(), sorted.end(),
+                           [](const SAlphaMask* a, const SAlphaMask* b)
+                           { return a->m_Name == b->m_Name; }) != sorted.end())
         return false;
 
     std::string bytes(8 + kEntrySize * sorted.size(), '\0');
