@@ -248,7 +248,9 @@ TEST(Font, BinarySearchFindsEveryGlyphOfALargeTable)
         const bool expected = code >= 0x100 && code < 0x300 && (code - 0x100) % 3 == 0;
         ASSERT_EQ(glyph != nullptr, expected) << code;
         if (glyph)
+        {
             EXPECT_EQ(glyph->m_Advance, code % 200);
+        }
     }
     EXPECT_EQ(font.FindGlyph(0xFFFF), nullptr);
 }
