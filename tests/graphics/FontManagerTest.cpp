@@ -5,6 +5,7 @@
 #include "graphics/Font.h"
 
 #include "tests/support/TempDir.h"
+#include "tools/lib/PackBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,29 @@ TEST_F(FontManagerTest, DumpHoldsTheSameBytesAsTheXmlAndIsReadInItsPlace)
     std::filesystem::remove(m_Dir.File("fonts/main.xml.bindump"));
     second.WriteDumps();
     EXPECT_FALSE(std::filesystem::exists(m_Dir.File("fonts/main.xml.bindump")));
+}
+
+TEST_F(FontManagerTest, DumpIsReadFromAPackAtAnyOffset)
+{
+    WriteProperties("fonts/main.xml", kProperties);
+    Declare("<font id=\"font_16\" image=\"fonts/main\" file=\"fonts/main.xml\"/>");
+    m_Manager.LoadGroup(m_Declarations, nullptr);
+    const std::string dump = BlockBytes(*m_Manager.FindResource("font_16"));
+    std::filesystem::remove(m_Dir.File("fonts/main.xml"));
+
+    // An odd-sized file before the dump leaves the dump's bytes unaligned inside the pack.
+    mvtools::CPackBuilder pack;
+    ASSERT_TRUE(pack.Add("a.txt", "x"));
+    ASSERT_TRUE(pack.Add("fonts/main.xml.bindump", dump));
+    ASSERT_TRUE(pack.Write(m_Dir.File("game.pack")));
+    CFileSystem::DestroyInstance();
+    CFontManager manager;
+    manager.SetTextureFinder(&FindTexture);
+    manager.LoadGroup(m_Declarations, nullptr);
+    const CFont* font = manager.FindResource("font_16");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(BlockBytes(*font), dump);
+    EXPECT_EQ(font->GetTextWidth(u"AV"), 16);
 }
 
 TEST_F(FontManagerTest, DamagedDumpIsReportedAndTheXmlIsRead)
