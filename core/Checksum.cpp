@@ -115,7 +115,9 @@ bool GunzipFile(const char16_t* source, const char16_t* target)
         else if (std::fwrite(piece.data(), 1, static_cast<size_t>(count), out) != static_cast<size_t>(count))
             written = false;
     }
-    gzclose(in);
+    // A cut stream ends like a whole one (a read of 0); only the close tells them apart.
+    if (gzclose(in) != Z_OK)
+        written = false;
     if (out && !plat::FlushToDisk(out))
         written = false;
     if (out && std::fclose(out) != 0)

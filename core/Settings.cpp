@@ -1,11 +1,18 @@
 #include "core/Settings.h"
 
+#include "core/FileMapping.h"
+#include "core/FileSystem.h"
+#include "core/Files.h"
 #include "core/FixedString.h"
+#include "core/Log.h"
+#include "core/Path.h"
+#include "core/TextConversion.h"
 #include "core/XmlReader.h"
 
 #include <boost/make_shared.hpp>
 
 #include <cstring>
+#include <vector>
 
 namespace mv::core
 {
@@ -121,6 +128,73 @@ bool CSettings::ParseXml(const void* data, size_t size, const char* sourceFile)
 bool CSettings::LoadXmlText(const std::string& xml)
 {
     return ParseXml(xml.data(), xml.size());
+}
+
+bool CSettings::LoadXml(const char* fileName)
+{
+    if (!fileName)
+        fileName = "";
+    CLog::Instance().Write("core", 0, "CSettings::LoadXml loading %s", fileName);
+    CFileSystem& files = CFileSystem::Instance();
+    uint32_t size = 0;
+    const void* data = files.ReadFile(fileName, size);
+    const bool loaded = data && ParseXml(data, size, fileName);
+    files.FreeFile(data);
+    if (!loaded)
+        CLog::Instance().Write("core", 3, "CSettings::LoadXml failed on file %s", fileName);
+    return loaded;
+}
+
+bool CSettings::LoadXml(const std::u16string& fileName)
+{
+    const std::string name = WideToUtf8(fileName);
+    CLog::Instance().Write("core", 0, "CSettings::LoadXml loading %s", name.c_str());
+    std::u16string path = fileName;
+    char16_t directory[kMaxPath] = {};
+    if (IsRelativePath(fileName.c_str()) && GetWorkingDirectory(directory))
+        path = AppendPath(std::u16string(directory), fileName);
+    uint32_t size = 0;
+    const void* data = MapFileW(path.c_str(), size);
+    const bool loaded = data && ParseXml(data, size, name.c_str());
+    UnmapFile(data);
+    if (!loaded)
+        CLog::Instance().Write("core", 3, "CSettings::LoadXml failed on file %s", name.c_str());
+    return loaded;
+}
+
+int CSettings::LoadFiles(const std::u16string& mask, const std::u16string& fallbackMask)
+{
+    std::vector<std::u16string> files;
+    ListFiles(files, mask.c_str());
+    if (files.empty())
+        ListFiles(files, fallbackMask.c_str());
+    for (const std::u16string& file : files)
+        LoadXml(WideToAnsi(file).c_str());
+    return static_cast<int>(files.size());
+}
+
+void CSettings::MergeFiles(CSettingsGroup& target, const std::u16string& firstMask,
+                           const std::u16string& secondMask, const char* groupName, const char* elementName,
+                           bool firstMaskFirst)
+{
+    CSettings loaded;
+    if (firstMaskFirst)
+        loaded.LoadFiles(firstMask, secondMask);
+    else
+        loaded.LoadFiles(secondMask, firstMask);
+    SettingsGroupPtr merged = boost::make_shared<CSettingsGroup>(CAtom(CFixedString(groupName)));
+    target.AddChild(merged);
+    for (SettingsGroupPtr top = loaded.GetFirstChild(); top; top = top->GetNextSibling())
+    {
+        if (top->GetName().Compare(elementName) != 0)
+            continue;
+        for (SettingsGroupPtr child = top->GetFirstChild(); child; child = child->GetNextSibling())
+        {
+            SettingsGroupPtr copy = boost::make_shared<CSettingsGroup>();
+            child->CopyTo(*copy);
+            merged->AddChild(copy);
+        }
+    }
 }
 
 } // namespace mv::core

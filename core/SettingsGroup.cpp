@@ -68,8 +68,9 @@ void CSettingsGroup::RemoveChild(const SettingsGroupPtr& child)
     const auto it = std::find(m_Children.begin(), m_Children.end(), child);
     if (it == m_Children.end())
         return;
-    const auto named = std::find_if(m_NamedObjects.begin(), m_NamedObjects.end(),
-                                    [&](const SSettingsNamedObject& entry) { return entry.m_Group == child; });
+    const auto named =
+        std::find_if(m_NamedObjects.begin(), m_NamedObjects.end(),
+                     [&](const SSettingsNamedObject& entry) { return entry.m_Group == child; });
     if (named != m_NamedObjects.end())
         m_NamedObjects.erase(named);
     child->m_Parent = nullptr;
@@ -81,7 +82,8 @@ int CSettingsGroup::GetChildCount(const char* name) const
     if (!name || !*name)
         return static_cast<int>(m_Children.size());
     return static_cast<int>(std::count_if(m_Children.begin(), m_Children.end(),
-                                          [&](const SettingsGroupPtr& c) { return NameMatches(c->m_Name, name); }));
+                                          [&](const SettingsGroupPtr& c)
+                                          { return NameMatches(c->m_Name, name); }));
 }
 
 SettingsGroupPtr CSettingsGroup::FindChild(const char* name, bool recursive) const
@@ -262,9 +264,9 @@ template <typename T> bool CSettingsGroup::ReadNumber(const char* name, T& out) 
     }
     catch (const boost::bad_lexical_cast&)
     {
-        CLog::Instance().Write("core", 2, "settings: '%s' is not a valid %s for attribute '%s' of <%s> in file '%s'",
-                               found->m_Value.Get().c_str(), TypeName(&out), name, m_Name.CStr(),
-                               GetSourceFile());
+        CLog::Instance().Write(
+            "core", 2, "settings: '%s' is not a valid %s for attribute '%s' of <%s> in file '%s'",
+            found->m_Value.Get().c_str(), TypeName(&out), name, m_Name.CStr(), GetSourceFile());
         return false;
     }
 }

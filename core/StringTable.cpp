@@ -1,5 +1,6 @@
 #include "core/StringTable.h"
 
+#include "core/FileSystem.h"
 #include "core/FixedString.h"
 #include "core/Log.h"
 #include "core/MessageBox.h"
@@ -30,6 +31,8 @@ namespace
 constexpr size_t kHeaderBytes = 8;
 constexpr size_t kEntryBytes = 8;
 constexpr char kTableMagic[] = "S16L";
+constexpr char kDumpMagic[] = "S16\x01";
+constexpr char kCorruptMessage[] = "strings.bindump is corrupted or contains wrong encoding.";
 constexpr char kWideDumpMagic[] = "S32L";
 constexpr int kNoId = -1;
 
@@ -146,7 +149,45 @@ StringTable& StringTable::Instance()
 
 StringTable::~StringTable()
 {
+    // A file-system block stays with the file system, which may already be gone at exit.
+    if (m_Owner == EOwner::Heap)
+        Release();
+}
+
+void StringTable::Load()
+{
     Release();
+    CFileSystem& files = CFileSystem::Instance();
+    uint32_t size = 0;
+    // The second binary form is read only when the first is missing, not when it is bad.
+    const char* magic = kDumpMagic;
+    const void* data = files.ReadFile("properties/strings.bindump", size);
+    if (!data)
+    {
+        magic = kTableMagic;
+        data = files.ReadFile("properties/strings.xml.bin_utf16le", size);
+    }
+    if (data)
+    {
+        if (IsWellFormed(data, size, magic))
+        {
+            UseBlock(data, size, EOwner::FileSystem);
+            if (m_Block != data)
+                files.FreeFile(data);
+            if (m_Block)
+                return;
+        }
+        else
+        {
+            mv::diag::ShowMessageBoxF("Error", "%s", kCorruptMessage);
+            files.FreeFile(data);
+        }
+    }
+    data = files.ReadFile("properties/strings.xml", size);
+    const bool loaded = data && LoadXml(data, size);
+    files.FreeFile(data);
+    if (!loaded)
+        CLog::Instance().Write("StringTable", 3, "Failed to load StringTable data");
 }
 
 bool StringTable::IsWellFormed(const void* data, size_t size, const char* magic)
@@ -205,7 +246,7 @@ bool StringTable::LoadBinary(const void* data, size_t size, const char* magic)
 {
     if (!IsWellFormed(data, size, magic))
     {
-        mv::diag::ShowMessageBoxF("Error", "strings.bindump is corrupted or contains wrong encoding.");
+        mv::diag::ShowMessageBoxF("Error", "%s", kCorruptMessage);
         return false;
     }
     unsigned char* copy = static_cast<unsigned char*>(std::malloc(size));
@@ -243,6 +284,8 @@ void StringTable::Release()
 {
     if (m_Owner == EOwner::Heap)
         std::free(const_cast<unsigned char*>(m_Block));
+    else if (m_Owner == EOwner::FileSystem)
+        CFileSystem::Instance().FreeFile(m_Block);
     m_Block = nullptr;
     m_Size = 0;
     m_Owner = EOwner::None;
@@ -289,8 +332,9 @@ std::u16string StringTable::Substitute(const std::u16string& text) const
             {
                 // Saturates: an absurdly long number is a miss, never a wrapped-around id.
                 const int digit = c - u'0';
-                number = number > (std::numeric_limits<int>::max() - digit) / 10 ? std::numeric_limits<int>::max()
-                                                                                  : number * 10 + digit;
+                number = number > (std::numeric_limits<int>::max() - digit) / 10
+                             ? std::numeric_limits<int>::max()
+                             : number * 10 + digit;
                 continue;
             }
             result += GetString(number);
@@ -335,7 +379,8 @@ bool StringTable::DumpTables(const std::string& folder) const
     std::vector<std::u16string> texts;
     texts.reserve(count);
     for (int i = 0; i < count; ++i)
-        texts.emplace_back(reinterpret_cast<const char16_t*>(m_Block + ReadU32(m_Block + kHeaderBytes + kEntryBytes * i + 4)));
+        texts.emplace_back(reinterpret_cast<const char16_t*>(
+            m_Block + ReadU32(m_Block + kHeaderBytes + kEntryBytes * i + 4)));
     std::vector<unsigned char> wide(kWideDumpMagic, kWideDumpMagic + 4);
     AppendU32(wide, static_cast<uint32_t>(count));
     size_t offset = kHeaderBytes + kEntryBytes * static_cast<size_t>(count);

@@ -20,6 +20,10 @@ public:
     StringTable(const StringTable&) = delete;
     StringTable& operator=(const StringTable&) = delete;
 
+    // Reads the table through the file system: "properties/strings.bindump", else
+    // "properties/strings.xml.bin_utf16le", used in place; a bad binary file is reported and
+    // "properties/strings.xml" read instead.
+    void Load();
     // Builds the table from a "properties/strings.xml" document: the text of an element is stored
     // under the most recent "id" attribute. False (and the table left empty) when it cannot be read.
     bool LoadXml(const void* data, size_t size);
@@ -36,6 +40,7 @@ public:
     std::u16string Substitute(const char* text) const;
     std::u16string SubstituteAnsi(const std::string& text) const;
 
+    // Drops the table; a block of the file system is handed back to it.
     void Release();
     bool IsLoaded() const { return m_Block != nullptr; }
     int GetCount() const;

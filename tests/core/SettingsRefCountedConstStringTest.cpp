@@ -1,5 +1,5 @@
-#include "core/Settings.h"
 #include "core/SettingsRefCountedConstString.h"
+#include "core/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,8 @@ TEST(SettingsRefCountedConstString, HandlesCompareAndAssignByText)
     b = a;
     EXPECT_TRUE(a == b);
     EXPECT_EQ(CSettingsRefCountedConstString::GetRefCount("alpha"), 2u);
-    b = b;
+    const CSettingsRefCountedConstString& same = b;
+    b = same;
     EXPECT_EQ(CSettingsRefCountedConstString::GetRefCount("alpha"), 2u);
     EXPECT_EQ(static_cast<const std::string&>(b), "alpha");
 }
@@ -71,7 +72,9 @@ TEST(SettingsRefCountedConstString, CollectionKeepsUnreferencedBytesAtMostTenPer
         const std::size_t all = CSettingsRefCountedConstString::GetAllBytes();
         const std::size_t live = CSettingsRefCountedConstString::GetLiveBytes();
         if (all > 4096)
+        {
             EXPECT_LE((all - live) * 100 / all, 10u) << i;
+        }
         collected = collected || all < before;
     }
     EXPECT_TRUE(collected);

@@ -1,6 +1,6 @@
+#include "core/Settings.h"
 #include "core/Color.h"
 #include "core/Log.h"
-#include "core/Settings.h"
 
 #include "tests/support/TempDir.h"
 
@@ -44,7 +44,8 @@ TEST(Settings, DocumentsLoadIntoOneRootInOrder)
 {
     CSettings root;
     ASSERT_TRUE(root.LoadXmlText(kGameXml));
-    ASSERT_TRUE(root.LoadXmlText("<?xml version=\"1.0\"?><gui><scene id=\"menu\"/><object name=\"late\"/></gui>"));
+    ASSERT_TRUE(
+        root.LoadXmlText("<?xml version=\"1.0\"?><gui><scene id=\"menu\"/><object name=\"late\"/></gui>"));
 
     EXPECT_TRUE(root.GetName().IsEmpty());
     ASSERT_EQ(root.GetChildCount(), 2);

@@ -1,6 +1,6 @@
-#include "core/Log.h"
-#include "core/LocalizedString.h"
 #include "core/StringTable.h"
+#include "core/LocalizedString.h"
+#include "core/Log.h"
 #include "core/TextConversion.h"
 
 #include "tests/support/TempDir.h"
@@ -92,8 +92,14 @@ TEST_P(StringTableForms, TablesOfOneAndNoEntries)
     EXPECT_EQ(Text(none, 0), u"! string 0 is not found !");
 }
 
+std::string FormName(const testing::TestParamInfo<EForm>& info)
+{
+    static const char* const kNames[] = {"Xml", "BinaryDump", "BinaryUtf16"};
+    return kNames[static_cast<int>(info.param)];
+}
+
 INSTANTIATE_TEST_SUITE_P(AllForms, StringTableForms,
-                         testing::Values(EForm::Xml, EForm::BinaryDump, EForm::BinaryUtf16));
+                         testing::Values(EForm::Xml, EForm::BinaryDump, EForm::BinaryUtf16), FormName);
 
 struct SubstituteCase
 {

@@ -14,7 +14,8 @@ void Walk(const mv::core::CSettingsGroup& group, unsigned& sum)
     {
         const char* name = group.GetAttributeName(i).CStr();
         sum += group.GetBool(name) + group.GetInt(name) + group.GetU16(name) +
-               static_cast<unsigned>(group.GetFloat(name) != 0.0f) + mv::core::ReadColorAttribute(group, name).a;
+               static_cast<unsigned>(group.GetFloat(name) != 0.0f) +
+               mv::core::ReadColorAttribute(group, name).a;
     }
     for (auto child = group.GetFirstChild(); child; child = child->GetNextSibling())
         Walk(*child, sum);
