@@ -47,6 +47,8 @@ public:
     {
     }
 
+    using CWidget::AddEventMask;
+
     bool OnKeyDown(uint32_t key, uint32_t modifiers, uint32_t extra, bool pass) override
     {
         Record("key_down", CPoint(), key, pass);
