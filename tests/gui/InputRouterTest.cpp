@@ -1,7 +1,7 @@
+#include "gui/InputRouter.h"
 #include "core/InputListeners.h"
 #include "gui/CursorService.h"
 #include "gui/InputHost.h"
-#include "gui/InputRouter.h"
 #include "platform/Input.h"
 #include "platform/Message.h"
 #include "platform/WindowsMessages.h"
@@ -77,8 +77,14 @@ class CRecordingListener : public mv::core::CInputListener
 {
 public:
     CRecordingListener() : CInputListener(0, 0) {}
-    void OnMouseDown(int x, int y) override { m_Heard.push_back("down " + std::to_string(x) + "," + std::to_string(y)); }
-    void OnMouseMove(int x, int y) override { m_Heard.push_back("move " + std::to_string(x) + "," + std::to_string(y)); }
+    void OnMouseDown(int x, int y) override
+    {
+        m_Heard.push_back("down " + std::to_string(x) + "," + std::to_string(y));
+    }
+    void OnMouseMove(int x, int y) override
+    {
+        m_Heard.push_back("move " + std::to_string(x) + "," + std::to_string(y));
+    }
     void OnMouseUp(int, int) override { m_Heard.push_back("up"); }
     void Update() override { m_Heard.push_back("update"); }
     void OnPress() override { m_Heard.push_back("press"); }
@@ -87,7 +93,8 @@ public:
 
 int32_t PointParam(int x, int y)
 {
-    return static_cast<int32_t>((static_cast<uint32_t>(y & 0xFFFF) << 16) | static_cast<uint32_t>(x & 0xFFFF));
+    return static_cast<int32_t>((static_cast<uint32_t>(y & 0xFFFF) << 16) |
+                                static_cast<uint32_t>(x & 0xFFFF));
 }
 
 class CInputRouterTest : public ::testing::Test
@@ -187,7 +194,8 @@ TEST_F(CInputRouterTest, WheelNotchesAreWholeDetents)
         int delta;
         uint32_t notches;
     };
-    const SCase cases[] = {{240, 2}, {-120, static_cast<uint32_t>(-1)}, {60, 0}, {-359, static_cast<uint32_t>(-2)}};
+    const SCase cases[] = {
+        {240, 2}, {-120, static_cast<uint32_t>(-1)}, {60, 0}, {-359, static_cast<uint32_t>(-2)}};
     m_Button->AddEventMask(EVENT_MOUSE_WHEEL);
     for (const SCase& test : cases)
     {
@@ -213,9 +221,9 @@ TEST_F(CInputRouterTest, MovesAreClampedIntoTheLetterbox)
     };
     const SCase cases[] = {
         {false, {250, 301}, true, {}, {125, 125}},
-        {false, {250, 10}, true, {}, {125, 0}},         // windowed: clamped to the edge and routed
-        {true, {250, 10}, false, {1250, 550}, {}},      // full screen: the cursor goes back onto the picture
-        {true, {2732, 1586}, true, {}, {1366, 768}},    // bounds belong to the picture
+        {false, {250, 10}, true, {}, {125, 0}},      // windowed: clamped to the edge and routed
+        {true, {250, 10}, false, {1250, 550}, {}},   // full screen: the cursor goes back onto the picture
+        {true, {2732, 1586}, true, {}, {1366, 768}}, // bounds belong to the picture
         {true, {3000, 1600}, false, {3732, 2086}, {}},
     };
     m_Button->AddEventMask(EVENT_MOUSE_MOVE);
