@@ -1,5 +1,12 @@
 #include "core/TextFormat.h"
 
+#include "core/Color.h"
+#include "core/Point.h"
+#include "core/PointF.h"
+#include "core/Quad.h"
+#include "core/RectF.h"
+
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -87,7 +94,8 @@ void PutFloat(CWideOut& out, const char16_t* start, const char16_t* end, double 
 
 int FloatPrecision(float value)
 {
-    const float fraction = (value - static_cast<float>(static_cast<long long>(value))) * 1000.0f;
+    // std::trunc rather than an integer cast, which is undefined beyond the integer's range.
+    const float fraction = (value - std::trunc(value)) * 1000.0f;
     return fraction != 0.0f ? 3 : 0;
 }
 
@@ -124,6 +132,40 @@ const char* Point16ToString(short x, short y)
 {
     snprintf(g_NumberBuffer, sizeof(g_NumberBuffer), "%i %i", x, y);
     return g_NumberBuffer;
+}
+
+const char* PointFToString(const CPointF& point)
+{
+    snprintf(g_NumberBuffer, sizeof(g_NumberBuffer), "%.*f %.*f", FloatPrecision(point.x), double(point.x),
+             FloatPrecision(point.y), double(point.y));
+    return g_NumberBuffer;
+}
+
+const char* PointToString(const CPoint& point)
+{
+    snprintf(g_NumberBuffer, sizeof(g_NumberBuffer), "%i %i", point.x, point.y);
+    return g_NumberBuffer;
+}
+
+const char* RectFToString(const CRectF& rect)
+{
+    return Float4ToString(rect.x, rect.y, rect.width, rect.height);
+}
+
+const char* QuadToString(const CQuad& quad)
+{
+    const CPointF* c = quad.corners;
+    snprintf(g_NumberBuffer, sizeof(g_NumberBuffer), "%.*f %.*f %.*f %.*f %.*f %.*f %.*f %.*f",
+             FloatPrecision(c[0].x), double(c[0].x), FloatPrecision(c[0].y), double(c[0].y),
+             FloatPrecision(c[1].x), double(c[1].x), FloatPrecision(c[1].y), double(c[1].y),
+             FloatPrecision(c[2].x), double(c[2].x), FloatPrecision(c[2].y), double(c[2].y),
+             FloatPrecision(c[3].x), double(c[3].x), FloatPrecision(c[3].y), double(c[3].y));
+    return g_NumberBuffer;
+}
+
+const char* ColorToString(const CColor& color)
+{
+    return IntToString(static_cast<int>(color.ToARGB()));
 }
 
 size_t FormatWide(char16_t* out, size_t capacity, const char16_t* format, ...)

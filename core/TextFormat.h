@@ -6,6 +6,12 @@
 namespace mv::core
 {
 
+class CColor;
+class CPoint;
+class CPointF;
+class CQuad;
+class CRectF;
+
 // Number to text. Each returns the one shared number buffer (main thread only): use or copy the
 // result before the next call.
 const char* IntToString(int value);
@@ -14,6 +20,14 @@ const char* BoolToString(bool value);
 const char* FloatToString(float value);
 const char* Float4ToString(float a, float b, float c, float d);
 const char* Point16ToString(short x, short y);
+const char* PointFToString(const CPointF& point);
+const char* PointToString(const CPoint& point);
+// x, y, width, height.
+const char* RectFToString(const CRectF& rect);
+// x and y of the four corners in order.
+const char* QuadToString(const CQuad& quad);
+// The 0xAARRGGBB value as a signed number: opaque white is "-1".
+const char* ColorToString(const CColor& color);
 
 // Three decimals for a value with a fractional part, none for a whole number.
 int FloatPrecision(float value);

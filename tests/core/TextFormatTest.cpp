@@ -1,5 +1,11 @@
 #include "core/TextFormat.h"
 
+#include "core/Color.h"
+#include "core/Point.h"
+#include "core/PointF.h"
+#include "core/Quad.h"
+#include "core/RectF.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -53,6 +59,30 @@ TEST(NumberText, FloatsPrintWholeOrWithThreeDecimals)
     const char* first = mv::core::IntToString(1);
     mv::core::IntToString(22);
     EXPECT_STREQ(first, "22");
+}
+
+TEST(NumberText, ValueTypes)
+{
+    using namespace mv::core;
+    // Each coordinate takes its own precision.
+    EXPECT_STREQ(PointFToString(CPointF(5.0f, 2.5f)), "5 2.500");
+    EXPECT_STREQ(PointToString(CPoint(-3, 40)), "-3 40");
+    EXPECT_STREQ(RectFToString(CRectF(1.0f, 0.001f, 100.0f, -7.75f)), "1 0.001 100 -7.750");
+    EXPECT_STREQ(QuadToString(CQuad(0.0f, 0.0f, 10.0f, 2.5f)), "0 0 10 0 10 2.500 0 2.500");
+    EXPECT_STREQ(ColorToString(CColor()), "-1");
+    EXPECT_STREQ(ColorToString(CColor(0x00000000u)), "0");
+    EXPECT_STREQ(ColorToString(CColor(0x7F102030u)), "2131763248");
+}
+
+TEST(NumberText, HugeQuadIsCutAtTheBuffer)
+{
+    using namespace mv::core;
+    CQuad quad;
+    for (CPointF& corner : quad.corners)
+        corner = CPointF(-3.0e38f, 3.0e38f);
+    const std::string text = QuadToString(quad);
+    EXPECT_EQ(text.size(), 255u);
+    EXPECT_EQ(text.compare(0, 4, "-300"), 0);
 }
 
 } // namespace
