@@ -36,6 +36,7 @@ void CAudioManager::DestroyInstance()
 
 CAudioManager::CAudioManager()
 {
+    CSoundClock::GetGroup();
     m_DeviceReady = CSoundOutput::Get().Open();
 }
 
@@ -126,6 +127,11 @@ float CAudioManager::GetGroupVolume(const core::CFixedString& group) const
 {
     auto found = m_GroupVolumes.find(group);
     return found != m_GroupVolumes.end() ? found->second : 100.0f;
+}
+
+core::CTimeGroup* CAudioManager::GetTimeGroup() const
+{
+    return CSoundClock::GetGroup();
 }
 
 bool CAudioManager::PauseSound(uint32_t handle, bool pause)

@@ -8,6 +8,11 @@
 #include <map>
 #include <memory>
 
+namespace mv::core
+{
+class CTimeGroup;
+}
+
 namespace mv::sound
 {
 
@@ -46,6 +51,8 @@ public:
     float GetMasterVolume() const { return m_MasterVolume; }
     void SetGroupVolume(const core::CFixedString& group, float volume);
     float GetGroupVolume(const core::CFixedString& group) const;
+    // The clock group of every fade and sound type clock.
+    core::CTimeGroup* GetTimeGroup() const;
 
     bool PauseSound(uint32_t handle, bool pause);
     void PauseAll(bool pause);

@@ -1,59 +1,47 @@
 #include "sound/SoundClock.h"
 
+#include "core/TimeGroup.h"
+#include "core/TimeSystem.h"
+#include "core/Timer.h"
+
 namespace mv::sound
 {
 
 namespace
 {
-uint64_t g_GroupTime = 0;
-int g_GroupPauseDepth = 0;
+constexpr const char* kGroupName = "AudioManager";
 } // namespace
 
-CSoundClock::CSoundClock() : m_Start(g_GroupTime) {}
+CSoundClock::CSoundClock() : m_Timer(core::CTimeSystem::Instance().CreateTimer(GetGroup())) {}
 
 float CSoundClock::GetTime() const
 {
-    const uint64_t running = m_PauseDepth > 0 ? 0 : g_GroupTime - m_Start;
-    return static_cast<float>(m_Banked + running);
+    return static_cast<float>(m_Timer->GetElapsed());
 }
 
 void CSoundClock::Pause(bool pause)
 {
-    if (pause)
-    {
-        if (m_PauseDepth == 0)
-            m_Banked += g_GroupTime - m_Start;
-        ++m_PauseDepth;
-        return;
-    }
-    if (m_PauseDepth == 0)
-        return;
-    if (--m_PauseDepth == 0)
-        m_Start = g_GroupTime;
+    m_Timer->Pause(pause);
 }
 
-void CSoundClock::AdvanceGroup(uint32_t milliseconds)
+bool CSoundClock::IsPaused() const
 {
-    if (g_GroupPauseDepth == 0)
-        g_GroupTime += milliseconds;
+    return m_Timer->IsPaused();
 }
 
-void CSoundClock::PauseGroup(bool pause)
+core::CTimeGroup* CSoundClock::GetGroup()
 {
-    if (pause)
-        ++g_GroupPauseDepth;
-    else if (g_GroupPauseDepth > 0)
-        --g_GroupPauseDepth;
+    core::CTimeSystem& timeSystem = core::CTimeSystem::Instance();
+    core::CTimeGroup* group = timeSystem.FindGroup(kGroupName);
+    return group != nullptr ? group : timeSystem.CreateGroup(kGroupName);
 }
 
 int CSoundClock::GetGroupPauseDepth()
 {
-    return g_GroupPauseDepth;
-}
-
-uint64_t CSoundClock::GetGroupTime()
-{
-    return g_GroupTime;
+    int depth = 0;
+    for (const core::CTimeGroup* group = GetGroup(); group != nullptr; group = group->GetParent())
+        depth += group->GetPauseCount();
+    return depth;
 }
 
 } // namespace mv::sound

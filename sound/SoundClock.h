@@ -1,14 +1,18 @@
 #pragma once
 
-#include <cstdint>
+#include "core/TimerHolder.h"
+
+namespace mv::core
+{
+class CTimeGroup;
+}
 
 namespace mv::sound
 {
 
-// A pausable millisecond clock in the sound subsystem's clock group "AudioManager": fades, stop
-// timers, play delays and the sound types count game time on these. The group advances once per
-// frame by the game's frame time and stands still while it is paused, so every clock in it stops
-// with the game. A clock paused on its own also stops; pauses nest on both.
+// A pausable millisecond clock in the sound subsystem's time group "AudioManager": fades, stop
+// timers, play delays and the sound types count game time on these, so all of them stand still
+// while the group or a group above it is paused. A clock paused on its own also stops; pauses nest.
 class CSoundClock
 {
 public:
@@ -17,20 +21,15 @@ public:
     // Milliseconds this clock has run since it was made.
     float GetTime() const;
     void Pause(bool pause);
-    bool IsPaused() const { return m_PauseDepth > 0; }
+    bool IsPaused() const;
 
-    // The group: advanced by the application's tick after the frame time is known.
-    static void AdvanceGroup(uint32_t milliseconds);
-    static void PauseGroup(bool pause);
-    // Pause levels of the group (the game's own pause included).
+    // The group "AudioManager" at the top of the time system, made on first use.
+    static core::CTimeGroup* GetGroup();
+    // Pause levels of the group and of every group above it.
     static int GetGroupPauseDepth();
-    // Milliseconds the group has run.
-    static uint64_t GetGroupTime();
 
 private:
-    uint64_t m_Start;
-    uint64_t m_Banked = 0;
-    int m_PauseDepth = 0;
+    core::CTimerHolder m_Timer;
 };
 
 } // namespace mv::sound
