@@ -14,8 +14,8 @@ namespace
 std::string ReadDefaultDeviceName()
 {
     const bool allDevices = alcIsExtensionPresent(nullptr, "ALC_ENUMERATE_ALL_EXT") == ALC_TRUE;
-    const ALCchar* name = alcGetString(nullptr, allDevices ? ALC_DEFAULT_ALL_DEVICES_SPECIFIER
-                                                           : ALC_DEFAULT_DEVICE_SPECIFIER);
+    const ALCchar* name =
+        alcGetString(nullptr, allDevices ? ALC_DEFAULT_ALL_DEVICES_SPECIFIER : ALC_DEFAULT_DEVICE_SPECIFIER);
     return name != nullptr ? name : "";
 }
 

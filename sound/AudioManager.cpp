@@ -73,14 +73,15 @@ const CSound* CAudioManager::FindSound(uint32_t handle) const
     return found != m_Sounds.end() ? &found->second : nullptr;
 }
 
-uint32_t CAudioManager::PlaySound(const core::CFixedString& type, float balance, float volume, int32_t priority,
-                                  int32_t repeat, float speed)
+uint32_t CAudioManager::PlaySound(const core::CFixedString& type, float balance, float volume,
+                                  int32_t priority, int32_t repeat, float speed)
 {
     return PlaySoundInGroup(type, core::CFixedString(), balance, volume, priority, repeat, speed);
 }
 
 uint32_t CAudioManager::PlaySoundInGroup(const core::CFixedString& type, const core::CFixedString& group,
-                                         float balance, float volume, int32_t priority, int32_t repeat, float speed)
+                                         float balance, float volume, int32_t priority, int32_t repeat,
+                                         float speed)
 {
     CSoundType* soundType = type.IsEmpty() ? nullptr : FindType(type);
     if (soundType == nullptr || !soundType->CanPlay())

@@ -24,8 +24,8 @@ constexpr uint32_t kNumbersOffset = 320;
 
 uint32_t ReadU32(const uint8_t* p)
 {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
 float ReadF32(const uint8_t* p)
@@ -173,8 +173,8 @@ void SetRecordValue(SSoundDefinition& record, std::string_view name, const std::
         record.m_MaxConcurrent = core::ParseInt(value.c_str());
 }
 
-void OnAttribute(void* user, core::SXmlElement* /*elements*/, int /*depth*/, const char* name, size_t nameLength,
-                 const char* value, size_t valueLength, bool /*utf8*/)
+void OnAttribute(void* user, core::SXmlElement* /*elements*/, int /*depth*/, const char* name,
+                 size_t nameLength, const char* value, size_t valueLength, bool /*utf8*/)
 {
     auto* state = static_cast<SXmlState*>(user);
     const std::string text(value, valueLength < kMaxAttributeChars ? valueLength : kMaxAttributeChars);
@@ -231,7 +231,8 @@ bool CSoundDefinitions::LoadDump()
     const bool ok = ParseBlob(data, size);
     FreeSoundFile(data);
     if (!ok)
-        core::CLog::Instance().Write("sound", 3, "Sound definitions dump \"%s\" is invalid, reading \"%s\" instead",
+        core::CLog::Instance().Write("sound", 3,
+                                     "Sound definitions dump \"%s\" is invalid, reading \"%s\" instead",
                                      kDumpName, kXmlName);
     return ok;
 }

@@ -204,6 +204,16 @@ int COpenALChannel::GetQueuedCount()
     return m_Queued;
 }
 
+int COpenALChannel::CountSourceBuffers()
+{
+    CSoundLockGuard guard(m_Lock);
+    if (!m_HasObjects)
+        return 0;
+    ALint queued = 0;
+    alGetSourcei(m_Source, AL_BUFFERS_QUEUED, &queued);
+    return queued;
+}
+
 double COpenALChannel::GetPosition()
 {
     CSoundLockGuard guard(m_Lock);

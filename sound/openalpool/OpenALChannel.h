@@ -65,8 +65,9 @@ public:
     int GetState();
     float GetGain();
     bool IsLooping() const { return m_Looping; }
-    // Buffers on the source's queue by this channel's count.
+    // Buffers on the source's queue by this channel's count, and by OpenAL's.
     int GetQueuedCount();
+    int CountSourceBuffers();
 
 private:
     void CreateObjects();

@@ -48,8 +48,8 @@ bool CheckAlcError(int line)
     const ALCenum error = alcGetError(device);
     if (error == ALC_NO_ERROR)
         return true;
-    diag::ShowMessageBoxF("OpenAL ALC error", "%s\nFile %s, line %i.", alcGetString(device, error), kSourcePath,
-                          line);
+    diag::ShowMessageBoxF("OpenAL ALC error", "%s\nFile %s, line %i.", alcGetString(device, error),
+                          kSourcePath, line);
     return false;
 }
 

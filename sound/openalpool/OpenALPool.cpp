@@ -69,8 +69,8 @@ COpenALChannel* COpenALPool::Acquire(const char* fileName)
             continue;
         return channel->Open(fileName) ? channel.get() : nullptr;
     }
-    diag::ShowMessageBoxF("Error", "Total number of concurrently playing sounds exceeded allowed maximum (%i).",
-                          kChannelCount);
+    diag::ShowMessageBoxF(
+        "Error", "Total number of concurrently playing sounds exceeded allowed maximum (%i).", kChannelCount);
     return nullptr;
 }
 

@@ -37,8 +37,8 @@ class AudioManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (const char* name : {"sounds/music.ogg", "sounds/click.ogg", "sounds/voice.ogg", "sounds/limited.ogg",
-                                 "sounds/delayed.ogg", "sounds/loop.ogg"})
+        for (const char* name : {"sounds/music.ogg", "sounds/click.ogg", "sounds/voice.ogg",
+                                 "sounds/limited.ogg", "sounds/delayed.ogg", "sounds/loop.ogg"})
             m_Files.Add(name, "data");
         mv::sound::CSoundDefinitions definitions;
         ASSERT_TRUE(definitions.ParseXml(kXml, static_cast<uint32_t>(std::strlen(kXml))));
@@ -204,7 +204,8 @@ TEST_F(AudioManagerTest, GroupAndMasterVolumes)
     {
         float m_Volume, m_Group, m_Master, m_Gain;
     };
-    const SCase cases[] = {{100, 50, 50, 0.25f}, {33, 100, 100, 0.33f}, {99.9f, 100, 100, 0.99f}, {80, 0, 100, 0}};
+    const SCase cases[] = {
+        {100, 50, 50, 0.25f}, {33, 100, 100, 0.33f}, {99.9f, 100, 100, 0.99f}, {80, 0, 100, 0}};
     for (const SCase& c : cases)
     {
         const uint32_t handle = Manager().PlaySoundInGroup("click", "g", -2, c.m_Volume);

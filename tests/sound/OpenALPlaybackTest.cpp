@@ -70,8 +70,8 @@ protected:
 
 std::string OneSound(const char* id, const char* file, const char* extra = "")
 {
-    return std::string("<?xml version=\"1.0\"?><sounds><sound id=\"") + id + "\" file=\"" + file + "\" " + extra +
-           "/></sounds>";
+    return std::string("<?xml version=\"1.0\"?><sounds><sound id=\"") + id + "\" file=\"" + file + "\" " +
+           extra + "/></sounds>";
 }
 
 TEST_F(OpenALPlayback, ToneHasItsPitchLengthAndLevel)

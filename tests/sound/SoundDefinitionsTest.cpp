@@ -155,8 +155,8 @@ TEST(SoundDefinitions, BadDumpFallsBackToTheXml)
     brokenName[8] = static_cast<char>(200); // file name longer than its capacity
     std::string wrongCapacity = blob;
     wrongCapacity[8 + 128 + 2] = 120; // an id block claiming the file's capacity
-    const std::string cases[] = {wrongLetters, bigCount, brokenName, wrongCapacity, blob.substr(0, 100),
-                                 "SND", std::string()};
+    const std::string cases[] = {wrongLetters,        bigCount, brokenName,   wrongCapacity,
+                                 blob.substr(0, 100), "SND",    std::string()};
     for (const std::string& dump : cases)
     {
         mvtest::CSoundFiles files;
