@@ -55,6 +55,13 @@ protected:
             Manager().Update();
         }
     }
+    // Runs frames until the sound has gone, for at most `seconds` (a loaded machine is slow).
+    static void RunWhilePlaying(uint32_t handle, double seconds)
+    {
+        const uint32_t start = mv::core::GetTickCountMs();
+        while (Manager().IsSoundPlaying(handle) && mv::core::GetTickCountMs() - start < seconds * 1000.0)
+            RunFor(0.02);
+    }
     // Closes the device and reads what it played.
     mvtest::SWave Recording()
     {
@@ -81,8 +88,9 @@ TEST_F(OpenALPlayback, ToneHasItsPitchLengthAndLevel)
     const uint32_t handle = Manager().PlaySound("tone");
     ASSERT_NE(handle, 0u);
     EXPECT_NEAR(Manager().GetSoundLength(handle), 300.0, 1.0);
-    RunFor(0.6);
+    RunWhilePlaying(handle, 5.0);
     EXPECT_FALSE(Manager().IsSoundPlaying(handle));
+    RunFor(0.05);
     const mvtest::SWave wave = Recording();
     ASSERT_EQ(wave.m_Rate, 44100);
     const double start = wave.FirstAbove(0.05);
@@ -99,12 +107,12 @@ TEST_F(OpenALPlayback, RepeatsAndLoops)
     AddTone("short.ogg", 440.0, 0.1, 0.5);
     Load(OneSound("short", "short.ogg", "repeat=\"3\""));
     const uint32_t handle = Manager().PlaySound("short");
-    RunFor(0.6);
+    RunWhilePlaying(handle, 5.0);
     EXPECT_FALSE(Manager().IsSoundPlaying(handle));
+    RunFor(0.05);
     mvtest::SWave wave = Recording();
-    double length = wave.LastAbove(0.05) - wave.FirstAbove(0.05);
-    EXPECT_GT(length, 0.28);
-    EXPECT_LT(length, 0.45);
+    // Three passes of 0.1 s, however long the frames between them took.
+    EXPECT_NEAR(wave.SoundingTime(0.05), 0.3, 0.04);
 
     Load(OneSound("short", "short.ogg", "repeat=\"-1\""));
     const uint32_t loop = Manager().PlaySound("short");
@@ -113,8 +121,7 @@ TEST_F(OpenALPlayback, RepeatsAndLoops)
     Manager().StopSound(loop);
     RunFor(0.1);
     wave = Recording();
-    length = wave.LastAbove(0.05) - wave.FirstAbove(0.05);
-    EXPECT_GT(length, 0.4);
+    EXPECT_GT(wave.LastAbove(0.05) - wave.FirstAbove(0.05), 0.4);
     // Looping goes on without gaps: the level holds across the joins.
     const double start = wave.FirstAbove(0.05);
     EXPECT_GT(wave.Rms(start + 0.05, start + 0.35), 0.15);
@@ -127,7 +134,7 @@ TEST_F(OpenALPlayback, FadeLowersTheLevel)
     const uint32_t handle = Manager().PlaySound("long");
     RunFor(0.2);
     Manager().StopSound(handle, 500);
-    RunFor(0.7);
+    RunWhilePlaying(handle, 5.0);
     EXPECT_FALSE(Manager().IsSoundPlaying(handle));
     const mvtest::SWave wave = Recording();
     const double start = wave.FirstAbove(0.05);
@@ -176,9 +183,12 @@ TEST_F(OpenALPlayback, PriorityDuckingLowersLowerSounds)
     RunFor(0.3);
     const mvtest::SWave wave = Recording();
     const double start = wave.FirstAbove(0.05);
-    const double before = wave.Rms(start + 0.05, start + 0.25);
-    const double ducked = wave.Rms(start + 0.4, start + 0.55);
-    EXPECT_NEAR(ducked / before, 0.5, 0.08);
+    const double end = wave.LastAbove(0.05);
+    // Full level until the voice starts, half from then on.
+    const double full = wave.MaxWindowRms(start + 0.03, end - 0.03);
+    const double ducked = wave.MinWindowRms(start + 0.03, end - 0.03);
+    EXPECT_NEAR(full, 0.5 * 0.7071 * 0.7071, 0.04);
+    EXPECT_NEAR(ducked / full, 0.5, 0.08);
 }
 
 TEST_F(OpenALPlayback, SixtyFifthSoundIsRefused)

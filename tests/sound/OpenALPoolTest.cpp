@@ -78,7 +78,7 @@ protected:
     void SetUp() override
     {
         mvtest::UseWaveOutput();
-        m_Files.Add("long.ogg", mvtest::EncodeTone(440.0, 3.0, 0.3, 1, 44100));
+        m_Files.Add("long.ogg", mvtest::EncodeTone(440.0, 8.0, 0.3, 1, 44100));
         m_Files.Add("tiny.ogg", mvtest::EncodeTone(440.0, 0.02, 0.3, 2, 44100));
         m_Files.Add("loop.ogg", mvtest::EncodeTone(440.0, 0.05, 0.3, 2, 44100));
         const std::string xml = "<?xml version=\"1.0\"?><sounds><sound id=\"long\" file=\"long.ogg\"/>"

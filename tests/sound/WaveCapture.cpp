@@ -2,6 +2,7 @@
 
 #include "tests/support/TempDir.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -106,6 +107,31 @@ double SWave::LastAbove(double threshold) const
             return static_cast<double>(i - 1) / m_Rate;
     }
     return -1.0;
+}
+
+double SWave::SoundingTime(double threshold) const
+{
+    double sounding = 0.0;
+    const double length = static_cast<double>(Frames()) / m_Rate;
+    for (double t = 0.0; t + 0.01 <= length; t += 0.01)
+        sounding += Rms(t, t + 0.01) > threshold ? 0.01 : 0.0;
+    return sounding;
+}
+
+double SWave::MinWindowRms(double from, double to) const
+{
+    double lowest = 1.0;
+    for (double t = from; t + 0.02 <= to; t += 0.02)
+        lowest = std::min(lowest, Rms(t, t + 0.02));
+    return lowest;
+}
+
+double SWave::MaxWindowRms(double from, double to) const
+{
+    double highest = 0.0;
+    for (double t = from; t + 0.02 <= to; t += 0.02)
+        highest = std::max(highest, Rms(t, t + 0.02));
+    return highest;
 }
 
 double SWave::Frequency(double from, double to) const

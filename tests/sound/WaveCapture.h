@@ -25,6 +25,11 @@ struct SWave
     // First and last frame (in seconds) whose first channel exceeds `threshold` of full scale; -1 when none.
     double FirstAbove(double threshold) const;
     double LastAbove(double threshold) const;
+    // Seconds of 10 ms windows whose level exceeds `threshold`, and the lowest and highest level of
+    // the 20 ms windows over [from, to).
+    double SoundingTime(double threshold) const;
+    double MinWindowRms(double from, double to) const;
+    double MaxWindowRms(double from, double to) const;
     // Upward zero crossings per second of the first channel over [from, to).
     double Frequency(double from, double to) const;
 };
