@@ -1,6 +1,6 @@
 #include "tests/sound/SoundFiles.h"
 
-#include "sound/OggVorbisStream.h"
+#include "sound/SoundFileAccess.h"
 #include "tools/lib/VorbisWriter.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +16,12 @@ CSoundFiles* g_Current = nullptr;
 CSoundFiles::CSoundFiles()
 {
     g_Current = this;
-    mv::sound::COggVorbisStream::SetFileSource(&CSoundFiles::Read, &CSoundFiles::Free);
+    mv::sound::SetSoundFileAccess(&CSoundFiles::Read, &CSoundFiles::Free, &CSoundFiles::Exists);
 }
 
 CSoundFiles::~CSoundFiles()
 {
-    mv::sound::COggVorbisStream::SetFileSource(nullptr, nullptr);
+    mv::sound::SetSoundFileAccess(nullptr, nullptr, nullptr);
     g_Current = nullptr;
 }
 
@@ -41,6 +41,11 @@ const uint8_t* CSoundFiles::Read(const char* name, uint32_t* size)
     auto* block = new uint8_t[found->second.size()];
     std::copy(found->second.begin(), found->second.end(), block);
     return block;
+}
+
+bool CSoundFiles::Exists(const char* name)
+{
+    return g_Current->m_Files.count(name) != 0;
 }
 
 void CSoundFiles::Free(const uint8_t* data)

@@ -8,7 +8,7 @@
 namespace mvtest
 {
 
-// Stands in for the engine's file system while a test decodes sounds: files are byte strings
+// Stands in for the engine's file system while a test reads sound files: files are byte strings
 // registered by name, and every block handed out must come back.
 class CSoundFiles
 {
@@ -24,6 +24,7 @@ public:
 private:
     static const uint8_t* Read(const char* name, uint32_t* size);
     static void Free(const uint8_t* data);
+    static bool Exists(const char* name);
 
     std::map<std::string, std::string> m_Files;
     int m_Outstanding = 0;

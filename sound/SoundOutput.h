@@ -1,0 +1,27 @@
+#pragma once
+
+namespace mv::sound
+{
+
+class CSoundChannel;
+
+// The audio device and its channels as the audio manager and the sounds use them: the OpenAL
+// channel pool unless another output is installed (tests use a recording one).
+class CSoundOutput
+{
+public:
+    virtual ~CSoundOutput() = default;
+
+    // Opens the device (and what lives with it); false when there is none, and the game runs silent.
+    virtual bool Open() = 0;
+    virtual void Close() = 0;
+    // A free channel with the file's stream opened, or null.
+    virtual CSoundChannel* Acquire(const char* fileName) = 0;
+    virtual void Release(CSoundChannel* channel) = 0;
+
+    // The output in use; null restores the OpenAL pool. Install before the audio manager is made.
+    static void Install(CSoundOutput* output);
+    static CSoundOutput& Get();
+};
+
+} // namespace mv::sound

@@ -1,0 +1,133 @@
+#include "sound/openalpool/OpenALDevice.h"
+
+#include "core/MessageBox.h"
+#include "sound/DeviceChangeNotifier.h"
+#include "sound/SoundFileAccess.h"
+#include "sound/openalpool/OpenALPool.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <atomic>
+
+namespace mv::sound
+{
+
+namespace
+{
+
+// Part of the error texts: where the failing check stands.
+constexpr const char* kSourcePath = "./sound/openalpool";
+
+// Read without a lock by the main thread (Acquire) while a device change replaces them.
+std::atomic<ALCdevice*> g_Device{nullptr};
+std::atomic<ALCcontext*> g_Context{nullptr};
+
+void ShowNoDeviceWarning()
+{
+    // The player must learn that the game will be silent, even when message boxes are quiet.
+    const bool quiet = diag::IsQuietMode();
+    diag::SetQuietMode(false);
+    diag::ShowMessageBox("Warning", "Cannot initialize audio subsystem.");
+    diag::SetQuietMode(quiet);
+}
+
+void SetListener()
+{
+    const ALfloat orientation[6] = {0.0f, 0.0f, -1.0f, 0.0f, 1.0f, 0.0f};
+    alListener3f(AL_POSITION, 0.0f, 0.0f, 0.0f);
+    alListener3f(AL_VELOCITY, 0.0f, 0.0f, 0.0f);
+    alListenerfv(AL_ORIENTATION, orientation);
+}
+
+} // namespace
+
+bool CheckAlcError(int line)
+{
+    ALCdevice* device = g_Device.load();
+    const ALCenum error = alcGetError(device);
+    if (error == ALC_NO_ERROR)
+        return true;
+    diag::ShowMessageBoxF("OpenAL ALC error", "%s\nFile %s, line %i.", alcGetString(device, error),
+                          kSourcePath, line);
+    return false;
+}
+
+bool CheckAlError(int line)
+{
+    const ALenum error = alGetError();
+    if (error == AL_NO_ERROR)
+        return true;
+    diag::ShowMessageBoxF("OpenAL error", "%s\nFile %s, line %i.", alGetString(error), kSourcePath, line);
+    return false;
+}
+
+bool HasAudioDevice()
+{
+    return g_Device.load() != nullptr;
+}
+
+bool HasAudioContext()
+{
+    return g_Context.load() != nullptr;
+}
+
+bool InitAudioDevice(bool first)
+{
+    bool ready = false;
+    ALCdevice* device = alcOpenDevice(nullptr);
+    g_Device = device;
+    if (device != nullptr)
+    {
+        ALCcontext* context = alcCreateContext(device, nullptr);
+        if (CheckAlcError(__LINE__) && context != nullptr)
+        {
+            alcMakeContextCurrent(context);
+            g_Context = context;
+            SetListener();
+            ready = true;
+        }
+    }
+    else
+    {
+        ShowNoDeviceWarning();
+    }
+    if (first)
+    {
+        RouteStreamsToSoundFiles();
+        COpenALPool::Create();
+        DeviceChangeNotifier::Instance().SetListener(&OnAudioDeviceChanged);
+        DeviceChangeNotifier::Instance().StartWatching();
+    }
+    return ready;
+}
+
+void ShutdownAudioDevice(bool destroyPool)
+{
+    if (destroyPool)
+    {
+        // The watcher thread reopens devices; it must be gone before the pool and the device.
+        DeviceChangeNotifier::Instance().StopWatching();
+        COpenALPool::Destroy();
+    }
+    if (ALCcontext* context = g_Context.exchange(nullptr))
+    {
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(context);
+    }
+    if (ALCdevice* device = g_Device.exchange(nullptr))
+        alcCloseDevice(device);
+}
+
+void OnAudioDeviceChanged()
+{
+    COpenALPool* pool = COpenALPool::Instance();
+    if (pool == nullptr)
+        return;
+    pool->PauseAll();
+    ShutdownAudioDevice(false);
+    InitAudioDevice(false);
+    pool->ResumeAll();
+}
+
+} // namespace mv::sound

@@ -1,0 +1,27 @@
+#pragma once
+
+namespace mv::sound
+{
+
+// The process-wide OpenAL device and context.
+
+// Opens the default output device and makes a context current; without a device shows "Cannot
+// initialize audio subsystem." and the game runs silent. With `first` set also creates the channel
+// pool and starts listening for changes of the default device, whatever the result.
+bool InitAudioDevice(bool first);
+// Destroys the pool (and stops listening) when asked, then releases the context and the device.
+void ShutdownAudioDevice(bool destroyPool);
+// Parks the channels, reopens the default device and restarts the channels that were busy, where
+// they would have been. Runs on the thread that reports the change.
+void OnAudioDeviceChanged();
+
+// A device is open / a context is current.
+bool HasAudioDevice();
+bool HasAudioContext();
+
+// Each reports a pending OpenAL error (context or source and buffer) and returns true when none
+// was pending; `line` is where the check stands.
+bool CheckAlcError(int line);
+bool CheckAlError(int line);
+
+} // namespace mv::sound

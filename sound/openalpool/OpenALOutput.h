@@ -1,0 +1,18 @@
+#pragma once
+
+#include "sound/SoundOutput.h"
+
+namespace mv::sound
+{
+
+// The game's output: the OpenAL device with its channel pool.
+class COpenALOutput : public CSoundOutput
+{
+public:
+    bool Open() override;
+    void Close() override;
+    CSoundChannel* Acquire(const char* fileName) override;
+    void Release(CSoundChannel* channel) override;
+};
+
+} // namespace mv::sound

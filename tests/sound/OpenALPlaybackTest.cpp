@@ -1,0 +1,217 @@
+#include "core/Log.h"
+#include "core/TimeGroup.h"
+#include "core/TimeStamp.h"
+#include "sound/AudioManager.h"
+#include "sound/SoundClock.h"
+#include "sound/SoundDefinitions.h"
+#include "tests/sound/SoundFiles.h"
+#include "tests/sound/WaveCapture.h"
+#include "tests/support/TempDir.h"
+#include "tools/lib/VorbisWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace
+{
+
+using mv::sound::CAudioManager;
+
+// Everything here plays through OpenAL Soft into a WAV file, in real time: sounds are short.
+class OpenALPlayback : public ::testing::Test
+{
+protected:
+    void SetUp() override { m_WavePath = mvtest::UseWaveOutput(); }
+    void TearDown() override { CAudioManager::DestroyInstance(); }
+
+    void AddTone(const char* name, double frequency, double seconds, double amplitude)
+    {
+        m_Files.Add(name, mvtest::EncodeTone(frequency, seconds, amplitude, 1, 44100));
+    }
+    void Load(const std::string& xml)
+    {
+        mv::sound::CSoundDefinitions definitions;
+        ASSERT_TRUE(definitions.ParseXml(xml.c_str(), static_cast<uint32_t>(xml.size())));
+        Manager().LoadSoundTypes(definitions);
+        ASSERT_TRUE(Manager().IsDeviceReady());
+    }
+    static CAudioManager& Manager() { return CAudioManager::Instance(); }
+
+    // Runs the game's frames for a while: game time follows real time.
+    static void RunFor(double seconds)
+    {
+        const uint32_t start = mv::core::GetTickCountMs();
+        uint32_t last = start;
+        while (mv::core::GetTickCountMs() - start < seconds * 1000.0)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const uint32_t now = mv::core::GetTickCountMs();
+            mv::sound::CSoundClock::GetGroup()->Update(now - last);
+            last = now;
+            Manager().Update();
+        }
+    }
+    // Runs frames until the sound has gone, for at most `seconds` (a loaded machine is slow).
+    static void RunWhilePlaying(uint32_t handle, double seconds)
+    {
+        const uint32_t start = mv::core::GetTickCountMs();
+        while (Manager().IsSoundPlaying(handle) && mv::core::GetTickCountMs() - start < seconds * 1000.0)
+            RunFor(0.02);
+    }
+    // Closes the device and reads what it played.
+    mvtest::SWave Recording()
+    {
+        CAudioManager::DestroyInstance();
+        mvtest::SWave wave;
+        EXPECT_TRUE(mvtest::ReadWave(m_WavePath, wave));
+        return wave;
+    }
+
+    std::string m_WavePath;
+    mvtest::CSoundFiles m_Files;
+};
+
+std::string OneSound(const char* id, const char* file, const char* extra = "")
+{
+    return std::string("<?xml version=\"1.0\"?><sounds><sound id=\"") + id + "\" file=\"" + file + "\" " +
+           extra + "/></sounds>";
+}
+
+TEST_F(OpenALPlayback, ToneHasItsPitchLengthAndLevel)
+{
+    AddTone("tone.ogg", 440.0, 0.3, 0.5);
+    Load(OneSound("tone", "tone.ogg"));
+    const uint32_t handle = Manager().PlaySound("tone");
+    ASSERT_NE(handle, 0u);
+    EXPECT_NEAR(Manager().GetSoundLength(handle), 300.0, 1.0);
+    RunWhilePlaying(handle, 5.0);
+    EXPECT_FALSE(Manager().IsSoundPlaying(handle));
+    RunFor(0.05);
+    const mvtest::SWave wave = Recording();
+    ASSERT_EQ(wave.m_Rate, 44100);
+    const double start = wave.FirstAbove(0.05);
+    const double end = wave.LastAbove(0.05);
+    ASSERT_GE(start, 0.0);
+    EXPECT_NEAR(end - start, 0.3, 0.02);
+    EXPECT_NEAR(wave.Frequency(start + 0.05, end - 0.05), 440.0, 5.0);
+    // A centred mono source reaches each of the two speakers at -3 dB.
+    EXPECT_NEAR(wave.Rms(start + 0.05, end - 0.05), 0.5 * 0.7071 * 0.7071, 0.04);
+}
+
+TEST_F(OpenALPlayback, RepeatsAndLoops)
+{
+    AddTone("short.ogg", 440.0, 0.1, 0.5);
+    Load(OneSound("short", "short.ogg", "repeat=\"3\""));
+    const uint32_t handle = Manager().PlaySound("short");
+    RunWhilePlaying(handle, 5.0);
+    EXPECT_FALSE(Manager().IsSoundPlaying(handle));
+    RunFor(0.05);
+    mvtest::SWave wave = Recording();
+    // Three passes of 0.1 s, however long the frames between them took.
+    EXPECT_NEAR(wave.SoundingTime(0.05), 0.3, 0.04);
+
+    Load(OneSound("short", "short.ogg", "repeat=\"-1\""));
+    const uint32_t loop = Manager().PlaySound("short");
+    RunFor(0.5);
+    EXPECT_TRUE(Manager().IsSoundPlaying(loop));
+    Manager().StopSound(loop);
+    RunFor(0.1);
+    wave = Recording();
+    EXPECT_GT(wave.LastAbove(0.05) - wave.FirstAbove(0.05), 0.4);
+    // Looping goes on without gaps: the level holds across the joins.
+    const double start = wave.FirstAbove(0.05);
+    EXPECT_GT(wave.Rms(start + 0.05, start + 0.35), 0.15);
+}
+
+TEST_F(OpenALPlayback, FadeLowersTheLevel)
+{
+    AddTone("long.ogg", 440.0, 1.0, 0.5);
+    Load(OneSound("long", "long.ogg"));
+    const uint32_t handle = Manager().PlaySound("long");
+    RunFor(0.2);
+    Manager().StopSound(handle, 500);
+    RunWhilePlaying(handle, 5.0);
+    EXPECT_FALSE(Manager().IsSoundPlaying(handle));
+    const mvtest::SWave wave = Recording();
+    const double start = wave.FirstAbove(0.05);
+    const double full = wave.Rms(start + 0.05, start + 0.18);
+    const double mid = wave.Rms(start + 0.40, start + 0.50);
+    const double late = wave.Rms(start + 0.60, start + 0.65);
+    EXPECT_GT(full, 0.2);
+    EXPECT_LT(mid, full * 0.75);
+    EXPECT_LT(late, mid);
+    EXPECT_LT(wave.Rms(start + 0.8, start + 1.0), 0.01);
+}
+
+TEST_F(OpenALPlayback, PausedSoundIsSilent)
+{
+    AddTone("long.ogg", 440.0, 1.0, 0.5);
+    Load(OneSound("long", "long.ogg"));
+    const uint32_t handle = Manager().PlaySound("long");
+    RunFor(0.15);
+    Manager().PauseSound(handle, true);
+    const uint32_t pausedAt = mv::core::GetTickCountMs();
+    RunFor(0.3);
+    const uint32_t resumedAt = mv::core::GetTickCountMs();
+    Manager().PauseSound(handle, false);
+    RunFor(0.15);
+    Manager().StopSound(handle);
+    RunFor(0.05);
+    const mvtest::SWave wave = Recording();
+    const double start = wave.FirstAbove(0.05);
+    // Find the silent stretch after the first sound.
+    double silent = 0.0;
+    for (double t = start; t < start + 0.6; t += 0.01)
+        silent += wave.Rms(t, t + 0.01) < 0.005 ? 0.01 : 0.0;
+    EXPECT_NEAR(silent, (resumedAt - pausedAt) / 1000.0, 0.08);
+}
+
+TEST_F(OpenALPlayback, PriorityDuckingLowersLowerSounds)
+{
+    AddTone("music.ogg", 440.0, 1.0, 0.5);
+    m_Files.Add("quiet.ogg", mvtest::EncodeOgg(std::vector<float>(44100 / 2, 0.0f), 1, 44100));
+    Load("<?xml version=\"1.0\"?><sounds><sound id=\"music\" file=\"music.ogg\" priority=\"1\"/>"
+         "<sound id=\"voice\" file=\"quiet.ogg\" priority=\"5\"/></sounds>");
+    Manager().SetPriorityDuck(5, -50);
+    Manager().PlaySound("music");
+    RunFor(0.3);
+    Manager().PlaySound("voice");
+    RunFor(0.3);
+    const mvtest::SWave wave = Recording();
+    const double start = wave.FirstAbove(0.05);
+    const double end = wave.LastAbove(0.05);
+    // Full level until the voice starts, half from then on.
+    const double full = wave.MaxWindowRms(start + 0.03, end - 0.03);
+    const double ducked = wave.MinWindowRms(start + 0.03, end - 0.03);
+    EXPECT_NEAR(full, 0.5 * 0.7071 * 0.7071, 0.04);
+    EXPECT_NEAR(ducked / full, 0.5, 0.08);
+}
+
+TEST_F(OpenALPlayback, SixtyFifthSoundIsRefused)
+{
+    mvtest::CTempDir dir;
+    const std::string logPath = dir.File("sound.log");
+    mv::core::CLog::Instance().Open(logPath);
+    AddTone("tick.ogg", 440.0, 1.0, 0.01);
+    Load(OneSound("tick", "tick.ogg"));
+    std::vector<uint32_t> handles;
+    for (int i = 0; i < 64; ++i)
+        handles.push_back(Manager().PlaySound("tick"));
+    EXPECT_EQ(std::count(handles.begin(), handles.end(), 0u), 0);
+    EXPECT_EQ(Manager().PlaySound("tick"), 0u);
+    mv::core::CLog::Instance().Flush();
+    EXPECT_NE(mvtest::ReadFileBytes(logPath).find(
+                  "Total number of concurrently playing sounds exceeded allowed maximum (64)."),
+              std::string::npos);
+    // A channel given back serves the next play.
+    Manager().StopSound(handles[10]);
+    Manager().Update();
+    EXPECT_NE(Manager().PlaySound("tick"), 0u);
+    mv::core::CLog::Instance().Close();
+}
+
+} // namespace
