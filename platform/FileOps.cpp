@@ -1,0 +1,114 @@
+#include "platform/FileOps.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plat
+{
+
+bool ListFolder(const std::string& folder, std::vector<SFolderEntry>& entries)
+{
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return false;
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    std::vector<SFolderEntry> found;
+    while (const dirent* entry = readdir(dir))
+    {
+        SFolderEntry item;
+        item.name = entry->d_name;
+        item.isFolder = IsFolder(prefix + item.name);
+        found.push_back(std::move(item));
+    }
+    closedir(dir);
+    // std::string compares as unsigned bytes.
+    std::sort(found.begin(), found.end(),
+              [](const SFolderEntry& a, const SFolderEntry& b) { return a.name < b.name; });
+    entries.insert(entries.end(), found.begin(), found.end());
+    return true;
+}
+
+bool PathExists(const std::string& path)
+{
+    struct stat info;
+    return !path.empty() && stat(path.c_str(), &info) == 0;
+}
+
+bool IsRegularFile(const std::string& path)
+{
+    struct stat info;
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool IsFolder(const std::string& path)
+{
+    struct stat info;
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool GetFileSize(const std::string& path, uint64_t& size)
+{
+    struct stat info;
+    if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    size = static_cast<uint64_t>(info.st_size);
+    return true;
+}
+
+bool MakeFolder(const std::string& path)
+{
+    return !path.empty() && mkdir(path.c_str(), 0700) == 0;
+}
+
+bool RemoveFile(const std::string& path)
+{
+    return !path.empty() && unlink(path.c_str()) == 0;
+}
+
+bool RenameFile(const std::string& from, const std::string& to)
+{
+    return rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool FlushToDisk(FILE* file)
+{
+    return file && fflush(file) == 0 && fsync(fileno(file)) == 0;
+}
+
+bool SyncFile(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = fsync(fd) == 0;
+    close(fd);
+    return synced;
+}
+
+int AccessPath(const std::string& path, int mode)
+{
+    // The mode bits of the Windows call are those of access(): 2 write, 4 read.
+    const int bits = (mode & 2 ? W_OK : 0) | (mode & 4 ? R_OK : 0);
+    return !path.empty() && access(path.c_str(), bits == 0 ? F_OK : bits) == 0 ? 0 : -1;
+}
+
+bool GetCurrentFolder(std::string& path)
+{
+    char buffer[PATH_MAX];
+    if (!getcwd(buffer, sizeof(buffer)))
+        return false;
+    path = buffer;
+    return true;
+}
+
+bool SetCurrentFolder(const std::string& path)
+{
+    return !path.empty() && chdir(path.c_str()) == 0;
+}
+
+} // namespace plat

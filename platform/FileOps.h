@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace plat
+{
+
+// One name in a folder listing.
+struct SFolderEntry
+{
+    std::string name;
+    bool isFolder = false;
+};
+
+// The entries of a folder, "." and ".." included, sorted by name in unsigned byte order so that
+// every caller sees the same order on every machine. False when the folder cannot be read.
+bool ListFolder(const std::string& folder, std::vector<SFolderEntry>& entries);
+
+bool PathExists(const std::string& path);
+bool IsRegularFile(const std::string& path);
+bool IsFolder(const std::string& path);
+// The size of a regular file; false for anything else.
+bool GetFileSize(const std::string& path, uint64_t& size);
+
+// Creates one folder readable and writable by its owner only (0700); false when it exists or
+// cannot be made.
+bool MakeFolder(const std::string& path);
+bool RemoveFile(const std::string& path);
+// Replaces `to` by `from` in one step.
+bool RenameFile(const std::string& from, const std::string& to);
+// Pushes a written stream's data to the disk (before it is renamed into place).
+bool FlushToDisk(FILE* file);
+// The same for a file already written and closed.
+bool SyncFile(const std::string& path);
+
+// 0 when the path is accessible in `mode` (0 exists, 2 write, 4 read, 6 both), else -1.
+int AccessPath(const std::string& path, int mode);
+
+bool GetCurrentFolder(std::string& path);
+bool SetCurrentFolder(const std::string& path);
+
+} // namespace plat
