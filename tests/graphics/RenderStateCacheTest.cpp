@@ -144,7 +144,9 @@ TEST_F(RenderStateCache, LongListsSplitAtWholePrimitives)
             for (const Vertex& v : graphicstest::VerticesOf(*draws[i]))
             {
                 if (v.x < 100000.0f)
+                {
                     EXPECT_EQ(v.x, float(next++));
+                }
             }
         }
         EXPECT_EQ(next, c.count);

@@ -1,0 +1,245 @@
+#pragma once
+
+#include "core/Color.h"
+#include "core/Matrix3.h"
+#include "core/Quad.h"
+#include "core/Settings.h"
+#include "graphics/Renderer.h"
+#include "gui/BaseWindow.h"
+#include "gui/ImageSource.h"
+#include "gui/Widget.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace guitest
+{
+
+using mv::core::CColor;
+using mv::core::CPoint;
+using mv::core::CPointF;
+using mv::core::CRectF;
+using mv::core::Matrix3;
+
+// One input event as a probe widget saw it.
+struct SEvent
+{
+    std::string widget;
+    std::string kind;
+    CPoint point;
+    uint32_t value = 0;
+    bool pass = false;
+};
+
+using EventLog = std::vector<SEvent>;
+
+// A widget that logs every event it receives in its own slots, answers with `m_Takes`, and may pass
+// pointer events on to its children like the base does.
+class CProbeWidget : public mv::gui::CWidget
+{
+public:
+    CProbeWidget(const char* name, int32_t layer, uint32_t mask, EventLog* log)
+        : CWidget(mv::core::CFixedString(name), layer, mask), m_Name(name), m_Log(log)
+    {
+    }
+
+    bool OnKeyDown(uint32_t key, uint32_t modifiers, uint32_t extra, bool pass) override
+    {
+        Record("key_down", CPoint(), key, pass);
+        CWidget::OnKeyDown(key, modifiers, extra, pass);
+        return m_Takes;
+    }
+    bool OnChar(uint16_t character, uint32_t, uint32_t, bool pass) override
+    {
+        Record("char", CPoint(), character, pass);
+        return m_Takes;
+    }
+    bool OnMouseDown(const CPoint& point, uint32_t button, uint32_t modifiers, bool pass) override
+    {
+        Record("down", point, button | (modifiers << 8), pass);
+        const bool below = m_PassOn && RouteMouseDown(point, button, modifiers, pass);
+        return m_Takes || below;
+    }
+    bool OnMouseUp(const CPoint& point, uint32_t button, uint32_t modifiers, bool pass) override
+    {
+        Record("up", point, button, pass);
+        const bool below = m_PassOn && RouteMouseUp(point, button, modifiers, pass);
+        return m_Takes || below;
+    }
+    bool OnMouseMove(const CPoint& point, uint32_t modifiers, bool pass) override
+    {
+        Record("move", point, modifiers, pass);
+        return m_Takes;
+    }
+    bool OnMouseWheel(const CPoint& point, int32_t notches, uint32_t, bool pass) override
+    {
+        Record("wheel", point, static_cast<uint32_t>(notches), pass);
+        return m_Takes;
+    }
+    bool OnDoubleClick(const CPoint& point, uint32_t, bool pass) override
+    {
+        Record("double", point, 0, pass);
+        return m_Takes;
+    }
+    void OnUpdate() override { ++m_Updates; }
+    void SetFocused(bool focused) override
+    {
+        Record(focused ? "focus" : "blur", CPoint(), 0, false);
+        CWidget::SetFocused(focused);
+    }
+    void OnChildEvent(const char* eventName, mv::gui::CWidget* sender) override
+    {
+        m_ChildEvents.push_back(eventName);
+        CWidget::OnChildEvent(eventName, sender);
+    }
+    void SetPosition(float x, float y) override
+    {
+        ++m_SetPositionCalls;
+        CWidget::SetPosition(x, y);
+    }
+    void SetSize(float width, float height) override
+    {
+        ++m_SetSizeCalls;
+        CWidget::SetSize(width, height);
+    }
+
+    bool m_Takes = false;
+    bool m_PassOn = false;
+    int m_Updates = 0;
+    int m_SetPositionCalls = 0;
+    int m_SetSizeCalls = 0;
+    std::vector<std::string> m_ChildEvents;
+
+private:
+    void Record(const char* kind, const CPoint& point, uint32_t value, bool pass)
+    {
+        if (m_Log != nullptr)
+            m_Log->push_back({m_Name, kind, point, value, pass});
+    }
+
+    std::string m_Name;
+    EventLog* m_Log;
+};
+
+// A window that logs its open and close notifications and answers OnClose with `m_MayClose`.
+class CProbeWindow : public mv::gui::CBaseWindow
+{
+public:
+    explicit CProbeWindow(const char* name) : CBaseWindow(mv::core::CFixedString(name)) {}
+
+    void OnOpen() override { ++m_Opens; }
+    bool OnClose() override
+    {
+        ++m_Closes;
+        return m_MayClose;
+    }
+    void OnChildEvent(const char* eventName, mv::gui::CWidget*) override { m_ChildEvents.push_back(eventName); }
+
+    bool m_MayClose = true;
+    int m_Opens = 0;
+    int m_Closes = 0;
+    std::vector<std::string> m_ChildEvents;
+};
+
+// Textures by name with their sizes; a sprite of an unknown name has no texture.
+class CFakeImage : public mv::gui::CImageSource
+{
+public:
+    explicit CFakeImage(const std::map<std::string, CPointF>* textures) : m_Textures(textures) {}
+
+    std::unique_ptr<CImageSource> Clone() const override { return std::make_unique<CFakeImage>(*this); }
+    void SetTexture(const char* name, bool reset) override
+    {
+        const auto found = m_Textures->find(name);
+        m_Texture = found != m_Textures->end() ? found->second : CPointF();
+        m_Name = name;
+        if (reset)
+            m_Rect = CRectF(0.0f, 0.0f, m_Texture.x, m_Texture.y);
+    }
+    CRectF GetRect() const override { return m_Rect; }
+    void SetRect(float x, float y, float width, float height) override
+    {
+        m_Rect = CRectF(x, y, width != 0.0f ? width : m_Texture.x, height != 0.0f ? height : m_Texture.y);
+    }
+    CPointF GetTextureSize() const override { return m_Texture; }
+    void Render(mv::graphics::CRenderer*) override { ++m_Renders; }
+
+    std::string m_Name;
+    int m_Renders = 0;
+
+private:
+    const std::map<std::string, CPointF>* m_Textures;
+    CPointF m_Texture;
+    CRectF m_Rect;
+};
+
+// Installs the fake images for one test.
+class CFakeImages
+{
+public:
+    CFakeImages()
+    {
+        mv::gui::SetImageSourceMaker(
+            [this](const char* name)
+            {
+                auto image = std::make_unique<CFakeImage>(&m_Textures);
+                image->SetTexture(name, true);
+                return image;
+            });
+    }
+    ~CFakeImages() { mv::gui::SetImageSourceMaker(nullptr); }
+
+    std::map<std::string, CPointF> m_Textures;
+};
+
+// Keeps its own transform and colour stacks and records every line and clip, so that drawing is
+// checked without a device.
+class CRecordingRenderer : public mv::graphics::CRenderer
+{
+public:
+    struct SLine
+    {
+        CPointF from;
+        CPointF to;
+        CColor color;
+    };
+
+    void PushState() override
+    {
+        m_Transforms.push_back(m_Transforms.back());
+        m_Colors.push_back(m_Colors.back());
+    }
+    void PopState() override
+    {
+        m_Transforms.pop_back();
+        m_Colors.pop_back();
+    }
+    void MultiplyTransform(const Matrix3& matrix) override { m_Transforms.back() = matrix * m_Transforms.back(); }
+    Matrix3 GetTransform() const override { return m_Transforms.back(); }
+    void SetColor(const CColor& color) override { m_Colors.back() = color; }
+    CColor GetColor() const override { return m_Colors.back(); }
+    void SetClipRect(const mv::core::CQuad& quad) override { m_Clips.push_back(quad.Transformed(GetTransform())); }
+    void DrawLine(const CPointF& from, const CPointF& to, const CColor& color) override
+    {
+        m_Lines.push_back({mv::core::TransformedPoint(from, GetTransform()),
+                           mv::core::TransformedPoint(to, GetTransform()), color});
+    }
+
+    std::vector<Matrix3> m_Transforms{Matrix3()};
+    std::vector<CColor> m_Colors{CColor()};
+    std::vector<SLine> m_Lines;
+    std::vector<mv::core::CQuad> m_Clips;
+};
+
+// A settings document from XML text; the first document element.
+inline mv::core::SettingsGroupPtr ParseNode(mv::core::CSettings& document, const std::string& xml)
+{
+    EXPECT_TRUE(document.LoadXmlText("<?xml version=\"1.0\"?>" + xml));
+    return document.GetFirstChild();
+}
+
+} // namespace guitest
