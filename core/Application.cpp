@@ -13,6 +13,7 @@
 #include "core/RectF.h"
 #include "core/Settings.h"
 #include "core/StringTable.h"
+#include "core/StandaloneApplicationWindows.h"
 #include "core/SystemIntegration.h"
 #include "core/TextConversion.h"
 #include "core/TextFormat.h"
@@ -21,6 +22,10 @@
 #include "core/TimeSystem.h"
 #include "graphics/Renderer.h"
 #include "graphics/RendererHost.h"
+#include "gui/BaseWindow.h"
+#include "gui/InputHost.h"
+#include "gui/InputRouter.h"
+#include "gui/WidgetFactory.h"
 #include "platform/Display.h"
 #include "platform/Input.h"
 #include "platform/System.h"
@@ -62,7 +67,10 @@ class CApplication::CRendererLink : public mv::graphics::CRendererHost
 public:
     explicit CRendererLink(CApplication& application) : m_Application(application) {}
 
-    void SetViewport(const CRectF&, const CPointF&) override {}
+    void SetViewport(const CRectF& viewport, const CPointF& scale) override
+    {
+        m_Application.m_InputRouter->SetViewport(viewport, scale);
+    }
     void GetWindowSize(uint32_t& width, uint32_t& height) override { m_Application.GetWindowSize(width, height); }
     bool SetScreenMode(bool fullScreen, bool is32Bit, uint32_t width, uint32_t height) override
     {
@@ -73,11 +81,57 @@ private:
     CApplication& m_Application;
 };
 
+// What the input router asks of the application: the main window and its message time come from
+// the desktop host, the only host there is.
+class CApplication::CInputLink : public mv::gui::CInputHost
+{
+public:
+    explicit CInputLink(CApplication& application) : m_Application(application) {}
+
+    plat::CWindow* GetMainWindow() override
+    {
+        CStandaloneApplicationWindows* host = DesktopHost();
+        return host ? host->GetWindowHandle() : nullptr;
+    }
+    uint32_t GetLastMessageTime() override
+    {
+        CStandaloneApplicationWindows* host = DesktopHost();
+        return host ? host->GetLastMessageTime() : 0;
+    }
+    bool IsFullscreen() override { return m_Application.m_Renderer->IsFullscreen(); }
+    bool IsInputPlayerActive() override
+    {
+        const SApplicationHooks& hooks = m_Application.m_Hooks;
+        return hooks.inputPlayerIsActive && hooks.inputPlayerIsActive();
+    }
+    void ScreenToClient(plat::SPoint& point) override { Convert(point, &CSystemIntegration::ScreenToClient); }
+    void ClientToScreen(plat::SPoint& point) override { Convert(point, &CSystemIntegration::ClientToScreen); }
+
+private:
+    CStandaloneApplicationWindows* DesktopHost() const
+    {
+        return dynamic_cast<CStandaloneApplicationWindows*>(m_Application.m_SystemIntegration);
+    }
+    void Convert(plat::SPoint& point, void (CSystemIntegration::*convert)(CPoint&))
+    {
+        if (!m_Application.m_SystemIntegration)
+            return;
+        CPoint p(point.x, point.y);
+        (m_Application.m_SystemIntegration->*convert)(p);
+        point = plat::SPoint{p.x, p.y};
+    }
+
+    CApplication& m_Application;
+};
+
 CApplication::CApplication()
     : m_Settings(std::make_unique<CSettings>()), m_Renderer(std::make_unique<mv::graphics::CRenderer>()),
-      m_RendererLink(std::make_unique<CRendererLink>(*this)), m_FpsCounter(std::make_unique<CFpsCounter>())
+      m_InputRouter(std::make_unique<mv::gui::CInputRouter>()),
+      m_RendererLink(std::make_unique<CRendererLink>(*this)), m_InputLink(std::make_unique<CInputLink>(*this)),
+      m_FpsCounter(std::make_unique<CFpsCounter>())
 {
     m_Renderer->SetHost(m_RendererLink.get());
+    m_InputRouter->SetHost(m_InputLink.get());
     plat::SetProcessDpiAware();
     SeedRand(static_cast<unsigned>(std::time(nullptr)));
     s_Application = this;
@@ -94,6 +148,7 @@ CApplication::~CApplication()
     CLog::Instance().Flush();
     // The renderer must not call back into a destroyed application.
     m_Renderer->SetHost(nullptr);
+    m_InputRouter->SetHost(nullptr);
     if (s_Application == this)
         s_Application = nullptr;
 }
@@ -151,6 +206,7 @@ bool CApplication::Init()
     OpenLog();
     Log(1, "app init...");
     m_Renderer->EnumDisplayModes();
+    mv::gui::CWidgetFactory::Instance().RegisterStandardWidgets();
     bool allOnDemand = true;
     m_Settings->GetChild("settings", true)->ReadBool("all_on_demand", allOnDemand);
     if (!m_SystemIntegration || !m_SystemIntegration->Init())
@@ -208,8 +264,9 @@ void CApplication::Tick()
     }
     CFrameTimer::Instance().Wait();
     if (m_Hooks.inputPlayerUpdate)
-        m_Hooks.inputPlayerUpdate(nullptr);
+        m_Hooks.inputPlayerUpdate(m_InputRouter.get());
     m_FpsCounter->Tick();
+    m_InputRouter->Update();
     GetTimeSystem().Update();
     if (m_Hooks.audioManagerUpdate)
         m_Hooks.audioManagerUpdate();
@@ -249,7 +306,10 @@ void CApplication::RenderFrame()
     m_Renderer->EndFrame();
 }
 
-void CApplication::Render(mv::graphics::CRenderer&) {}
+void CApplication::Render(mv::graphics::CRenderer& renderer)
+{
+    m_InputRouter->Render(&renderer);
+}
 
 void CApplication::DrawLetterbox()
 {
@@ -398,6 +458,24 @@ void CApplication::SetFrameRate(uint32_t rate)
     CFrameTimer::Instance().SetRate(rate);
 }
 
+void CApplication::SetRootWindow(const WindowPtr& window)
+{
+    m_InputRouter->SetRootWindow(window);
+}
+
+CApplication::WindowPtr CApplication::GetRootWindow() const
+{
+    return m_InputRouter->GetRootWindow();
+}
+
+CApplication::WindowPtr CApplication::GetTopWindow() const
+{
+    WindowPtr window = GetRootWindow();
+    while (window && window->GetPopup())
+        window = window->GetPopup();
+    return window;
+}
+
 void CApplication::PauseByApplication(bool pause)
 {
     if (m_Hooks.audioManagerPauseAll)
@@ -437,6 +515,7 @@ void CApplication::UpdateActiveState()
     {
         if (m_Renderer->IsFullscreen() && m_State == StateLoading)
             m_State = StateLoadingInactive;
+        m_InputRouter->ReleaseCapture();
         if (m_SystemIntegration)
         {
             m_SystemIntegration->ClipCursor(nullptr);
@@ -597,6 +676,8 @@ void CApplication::OnWindowMessage()
     default:
         break;
     }
+    if (IsActive())
+        m_InputRouter->HandleMessage(message.window, message.message, message.wParam, message.lParam);
     host.CallDefaultHandler();
 }
 
@@ -606,6 +687,7 @@ void CApplication::Shutdown()
         return;
     Log(0, "shutdown...");
     m_State = StateShutDown;
+    m_InputRouter->Clear();
     m_Renderer->ReleaseDeviceObjects(false);
     if (m_SystemIntegration)
     {

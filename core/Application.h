@@ -3,6 +3,8 @@
 #include "core/Rect.h"
 #include "graphics/DisplayMode.h"
 
+#include <boost/intrusive_ptr.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,8 +18,9 @@ class CRenderer;
 
 namespace mv::gui
 {
+class CBaseWindow;
 class CInputRouter;
-}
+} // namespace mv::gui
 
 namespace mv::core
 {
@@ -62,6 +65,8 @@ struct SApplicationHooks
 class CApplication
 {
 public:
+    using WindowPtr = boost::intrusive_ptr<mv::gui::CBaseWindow>;
+
     enum EState : uint32_t
     {
         StateCreated = 0,
@@ -114,6 +119,12 @@ public:
     CRect FitWindowToWorkArea(uint32_t width, uint32_t height);
     void SetFrameRate(uint32_t rate);
 
+    // The window becomes the GUI root at the router's next Update.
+    void SetRootWindow(const WindowPtr& window);
+    WindowPtr GetRootWindow() const;
+    // The innermost open popup above the root window (the root itself when it has none).
+    WindowPtr GetTopWindow() const;
+
     void UpdateActiveState();
     bool IsActive() const { return !m_Minimized && m_Focused; }
     void ClipCursorToViewport();
@@ -125,6 +136,7 @@ public:
 
     // --- Accessors ---
     mv::graphics::CRenderer& GetRenderer() { return *m_Renderer; }
+    mv::gui::CInputRouter& GetInputRouter() { return *m_InputRouter; }
     CSettings& GetSettings() { return *m_Settings; }
     CSystemIntegration* GetSystemIntegration() const { return m_SystemIntegration; }
     const std::u16string& GetUserDataPath() const { return m_UserDataPath; }
@@ -141,6 +153,7 @@ public:
 private:
     friend class CSystemIntegration;
     class CRendererLink;
+    class CInputLink;
 
     void ReadConfiguration();
     void MakeUserDataFolder();
@@ -161,7 +174,9 @@ private:
     std::unique_ptr<CSettings> m_Settings;
     CSystemIntegration* m_SystemIntegration = nullptr;
     std::unique_ptr<mv::graphics::CRenderer> m_Renderer;
+    std::unique_ptr<mv::gui::CInputRouter> m_InputRouter;
     std::unique_ptr<CRendererLink> m_RendererLink;
+    std::unique_ptr<CInputLink> m_InputLink;
     bool m_Minimized = false;
     bool m_Focused = true;
     bool m_SessionLocked = false;
