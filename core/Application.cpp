@@ -12,8 +12,8 @@
 #include "core/Random.h"
 #include "core/RectF.h"
 #include "core/Settings.h"
-#include "core/StringTable.h"
 #include "core/StandaloneApplicationWindows.h"
+#include "core/StringTable.h"
 #include "core/SystemIntegration.h"
 #include "core/TextConversion.h"
 #include "core/TextFormat.h"
@@ -71,7 +71,10 @@ public:
     {
         m_Application.m_InputRouter->SetViewport(viewport, scale);
     }
-    void GetWindowSize(uint32_t& width, uint32_t& height) override { m_Application.GetWindowSize(width, height); }
+    void GetWindowSize(uint32_t& width, uint32_t& height) override
+    {
+        m_Application.GetWindowSize(width, height);
+    }
     bool SetScreenMode(bool fullScreen, bool is32Bit, uint32_t width, uint32_t height) override
     {
         return m_Application.SetScreenMode(fullScreen, is32Bit, width, height);
@@ -127,8 +130,8 @@ private:
 CApplication::CApplication()
     : m_Settings(std::make_unique<CSettings>()), m_Renderer(std::make_unique<mv::graphics::CRenderer>()),
       m_InputRouter(std::make_unique<mv::gui::CInputRouter>()),
-      m_RendererLink(std::make_unique<CRendererLink>(*this)), m_InputLink(std::make_unique<CInputLink>(*this)),
-      m_FpsCounter(std::make_unique<CFpsCounter>())
+      m_RendererLink(std::make_unique<CRendererLink>(*this)),
+      m_InputLink(std::make_unique<CInputLink>(*this)), m_FpsCounter(std::make_unique<CFpsCounter>())
 {
     m_Renderer->SetHost(m_RendererLink.get());
     m_InputRouter->SetHost(m_InputLink.get());
@@ -354,8 +357,8 @@ bool CApplication::MatchDisplayMode(const std::vector<mv::graphics::DisplayMode>
     bool found = false;
     for (const mv::graphics::DisplayMode& mode : modes)
     {
-        const bool sameSize = (mode.width == width && mode.height == height) ||
-                              (mode.width == height && mode.height == width);
+        const bool sameSize =
+            (mode.width == width && mode.height == height) || (mode.width == height && mode.height == width);
         if (!sameSize)
             continue;
         found = true;
@@ -534,7 +537,8 @@ void CApplication::ClipCursorToViewport()
     const CPointF scale = m_Renderer->GetAspectK();
     const CPointF offset = m_Renderer->GetAspectOffset();
     const CRect& clip = m_CursorClipRect;
-    CPoint topLeft(static_cast<int>(clip.x * scale.x + offset.x), static_cast<int>(clip.y * scale.y + offset.y));
+    CPoint topLeft(static_cast<int>(clip.x * scale.x + offset.x),
+                   static_cast<int>(clip.y * scale.y + offset.y));
     CPoint bottomRight(static_cast<int>((clip.x + clip.width) * scale.x + offset.x),
                        static_cast<int>((clip.y + clip.height) * scale.y + offset.y));
     m_SystemIntegration->ClientToScreen(topLeft);

@@ -158,11 +158,13 @@ protected:
         mv::core::StringTable::Instance().Release();
         g_AdapterModes.clear();
         mv::graphics::CD3DDevice::Instance()->Release(false);
-        mv::graphics::CD3DDevice::Instance()->SetAdapterFactory([] {
-            auto adapter = std::make_unique<plat::gpu::CFakeAdapter>();
-            adapter->SetModes(g_AdapterModes);
-            return adapter;
-        });
+        mv::graphics::CD3DDevice::Instance()->SetAdapterFactory(
+            []
+            {
+                auto adapter = std::make_unique<plat::gpu::CFakeAdapter>();
+                adapter->SetModes(g_AdapterModes);
+                return adapter;
+            });
     }
 
     void TearDown() override
@@ -175,7 +177,8 @@ protected:
 
     void WriteGame(const std::string& attributes)
     {
-        m_Dir.Write("game.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<game><settings " + attributes + "/></game>");
+        m_Dir.Write("game.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<game><settings " + attributes +
+                                    "/></game>");
     }
 
     std::string UserFolder(const std::string& company, const std::string& product) const
@@ -267,8 +270,9 @@ TEST_F(ApplicationTest, LogLinesInOrderAndShutdownRunsOnce)
     EXPECT_EQ(host.shutdownCalls, 1);
     const std::string text = mvtest::ReadFileBytes(log);
     size_t at = 0;
-    for (const char* line : {"[app][1]: app created", "[app][1]: app init...", "[app][1]: app init complete...",
-                             "[app][0]: shutdown...", "[app][1]: shutdown complete...", "[app][1]: app destroyed"})
+    for (const char* line :
+         {"[app][1]: app created", "[app][1]: app init...", "[app][1]: app init complete...",
+          "[app][0]: shutdown...", "[app][1]: shutdown complete...", "[app][1]: app destroyed"})
     {
         const size_t found = text.find(line, at);
         ASSERT_NE(found, std::string::npos) << line << "\n" << text;
@@ -400,7 +404,8 @@ TEST_F(ApplicationTest, AltControlPTogglesReplayAndSwallowsTheKey)
     bool playing = false;
     std::string loaded;
     app.GetHooks().inputPlayerIsActive = [&] { return playing; };
-    app.GetHooks().inputPlayerLoadAndStart = [&](const char* file) {
+    app.GetHooks().inputPlayerLoadAndStart = [&](const char* file)
+    {
         loaded = file;
         playing = true;
     };
@@ -446,12 +451,9 @@ TEST(ApplicationDisplayModeTest, MatchesSizeEitherWayAndPrefersTheDepth)
     };
     const Modes listed = {{800, 600, 1}, {1024, 768, 0}, {1024, 768, 1}, {1280, 720, 1}};
     const SCase cases[] = {
-        {listed, 1024, 768, true, 1024, 768, true},
-        {listed, 1024, 768, false, 1024, 768, false},
-        {listed, 768, 1024, true, 768, 1024, true},
-        {listed, 800, 600, false, 800, 600, true},
-        {listed, 1366, 768, true, 1280, 720, true},
-        {Modes{{1280, 720, 0}}, 640, 480, true, 1280, 720, false},
+        {listed, 1024, 768, true, 1024, 768, true}, {listed, 1024, 768, false, 1024, 768, false},
+        {listed, 768, 1024, true, 768, 1024, true}, {listed, 800, 600, false, 800, 600, true},
+        {listed, 1366, 768, true, 1280, 720, true}, {Modes{{1280, 720, 0}}, 640, 480, true, 1280, 720, false},
     };
     for (const SCase& c : cases)
     {
@@ -470,7 +472,8 @@ TEST(ApplicationDisplayModeTest, MatchesSizeEitherWayAndPrefersTheDepth)
 
 TEST_F(ApplicationTest, FullScreenAtZeroSizeTakesTheDesktopAndUnlistedSizesTheLastMode)
 {
-    g_AdapterModes = {{1280, 720, 60, plat::gpu::FMT_X8R8G8B8}, {1920, 1080, 60, plat::gpu::FMT_X8R8G8B8},
+    g_AdapterModes = {{1280, 720, 60, plat::gpu::FMT_X8R8G8B8},
+                      {1920, 1080, 60, plat::gpu::FMT_X8R8G8B8},
                       {1600, 900, 60, plat::gpu::FMT_X8R8G8B8}};
     CFakeHost host;
     CTestApplication app;
@@ -625,8 +628,10 @@ TEST(ApplicationAspectTest, WorkedWindowsForTheDesignSize)
         float kx, ky, ox, oy;
     };
     const SCase cases[] = {
-        {1920, 1080, true, 1.4055637f, 1.40625f, 0.0f, 0.0f}, {1024, 768, true, 0.749634f, 0.748698f, 0.0f, 96.5f},
-        {2560, 1080, true, 1.4055637f, 1.40625f, 320.0f, 0.0f}, {1440, 900, true, 1.0541728f, 1.0533854f, 0.0f, 45.5f},
+        {1920, 1080, true, 1.4055637f, 1.40625f, 0.0f, 0.0f},
+        {1024, 768, true, 0.749634f, 0.748698f, 0.0f, 96.5f},
+        {2560, 1080, true, 1.4055637f, 1.40625f, 320.0f, 0.0f},
+        {1440, 900, true, 1.0541728f, 1.0533854f, 0.0f, 45.5f},
         {1024, 768, false, 0.749634f, 1.0f, 0.0f, 0.0f},
     };
     for (const SCase& c : cases)

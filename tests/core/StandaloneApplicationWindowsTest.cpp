@@ -172,7 +172,8 @@ TEST_F(StandaloneApplicationTest, AClickReachesTheRootWindowInDesignUnits)
     app.Tick();
     ASSERT_EQ(app.GetRootWindow(), root);
     EXPECT_EQ(app.GetTopWindow(), root);
-    host.WindowProc(host.GetWindowHandle(), plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, int32_t(plat::MakeLong(100, 100)));
+    host.WindowProc(host.GetWindowHandle(), plat::WM_LBUTTONDOWN, plat::MK_LBUTTON,
+                    int32_t(plat::MakeLong(100, 100)));
     host.WindowProc(host.GetWindowHandle(), plat::WM_LBUTTONUP, 0, int32_t(plat::MakeLong(100, 100)));
     // (100, 100) less the viewport origin (0, 60), over 640 / 1366 and 359 / 768 pixels per unit.
     ASSERT_EQ(root->clicks.size(), 1u);
@@ -220,10 +221,13 @@ TEST_F(StandaloneApplicationTest, ADisplayChangeToTheSameModeIsIgnored)
     CPaintingApplication app;
     Start(app, host);
     app.changing.clear();
-    EXPECT_EQ(host.WindowProc(host.GetWindowHandle(), plat::WM_DISPLAYCHANGE, 32, int32_t(plat::MakeLong(640, 480))), 1);
+    EXPECT_EQ(host.WindowProc(host.GetWindowHandle(), plat::WM_DISPLAYCHANGE, 32,
+                              int32_t(plat::MakeLong(640, 480))),
+              1);
     app.RenderFrame();
     EXPECT_TRUE(app.changing.empty());
-    EXPECT_EQ(host.WindowProc(host.GetWindowHandle(), plat::WM_DISPLAYCHANGE, 32, int32_t(plat::MakeLong(1920, 1080))),
+    EXPECT_EQ(host.WindowProc(host.GetWindowHandle(), plat::WM_DISPLAYCHANGE, 32,
+                              int32_t(plat::MakeLong(1920, 1080))),
               1);
     app.RenderFrame();
     // The pending change puts the window back at the size the player asked for.
