@@ -437,16 +437,22 @@ CRect CApplication::FitWindowToWorkArea(uint32_t width, uint32_t height)
     int h = static_cast<int>(height * scaleY);
     CRect work;
     m_SystemIntegration->GetWorkArea(work);
-    if (outer.width <= work.width && outer.height <= work.height)
+    // An unknown work area leaves nothing to fit into.
+    if (work.width <= 0 || work.height <= 0 || (outer.width <= work.width && outer.height <= work.height))
         return CRect(0, 0, w, h);
     const int borderWidth = outer.width - w;
     const int borderHeight = outer.height - h;
-    w = static_cast<int>(work.width - borderWidth - kWorkAreaMargin * scaleX);
-    h = static_cast<int>(work.height - borderHeight - kWorkAreaMargin * scaleY);
+    const int fittedWidth = static_cast<int>(work.width - borderWidth - kWorkAreaMargin * scaleX);
+    const int fittedHeight = static_cast<int>(work.height - borderHeight - kWorkAreaMargin * scaleY);
+    // A work area smaller than the window frame cannot hold any window: keep the size asked for.
+    if (fittedWidth <= 0 || fittedHeight <= 0)
+        return CRect(0, 0, w, h);
+    w = fittedWidth;
+    h = fittedHeight;
     uint32_t designWidth = 0, designHeight = 0;
     m_Renderer->GetSourceSize(designWidth, designHeight);
-    // Without a design size (or with no room at all) there is no aspect to keep.
-    if (designWidth == 0 || designHeight == 0 || w <= 0 || h <= 0)
+    // Without a design size there is no aspect to keep.
+    if (designWidth == 0 || designHeight == 0)
         return CRect(0, 0, w, h);
     const double designAspect = static_cast<double>(designWidth) / designHeight;
     if (static_cast<double>(w) / h > designAspect)
@@ -568,6 +574,11 @@ bool CApplication::QueryHost(uint32_t id)
     if (m_SystemIntegration)
         m_SystemIntegration->QueryHost(id);
     return true;
+}
+
+CTimeSystem& CApplication::GetTimeSystem()
+{
+    return CTimeSystem::Instance();
 }
 
 void CApplication::GetWindowSize(uint32_t& width, uint32_t& height) const

@@ -28,6 +28,7 @@ namespace mv::core
 class CFpsCounter;
 class CSettings;
 class CSystemIntegration;
+class CTimeSystem;
 
 // The per-frame and activation calls into engine services that are built on top of the core
 // (texture and audio managers, Flash movies, the cursor manager, input replay). Each service
@@ -149,6 +150,8 @@ public:
     uint32_t GetState() const { return m_State; }
     const CFpsCounter& GetFpsCounter() const { return *m_FpsCounter; }
     SApplicationHooks& GetHooks() { return m_Hooks; }
+    // The process's time system.
+    static CTimeSystem& GetTimeSystem();
 
 private:
     friend class CSystemIntegration;

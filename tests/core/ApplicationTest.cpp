@@ -534,6 +534,11 @@ TEST_F(ApplicationTest, FitWindowToWorkArea)
     // Too tall: the height follows the width.
     host.workArea = CRect(0, 0, 1000, 2000);
     EXPECT_EQ(app.FitWindowToWorkArea(1366, 768), CRect(0, 0, 969, 544));
+    // Nothing to fit into: an unknown work area, or one smaller than the frame.
+    host.workArea = CRect();
+    EXPECT_EQ(app.FitWindowToWorkArea(1366, 768), CRect(0, 0, 1366, 768));
+    host.workArea = CRect(0, 0, 20, 40);
+    EXPECT_EQ(app.FitWindowToWorkArea(1366, 768), CRect(0, 0, 1366, 768));
     // A windowed mode asks the host for the fitted size.
     host.workArea = CRect(0, 0, 1280, 720);
     app.SetScreenMode(false, true, 1366, 768);
