@@ -19,7 +19,8 @@ public:
     static constexpr uint32_t KIND_PRESS_FIRST = 3;
     static constexpr uint32_t KIND_PRESS_LAST = 5;
 
-    CInputListener(uint32_t kind, uint32_t hostNotificationId) : m_Kind(kind), m_HostNotificationId(hostNotificationId)
+    CInputListener(uint32_t kind, uint32_t hostNotificationId)
+        : m_Kind(kind), m_HostNotificationId(hostNotificationId)
     {
     }
     virtual ~CInputListener() = default;

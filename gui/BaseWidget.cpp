@@ -103,7 +103,8 @@ bool CBaseWidget::OnChar(uint16_t character, uint32_t modifiers, uint32_t extra,
 
 bool CBaseWidget::OnKeyDown(uint32_t keyCode, uint32_t modifiers, uint32_t extra, bool)
 {
-    return RouteKey(EVENT_KEY_DOWN, [&](CWidget& child) { child.OnKeyDown(keyCode, modifiers, extra, true); });
+    return RouteKey(EVENT_KEY_DOWN,
+                    [&](CWidget& child) { child.OnKeyDown(keyCode, modifiers, extra, true); });
 }
 
 bool CBaseWidget::OnKeyUp(uint32_t keyCode, uint32_t modifiers, uint32_t extra, bool)
@@ -195,14 +196,16 @@ bool CBaseWidget::RouteAuxEvent21(const core::CPoint& point, bool pass)
 bool CBaseWidget::RouteAuxEvent22(const core::CPoint& point, uint32_t value, bool pass)
 {
     return RoutePointer(
-        point, pass, EVENT_AUX22, [&](CWidget& c, const core::CPoint& p) { return c.OnAuxEvent22(p, value, pass); },
+        point, pass, EVENT_AUX22,
+        [&](CWidget& c, const core::CPoint& p) { return c.OnAuxEvent22(p, value, pass); },
         [&](CWidget& c, const core::CPoint& p) { return c.RouteAuxEvent22(p, value, pass); });
 }
 
 bool CBaseWidget::RouteAuxEvent23(const core::CPoint& point, uint32_t value, bool pass)
 {
     return RoutePointer(
-        point, pass, EVENT_AUX23, [&](CWidget& c, const core::CPoint& p) { return c.OnAuxEvent23(p, value, pass); },
+        point, pass, EVENT_AUX23,
+        [&](CWidget& c, const core::CPoint& p) { return c.OnAuxEvent23(p, value, pass); },
         [&](CWidget& c, const core::CPoint& p) { return c.RouteAuxEvent23(p, value, pass); });
 }
 
@@ -441,7 +444,8 @@ void CBaseWidget::AddChild(const WidgetPtr& child)
     }
     // Layers compare unsigned, so -1 sorts before every other layer.
     const uint32_t layer = static_cast<uint32_t>(child->GetLayer());
-    auto place = std::find_if(m_Children.begin(), m_Children.end(), [layer](const WidgetPtr& sibling)
+    auto place = std::find_if(m_Children.begin(), m_Children.end(),
+                              [layer](const WidgetPtr& sibling)
                               { return static_cast<uint32_t>(sibling->GetLayer()) <= layer; });
     m_Children.insert(place, child);
     child->SetParent(this);
@@ -505,7 +509,8 @@ void CBaseWidget::SortChildren(bool force)
 {
     if (!m_ResortNeeded && !force)
         return;
-    std::stable_sort(m_Children.begin(), m_Children.end(), [](const WidgetPtr& a, const WidgetPtr& b)
+    std::stable_sort(m_Children.begin(), m_Children.end(),
+                     [](const WidgetPtr& a, const WidgetPtr& b)
                      { return static_cast<uint32_t>(a->GetLayer()) > static_cast<uint32_t>(b->GetLayer()); });
     m_ResortNeeded = false;
 }

@@ -180,7 +180,10 @@ public:
     void MoveChildBefore(CWidget* child, CWidget* before);
     WidgetPtr FindChild(const core::CAtom& id, bool recursive) const;
     const WidgetList& GetChildren() const { return m_Children; }
-    misc::CVectorCursor<WidgetPtr> GetChildCursor() const { return misc::CVectorCursor<WidgetPtr>(m_Children); }
+    misc::CVectorCursor<WidgetPtr> GetChildCursor() const
+    {
+        return misc::CVectorCursor<WidgetPtr>(m_Children);
+    }
     void SortChildren(bool force);
 
     // --- Frame ---

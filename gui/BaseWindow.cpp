@@ -114,23 +114,24 @@ template <class Call> bool CBaseWindow::ToPopupAt(const core::CPoint& point, Cal
 bool CBaseWindow::OnMouseMove(const core::CPoint& point, uint32_t modifiers, bool pass)
 {
     if (m_Popup)
-        return ToPopupAt(point, [&](CBaseWindow& w, const core::CPoint& p) { w.OnMouseMove(p, modifiers, pass); });
+        return ToPopupAt(point,
+                         [&](CBaseWindow& w, const core::CPoint& p) { w.OnMouseMove(p, modifiers, pass); });
     return RouteMouseMove(point, modifiers, pass);
 }
 
 bool CBaseWindow::OnMouseDown(const core::CPoint& point, uint32_t button, uint32_t modifiers, bool pass)
 {
     if (m_Popup)
-        return ToPopupAt(point,
-                         [&](CBaseWindow& w, const core::CPoint& p) { w.OnMouseDown(p, button, modifiers, pass); });
+        return ToPopupAt(point, [&](CBaseWindow& w, const core::CPoint& p)
+                         { w.OnMouseDown(p, button, modifiers, pass); });
     return RouteMouseDown(point, button, modifiers, pass);
 }
 
 bool CBaseWindow::OnMouseUp(const core::CPoint& point, uint32_t button, uint32_t modifiers, bool pass)
 {
     if (m_Popup)
-        return ToPopupAt(point,
-                         [&](CBaseWindow& w, const core::CPoint& p) { w.OnMouseUp(p, button, modifiers, pass); });
+        return ToPopupAt(point, [&](CBaseWindow& w, const core::CPoint& p)
+                         { w.OnMouseUp(p, button, modifiers, pass); });
     return RouteMouseUp(point, button, modifiers, pass);
 }
 
@@ -145,8 +146,8 @@ bool CBaseWindow::OnDoubleClick(const core::CPoint& point, uint32_t modifiers, b
 bool CBaseWindow::OnMouseWheel(const core::CPoint& point, int32_t notches, uint32_t modifiers, bool pass)
 {
     if (m_Popup)
-        return ToPopupAt(
-            point, [&](CBaseWindow& w, const core::CPoint& p) { w.OnMouseWheel(p, notches, modifiers, pass); });
+        return ToPopupAt(point, [&](CBaseWindow& w, const core::CPoint& p)
+                         { w.OnMouseWheel(p, notches, modifiers, pass); });
     return RouteMouseWheel(point, notches, modifiers, pass);
 }
 
@@ -167,37 +168,40 @@ bool CBaseWindow::OnAuxEvent21(const core::CPoint& point, bool pass)
 bool CBaseWindow::OnAuxEvent22(const core::CPoint& point, uint32_t value, bool pass)
 {
     if (m_Popup)
-        return ToPopupAt(point, [&](CBaseWindow& w, const core::CPoint& p) { w.OnAuxEvent22(p, value, pass); });
+        return ToPopupAt(point,
+                         [&](CBaseWindow& w, const core::CPoint& p) { w.OnAuxEvent22(p, value, pass); });
     return RouteAuxEvent22(point, value, pass);
 }
 
 bool CBaseWindow::OnAuxEvent23(const core::CPoint& point, uint32_t value, bool pass)
 {
     if (m_Popup)
-        return ToPopupAt(point, [&](CBaseWindow& w, const core::CPoint& p) { w.OnAuxEvent23(p, value, pass); });
+        return ToPopupAt(point,
+                         [&](CBaseWindow& w, const core::CPoint& p) { w.OnAuxEvent23(p, value, pass); });
     return RouteAuxEvent23(point, value, pass);
 }
 
 bool CBaseWindow::OnAuxEvent24(const core::CPoint& point, float a, float b, uint32_t value, bool pass)
 {
     if (m_Popup)
-        return ToPopupAt(point,
-                         [&](CBaseWindow& w, const core::CPoint& p) { w.OnAuxEvent24(p, a, b, value, pass); });
+        return ToPopupAt(point, [&](CBaseWindow& w, const core::CPoint& p)
+                         { w.OnAuxEvent24(p, a, b, value, pass); });
     return RouteAuxEvent24(point, a, b, value, pass);
 }
 
 bool CBaseWindow::OnAuxEvent25(const core::CPoint& point, float a, float b, uint32_t value, bool pass)
 {
     if (m_Popup)
-        return ToPopupAt(point,
-                         [&](CBaseWindow& w, const core::CPoint& p) { w.OnAuxEvent25(p, a, b, value, pass); });
+        return ToPopupAt(point, [&](CBaseWindow& w, const core::CPoint& p)
+                         { w.OnAuxEvent25(p, a, b, value, pass); });
     return RouteAuxEvent25(point, a, b, value, pass);
 }
 
 bool CBaseWindow::OnAuxEvent26(const core::CPoint& point, float a, uint32_t value, bool pass)
 {
     if (m_Popup)
-        return ToPopupAt(point, [&](CBaseWindow& w, const core::CPoint& p) { w.OnAuxEvent26(p, a, value, pass); });
+        return ToPopupAt(point,
+                         [&](CBaseWindow& w, const core::CPoint& p) { w.OnAuxEvent26(p, a, value, pass); });
     return RouteAuxEvent26(point, a, value, pass);
 }
 

@@ -24,7 +24,8 @@ public:
 
     CImageWidget(const core::CFixedString& textureName, const core::CFixedString& name, int32_t layer,
                  uint32_t eventMask);
-    CImageWidget(const CImageSource& image, const core::CFixedString& name, int32_t layer, uint32_t eventMask);
+    CImageWidget(const CImageSource& image, const core::CFixedString& name, int32_t layer,
+                 uint32_t eventMask);
     ~CImageWidget() override;
 
     void SetSize(float width, float height) override;

@@ -248,12 +248,14 @@ void CInputRouter::SendAuxEvent21(const CPoint& windowPoint)
 
 void CInputRouter::SendAuxEvent22(const CPoint& windowPoint, uint32_t value)
 {
-    SendAux(windowPoint, [&](CBaseWindow& root, const CPoint& p, bool pass) { root.OnAuxEvent22(p, value, pass); });
+    SendAux(windowPoint,
+            [&](CBaseWindow& root, const CPoint& p, bool pass) { root.OnAuxEvent22(p, value, pass); });
 }
 
 void CInputRouter::SendAuxEvent23(const CPoint& windowPoint, uint32_t value)
 {
-    SendAux(windowPoint, [&](CBaseWindow& root, const CPoint& p, bool pass) { root.OnAuxEvent23(p, value, pass); });
+    SendAux(windowPoint,
+            [&](CBaseWindow& root, const CPoint& p, bool pass) { root.OnAuxEvent23(p, value, pass); });
 }
 
 void CInputRouter::SendAuxEvent24(const CPoint& windowPoint, float a, float b, uint32_t value)

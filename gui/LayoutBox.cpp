@@ -34,7 +34,8 @@ int IndexOf(const std::string& text, std::initializer_list<const char*> names)
 
 bool IsBoxElement(const char* name)
 {
-    return std::strcmp(name, "vbox") == 0 || std::strcmp(name, "hbox") == 0 || std::strcmp(name, "spacer") == 0;
+    return std::strcmp(name, "vbox") == 0 || std::strcmp(name, "hbox") == 0 ||
+           std::strcmp(name, "spacer") == 0;
 }
 
 } // namespace

@@ -14,7 +14,8 @@ CWidget::~CWidget() = default;
 
 core::CPointF CWidget::GetAbsolutePosition(bool toScreen) const
 {
-    const core::CPointF base = m_Parent != nullptr ? m_Parent->GetAbsolutePosition(toScreen) : core::CPointF();
+    const core::CPointF base =
+        m_Parent != nullptr ? m_Parent->GetAbsolutePosition(toScreen) : core::CPointF();
     return base + GetPosition();
 }
 

@@ -39,7 +39,8 @@ CWidget* CWidgetFactory::Create(const core::CFixedString& typeName) const
 
 void CWidgetFactory::RegisterStandardWidgets()
 {
-    Register("image_widget", [] { return new CImageWidget(core::CFixedString(), core::CFixedString(), 0, 0); });
+    Register("image_widget",
+             [] { return new CImageWidget(core::CFixedString(), core::CFixedString(), 0, 0); });
 }
 
 } // namespace mv::gui

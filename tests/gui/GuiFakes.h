@@ -47,6 +47,8 @@ public:
     {
     }
 
+    using CWidget::AddEventMask;
+
     bool OnKeyDown(uint32_t key, uint32_t modifiers, uint32_t extra, bool pass) override
     {
         Record("key_down", CPoint(), key, pass);
@@ -137,7 +139,10 @@ public:
         ++m_Closes;
         return m_MayClose;
     }
-    void OnChildEvent(const char* eventName, mv::gui::CWidget*) override { m_ChildEvents.push_back(eventName); }
+    void OnChildEvent(const char* eventName, mv::gui::CWidget*) override
+    {
+        m_ChildEvents.push_back(eventName);
+    }
 
     bool m_MayClose = true;
     int m_Opens = 0;
@@ -218,11 +223,17 @@ public:
         m_Transforms.pop_back();
         m_Colors.pop_back();
     }
-    void MultiplyTransform(const Matrix3& matrix) override { m_Transforms.back() = matrix * m_Transforms.back(); }
+    void MultiplyTransform(const Matrix3& matrix) override
+    {
+        m_Transforms.back() = matrix * m_Transforms.back();
+    }
     Matrix3 GetTransform() const override { return m_Transforms.back(); }
     void SetColor(const CColor& color) override { m_Colors.back() = color; }
     CColor GetColor() const override { return m_Colors.back(); }
-    void SetClipRect(const mv::core::CQuad& quad) override { m_Clips.push_back(quad.Transformed(GetTransform())); }
+    void SetClipRect(const mv::core::CQuad& quad) override
+    {
+        m_Clips.push_back(quad.Transformed(GetTransform()));
+    }
     void DrawLine(const CPointF& from, const CPointF& to, const CColor& color) override
     {
         m_Lines.push_back({mv::core::TransformedPoint(from, GetTransform()),

@@ -69,8 +69,9 @@ TEST_F(CLayoutTest, AlignPlacesFixedChildrenAcross)
     const SCase cases[] = {{"stretch", 160, 10}, {"start", 40, 10}, {"center", 40, 70}, {"end", 40, 130}};
     for (const SCase& test : cases)
     {
-        auto root = Build(std::string("<w width=\"200\" height=\"100\" orient=\"vertical\" align=\"") + test.align +
-                          R"("><insets left="10" right="30" top="5"/><probe_widget id="a" width="40" height="20"/></w>)");
+        auto root = Build(
+            std::string("<w width=\"200\" height=\"100\" orient=\"vertical\" align=\"") + test.align +
+            R"("><insets left="10" right="30" top="5"/><probe_widget id="a" width="40" height="20"/></w>)");
         EXPECT_EQ(Child(*root, "a").GetSize(), CPointF(test.width, 20)) << test.align;
         EXPECT_EQ(Child(*root, "a").GetPosition(), CPointF(test.x, 5)) << test.align;
     }
@@ -86,8 +87,9 @@ TEST_F(CLayoutTest, PackMovesTheWholeRow)
     const SCase cases[] = {{"start", 0}, {"center", 100}, {"end", 200}};
     for (const SCase& test : cases)
     {
-        auto root = Build(std::string("<w width=\"50\" height=\"300\" orient=\"vertical\" pack=\"") + test.pack +
-                          R"("><probe_widget id="a" height="60"/><probe_widget id="b" height="40"/></w>)");
+        auto root =
+            Build(std::string("<w width=\"50\" height=\"300\" orient=\"vertical\" pack=\"") + test.pack +
+                  R"("><probe_widget id="a" height="60"/><probe_widget id="b" height="40"/></w>)");
         EXPECT_EQ(Child(*root, "a").GetPosition().y, test.y) << test.pack;
         EXPECT_EQ(Child(*root, "b").GetPosition().y, test.y + 60) << test.pack;
     }
@@ -157,7 +159,8 @@ TEST_F(CLayoutTest, UnknownElementsAreSkippedAndPurgedChildrenLeaveTheBoxTree)
 
 TEST_F(CLayoutTest, NumbersThatAreNoNumbersReadAsTheDefault)
 {
-    auto root = Build(R"(<w orient="horizontal" width="wide" height="40"><probe_widget id="a" x="oops" flex="many"
+    auto root =
+        Build(R"(<w orient="horizontal" width="wide" height="40"><probe_widget id="a" x="oops" flex="many"
         width="20" layer="top"/></w>)");
     EXPECT_EQ(root->GetSize(), CPointF(20, 40));
     EXPECT_EQ(root->GetLayoutBox()->GetChildren()[0]->GetFlex(), 0u);

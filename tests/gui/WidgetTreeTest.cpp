@@ -50,12 +50,12 @@ TEST(WidgetTree, ChildrenKeepLayerOrder)
         size_t expectedIndex;
     };
     const SCase cases[] = {
-        {{}, 0, 1, 0},        // empty parent: layer 1
-        {{-1, -1}, 0, 1, 2},  // only -1 layers: layer 1, after them (-1 is the highest unsigned)
-        {{5, 3}, 0, 5, 0},    // takes the first real layer and goes ahead of its equals
-        {{5, 3}, 4, 4, 1},    // between
-        {{5, 3}, -1, -1, 0},  // -1 sorts first
-        {{5, 3}, 2, 2, 2},    // lowest goes last
+        {{}, 0, 1, 0},       // empty parent: layer 1
+        {{-1, -1}, 0, 1, 2}, // only -1 layers: layer 1, after them (-1 is the highest unsigned)
+        {{5, 3}, 0, 5, 0},   // takes the first real layer and goes ahead of its equals
+        {{5, 3}, 4, 4, 1},   // between
+        {{5, 3}, -1, -1, 0}, // -1 sorts first
+        {{5, 3}, 2, 2, 2},   // lowest goes last
     };
     for (const SCase& test : cases)
     {
@@ -155,7 +155,8 @@ TEST(WidgetTree, HitTestCutsFractionalSize)
         CPoint point;
         bool inside;
     };
-    const SCase cases[] = {{{9, 0}, true}, {{10, 0}, false}, {{0, 4}, true}, {{0, 5}, false}, {{-1, 0}, false}};
+    const SCase cases[] = {
+        {{9, 0}, true}, {{10, 0}, false}, {{0, 4}, true}, {{0, 5}, false}, {{-1, 0}, false}};
     for (const SCase& test : cases)
         EXPECT_EQ(widget->HitTest(test.point), test.inside) << test.point.x << "," << test.point.y;
 }
@@ -228,7 +229,10 @@ TEST(WidgetTree, SetFlagsCallsHooksBeforeStoring)
     {
         CHooked() : CProbeWidget("h", 0, 0, nullptr) {}
         void OnHiddenChanged(bool hidden) override { calls.push_back({"hidden", hidden, GetFlags()}); }
-        void OnDisabledChanged(bool disabled) override { calls.push_back({"disabled", disabled, GetFlags()}); }
+        void OnDisabledChanged(bool disabled) override
+        {
+            calls.push_back({"disabled", disabled, GetFlags()});
+        }
         struct SCall
         {
             std::string hook;
@@ -370,7 +374,8 @@ TEST(WidgetTree, RenderPlacesWholeUnitsModulatesColourAndClips)
 TEST(WidgetTree, DebugRenderOutlinesLayoutRectangles)
 {
     mv::core::CSettings document;
-    ASSERT_TRUE(document.LoadXmlText("<?xml version=\"1.0\"?><game><settings debug_render=\"true\"/></game>"));
+    ASSERT_TRUE(
+        document.LoadXmlText("<?xml version=\"1.0\"?><game><settings debug_render=\"true\"/></game>"));
     SetApplicationSettings(boost::shared_ptr<mv::core::CSettingsGroup>(&document, [](auto*) {}));
     ProbePtr widget = Placed("w", 0, 0, 40, 20, nullptr);
     widget->SetTransform(Matrix3::Scaling(2.0f, 2.0f));
