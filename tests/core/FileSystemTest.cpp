@@ -1,5 +1,5 @@
-#include "core/FileMapping.h"
 #include "core/FileSystem.h"
+#include "core/FileMapping.h"
 #include "core/Log.h"
 
 #include "tests/support/TempDir.h"
@@ -97,7 +97,8 @@ protected:
         std::vector<std::string> names;
         CFileSystem::Instance().EnumerateFiles(
             mask,
-            [](const char* name, void* user) { static_cast<std::vector<std::string>*>(user)->push_back(name); },
+            [](const char* name, void* user)
+            { static_cast<std::vector<std::string>*>(user)->push_back(name); },
             &names);
         return names;
     }
@@ -143,8 +144,7 @@ TEST_F(FileSystemTest, LocaleWithoutALanguageLeavesTheOverlayOff)
         CFileSystem& files = CFileSystem::Instance();
         EXPECT_FALSE(files.IsOverlayOn()) << locale;
         EXPECT_EQ(files.GetLanguage(), "") << locale;
-        EXPECT_NE(ReadLog(log).find("GetCurrentUserPreferredLanguage() returned false"),
-                  std::string::npos)
+        EXPECT_NE(ReadLog(log).find("GetCurrentUserPreferredLanguage() returned false"), std::string::npos)
             << locale;
         CFileSystem::DestroyInstance();
     }
@@ -158,9 +158,9 @@ TEST_F(FileSystemTest, OnlyShortLowercaseCodesBecomeTheOverlayLanguage)
         const char* text;
         bool accepted;
         bool overlay;
-    } cases[] = {{"de", true, true},     {"deu", true, true},   {"", true, false},     {"d", false, false},
-                 {"DE", false, false},   {"dede", false, false}, {"..", false, false}, {"d/", false, false},
-                 {"de/..", false, false}};
+    } cases[] = {{"de", true, true},   {"deu", true, true},  {"", true, false},
+                 {"d", false, false},  {"DE", false, false}, {"dede", false, false},
+                 {"..", false, false}, {"d/", false, false}, {"de/..", false, false}};
     for (const auto& c : cases)
     {
         EXPECT_EQ(files.SetLanguage(c.text), c.accepted) << c.text;

@@ -1,6 +1,6 @@
+#include "core/PackFile.h"
 #include "core/FileSystem.h"
 #include "core/Log.h"
-#include "core/PackFile.h"
 #include "core/StringBlock.h"
 
 #include "tests/support/TempDir.h"
@@ -53,7 +53,8 @@ std::vector<std::string> Collect(const CPackFile& pack, const char* mask)
 {
     std::vector<std::string> names;
     pack.Enumerate(
-        mask, [](const char* name, void* user) { static_cast<std::vector<std::string>*>(user)->push_back(name); },
+        mask,
+        [](const char* name, void* user) { static_cast<std::vector<std::string>*>(user)->push_back(name); },
         &names);
     return names;
 }
@@ -113,8 +114,8 @@ TEST(PackFile, RangesAndEnumerationMatchByPrefix)
 TEST(PackFile, LanguageRangeGivesTheTranslationFirst)
 {
     mvtest::CTempDir dir;
-    const std::string path =
-        dir.Write("data.pack", BuildPack({{"x.xml", "plain"}, {"!langs/de/x.xml", "german"}, {"y.xml", "y"}}));
+    const std::string path = dir.Write(
+        "data.pack", BuildPack({{"x.xml", "plain"}, {"!langs/de/x.xml", "german"}, {"y.xml", "y"}}));
     CPackFile german(path, "de", true);
     const void* data = nullptr;
     uint32_t size = 0;
@@ -206,7 +207,8 @@ TEST(PackFile, DamagedPacksAreRefusedWithTheMessage)
         std::string bytes = BuildPack(kThree);
         corruption.apply(bytes);
         const char* reason = nullptr;
-        EXPECT_FALSE(CPackFile::Validate(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), reason))
+        EXPECT_FALSE(
+            CPackFile::Validate(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), reason))
             << corruption.what;
         EXPECT_NE(reason, nullptr) << corruption.what;
 

@@ -1,6 +1,6 @@
+#include "core/Path.h"
 #include "core/Files.h"
 #include "core/Log.h"
-#include "core/Path.h"
 
 #include "tests/support/TempDir.h"
 
@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 using namespace mv::core;
@@ -38,9 +37,14 @@ TEST(Path, RemoveFileSpecCutsTheLastComponent)
         const char16_t* path;
         const char16_t* expected;
         bool result;
-    } cases[] = {{u"dir\\file.xml", u"dir", true}, {u"dir\\", u"dir\\", false},   {u"file.xml", u"", true},
-                 {u"a/b/c.txt", u"a/b", true},      {u"x", u"x", false},          {u"", u"", false},
-                 {u"ab", u"", true},                {u"dir/sub/", u"dir/sub/", false}};
+    } cases[] = {{u"dir\\file.xml", u"dir", true},
+                 {u"dir\\", u"dir\\", false},
+                 {u"file.xml", u"", true},
+                 {u"a/b/c.txt", u"a/b", true},
+                 {u"x", u"x", false},
+                 {u"", u"", false},
+                 {u"ab", u"", true},
+                 {u"dir/sub/", u"dir/sub/", false}};
     for (const auto& c : cases)
     {
         bool result = false;
@@ -81,9 +85,8 @@ TEST(Path, MakeDirectoriesCreatesPrivateFoldersOnce)
     EXPECT_TRUE(PathExists(path));
     for (const char* folder : {"a", "a/b", "a/b/c"})
     {
-        struct stat info;
-        ASSERT_EQ(stat(dir.File(folder).c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 0777, 0700u) << folder;
+        EXPECT_EQ(std::filesystem::status(dir.File(folder)).permissions(), std::filesystem::perms::owner_all)
+            << folder;
     }
     EXPECT_FALSE(MakeDirectories(path.c_str()));
     EXPECT_FALSE(PathExists(Wide(dir.File("none"))));
@@ -113,7 +116,8 @@ TEST(Path, FindFilesListsMatchingEntriesInNameOrder)
     std::vector<std::u16string> files;
     ListFiles(files, Wide(root + "clips\\*.xml").c_str());
     const std::u16string folder = Wide(root + "clips/");
-    EXPECT_EQ(files, (std::vector<std::u16string>{folder + u"A.XML", folder + u"b.xml", folder + u"sub.xml"}));
+    EXPECT_EQ(files,
+              (std::vector<std::u16string>{folder + u"A.XML", folder + u"b.xml", folder + u"sub.xml"}));
 
     files.clear();
     FindFiles(files, Wide(root + "CLIPS/?.txt").c_str());
@@ -152,9 +156,7 @@ TEST(Path, GrantAccessKeepsTheFolderPrivateAndSaysSo)
     ASSERT_TRUE(MakeDirectories(folder.c_str()));
     GrantAccess(folder.c_str(), true);
     CLog::Instance().Flush();
-    struct stat info;
-    ASSERT_EQ(stat(dir.File("user").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(std::filesystem::status(dir.File("user")).permissions(), std::filesystem::perms::owner_all);
     EXPECT_NE(mvtest::ReadFileBytes(log).find("stays private"), std::string::npos);
     CLog::Instance().Close();
 }
