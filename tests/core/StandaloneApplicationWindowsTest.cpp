@@ -178,6 +178,11 @@ TEST_F(StandaloneApplicationTest, AClickReachesTheRootWindowInDesignUnits)
     // (100, 100) less the viewport origin (0, 60), over 640 / 1366 and 359 / 768 pixels per unit.
     ASSERT_EQ(root->clicks.size(), 1u);
     EXPECT_EQ(root->clicks[0], CPoint(213, 85));
+    // Without the focus the GUI sees no input.
+    host.WindowProc(host.GetWindowHandle(), plat::WM_ACTIVATEAPP, 0, 0);
+    host.WindowProc(host.GetWindowHandle(), plat::WM_LBUTTONDOWN, plat::MK_LBUTTON,
+                    int32_t(plat::MakeLong(100, 100)));
+    EXPECT_EQ(root->clicks.size(), 1u);
     app.Shutdown();
     EXPECT_FALSE(app.GetRootWindow());
 }
@@ -256,6 +261,31 @@ TEST_F(StandaloneApplicationTest, ASecondInstanceWithTheSameProductDoesNotStart)
         EXPECT_EQ(after.compare(0, before.size(), before), 0);
         EXPECT_EQ(after.find("app created", after.find("app created") + 1), std::string::npos);
     }
+}
+
+// Records the host ids the application announces.
+class CListeningHost : public CStandaloneApplicationWindows
+{
+public:
+    void NotifyHost(uint32_t id, bool flag) override
+    {
+        ids.push_back(id);
+        flags.push_back(flag);
+    }
+
+    std::vector<uint32_t> ids;
+    std::vector<bool> flags;
+};
+
+TEST_F(StandaloneApplicationTest, InitAnnouncesTheHostIds)
+{
+    CListeningHost host;
+    CApplication app;
+    app.SetSystemIntegration(&host);
+    ASSERT_TRUE(app.Init());
+    EXPECT_EQ(host.ids, (std::vector<uint32_t>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(host.flags, std::vector<bool>(7, false));
+    EXPECT_TRUE(app.QueryHost(3));
 }
 
 TEST_F(StandaloneApplicationTest, AnEmptyProductDisablesTheCheck)
