@@ -1,3 +1,4 @@
+#include "core/CrashHandler.h"
 #include "core/TextConversion.h"
 #include "core/Version.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
             return 0;
         }
     }
+    mv::diag::InstallCrashHandler();
     fprintf(stderr, "The game itself is not built yet; only --version is supported.\n");
     return 1;
 }
