@@ -18,19 +18,6 @@ const char kLanguageFolder[] = "!langs";
 // Kept on the heap so that it outlives every other static (the prefetch thread, the view table).
 CFileSystem* s_Instance = nullptr;
 
-// Only a code of two or three lowercase letters may become part of a path.
-bool IsLanguageCode(const std::string& text)
-{
-    if (text.size() < 2 || text.size() > 3)
-        return false;
-    for (char c : text)
-    {
-        if (c < 'a' || c > 'z')
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 CFileSystem& CFileSystem::Instance()

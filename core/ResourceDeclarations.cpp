@@ -23,27 +23,9 @@ enum class Element
     Font
 };
 
-char Lower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-// Whole-name comparison without regard to case; `lower` is lowercase.
-bool IsName(const char* name, size_t length, const char* lower)
-{
-    if (length != std::strlen(lower))
-        return false;
-    for (size_t i = 0; i < length; ++i)
-    {
-        if (Lower(name[i]) != lower[i])
-            return false;
-    }
-    return true;
-}
-
 bool IsName(const char* name, const char* lower)
 {
-    return IsName(name, std::strlen(name), lower);
+    return XmlNameIs(name, std::strlen(name), lower);
 }
 
 CAtom MakeAtom(const char* text)
@@ -141,12 +123,12 @@ void CResourceDeclarations::OnStart(void* user, SXmlElement* elements, int depth
     if (Element(parent.m_Spare[0]) != Element::Group)
         return;
     auto* group = static_cast<DeclarationGroup*>(parent.m_User);
-    if (IsName(element.m_Name, element.m_NameLength, "group"))
+    if (XmlNameIs(element.m_Name, element.m_NameLength, "group"))
     {
         element.m_Spare[0] = uintptr_t(Element::Group);
         element.m_User = &group->m_Children.emplace_back();
     }
-    else if (IsName(element.m_Name, element.m_NameLength, "font"))
+    else if (XmlNameIs(element.m_Name, element.m_NameLength, "font"))
     {
         element.m_Spare[0] = uintptr_t(Element::Font);
         element.m_User = group;

@@ -8,9 +8,6 @@
 namespace mv::core
 {
 
-namespace
-{
-
 bool IsLanguageCode(const std::string& text)
 {
     if (text.size() < 2 || text.size() > 3)
@@ -22,8 +19,6 @@ bool IsLanguageCode(const std::string& text)
     }
     return true;
 }
-
-} // namespace
 
 uint32_t GetProcessorCount()
 {

@@ -376,4 +376,21 @@ int CXmlParser::Parse(const char* data, size_t size, void* user, XmlElementEvent
     return reader.Read();
 }
 
+char XmlLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+
+bool XmlNameIs(const char* name, size_t length, const char* lower)
+{
+    if (length != std::strlen(lower))
+        return false;
+    for (size_t i = 0; i < length; ++i)
+    {
+        if (XmlLower(name[i]) != lower[i])
+            return false;
+    }
+    return true;
+}
+
 } // namespace mv::core

@@ -48,4 +48,9 @@ public:
                      XmlElementEvent onEndElement, XmlTextEvent onText);
 };
 
+// ASCII lower case, for element and attribute names.
+char XmlLower(char c);
+// Whole-name comparison of an element or attribute name without regard to case; `lower` is lowercase.
+bool XmlNameIs(const char* name, size_t length, const char* lower);
+
 } // namespace mv::core

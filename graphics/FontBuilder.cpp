@@ -14,29 +14,11 @@ namespace mv::graphics
 namespace
 {
 
-char Lower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-// Whole-name comparison without regard to case; `lower` is lowercase.
-bool IsName(const char* name, size_t length, const char* lower)
-{
-    if (length != std::strlen(lower))
-        return false;
-    for (size_t i = 0; i < length; ++i)
-    {
-        if (Lower(name[i]) != lower[i])
-            return false;
-    }
-    return true;
-}
-
 std::string LowerCopy(const char* text, size_t length)
 {
     std::string result(text, length);
     for (char& c : result)
-        c = Lower(c);
+        c = core::XmlLower(c);
     return result;
 }
 
@@ -88,11 +70,11 @@ void CFontBuilder::OnStart(void*, core::SXmlElement* elements, int depth)
 {
     core::SXmlElement& element = elements[depth];
     Element kind = Element::Other;
-    if (IsName(element.m_Name, element.m_NameLength, "font"))
+    if (core::XmlNameIs(element.m_Name, element.m_NameLength, "font"))
         kind = Element::Font;
-    else if (IsName(element.m_Name, element.m_NameLength, "char"))
+    else if (core::XmlNameIs(element.m_Name, element.m_NameLength, "char"))
         kind = Element::Char;
-    else if (IsName(element.m_Name, element.m_NameLength, "pair"))
+    else if (core::XmlNameIs(element.m_Name, element.m_NameLength, "pair"))
         kind = Element::Pair;
     element.m_Spare[0] = uintptr_t(kind);
 }
