@@ -82,11 +82,11 @@ void PutInteger(CWideOut& out, int value, size_t width, bool zeroPad)
 
 void PutFloat(CWideOut& out, const char16_t* start, const char16_t* end, double value)
 {
-    std::string spec;
+    std::string conversion;
     for (const char16_t* p = start; p <= end; ++p)
-        spec += static_cast<char>(*p);
+        conversion += static_cast<char>(*p);
     char text[32];
-    snprintf(text, sizeof(text), spec.c_str(), value);
+    snprintf(text, sizeof(text), conversion.c_str(), value);
     out.PutPadded(Widen(text), 0, u' ');
 }
 

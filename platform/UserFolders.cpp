@@ -50,7 +50,7 @@ bool MakeOne(const std::string& path)
 
 std::string GetAppDataFolder()
 {
-    // The base directory specification tells to ignore relative paths.
+    // XDG base directory rules: a relative path is ignored.
     const char* dataHome = getenv("XDG_DATA_HOME");
     if (IsAbsolute(dataHome))
         return dataHome;

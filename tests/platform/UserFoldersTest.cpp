@@ -23,7 +23,7 @@ TEST(UserFoldersTest, AppDataFolderFollowsXdgDataHome)
 {
     setenv("XDG_DATA_HOME", "/data/home", 1);
     EXPECT_EQ(plat::GetAppDataFolder(), "/data/home");
-    // A relative value is ignored, as the base directory specification says.
+    // A relative value is ignored, as the XDG base directory rules say.
     setenv("XDG_DATA_HOME", "relative/share", 1);
     setenv("HOME", "/home/player", 1);
     EXPECT_EQ(plat::GetAppDataFolder(), "/home/player/.local/share");
