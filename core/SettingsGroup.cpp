@@ -291,6 +291,19 @@ template <typename T> bool CSettingsGroup::ReadNumber(const char* name, T& out) 
     }
 }
 
+// A present but empty attribute reads as zero; a missing one leaves `out` alone.
+template <typename T> bool CSettingsGroup::ReadPresentNumber(const char* name, T& out) const
+{
+    if (!HasAttribute(name))
+        return false;
+    if (GetAttribute(name).empty())
+    {
+        out = T(0);
+        return true;
+    }
+    return ReadNumber(name, out);
+}
+
 bool CSettingsGroup::GetBool(const char* name) const
 {
     return GetAttribute(name) == "true";
@@ -327,14 +340,7 @@ bool CSettingsGroup::ReadBool(const char* name, bool& out) const
 
 bool CSettingsGroup::ReadInt(const char* name, int& out) const
 {
-    if (!HasAttribute(name))
-        return false;
-    if (GetAttribute(name).empty())
-    {
-        out = 0;
-        return true;
-    }
-    return ReadNumber(name, out);
+    return ReadPresentNumber(name, out);
 }
 
 bool CSettingsGroup::ReadInt(const char* name, unsigned& out) const
@@ -348,26 +354,12 @@ bool CSettingsGroup::ReadInt(const char* name, unsigned& out) const
 
 bool CSettingsGroup::ReadU16(const char* name, unsigned short& out) const
 {
-    if (!HasAttribute(name))
-        return false;
-    if (GetAttribute(name).empty())
-    {
-        out = 0;
-        return true;
-    }
-    return ReadNumber(name, out);
+    return ReadPresentNumber(name, out);
 }
 
 bool CSettingsGroup::ReadFloat(const char* name, float& out) const
 {
-    if (!HasAttribute(name))
-        return false;
-    if (GetAttribute(name).empty())
-    {
-        out = 0.0f;
-        return true;
-    }
-    return ReadNumber(name, out);
+    return ReadPresentNumber(name, out);
 }
 
 bool CSettingsGroup::ReadColor(const char* name, CColor& out) const

@@ -113,6 +113,7 @@ public:
 private:
     // Looks `name` up and parses it as T; false for a missing, empty or malformed value.
     template <typename T> bool ReadNumber(const char* name, T& out) const;
+    template <typename T> bool ReadPresentNumber(const char* name, T& out) const;
 
     CAtom m_Name;
     CAtom m_SourceFile;
