@@ -1,6 +1,7 @@
 #include "graphics/ImageDecoder.h"
 
-#include <cstdio>
+#include "core/FileSystem.h"
+
 #include <cstring>
 
 namespace mv::misc::imagelib
@@ -19,23 +20,26 @@ bool IsPlaceableSize(uint64_t width, uint64_t height)
            width * height <= kMaxImagePixels;
 }
 
+CFileBlock::~CFileBlock()
+{
+    Free();
+}
+
+void CFileBlock::Free()
+{
+    if (m_Data)
+        core::CFileSystem::Instance().FreeFile(m_Data);
+    m_Data = nullptr;
+    m_Size = 0;
+}
+
 bool CFileBlock::Read(const char* path)
 {
-    m_Bytes.clear();
+    Free();
     if (path == nullptr || *path == '\0')
         return false;
-    FILE* file = std::fopen(path, "rb");
-    if (file == nullptr)
-        return false;
-    uint8_t chunk[65536];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
-        m_Bytes.insert(m_Bytes.end(), chunk, chunk + got);
-    const bool ok = std::ferror(file) == 0;
-    std::fclose(file);
-    if (!ok)
-        m_Bytes.clear();
-    return ok;
+    m_Data = core::CFileSystem::Instance().ReadFile(path, m_Size);
+    return m_Data != nullptr;
 }
 
 bool CImageDecoder::ReadHeader(const uint8_t*, size_t, uint32_t&, uint32_t&)

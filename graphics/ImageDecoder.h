@@ -29,13 +29,21 @@ bool IsPlaceableSize(uint64_t width, uint64_t height);
 class CFileBlock
 {
 public:
-    // False when the file is absent or unreadable.
+    CFileBlock() = default;
+    ~CFileBlock();
+    CFileBlock(const CFileBlock&) = delete;
+    CFileBlock& operator=(const CFileBlock&) = delete;
+
+    // Reads through the file system (packs, language overlay, disk); false when absent.
     bool Read(const char* path);
-    const uint8_t* Data() const { return m_Bytes.data(); }
-    size_t Size() const { return m_Bytes.size(); }
+    const uint8_t* Data() const { return static_cast<const uint8_t*>(m_Data); }
+    size_t Size() const { return m_Size; }
 
 private:
-    std::vector<uint8_t> m_Bytes;
+    void Free();
+
+    const void* m_Data = nullptr;
+    uint32_t m_Size = 0;
 };
 
 // Base of the decoders: an in-memory stream over one file's bytes. Decoders are made on the
