@@ -1,6 +1,8 @@
 #include "sound/AudioManager.h"
 
+#include "core/Application.h"
 #include "core/TimeGroup.h"
+#include "sound/AudioManagerHooks.h"
 #include "sound/SoundClock.h"
 #include "sound/SoundDefinitions.h"
 #include "tests/sound/FakeSoundOutput.h"
@@ -176,6 +178,22 @@ TEST_F(AudioManagerTest, PausesNest)
     Manager().PauseGroup("music", true); // already paused: left alone
     EXPECT_EQ(Manager().FindSound(music)->GetPauseDepth(), 1);
     EXPECT_FALSE(Manager().PauseSound(99, true));
+}
+
+TEST_F(AudioManagerTest, ApplicationHooksDriveTheManager)
+{
+    mv::core::CApplication app;
+    mv::sound::InstallAudioManagerHooks(app);
+    const uint32_t click = Manager().PlaySound("click");
+    app.GetHooks().audioManagerPauseAll(true);
+    EXPECT_EQ(Channel(click)->m_State, CFakeChannel::kPaused);
+    app.GetHooks().audioManagerPauseAll(false);
+    EXPECT_EQ(Channel(click)->m_State, CFakeChannel::kPlaying);
+
+    const uint32_t stopping = Manager().PlaySound("voice");
+    Manager().StopSound(stopping);
+    app.GetHooks().audioManagerUpdate();
+    EXPECT_FALSE(Manager().IsSoundPlaying(stopping));
 }
 
 TEST_F(AudioManagerTest, SoundStartedInPausedTimeStartsPaused)
