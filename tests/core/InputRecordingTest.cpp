@@ -78,12 +78,11 @@ TEST(InputRecording, RecordedEventsAreSavedInTheFileLayoutAndLoadBack)
     mvtest::CTempDir dir;
     const std::string path = dir.File("replay");
     ASSERT_TRUE(recorder.Save(Wide(path)));
-    const std::string expected =
-        Bytes({16, 0, 0, 0, 4, 0, 0, 0}) +
-        Bytes({5, 0, 0, 0, 0x30, 0, 1, 0, 10, 0, 0xEC, 0xFF, 0, 0, 0, 0}) +
-        Bytes({5, 0, 0, 0, 0x04, 0, 0xFE, 0xFF, 0x2C, 1, 0x90, 1, 0, 0, 0, 0}) +
-        Bytes({12, 0, 0, 0, 0x25, 0, 0x41, 0, 3, 2, 1, 0, 0, 0, 0, 0}) +
-        Bytes({12, 0, 0, 0, 0x07, 0, 0x16, 4, 7, 0, 0, 0, 0, 0, 0, 0});
+    const std::string expected = Bytes({16, 0, 0, 0, 4, 0, 0, 0}) +
+                                 Bytes({5, 0, 0, 0, 0x30, 0, 1, 0, 10, 0, 0xEC, 0xFF, 0, 0, 0, 0}) +
+                                 Bytes({5, 0, 0, 0, 0x04, 0, 0xFE, 0xFF, 0x2C, 1, 0x90, 1, 0, 0, 0, 0}) +
+                                 Bytes({12, 0, 0, 0, 0x25, 0, 0x41, 0, 3, 2, 1, 0, 0, 0, 0, 0}) +
+                                 Bytes({12, 0, 0, 0, 0x07, 0, 0x16, 4, 7, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(mvtest::ReadFileBytes(path), expected);
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 
@@ -143,9 +142,10 @@ TEST(InputRecording, BadFilesAreRefusedWithTheMessageAndLeaveNothingLoaded)
         EXPECT_FALSE(player.Load(Wide(dir.Write(test.name, test.bytes)))) << test.name;
         EXPECT_EQ(player.GetCount(), 0u) << test.name;
         const std::string logged = mvtest::ReadFileBytes(logPath).substr(logSize);
-        EXPECT_NE(logged.find("caption: Ошибка\nmessage: Невозможно загрузить файл с данными!\n Файл испорчен "
-                              "либо сохранен другой версией движка"),
-                  std::string::npos)
+        EXPECT_NE(
+            logged.find("caption: Ошибка\nmessage: Невозможно загрузить файл с данными!\n Файл испорчен "
+                        "либо сохранен другой версией движка"),
+            std::string::npos)
             << test.name;
         // Started anyway, the player replays nothing and stops at its first update.
         player.Start();

@@ -25,7 +25,8 @@ class CFuzzPlayer : public mv::core::CInputPlayer
 
 std::string ScratchPath()
 {
-    return (std::filesystem::temp_directory_path() / ("replay_file_fuzz." + std::to_string(std::random_device()())))
+    return (std::filesystem::temp_directory_path() /
+            ("replay_file_fuzz." + std::to_string(std::random_device()())))
         .string();
 }
 
@@ -40,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // What was read writes back to a file that reads the same.
         const std::vector<uint8_t> again = mv::core::EncodeInputFile(records);
         std::vector<mv::core::SInputRecord> reread;
-        if (mv::core::DecodeInputFile(again.data(), again.size(), reread) != mv::core::EInputFileError::None ||
+        if (mv::core::DecodeInputFile(again.data(), again.size(), reread) !=
+                mv::core::EInputFileError::None ||
             reread != records)
             std::abort();
     }

@@ -1,5 +1,5 @@
-#include "core/InputListeners.h"
 #include "core/InputPlayer.h"
+#include "core/InputListeners.h"
 #include "core/InputRecord.h"
 #include "core/TextConversion.h"
 #include "core/TimeSystem.h"
@@ -65,7 +65,8 @@ private:
     }
 };
 
-SInputRecord Mouse(uint32_t time, uint8_t type, int16_t x, int16_t y, uint16_t value = 0, uint8_t modifiers = 0)
+SInputRecord Mouse(uint32_t time, uint8_t type, int16_t x, int16_t y, uint16_t value = 0,
+                   uint8_t modifiers = 0)
 {
     SInputRecord record;
     record.time = time;
