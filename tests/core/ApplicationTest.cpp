@@ -2,6 +2,9 @@
 
 #include "core/FileSystem.h"
 #include "core/FpsCounter.h"
+#include "core/InputPlayer.h"
+#include "core/InputRecord.h"
+#include "core/InputReplayHooks.h"
 #include "core/Log.h"
 #include "core/Point.h"
 #include "core/PointF.h"
@@ -76,7 +79,7 @@ public:
     void ScreenToClient(CPoint& point) override { point = CPoint(point.x - 100, point.y - 50); }
     void ClientToScreen(CPoint& point) override { point = CPoint(point.x + 100, point.y + 50); }
     void NotifyHost(uint32_t id, bool) override { notified.push_back(id); }
-    void SetCursorPos(const CPoint&) override {}
+    void SetCursorPos(const CPoint& point) override { cursorSets.push_back(point); }
     void GetCursorPos(CPoint& point) override { point = cursor; }
     void SetSystemCursor(const mv::core::SSystemCursor&, bool) override {}
     mv::core::SSystemCursor GetSystemCursor() const override { return {}; }
@@ -113,6 +116,7 @@ public:
     std::vector<bool> shownCursor;
     std::vector<std::pair<uint32_t, uint32_t>> posted;
     std::vector<CRect> clips;
+    std::vector<CPoint> cursorSets;
 };
 
 // An application that counts its hooks.
@@ -423,6 +427,38 @@ TEST_F(ApplicationTest, AltControlPTogglesReplayAndSwallowsTheKey)
     EXPECT_FALSE(playing);
     EXPECT_EQ(host.defaultCalls, 1);
     EXPECT_EQ(Send(app, host, plat::WM_KEYDOWN, 0x51), 77);
+}
+
+TEST_F(ApplicationTest, InstalledReplayHooksPlayTheReplayFileAndMoveTheCursor)
+{
+    mv::core::SInputRecord move;
+    move.type = mv::core::INPUT_MOUSE_MOVE;
+    move.x = 30;
+    move.y = 40;
+    const std::vector<uint8_t> bytes = mv::core::EncodeInputFile({move});
+    m_Dir.Write("replay", std::string(bytes.begin(), bytes.end()));
+    CFakeHost host;
+    CTestApplication app;
+    app.SetSystemIntegration(&host);
+    mv::core::InstallInputReplayHooks(app);
+    mv::core::SApplicationHooks& hooks = app.GetHooks();
+    plat::InputFunctions().getAsyncKeyState = AltAndControlDown;
+
+    EXPECT_EQ(Send(app, host, plat::WM_KEYDOWN, 0x50), 1);
+    EXPECT_TRUE(hooks.inputPlayerIsActive());
+    EXPECT_EQ(mv::core::CInputPlayer::Instance().GetCount(), 1u);
+    mv::core::CTimeSystem& time = mv::core::CTimeSystem::Instance();
+    time.UpdateAt(time.GetRealTime() + 100000.0);
+    hooks.inputPlayerUpdate(&app.GetInputRouter());
+    // Design units are window pixels here (no letterbox); the host adds the client origin.
+    EXPECT_EQ(host.cursorSets, (std::vector<CPoint>{CPoint(130, 90)}));
+    EXPECT_FALSE(hooks.inputPlayerIsActive());
+
+    EXPECT_EQ(Send(app, host, plat::WM_KEYDOWN, 0x70), 1);
+    EXPECT_TRUE(hooks.inputPlayerIsActive());
+    EXPECT_EQ(Send(app, host, plat::WM_KEYDOWN, 0x70), 1);
+    EXPECT_FALSE(hooks.inputPlayerIsActive());
+    mv::core::CInputPlayer::Instance().Clear();
 }
 
 TEST_F(ApplicationTest, AfterShutdownMessagesGoStraightToTheDefaultHandler)
