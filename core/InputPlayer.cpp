@@ -9,8 +9,6 @@
 #include "core/TextConversion.h"
 #include "core/TimeSystem.h"
 #include "graphics/Renderer.h"
-// The router's header needs the window type complete for its shared references.
-#include "gui/BaseWindow.h"
 #include "gui/InputRouter.h"
 
 #include <loki/Singleton.h>

@@ -58,6 +58,11 @@ CInputRouter::~CInputRouter()
     m_PendingRoot.reset();
 }
 
+CInputRouter::WindowPtr CInputRouter::GetRootWindow() const
+{
+    return m_Root;
+}
+
 void CInputRouter::SetRootWindow(const WindowPtr& window)
 {
     m_PendingRoot = window;

@@ -48,7 +48,7 @@ public:
 
     // Becomes the root at the next Update.
     void SetRootWindow(const WindowPtr& window);
-    WindowPtr GetRootWindow() const { return m_Root; }
+    WindowPtr GetRootWindow() const;
     void Update();
     void Render(graphics::CRenderer* renderer);
     void Clear();
