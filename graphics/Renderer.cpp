@@ -11,6 +11,7 @@
 #include "graphics/DrawContext.h"
 #include "graphics/RenderStateCache.h"
 #include "graphics/RendererHost.h"
+#include "graphics/TextRender.h"
 #include "graphics/Vertex.h"
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Device.h"
@@ -64,7 +65,8 @@ bool IsOpaqueWhite(const CColor& c)
 } // namespace
 
 CRenderer::CRenderer()
-    : m_DrawContext(std::make_unique<CDrawContext>()), m_StateCache(std::make_unique<CRenderStateCache>())
+    : m_DrawContext(std::make_unique<CDrawContext>()), m_StateCache(std::make_unique<CRenderStateCache>()),
+      m_TextRender(std::make_unique<CTextRender>())
 {
 }
 
@@ -540,6 +542,70 @@ void CRenderer::DrawTextureNineSliceUV(CTexture* texture, const CPointF& imageSi
         y += remh;
     }
     drawRow(y, ch, b3, b);
+}
+
+// --- Text ---
+
+bool CRenderer::DrawText(const CFont* font, const char16_t* text, const mv::core::CRect* rect, uint32_t flags,
+                         uint32_t length, const CColor* textColour, const CColor* backgroundColour,
+                         const CColor* selectedTextColour, const CColor* selectionColour, int32_t selectionStart,
+                         int32_t selectionEnd)
+{
+    return m_TextRender->RenderText(*this, *m_DrawContext, font, text, rect, flags, length, textColour,
+                                    backgroundColour, selectedTextColour, selectionColour, selectionStart,
+                                    selectionEnd);
+}
+
+bool CRenderer::DrawTextString(const CFont* font, const std::u16string& text, const mv::core::CRect* rect,
+                               uint32_t flags, uint32_t length, const CColor* textColour,
+                               const CColor* backgroundColour, const CColor* selectedTextColour,
+                               const CColor* selectionColour, int32_t selectionStart, int32_t selectionEnd)
+{
+    // A length past the string would read beyond it.
+    const uint32_t size = uint32_t(text.size());
+    return DrawText(font, text.c_str(), rect, flags, length == 0 || length > size ? size : length, textColour,
+                    backgroundColour, selectedTextColour, selectionColour, selectionStart, selectionEnd);
+}
+
+void CRenderer::DrawTextAligned(const CFont* font, const char16_t* text, float x, float y, int32_t horizontal,
+                                int32_t vertical, float, const CColor* textColour, const CColor* backgroundColour)
+{
+    if (font == nullptr || text == nullptr || text[0] == 0)
+        return;
+    // A box far larger than any text, anchored at the point.
+    constexpr float kBox = 1000.0f;
+    uint32_t flags = 0;
+    if (horizontal == 0)
+    {
+        x -= kBox / 2;
+        flags |= CTextRender::kFlagCentre;
+    }
+    else if (horizontal == 1)
+    {
+        x -= kBox;
+        flags |= CTextRender::kFlagRight;
+    }
+    if (vertical == 0)
+    {
+        y -= kBox / 2;
+        flags |= CTextRender::kFlagMiddle;
+    }
+    else if (vertical == 1)
+    {
+        y -= kBox;
+        flags |= CTextRender::kFlagBottom;
+    }
+    const mv::core::CRect box{static_cast<int>(x), static_cast<int>(y), static_cast<int>(kBox), static_cast<int>(kBox)};
+    const CColor transparent(0u);
+    m_TextRender->RenderText(*this, *m_DrawContext, font, text, &box, flags, 0, textColour, backgroundColour,
+                             &transparent, &transparent, -1, -1);
+}
+
+void CRenderer::DrawTextAlignedString(const CFont* font, const std::u16string& text, float x, float y,
+                                      int32_t horizontal, int32_t vertical, float unused,
+                                      const CColor* textColour, const CColor* backgroundColour)
+{
+    DrawTextAligned(font, text.c_str(), x, y, horizontal, vertical, unused, textColour, backgroundColour);
 }
 
 bool CRenderer::CaptureBackBuffer(std::vector<uint32_t>& pixels, uint32_t& width, uint32_t& height,

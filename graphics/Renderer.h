@@ -5,12 +5,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace mv::core
 {
 class CColor;
 class CQuad;
+class CPoint;
 class CRect;
 class CRectF;
 class Matrix3;
@@ -26,9 +28,11 @@ namespace mv::graphics
 {
 
 class CDrawContext;
+class CFont;
 class CPixelShader;
 class CRenderStateCache;
 class CRendererHost;
+class CTextRender;
 struct Vertex;
 
 // The one object through which everything is drawn. It keeps the screen mode and the design size
@@ -135,6 +139,32 @@ public:
                                         const float frameUV[4], const mv::core::CRectF& rect,
                                         const float uv[4], const mv::core::CColor& color);
 
+    // --- Text (UTF-16, one unit one character) ---
+    // The text render the text draws use; layers measure and hit-test texts with it too.
+    CTextRender& GetTextRender() { return *m_TextRender; }
+    // The text laid out in the rectangle by the flags; false (nothing drawn) when the text render
+    // refuses the text. length 0 takes the text up to its zero. A null colour draws white text, no
+    // background, selected text like the rest and no selection band.
+    virtual bool DrawText(const CFont* font, const char16_t* text, const mv::core::CRect* rect, uint32_t flags,
+                          uint32_t length, const mv::core::CColor* textColour,
+                          const mv::core::CColor* backgroundColour, const mv::core::CColor* selectedTextColour,
+                          const mv::core::CColor* selectionColour, int32_t selectionStart, int32_t selectionEnd);
+    virtual bool DrawTextString(const CFont* font, const std::u16string& text, const mv::core::CRect* rect,
+                                uint32_t flags, uint32_t length, const mv::core::CColor* textColour,
+                                const mv::core::CColor* backgroundColour,
+                                const mv::core::CColor* selectedTextColour,
+                                const mv::core::CColor* selectionColour, int32_t selectionStart,
+                                int32_t selectionEnd);
+    // The text anchored at (x, y): horizontal 0 centred, 1 right-aligned, else starting at x;
+    // vertical 0 centred, 1 bottom-aligned, else starting at y. `unused` has no effect.
+    virtual void DrawTextAligned(const CFont* font, const char16_t* text, float x, float y, int32_t horizontal,
+                                 int32_t vertical, float unused, const mv::core::CColor* textColour,
+                                 const mv::core::CColor* backgroundColour);
+    virtual void DrawTextAlignedString(const CFont* font, const std::u16string& text, float x, float y,
+                                       int32_t horizontal, int32_t vertical, float unused,
+                                       const mv::core::CColor* textColour,
+                                       const mv::core::CColor* backgroundColour);
+
     // Reads the back buffer: a rectangle of width or height 0 takes the whole window, any other is
     // in design units, cut to the design area. Pixels 0xFFRRGGBB, top row first.
     bool CaptureBackBuffer(std::vector<uint32_t>& pixels, uint32_t& width, uint32_t& height,
@@ -160,6 +190,7 @@ private:
     std::vector<DisplayMode> m_DisplayModes;
     std::unique_ptr<CDrawContext> m_DrawContext;
     std::unique_ptr<CRenderStateCache> m_StateCache;
+    std::unique_ptr<CTextRender> m_TextRender;
     bool m_DeviceLost = false;
     bool m_ClipDisabled = false;
     uint32_t m_SourceWidth = 0;
