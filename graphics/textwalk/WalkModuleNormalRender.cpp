@@ -7,6 +7,8 @@
 #include "graphics/Font.h"
 #include "graphics/RenderStateCache.h"
 #include "graphics/Renderer.h"
+#include "graphics/Surface.h"
+#include "graphics/Texture.h"
 #include "platform/gpu/GpuTypes.h"
 
 #include <algorithm>
@@ -23,8 +25,9 @@ constexpr uint32_t kVerticesPerGlyph = 6;
 // has none.
 plat::gpu::CTexture* GlyphTexture(const CFont& font)
 {
-    (void)font;
-    return nullptr;
+    const CTexture* texture = font.GetTexture();
+    CSurface* surface = texture ? texture->GetSurface() : nullptr;
+    return surface ? surface->GetDeviceTexture() : nullptr;
 }
 
 uint32_t GlyphColour(const core::CColor* colour, const CDrawContext& context, const CFont& font)
