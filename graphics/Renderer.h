@@ -5,12 +5,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace mv::core
 {
 class CColor;
 class CQuad;
+class CPoint;
 class CRect;
 class CRectF;
 class Matrix3;
@@ -26,9 +28,13 @@ namespace mv::graphics
 {
 
 class CDrawContext;
+class CFont;
 class CPixelShader;
 class CRenderStateCache;
 class CRendererHost;
+class CSurface;
+class CTexture;
+class CTextRender;
 struct Vertex;
 
 // The one object through which everything is drawn. It keeps the screen mode and the design size
@@ -135,6 +141,67 @@ public:
                                         const float frameUV[4], const mv::core::CRectF& rect,
                                         const float uv[4], const mv::core::CColor& color);
 
+    // The draws of texture handles: the surface's device texture, made and loaded when the draw shows
+    // something. A null handle draws nothing. frame picks a UV rectangle (the first when past the
+    // last); source is (x, y, width, height) in pixels of the handle's surface.
+    virtual void DrawImageUV(const CTexture* texture, const mv::core::CRectF& rect, const float uv[4],
+                             const mv::core::CColor& color);
+    virtual void DrawImage(const CTexture* texture, const mv::core::CRectF& rect, uint32_t frame,
+                           const mv::core::CColor& color);
+    // Into (x, y) at the texture's frame size.
+    virtual void DrawImageAt(const CTexture* texture, float x, float y, uint32_t frame,
+                             const mv::core::CColor& color);
+    virtual void DrawImageQuadUV(const CTexture* texture, const mv::core::CQuad& quad, const float uv[4],
+                                 const mv::core::CColor& color);
+    virtual void DrawImageQuad(const CTexture* texture, const mv::core::CQuad& quad, uint32_t frame,
+                               const mv::core::CColor& color);
+    // The source rectangle stretched into the rectangle; a source of width or height 0 shows the
+    // first frame.
+    virtual void DrawImagePart(const CTexture* texture, const mv::core::CRectF& rect, const int16_t source[4],
+                               const mv::core::CColor& color);
+    // Into (x, y) at the source's size.
+    virtual void DrawImagePartAt(const CTexture* texture, float x, float y, const int16_t source[4],
+                                 const mv::core::CColor& color);
+    virtual void DrawImagePartQuad(const CTexture* texture, const mv::core::CQuad& quad,
+                                   const int16_t source[4], const mv::core::CColor& color);
+    virtual void DrawTexturedTriangle(const CTexture* texture, const mv::core::CPointF points[3],
+                                      const mv::core::CPointF uvs[3], const mv::core::CColor& color);
+    virtual void DrawImageNineSliceUV(const CTexture* texture, const mv::core::CRectF& rect, const float uv[4],
+                                      const mv::core::CColor& color);
+    virtual void DrawImageNineSlice(const CTexture* texture, const mv::core::CRectF& rect, uint32_t frame,
+                                    const mv::core::CColor& color);
+    virtual void DrawImagePartNineSlice(const CTexture* texture, const mv::core::CRectF& rect,
+                                        const int16_t source[4], const mv::core::CColor& color);
+    // Null draws into the back buffer, a render-target surface into its texture; any other surface
+    // changes nothing.
+    void SetRenderTarget(CSurface* surface);
+
+    // --- Text (UTF-16, one unit one character) ---
+    // The text render the text draws use; layers measure and hit-test texts with it too.
+    CTextRender& GetTextRender() { return *m_TextRender; }
+    // The text laid out in the rectangle by the flags; false (nothing drawn) when the text render
+    // refuses the text. length 0 takes the text up to its zero. A null colour draws white text, no
+    // background, selected text like the rest and no selection band.
+    virtual bool DrawText(const CFont* font, const char16_t* text, const mv::core::CRect* rect, uint32_t flags,
+                          uint32_t length, const mv::core::CColor* textColour,
+                          const mv::core::CColor* backgroundColour, const mv::core::CColor* selectedTextColour,
+                          const mv::core::CColor* selectionColour, int32_t selectionStart, int32_t selectionEnd);
+    virtual bool DrawTextString(const CFont* font, const std::u16string& text, const mv::core::CRect* rect,
+                                uint32_t flags, uint32_t length, const mv::core::CColor* textColour,
+                                const mv::core::CColor* backgroundColour,
+                                const mv::core::CColor* selectedTextColour,
+                                const mv::core::CColor* selectionColour, int32_t selectionStart,
+                                int32_t selectionEnd);
+    // The text anchored at (x, y): horizontal 0 centred, 1 right-aligned, else starting at x;
+    // vertical 0 centred, 1 bottom-aligned, else starting at y. `unused` has no effect.
+    virtual void DrawTextAligned(const CFont* font, const char16_t* text, float x, float y, int32_t horizontal,
+                                 int32_t vertical, float unused, const mv::core::CColor* textColour,
+                                 const mv::core::CColor* backgroundColour);
+    virtual void DrawTextAlignedString(const CFont* font, const std::u16string& text, float x, float y,
+                                       int32_t horizontal, int32_t vertical, float unused,
+                                       const mv::core::CColor* textColour,
+                                       const mv::core::CColor* backgroundColour);
+
     // Reads the back buffer: a rectangle of width or height 0 takes the whole window, any other is
     // in design units, cut to the design area. Pixels 0xFFRRGGBB, top row first.
     bool CaptureBackBuffer(std::vector<uint32_t>& pixels, uint32_t& width, uint32_t& height,
@@ -146,6 +213,10 @@ private:
     // The draw colour of images: the current colour alone for opaque white, else both multiplied.
     bool ImageColor(const mv::core::CColor& color, uint32_t& argb) const;
     bool ModulatedColor(const mv::core::CColor& color, uint32_t& argb) const;
+    // The handle's device texture when a draw in the colour shows something; null otherwise.
+    plat::gpu::CTexture* DeviceTextureFor(const CTexture* texture, const mv::core::CColor& color) const;
+    // The UV rectangle of a source rectangle on the handle's surface; false without surface.
+    bool PartUV(const CTexture* texture, const int16_t source[4], float uv[4]) const;
     void Submit(Vertex* vertices, uint32_t count, uint32_t kind, plat::gpu::CTexture* texture,
                 bool clampToWindow);
 
@@ -160,6 +231,7 @@ private:
     std::vector<DisplayMode> m_DisplayModes;
     std::unique_ptr<CDrawContext> m_DrawContext;
     std::unique_ptr<CRenderStateCache> m_StateCache;
+    std::unique_ptr<CTextRender> m_TextRender;
     bool m_DeviceLost = false;
     bool m_ClipDisabled = false;
     uint32_t m_SourceWidth = 0;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "graphics/TextRender.h"
+
+namespace mv::graphics
+{
+
+// A line through each line of text, reaching past its end.
+class CTextRender::WalkModuleStrikethroughRender : public CTextRender::WalkModule
+{
+public:
+    void Setup(CRenderer& renderer) { m_Renderer = &renderer; }
+
+    bool OnLine(Params& params, uint32_t line, int32_t y, int32_t x, int32_t width) override;
+
+private:
+    CRenderer* m_Renderer = nullptr;
+};
+
+} // namespace mv::graphics

@@ -1,0 +1,22 @@
+#include "graphics/textwalk/WalkModuleUnderlineRender.h"
+
+#include "core/Color.h"
+#include "core/PointF.h"
+#include "core/Rect.h"
+#include "graphics/Font.h"
+#include "graphics/Renderer.h"
+
+namespace mv::graphics
+{
+
+bool CTextRender::WalkModuleUnderlineRender::OnLine(Params& params, uint32_t, int32_t y, int32_t x,
+                                                    int32_t width)
+{
+    const float left = float(params.rect->x + x);
+    const float lineY = float(params.rect->y + y + params.font->GetBaseline() + 8);
+    const core::CColor colour = params.textColour ? *params.textColour : core::CColor();
+    m_Renderer->DrawLine(core::CPointF(left, lineY), core::CPointF(left + float(width), lineY), colour);
+    return true;
+}
+
+} // namespace mv::graphics
