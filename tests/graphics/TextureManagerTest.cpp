@@ -1,11 +1,14 @@
 #include "graphics/TextureManager.h"
 
+#include "core/Atom.h"
 #include "core/Color.h"
+#include "core/FontManager.h"
 #include "core/Log.h"
 #include "core/Rect.h"
 #include "core/RectF.h"
 #include "core/TimeSystem.h"
 #include "graphics/D3DDevice.h"
+#include "graphics/FontTextureFinder.h"
 #include "graphics/Renderer.h"
 #include "graphics/Surface.h"
 #include "graphics/Texture.h"
@@ -334,6 +337,17 @@ TEST(TextureManagerLookup, AProbedFileGivesItsOwnSize)
     EXPECT_EQ(probed->GetHeight(), 6);
     EXPECT_FALSE(probed->IsAnimated());
     EXPECT_STREQ(probed->GetInfo()->GetName(), "probed");
+}
+
+TEST(TextureManagerLookup, FontsFindTheirTextureWithItsSurfaceSize)
+{
+    BuildShared();
+    mv::core::SFontTexture texture;
+    ASSERT_TRUE(mv::graphics::FindFontTexture(mv::core::CAtom(mv::core::CFixedString("pic")), texture));
+    EXPECT_EQ(texture.m_Texture, Manager().FindTexture("pic"));
+    EXPECT_EQ(texture.m_Width, 4);
+    EXPECT_EQ(texture.m_Height, 3);
+    EXPECT_FALSE(mv::graphics::FindFontTexture(mv::core::CAtom(mv::core::CFixedString("missing")), texture));
 }
 
 TEST(TextureManagerGl, ADeclaredTextureLoadsOnItsFirstDrawAndShowsItsTexels)
