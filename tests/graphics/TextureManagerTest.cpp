@@ -239,6 +239,33 @@ TEST_F(TextureManagerTest, UploadChecksSizesAndReadBackReturnsThePixels)
     EXPECT_FALSE(packed->GetDeviceTexture()->IsLocked());
 }
 
+TEST_F(TextureManagerTest, AFileFillsItsSurfaceOnlyWhenTheSizesAgree)
+{
+    mvtest::CTempDir dir;
+    std::string png;
+    ASSERT_TRUE(mvtools::EncodePng(PictureTexels(), 4, 3, {}, png));
+    const std::string path = dir.Write("file.png", png);
+    const std::string missing = dir.File("missing.png");
+
+    CSurface* fits = Manager().CreateSurface(4, 3);
+    CSurface* other = Manager().CreateSurface(2, 2);
+    ASSERT_NE(fits, nullptr);
+    ASSERT_NE(other, nullptr);
+    fits->SetName(path.c_str());
+    other->SetName(path.c_str());
+    fits->Release();
+    ASSERT_TRUE(Manager().LoadSurface(fits));
+    ASSERT_TRUE(fits->AllocPixelCopy());
+    ASSERT_TRUE(fits->ReadBack());
+    EXPECT_EQ(std::vector<uint32_t>(fits->GetPixelCopy(), fits->GetPixelCopy() + 12), PictureTexels());
+    EXPECT_FALSE(Manager().LoadSurface(other)) << "a file of another size is not uploaded";
+    other->SetName(missing.c_str());
+    EXPECT_FALSE(Manager().LoadSurface(other));
+    // The names live in this test only.
+    fits->SetName("");
+    other->SetName("");
+}
+
 TEST_F(TextureManagerTest, PixelPointersStayInsideTheFrame)
 {
     CSurface* surface = Manager().CreateSurface(8, 4);
@@ -296,6 +323,65 @@ TEST_F(TextureManagerTest, PurgeDropsSurfacesNoHandleHolds)
     EXPECT_EQ(Manager().GetSurfaceCount(),
               1u + (Manager().IsBuilt() ? SharedCatalog().GetSurfaceCount() : 0));
     EXPECT_EQ(Manager().FindSurfaceByDeviceTexture(held->PeekDeviceTexture()), held);
+}
+
+// The UV corners (top-left u, v and bottom-right u, v) of the image draws that reached the device.
+std::vector<std::vector<float>> DrawnUV(CRenderer& renderer)
+{
+    renderer.FlushBatch();
+    std::vector<std::vector<float>> rects;
+    plat::gpu::CFakeDevice* device = graphicstest::FakeDevice();
+    for (const plat::gpu::SFakeCall* draw : graphicstest::Draws(device))
+    {
+        const std::vector<mv::graphics::Vertex> v = graphicstest::VerticesOf(*draw);
+        for (size_t i = 0; i + 6 <= v.size(); i += 6)
+            rects.push_back({v[i].u, v[i].v, v[i + 5].u, v[i + 5].v});
+    }
+    device->ClearCalls();
+    return rects;
+}
+
+TEST_F(TextureManagerTest, ImageDrawsPickTheirUVAndLoadOnlyWhatShows)
+{
+    CSurface* surface = Manager().CreateSurface(16, 16);
+    ASSERT_NE(surface, nullptr);
+    std::vector<uint8_t> bytes(TextureInfo::GetRecordSize(2));
+    auto& info = *reinterpret_cast<TextureInfo*>(bytes.data());
+    info.Clear(2);
+    info.SetFrameSize(8, 16);
+    info.SetFrameCount(2);
+    info.SetUV(0, {0.0f, 0.0f, 0.5f, 1.0f});
+    info.SetUV(1, {0.5f, 0.0f, 1.0f, 1.0f});
+    const CTexture texture(surface, &info);
+    ASSERT_TRUE(m_Renderer->BeginFrame());
+    graphicstest::FakeDevice()->ClearCalls();
+
+    m_Renderer->DrawImage(&texture, CRectF(0, 0, 8, 16), 1, CColor());
+    m_Renderer->DrawImage(&texture, CRectF(0, 0, 8, 16), 7, CColor());
+    const int16_t source[4] = {4, 8, 8, 4};
+    m_Renderer->DrawImagePart(&texture, CRectF(0, 0, 8, 4), source, CColor());
+    const int16_t empty[4] = {4, 8, 0, 4};
+    m_Renderer->DrawImagePart(&texture, CRectF(1, 2, 8, 16), empty, CColor());
+    // Frame 1, a frame past the last (the first), the source rectangle, a source of width 0 (the
+    // first frame).
+    const std::vector<std::vector<float>> expected = {{0.5f, 0.0f, 1.0f, 1.0f},
+                                                      {0.0f, 0.0f, 0.5f, 1.0f},
+                                                      {0.25f, 0.5f, 0.75f, 0.75f},
+                                                      {0.0f, 0.0f, 0.5f, 1.0f}};
+    EXPECT_EQ(DrawnUV(*m_Renderer), expected);
+
+    m_Renderer->DrawImage(nullptr, CRectF(0, 0, 8, 16), 0, CColor());
+    m_Renderer->DrawImage(&texture, CRectF(0, 0, 8, 16), 0, CColor(0x00FFFFFFu));
+    EXPECT_TRUE(DrawnUV(*m_Renderer).empty());
+
+    // A released surface is not brought back by a draw that shows nothing.
+    surface->EvictRelease();
+    m_Renderer->DrawImage(&texture, CRectF(0, 0, 8, 16), 0, CColor(0x00FFFFFFu));
+    EXPECT_EQ(surface->PeekDeviceTexture(), nullptr);
+    m_Renderer->DrawImage(&texture, CRectF(0, 0, 8, 16), 0, CColor());
+    EXPECT_NE(surface->PeekDeviceTexture(), nullptr);
+    EXPECT_EQ(DrawnUV(*m_Renderer).size(), 1u);
+    ASSERT_TRUE(m_Renderer->EndFrame());
 }
 
 TEST(TextureManagerLookup, EmptyNamesAndNamesBeforeTheBuildFindNothing)
