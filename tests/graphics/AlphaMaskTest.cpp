@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "graphics/TextureInfo.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 #include "tools/lib/AlphaMaskWriter.h"
 
@@ -14,6 +15,8 @@
 
 namespace
 {
+
+using mvtest::CLogCapture;
 
 using mv::core::CFixedString;
 using mv::graphics::CTextureAlphaMasks;
@@ -35,21 +38,6 @@ SAlphaMask WorkedMask()
 {
     return SAlphaMask{"button", 4, 2, {0, 0, 0, 1, 1, 1, 1, 1}};
 }
-
-class CLogCapture
-{
-public:
-    CLogCapture() { mv::core::CLog::Instance().Open(m_Dir.File("log.mvlog")); }
-    ~CLogCapture() { mv::core::CLog::Instance().Close(); }
-    std::string Text() const
-    {
-        mv::core::CLog::Instance().Flush();
-        return mvtest::ReadFileBytes(m_Dir.File("log.mvlog"));
-    }
-
-private:
-    mvtest::CTempDir m_Dir;
-};
 
 TEST(AlphaMask, RunsOfTheWorkedMask)
 {

@@ -9,6 +9,7 @@
 #include "graphics/Font.h"
 #include "graphics/FontBuilder.h"
 #include "graphics/Renderer.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@
 
 namespace
 {
+
+using mvtest::CLogCapture;
 
 using mv::core::CColor;
 using mv::core::CPoint;
@@ -85,21 +88,6 @@ std::vector<CRect> CharRects(const std::u16string& text, const CRect& rect, uint
     }
     return rects;
 }
-
-class CLogCapture
-{
-public:
-    CLogCapture() { mv::core::CLog::Instance().Open(m_Dir.File("log.mvlog")); }
-    ~CLogCapture() { mv::core::CLog::Instance().Close(); }
-    std::string Text() const
-    {
-        mv::core::CLog::Instance().Flush();
-        return mvtest::ReadFileBytes(m_Dir.File("log.mvlog"));
-    }
-
-private:
-    mvtest::CTempDir m_Dir;
-};
 
 // Records the bands and lines the text render draws.
 class CRecordingRenderer : public mv::graphics::CRenderer

@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "graphics/TextureInfo.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 #include "tools/lib/ImageEncoder.h"
 
@@ -13,6 +14,8 @@
 
 namespace
 {
+
+using mvtest::CLogCapture;
 
 using mv::core::CFixedString;
 using mv::graphics::CTextureCatalog;
@@ -61,22 +64,6 @@ std::vector<int> DelaysOf(const TextureInfo& info)
         delays.push_back(info.GetFrameDelay(i));
     return delays;
 }
-
-// Log lines written while the object lives.
-class CLogCapture
-{
-public:
-    CLogCapture() { mv::core::CLog::Instance().Open(m_Dir.File("log.mvlog")); }
-    ~CLogCapture() { mv::core::CLog::Instance().Close(); }
-    std::string Text() const
-    {
-        mv::core::CLog::Instance().Flush();
-        return mvtest::ReadFileBytes(m_Dir.File("log.mvlog"));
-    }
-
-private:
-    mvtest::CTempDir m_Dir;
-};
 
 // Everything a reader can see of a record.
 void ExpectSameInfo(const TextureInfo& a, const TextureInfo& b)
