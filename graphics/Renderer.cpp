@@ -11,6 +11,9 @@
 #include "graphics/DrawContext.h"
 #include "graphics/RenderStateCache.h"
 #include "graphics/RendererHost.h"
+#include "graphics/Surface.h"
+#include "graphics/Texture.h"
+#include "graphics/TextureManager.h"
 #include "graphics/Vertex.h"
 #include "platform/gpu/Context.h"
 #include "platform/gpu/Device.h"
@@ -26,7 +29,7 @@ using mv::core::CPointF;
 using mv::core::CQuad;
 using mv::core::CRectF;
 using plat::gpu::CDevice;
-using plat::gpu::CTexture;
+using DeviceTexture = plat::gpu::CTexture;
 
 namespace
 {
@@ -240,6 +243,12 @@ bool CRenderer::EndFrame()
 
 void CRenderer::ReleaseDeviceObjects(bool forReset)
 {
+    // Managed textures survive a reset; render targets live in the device's own memory and must go
+    // before it. At shutdown every device texture goes before the device.
+    if (forReset)
+        CTextureManager::Instance().ReleaseRenderTargets();
+    else
+        CTextureManager::Instance().ReleaseAll();
     CD3DDevice::Instance()->Release(forReset);
 }
 
@@ -382,7 +391,7 @@ bool CRenderer::ImageColor(const CColor& color, uint32_t& argb) const
     return true;
 }
 
-void CRenderer::Submit(Vertex* vertices, uint32_t count, uint32_t kind, CTexture* texture, bool clampToWindow)
+void CRenderer::Submit(Vertex* vertices, uint32_t count, uint32_t kind, DeviceTexture* texture, bool clampToWindow)
 {
     m_DrawContext->TransformVertices(vertices, count, m_ClipDisabled);
     if (clampToWindow)
@@ -431,7 +440,7 @@ void CRenderer::FillQuad(const CQuad& quad, const CColor& color)
     Submit(vertices, 6, plat::gpu::PT_TRIANGLELIST, nullptr, true);
 }
 
-void CRenderer::DrawTextureUV(CTexture* texture, const CRectF& rect, const float uv[4], const CColor& color)
+void CRenderer::DrawTextureUV(DeviceTexture* texture, const CRectF& rect, const float uv[4], const CColor& color)
 {
     uint32_t argb = 0;
     if (!texture || !ImageColor(color, argb))
@@ -445,7 +454,7 @@ void CRenderer::DrawTextureUV(CTexture* texture, const CRectF& rect, const float
     Submit(vertices, 6, plat::gpu::PT_TRIANGLELIST, texture, false);
 }
 
-void CRenderer::DrawTextureQuadUV(CTexture* texture, const CQuad& quad, const float uv[4],
+void CRenderer::DrawTextureQuadUV(DeviceTexture* texture, const CQuad& quad, const float uv[4],
                                   const CColor& color)
 {
     uint32_t argb = 0;
@@ -468,7 +477,7 @@ void CRenderer::DrawTextureQuadUV(CTexture* texture, const CQuad& quad, const fl
     Submit(vertices, count, plat::gpu::PT_TRIANGLELIST, texture, false);
 }
 
-void CRenderer::DrawTextureTriangle(CTexture* texture, const CPointF points[3], const CPointF uvs[3],
+void CRenderer::DrawTextureTriangle(DeviceTexture* texture, const CPointF points[3], const CPointF uvs[3],
                                     const CColor& color)
 {
     uint32_t argb = 0;
@@ -480,7 +489,7 @@ void CRenderer::DrawTextureTriangle(CTexture* texture, const CPointF points[3], 
     Submit(vertices, 3, plat::gpu::PT_TRIANGLELIST, texture, false);
 }
 
-void CRenderer::DrawTextureNineSliceUV(CTexture* texture, const CPointF& imageSize, const float frameUV[4],
+void CRenderer::DrawTextureNineSliceUV(DeviceTexture* texture, const CPointF& imageSize, const float frameUV[4],
                                        const CRectF& rect, const float uv[4], const CColor& color)
 {
     if (!texture)
@@ -540,6 +549,158 @@ void CRenderer::DrawTextureNineSliceUV(CTexture* texture, const CPointF& imageSi
         y += remh;
     }
     drawRow(y, ch, b3, b);
+}
+
+// --- Draws of texture handles ---
+
+namespace
+{
+
+// The source rectangle (x, y, width, height in surface pixels) as a UV rectangle of the surface.
+void SourceUV(const CSurface& surface, const int16_t source[4], float uv[4])
+{
+    const float width = float(surface.GetWidth()), height = float(surface.GetHeight());
+    uv[0] = float(source[0]) / width;
+    uv[1] = float(source[1]) / height;
+    uv[2] = float(source[0] + source[2]) / width;
+    uv[3] = float(source[1] + source[3]) / height;
+}
+
+void ToArray(const SUVRect& rect, float uv[4])
+{
+    uv[0] = rect.m_Left;
+    uv[1] = rect.m_Top;
+    uv[2] = rect.m_Right;
+    uv[3] = rect.m_Bottom;
+}
+
+} // namespace
+
+DeviceTexture* CRenderer::DeviceTextureFor(const CTexture* texture, const CColor& color) const
+{
+    // Only a draw that shows something may load the surface or mark it used.
+    uint32_t argb = 0;
+    if (!texture || !texture->GetSurface() || !ImageColor(color, argb))
+        return nullptr;
+    return texture->GetSurface()->GetDeviceTexture();
+}
+
+bool CRenderer::PartUV(const CTexture* texture, const int16_t source[4], float uv[4]) const
+{
+    if (!texture || !texture->GetSurface())
+        return false;
+    if (source[2] == 0 || source[3] == 0)
+        ToArray(texture->GetUVRect(), uv);
+    else
+        SourceUV(*texture->GetSurface(), source, uv);
+    return true;
+}
+
+void CRenderer::DrawImageUV(const CTexture* texture, const CRectF& rect, const float uv[4], const CColor& color)
+{
+    DrawTextureUV(DeviceTextureFor(texture, color), rect, uv, color);
+}
+
+void CRenderer::DrawImage(const CTexture* texture, const CRectF& rect, uint32_t frame, const CColor& color)
+{
+    if (!texture)
+        return;
+    float uv[4];
+    ToArray(texture->GetFrameUV(int(frame)), uv);
+    DrawImageUV(texture, rect, uv, color);
+}
+
+void CRenderer::DrawImageAt(const CTexture* texture, float x, float y, uint32_t frame, const CColor& color)
+{
+    if (!texture)
+        return;
+    DrawImage(texture, CRectF(x, y, texture->GetWidth(), texture->GetHeight()), frame, color);
+}
+
+void CRenderer::DrawImageQuadUV(const CTexture* texture, const CQuad& quad, const float uv[4],
+                                const CColor& color)
+{
+    DrawTextureQuadUV(DeviceTextureFor(texture, color), quad, uv, color);
+}
+
+void CRenderer::DrawImageQuad(const CTexture* texture, const CQuad& quad, uint32_t frame, const CColor& color)
+{
+    if (!texture)
+        return;
+    float uv[4];
+    ToArray(texture->GetFrameUV(int(frame)), uv);
+    DrawImageQuadUV(texture, quad, uv, color);
+}
+
+void CRenderer::DrawImagePart(const CTexture* texture, const CRectF& rect, const int16_t source[4],
+                              const CColor& color)
+{
+    float uv[4];
+    if (PartUV(texture, source, uv))
+        DrawImageUV(texture, rect, uv, color);
+}
+
+void CRenderer::DrawImagePartAt(const CTexture* texture, float x, float y, const int16_t source[4],
+                                const CColor& color)
+{
+    DrawImagePart(texture, CRectF(x, y, float(source[2]), float(source[3])), source, color);
+}
+
+void CRenderer::DrawImagePartQuad(const CTexture* texture, const CQuad& quad, const int16_t source[4],
+                                  const CColor& color)
+{
+    float uv[4];
+    if (PartUV(texture, source, uv))
+        DrawImageQuadUV(texture, quad, uv, color);
+}
+
+void CRenderer::DrawTexturedTriangle(const CTexture* texture, const CPointF points[3], const CPointF uvs[3],
+                                     const CColor& color)
+{
+    uint32_t argb = 0;
+    if (!texture || !texture->GetSurface() || !ModulatedColor(color, argb))
+        return;
+    DrawTextureTriangle(texture->GetSurface()->GetDeviceTexture(), points, uvs, color);
+}
+
+void CRenderer::DrawImageNineSliceUV(const CTexture* texture, const CRectF& rect, const float uv[4],
+                                     const CColor& color)
+{
+    DeviceTexture* device = DeviceTextureFor(texture, color);
+    if (!device)
+        return;
+    float frameUV[4];
+    ToArray(texture->GetUVRect(), frameUV);
+    const CPointF imageSize(float(texture->GetWidth()), float(texture->GetHeight()));
+    DrawTextureNineSliceUV(device, imageSize, frameUV, rect, uv, color);
+}
+
+void CRenderer::DrawImageNineSlice(const CTexture* texture, const CRectF& rect, uint32_t frame,
+                                   const CColor& color)
+{
+    if (!texture)
+        return;
+    float uv[4];
+    ToArray(texture->GetFrameUV(int(frame)), uv);
+    DrawImageNineSliceUV(texture, rect, uv, color);
+}
+
+void CRenderer::DrawImagePartNineSlice(const CTexture* texture, const CRectF& rect, const int16_t source[4],
+                                       const CColor& color)
+{
+    if (!texture || !texture->GetSurface())
+        return;
+    float uv[4];
+    SourceUV(*texture->GetSurface(), source, uv);
+    DrawImageNineSliceUV(texture, rect, uv, color);
+}
+
+void CRenderer::SetRenderTarget(CSurface* surface)
+{
+    if (!surface)
+        m_StateCache->SetRenderTarget(nullptr);
+    else if (surface->GetFlags() & CSurface::kFlagRenderTarget)
+        m_StateCache->SetRenderTarget(surface->GetDeviceTexture());
 }
 
 bool CRenderer::CaptureBackBuffer(std::vector<uint32_t>& pixels, uint32_t& width, uint32_t& height,

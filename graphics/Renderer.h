@@ -29,6 +29,8 @@ class CDrawContext;
 class CPixelShader;
 class CRenderStateCache;
 class CRendererHost;
+class CSurface;
+class CTexture;
 struct Vertex;
 
 // The one object through which everything is drawn. It keeps the screen mode and the design size
@@ -135,6 +137,41 @@ public:
                                         const float frameUV[4], const mv::core::CRectF& rect,
                                         const float uv[4], const mv::core::CColor& color);
 
+    // The draws of texture handles: the surface's device texture, made and loaded when the draw shows
+    // something. A null handle draws nothing. frame picks a UV rectangle (the first when past the
+    // last); source is (x, y, width, height) in pixels of the handle's surface.
+    virtual void DrawImageUV(const CTexture* texture, const mv::core::CRectF& rect, const float uv[4],
+                             const mv::core::CColor& color);
+    virtual void DrawImage(const CTexture* texture, const mv::core::CRectF& rect, uint32_t frame,
+                           const mv::core::CColor& color);
+    // Into (x, y) at the texture's frame size.
+    virtual void DrawImageAt(const CTexture* texture, float x, float y, uint32_t frame,
+                             const mv::core::CColor& color);
+    virtual void DrawImageQuadUV(const CTexture* texture, const mv::core::CQuad& quad, const float uv[4],
+                                 const mv::core::CColor& color);
+    virtual void DrawImageQuad(const CTexture* texture, const mv::core::CQuad& quad, uint32_t frame,
+                               const mv::core::CColor& color);
+    // The source rectangle stretched into the rectangle; a source of width or height 0 shows the
+    // first frame.
+    virtual void DrawImagePart(const CTexture* texture, const mv::core::CRectF& rect, const int16_t source[4],
+                               const mv::core::CColor& color);
+    // Into (x, y) at the source's size.
+    virtual void DrawImagePartAt(const CTexture* texture, float x, float y, const int16_t source[4],
+                                 const mv::core::CColor& color);
+    virtual void DrawImagePartQuad(const CTexture* texture, const mv::core::CQuad& quad,
+                                   const int16_t source[4], const mv::core::CColor& color);
+    virtual void DrawTexturedTriangle(const CTexture* texture, const mv::core::CPointF points[3],
+                                      const mv::core::CPointF uvs[3], const mv::core::CColor& color);
+    virtual void DrawImageNineSliceUV(const CTexture* texture, const mv::core::CRectF& rect, const float uv[4],
+                                      const mv::core::CColor& color);
+    virtual void DrawImageNineSlice(const CTexture* texture, const mv::core::CRectF& rect, uint32_t frame,
+                                    const mv::core::CColor& color);
+    virtual void DrawImagePartNineSlice(const CTexture* texture, const mv::core::CRectF& rect,
+                                        const int16_t source[4], const mv::core::CColor& color);
+    // Null draws into the back buffer, a render-target surface into its texture; any other surface
+    // changes nothing.
+    void SetRenderTarget(CSurface* surface);
+
     // Reads the back buffer: a rectangle of width or height 0 takes the whole window, any other is
     // in design units, cut to the design area. Pixels 0xFFRRGGBB, top row first.
     bool CaptureBackBuffer(std::vector<uint32_t>& pixels, uint32_t& width, uint32_t& height,
@@ -146,6 +183,10 @@ private:
     // The draw colour of images: the current colour alone for opaque white, else both multiplied.
     bool ImageColor(const mv::core::CColor& color, uint32_t& argb) const;
     bool ModulatedColor(const mv::core::CColor& color, uint32_t& argb) const;
+    // The handle's device texture when a draw in the colour shows something; null otherwise.
+    plat::gpu::CTexture* DeviceTextureFor(const CTexture* texture, const mv::core::CColor& color) const;
+    // The UV rectangle of a source rectangle on the handle's surface; false without surface.
+    bool PartUV(const CTexture* texture, const int16_t source[4], float uv[4]) const;
     void Submit(Vertex* vertices, uint32_t count, uint32_t kind, plat::gpu::CTexture* texture,
                 bool clampToWindow);
 

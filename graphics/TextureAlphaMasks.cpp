@@ -3,6 +3,7 @@
 #include "core/FileSystem.h"
 #include "core/Log.h"
 #include "core/StringBlock.h"
+#include "graphics/Texture.h"
 #include "graphics/TextureCatalogBytes.h"
 #include "graphics/TextureInfo.h"
 
@@ -173,6 +174,11 @@ bool CTextureAlphaMasks::IsPixelOpaque(const TextureInfo& info, int x, int y) co
 {
     const uint8_t* entry = FindEntry(info.GetNameBlock());
     return entry != nullptr && IsPixelOpaqueAt(entry, x, y);
+}
+
+bool CTextureAlphaMasks::IsPixelOpaque(const CTexture& texture, int x, int y) const
+{
+    return texture.GetInfo() != nullptr && IsPixelOpaque(*texture.GetInfo(), x, y);
 }
 
 } // namespace mv::graphics

@@ -8,6 +8,7 @@
 namespace mv::graphics
 {
 
+class CTexture;
 struct TextureInfo;
 
 // Precomputed opacity of the textures' pixels, so that clicks can be tested without reading
@@ -52,6 +53,8 @@ public:
     bool IsPixelOpaqueByName(const core::CFixedString& name, int x, int y) const;
     // The same for the texture whose information record this is (by the record's name).
     bool IsPixelOpaque(const TextureInfo& info, int x, int y) const;
+    // The same for the handle's record; a handle without record answers transparent.
+    bool IsPixelOpaque(const CTexture& texture, int x, int y) const;
 
 private:
     // The entry whose name equals the fixed-string block `name`, or null.

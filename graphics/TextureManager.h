@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <vector>
+
+namespace plat::gpu
+{
+class CTexture;
+}
+
+namespace mv::graphics
+{
+
+class CSurface;
+class CTexture;
+class CTextureCatalog;
+
+// Owns every surface and the texture handles of the catalogue's textures. Declared surfaces get
+// their device texture when first drawn; the used ones are kept in least-recently-used order, and
+// when the counted video memory passes the limit the least recently used on-demand surfaces are
+// released until it is back under the target. Log channel "texman". Main thread only.
+class CTextureManager
+{
+public:
+    static constexpr uint32_t kDefaultMemoryLimit = 128u * 1024 * 1024;
+    static constexpr uint32_t kDefaultMemoryTarget = 96u * 1024 * 1024;
+    static constexpr const char* kChannel = "texman";
+
+    // Made on first use and kept for the process.
+    static CTextureManager& Instance();
+
+    CTextureManager(const CTextureManager&) = delete;
+    CTextureManager& operator=(const CTextureManager&) = delete;
+
+    // Every declared surface may be evicted; set from the settings before the build.
+    void SetAllOnDemand(bool allOnDemand) { m_AllOnDemand = allOnDemand; }
+    // One surface per file and one handle per texture of the catalogue, which must live as long as
+    // the process. Runs once; later calls do nothing. False when nothing was built.
+    bool BuildTextureInfo(const CTextureCatalog& catalog);
+    bool IsBuilt() const { return m_Built; }
+
+    // The handle of the texture with that name, or null; the pointer stays valid for the process.
+    CTexture* FindTexture(const char* name);
+
+    // A 32-bit surface whose device texture is made at once; null when that fails (the surface then
+    // stays in the list).
+    CSurface* CreateSurface(uint16_t width, uint16_t height);
+    // The same as a render target.
+    CSurface* CreateRenderTarget(uint16_t width, uint16_t height);
+    // A new surface of the source's size and flags holding a copy of its pixels; null on failure.
+    CSurface* CopySurface(CSurface* source);
+    // The target becomes the source handle over a copy of its surface.
+    bool CopyTexture(const CTexture& source, CTexture& target);
+
+    // Queues the surfaces of the files whose names match the mask for loading ahead of their draw.
+    void Preload(const char* mask);
+    // Once per frame: loads queued surfaces for about 10 ms.
+    void UpdatePreload();
+
+    // Every device texture and pixel copy goes (shutdown).
+    void ReleaseAll();
+    // The render targets' device textures go (before a device reset).
+    void ReleaseRenderTargets();
+    // Every on-demand surface is released as eviction would.
+    void EvictAll();
+    // Remakes and refills the device texture of every surface not marked released.
+    void RestoreAll();
+    // Destroys the surfaces that no handle holds.
+    void PurgeUnused();
+
+    CSurface* FindSurfaceByDeviceTexture(const plat::gpu::CTexture* texture) const;
+    // Makes the surface's device texture when missing and fills it from its pixel copy or its file.
+    bool LoadSurface(CSurface* surface);
+    // (Re)makes the surface's device texture and counts its memory; false when it cannot be made.
+    bool CreateDeviceTexture(CSurface* surface);
+
+    // Counts video memory; passing the limit evicts down to the target.
+    void AddMemory(uint32_t bytes);
+    void SubMemory(uint32_t bytes);
+    void SetMemoryLimit(uint32_t bytes) { m_MemoryLimit = bytes; }
+    void SetMemoryTarget(uint32_t bytes) { m_MemoryTarget = bytes; }
+    uint32_t GetBytesUsed() const { return m_BytesUsed; }
+    uint32_t GetMemoryLimit() const { return m_MemoryLimit; }
+    uint32_t GetMemoryTarget() const { return m_MemoryTarget; }
+
+    size_t GetSurfaceCount() const { return m_Surfaces.size(); }
+    // Name of the handle's information record; empty without one.
+    const char* GetTextureName(const CTexture& texture) const;
+    const char* GetSurfaceName(const CSurface& surface) const;
+
+private:
+    friend class CSurface;
+
+    CTextureManager();
+    ~CTextureManager();
+
+    CSurface* AddSurface(uint16_t width, uint16_t height, uint8_t flags);
+    CSurface* MakeDeclaredSurface(uint32_t index, bool& probed);
+    void MakeTextureTable();
+    bool FillFromFile(CSurface* surface);
+    void EvictToTarget();
+    // The used list.
+    void MoveToFront(CSurface* surface);
+    void Unlink(CSurface* surface);
+
+    std::list<std::unique_ptr<CSurface>> m_Surfaces;
+    bool m_AllOnDemand = true;
+    bool m_Built = false;
+    const CTextureCatalog* m_Catalog = nullptr;
+    std::vector<CTexture> m_Textures;
+    std::vector<CSurface*> m_PreloadQueue;
+    size_t m_PreloadNext = 0;
+    uint32_t m_BytesUsed = 0;
+    uint32_t m_MemoryLimit = kDefaultMemoryLimit;
+    uint32_t m_MemoryTarget = kDefaultMemoryTarget;
+    CSurface* m_UsedFront = nullptr;
+    CSurface* m_UsedBack = nullptr;
+};
+
+} // namespace mv::graphics
