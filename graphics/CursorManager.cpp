@@ -54,8 +54,9 @@ plat::gpu::CDevice* Device()
 
 CCursorManager& CCursorManager::Instance()
 {
-    static CCursorManager manager;
-    return manager;
+    // Never destroyed: the sprites' clocks must not outlive the time system at exit.
+    static CCursorManager* manager = new CCursorManager();
+    return *manager;
 }
 
 CCursorManager::CCursorManager()
