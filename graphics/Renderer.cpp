@@ -391,7 +391,8 @@ bool CRenderer::ImageColor(const CColor& color, uint32_t& argb) const
     return true;
 }
 
-void CRenderer::Submit(Vertex* vertices, uint32_t count, uint32_t kind, DeviceTexture* texture, bool clampToWindow)
+void CRenderer::Submit(Vertex* vertices, uint32_t count, uint32_t kind, DeviceTexture* texture,
+                       bool clampToWindow)
 {
     m_DrawContext->TransformVertices(vertices, count, m_ClipDisabled);
     if (clampToWindow)
@@ -440,7 +441,8 @@ void CRenderer::FillQuad(const CQuad& quad, const CColor& color)
     Submit(vertices, 6, plat::gpu::PT_TRIANGLELIST, nullptr, true);
 }
 
-void CRenderer::DrawTextureUV(DeviceTexture* texture, const CRectF& rect, const float uv[4], const CColor& color)
+void CRenderer::DrawTextureUV(DeviceTexture* texture, const CRectF& rect, const float uv[4],
+                              const CColor& color)
 {
     uint32_t argb = 0;
     if (!texture || !ImageColor(color, argb))
@@ -489,8 +491,9 @@ void CRenderer::DrawTextureTriangle(DeviceTexture* texture, const CPointF points
     Submit(vertices, 3, plat::gpu::PT_TRIANGLELIST, texture, false);
 }
 
-void CRenderer::DrawTextureNineSliceUV(DeviceTexture* texture, const CPointF& imageSize, const float frameUV[4],
-                                       const CRectF& rect, const float uv[4], const CColor& color)
+void CRenderer::DrawTextureNineSliceUV(DeviceTexture* texture, const CPointF& imageSize,
+                                       const float frameUV[4], const CRectF& rect, const float uv[4],
+                                       const CColor& color)
 {
     if (!texture)
         return;
@@ -596,7 +599,8 @@ bool CRenderer::PartUV(const CTexture* texture, const int16_t source[4], float u
     return true;
 }
 
-void CRenderer::DrawImageUV(const CTexture* texture, const CRectF& rect, const float uv[4], const CColor& color)
+void CRenderer::DrawImageUV(const CTexture* texture, const CRectF& rect, const float uv[4],
+                            const CColor& color)
 {
     DrawTextureUV(DeviceTextureFor(texture, color), rect, uv, color);
 }

@@ -162,8 +162,8 @@ public:
                                    const int16_t source[4], const mv::core::CColor& color);
     virtual void DrawTexturedTriangle(const CTexture* texture, const mv::core::CPointF points[3],
                                       const mv::core::CPointF uvs[3], const mv::core::CColor& color);
-    virtual void DrawImageNineSliceUV(const CTexture* texture, const mv::core::CRectF& rect, const float uv[4],
-                                      const mv::core::CColor& color);
+    virtual void DrawImageNineSliceUV(const CTexture* texture, const mv::core::CRectF& rect,
+                                      const float uv[4], const mv::core::CColor& color);
     virtual void DrawImageNineSlice(const CTexture* texture, const mv::core::CRectF& rect, uint32_t frame,
                                     const mv::core::CColor& color);
     virtual void DrawImagePartNineSlice(const CTexture* texture, const mv::core::CRectF& rect,
