@@ -14,8 +14,7 @@ class CSystemIntegration;
 namespace mv::graphics
 {
 class CRenderer;
-class CSprite;
-} // namespace mv::graphics
+}
 
 namespace mv::gui
 {
