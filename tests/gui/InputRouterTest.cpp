@@ -1,5 +1,7 @@
 #include "gui/InputRouter.h"
 #include "core/InputListeners.h"
+#include "graphics/CursorManager.h"
+#include "graphics/CursorServiceAdapter.h"
 #include "gui/CursorService.h"
 #include "gui/InputHost.h"
 #include "platform/Input.h"
@@ -284,6 +286,30 @@ TEST_F(CInputRouterTest, BlockedMouseStillLetsKeysThrough)
     EXPECT_TRUE(m_Log.empty());
     Send(plat::WM_KEYDOWN, 0x41, 0, 0);
     EXPECT_EQ(m_Log.size(), 1u);
+}
+
+TEST_F(CInputRouterTest, TheCursorManagerBlocksTheMouseThroughTheSeam)
+{
+    mv::gui::CCursorManager manager;
+    mv::gui::CCursorServiceAdapter adapter(&manager);
+    SetCursorService(&adapter);
+    m_Button->AddEventMask(EVENT_MOUSE_MOVE);
+    manager.SetMouseInputBlocked(true);
+    Send(plat::WM_LBUTTONDOWN, 0, 250, 301);
+    Send(plat::WM_LBUTTONDBLCLK, 0, 250, 301);
+    Send(plat::WM_MOUSEMOVE, 0, 250, 301);
+    Send(plat::WM_MOUSEWHEEL, 120u << 16, 1250, 801);
+    EXPECT_TRUE(m_Log.empty());
+    EXPECT_EQ(m_Input.captures, 0);
+    EXPECT_EQ(manager.GetMousePosition(), CPoint());
+
+    // Unblocked, a move reaches the widgets, stores the design point and starts from the pointer.
+    manager.SetMouseInputBlocked(false);
+    manager.SetCursor(CURSOR_HAND);
+    Send(plat::WM_MOUSEMOVE, 0, 250, 301);
+    EXPECT_FALSE(m_Log.empty());
+    EXPECT_EQ(manager.GetMousePosition(), CPoint(125, 125));
+    EXPECT_EQ(manager.GetCursor(), static_cast<int32_t>(CURSOR_ARROW));
 }
 
 TEST_F(CInputRouterTest, ReplayIgnoresRealMessages)
