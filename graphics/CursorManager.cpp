@@ -182,6 +182,8 @@ void CCursorManager::ApplyDeviceCursor(CCursorDescriptor& descriptor)
     if (device == nullptr)
         return;
     device->ShowCursor(true);
+    // The hardware cursor replaces the drawn one; an image left from custom mode would show twice.
+    m_DrawnSprite = nullptr;
     const bool fullScreen = IsFullScreen();
     if (fullScreen != m_LastFullScreen)
     {

@@ -19,6 +19,7 @@
 #include "platform/Input.h"
 #include "platform/WindowsMessages.h"
 #include "platform/gpu/FakeAdapter.h"
+#include "tests/support/FakeHost.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -37,87 +38,7 @@ using mv::core::CRect;
 using mv::core::SWindowMessage;
 using mv::graphics::DisplayMode;
 
-// A host that records what the application asks of the system.
-class CFakeHost : public mv::core::CSystemIntegration
-{
-public:
-    bool Init() override
-    {
-        ++initCalls;
-        return initResult;
-    }
-    void Run() override {}
-    void RequestQuit() override { ++quitRequests; }
-    void Shutdown() override { ++shutdownCalls; }
-    bool CheckSingleInstance() override { return singleInstance; }
-    void RunModal() override {}
-    void EndModal() override {}
-    bool SetWindowMode(bool fullScreen, bool is32Bit, uint32_t width, uint32_t height) override
-    {
-        modes.push_back({fullScreen, is32Bit, width, height});
-        return windowModeResult;
-    }
-    bool GetDesktopResolution(uint32_t& width, uint32_t& height) override
-    {
-        width = 1920;
-        height = 1080;
-        return true;
-    }
-    SWindowMessage& GetCurrentMessage() override { return current; }
-    void CallDefaultHandler() override
-    {
-        ++defaultCalls;
-        current.result = 77;
-    }
-    void GetClientRect(CRect& rect) override { rect = CRect(0, 0, 800, 600); }
-    void AdjustWindowSize(CRect& rect) override
-    {
-        rect.width += frameWidth;
-        rect.height += frameHeight;
-    }
-    void GetWorkArea(CRect& rect) override { rect = workArea; }
-    void ScreenToClient(CPoint& point) override { point = CPoint(point.x - 100, point.y - 50); }
-    void ClientToScreen(CPoint& point) override { point = CPoint(point.x + 100, point.y + 50); }
-    void NotifyHost(uint32_t id, bool) override { notified.push_back(id); }
-    void SetCursorPos(const CPoint& point) override { cursorSets.push_back(point); }
-    void GetCursorPos(CPoint& point) override { point = cursor; }
-    void SetSystemCursor(const mv::core::SSystemCursor&, bool) override {}
-    mv::core::SSystemCursor GetSystemCursor() const override { return {}; }
-    void ShowSystemCursor(bool show) override { shownCursor.push_back(show); }
-    bool IsSystemCursorShown() const override { return true; }
-    void PostWindowMessage(uint32_t message, uint32_t wParam, int32_t) override
-    {
-        posted.push_back({message, wParam});
-    }
-    void ClipCursor(const CRect* rect) override { clips.push_back(rect ? *rect : CRect(-1, -1, -1, -1)); }
-
-    struct SMode
-    {
-        bool fullScreen;
-        bool is32Bit;
-        uint32_t width;
-        uint32_t height;
-    };
-
-    bool initResult = true;
-    bool singleInstance = true;
-    bool windowModeResult = true;
-    int initCalls = 0;
-    int quitRequests = 0;
-    int shutdownCalls = 0;
-    int defaultCalls = 0;
-    int frameWidth = 16;
-    int frameHeight = 39;
-    CRect workArea = CRect(0, 0, 1920, 1040);
-    CPoint cursor = CPoint(150, 80);
-    SWindowMessage current;
-    std::vector<SMode> modes;
-    std::vector<uint32_t> notified;
-    std::vector<bool> shownCursor;
-    std::vector<std::pair<uint32_t, uint32_t>> posted;
-    std::vector<CRect> clips;
-    std::vector<CPoint> cursorSets;
-};
+using mvtest::CFakeHost;
 
 // An application that counts its hooks.
 class CTestApplication : public CApplication

@@ -20,6 +20,7 @@
 #include "platform/WindowsMessages.h"
 #include "platform/gpu/Device.h"
 #include "tests/graphics/FakeGraphics.h"
+#include "tests/support/FakeHost.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -40,56 +41,6 @@ using mv::gui::CCursorDescriptor;
 using mv::gui::CCursorManager;
 using mv::gui::CCursorSet;
 using mv::gui::CSystemCursor;
-
-// What the host was asked to show, in order: the id of a system cursor (with its name when set),
-// "hide" or "show".
-class CCursorHost : public mv::core::CSystemIntegration
-{
-public:
-    bool Init() override { return true; }
-    void Run() override {}
-    void RequestQuit() override {}
-    void Shutdown() override {}
-    bool CheckSingleInstance() override { return true; }
-    void RunModal() override {}
-    void EndModal() override {}
-    bool SetWindowMode(bool, bool, uint32_t, uint32_t) override { return true; }
-    bool GetDesktopResolution(uint32_t& width, uint32_t& height) override
-    {
-        width = 1920;
-        height = 1080;
-        return true;
-    }
-    mv::core::SWindowMessage& GetCurrentMessage() override { return current; }
-    void CallDefaultHandler() override {}
-    void GetClientRect(CRect& rect) override { rect = CRect(0, 0, 1700, 1200); }
-    void AdjustWindowSize(CRect&) override {}
-    void GetWorkArea(CRect& rect) override { rect = CRect(0, 0, 1920, 1040); }
-    // The client area starts at (100, 50) on the screen.
-    void ScreenToClient(CPoint& point) override { point = CPoint(point.x - 100, point.y - 50); }
-    void ClientToScreen(CPoint& point) override { point = CPoint(point.x + 100, point.y + 50); }
-    void SetCursorPos(const CPoint& point) override { screenCursor = point; }
-    void GetCursorPos(CPoint& point) override { point = screenCursor; }
-    void SetSystemCursor(const mv::core::SSystemCursor& cursor, bool apply) override
-    {
-        std::string entry = std::to_string(cursor.id);
-        if (!cursor.name.empty())
-            entry += " " + std::string(cursor.name.begin(), cursor.name.end());
-        shown.push_back(entry + (apply ? "" : " (stored)"));
-    }
-    mv::core::SSystemCursor GetSystemCursor() const override { return {}; }
-    void ShowSystemCursor(bool show) override { shown.push_back(show ? "show" : "hide"); }
-    bool IsSystemCursorShown() const override { return true; }
-    void PostWindowMessage(uint32_t, uint32_t, int32_t) override {}
-    void ClipCursor(const CRect*) override {}
-
-    // Places the mouse at a point of the client area.
-    void MoveTo(int x, int y) { screenCursor = CPoint(x + 100, y + 50); }
-
-    mv::core::SWindowMessage current;
-    CPoint screenCursor;
-    std::vector<std::string> shown;
-};
 
 // Records the textured draws: the texture, and the drawn rectangle's top-left corner and size
 // after the transform in force.
@@ -168,6 +119,7 @@ protected:
         graphicstest::UseFakeDevice();
         BuildTextures();
         m_Application = std::make_unique<mv::core::CApplication>();
+        m_Host.clientRect = CRect(0, 0, 1700, 1200);
         m_Application->SetSystemIntegration(&m_Host);
         // Design 800 x 600 in a window of 1700 x 1200: scale 2, bars of 50 pixels left and right.
         m_Renderer.SetSourceSize(800, 600);
@@ -215,7 +167,7 @@ protected:
 
     mvtest::CTempDir m_Dir;
     std::string m_OldFolder;
-    CCursorHost m_Host;
+    mvtest::CFakeHost m_Host;
     std::unique_ptr<mv::core::CApplication> m_Application;
     CRecordingRenderer m_Renderer;
     std::unique_ptr<CCursorManager> m_Manager;
@@ -252,10 +204,10 @@ TEST_F(CursorManagerTest, SystemStyleAsksTheHostForTheDescriptorsCursor)
                            {103, "32514"}, {200, "32649"}, {201, "32513 key.cur"}};
     for (const SCase& c : cases)
     {
-        m_Host.shown.clear();
+        m_Host.cursorEvents.clear();
         m_Manager->SetCursor(c.id);
         m_Manager->Update();
-        EXPECT_EQ(m_Host.shown, std::vector<std::string>{c.shown}) << c.id;
+        EXPECT_EQ(m_Host.cursorEvents, std::vector<std::string>{c.shown}) << c.id;
     }
 }
 
@@ -264,10 +216,10 @@ TEST_F(CursorManagerTest, AnUnknownIdLeavesTheCursorAsItWas)
     m_Manager->SetCustomCursors(true);
     m_Manager->SetCursor(101);
     m_Manager->Update();
-    m_Host.shown.clear();
+    m_Host.cursorEvents.clear();
     m_Manager->SetCursor(555);
     m_Manager->Update();
-    EXPECT_TRUE(m_Host.shown.empty());
+    EXPECT_TRUE(m_Host.cursorEvents.empty());
     m_Host.MoveTo(400, 250);
     // Still the hand (20 x 20), centred on (175, 125).
     EXPECT_EQ(Drawn(), std::vector<CPointF>{CPointF(165, 115)});
@@ -298,19 +250,19 @@ TEST_F(CursorManagerTest, LockedHidesTheSystemCursorUntilUnlocked)
     m_Manager->SetCursor(101);
     m_Manager->SetLocked(true);
     m_Manager->Update();
-    EXPECT_EQ(m_Host.shown, std::vector<std::string>{"hide"});
+    EXPECT_EQ(m_Host.cursorEvents, std::vector<std::string>{"hide"});
     m_Manager->SetLocked(false);
     m_Manager->Update();
-    EXPECT_EQ(m_Host.shown, (std::vector<std::string>{"hide", "32649"}));
+    EXPECT_EQ(m_Host.cursorEvents, (std::vector<std::string>{"hide", "32649"}));
 }
 
 TEST_F(CursorManagerTest, CustomStyleDrawsTheImageCentredOnTheMouse)
 {
     m_Manager->SetCustomCursors(true);
     m_Manager->SetCursor(100);
-    m_Host.shown.clear();
+    m_Host.cursorEvents.clear();
     m_Manager->Update();
-    EXPECT_EQ(m_Host.shown, std::vector<std::string>{"hide"});
+    EXPECT_EQ(m_Host.cursorEvents, std::vector<std::string>{"hide"});
     // Client (400, 250) is design ((400 - 50) / 2, 250 / 2) = (175, 125); the 32 x 16 image is
     // centred there.
     m_Host.MoveTo(400, 250);
@@ -378,19 +330,19 @@ TEST_F(CursorManagerTest, FrozenUpdatesNothing)
     m_Manager->SetCursor(101);
     m_Manager->Update();
     m_Manager->Refresh();
-    EXPECT_TRUE(m_Host.shown.empty());
+    EXPECT_TRUE(m_Host.cursorEvents.empty());
     m_Manager->SetFrozen(false);
     m_Manager->Refresh();
-    EXPECT_EQ(m_Host.shown, std::vector<std::string>{"32649"});
+    EXPECT_EQ(m_Host.cursorEvents, std::vector<std::string>{"32649"});
 }
 
 TEST_F(CursorManagerTest, AnInactiveApplicationKeepsItsCursorInCustomStyle)
 {
     Deactivate();
-    m_Host.shown.clear();
+    m_Host.cursorEvents.clear();
     m_Manager->SetCustomCursors(true);
     m_Manager->Update();
-    EXPECT_TRUE(m_Host.shown.empty());
+    EXPECT_TRUE(m_Host.cursorEvents.empty());
     m_Host.MoveTo(400, 250);
     EXPECT_TRUE(Drawn().empty());
 }
@@ -420,7 +372,7 @@ TEST_F(CursorManagerTest, SwitchingTheStyleAppliesTheCursorAtOnce)
     m_Manager->SetCursor(102);
     m_Manager->SetCustomCursors(true);
     m_Manager->SetCustomCursors(false);
-    EXPECT_EQ(m_Host.shown, (std::vector<std::string>{"hide", "32513"}));
+    EXPECT_EQ(m_Host.cursorEvents, (std::vector<std::string>{"hide", "32513"}));
 }
 
 TEST_F(CursorManagerTest, AddCursorsExtendsTheSetAndTheFirstIdWins)
@@ -436,7 +388,7 @@ TEST_F(CursorManagerTest, AddCursorsExtendsTheSetAndTheFirstIdWins)
         EXPECT_TRUE(cursors.At(i).IsResolved()) << i;
     m_Manager->SetCursor(100);
     m_Manager->Update();
-    EXPECT_EQ(m_Host.shown, std::vector<std::string>{"32512"});
+    EXPECT_EQ(m_Host.cursorEvents, std::vector<std::string>{"32512"});
 }
 
 TEST_F(CursorManagerTest, AnEmptySetGetsTheEngineCursorsFirst)
@@ -474,7 +426,7 @@ TEST_F(CursorManagerTest, TheHardwareCursorShowsTheAccImage)
     m_Manager->SetDeviceCursor(true);
     m_Manager->SetMousePosition(CPoint(10, 10));
     m_Manager->SetCursor(200);
-    m_Host.shown.clear();
+    m_Host.cursorEvents.clear();
     m_Manager->Update();
     EXPECT_TRUE(device->IsCursorShown());
     uint32_t width = 0, height = 0, hotX = 9, hotY = 9;
@@ -483,10 +435,10 @@ TEST_F(CursorManagerTest, TheHardwareCursorShowsTheAccImage)
     EXPECT_EQ(hotX, 0u);
     EXPECT_EQ(hotY, 0u);
     // The system cursor is left alone and nothing is drawn.
-    EXPECT_TRUE(m_Host.shown.empty());
+    EXPECT_TRUE(m_Host.cursorEvents.empty());
     EXPECT_TRUE(Drawn().empty());
     // The mouse position goes to the device in screen pixels.
-    m_Host.screenCursor = CPoint(321, 123);
+    m_Host.cursor = CPoint(321, 123);
     m_Manager->SetMousePosition(CPoint(1, 1));
     int32_t x = 0, y = 0;
     device->GetCursorPosition(x, y);
@@ -494,7 +446,7 @@ TEST_F(CursorManagerTest, TheHardwareCursorShowsTheAccImage)
     // A cursor without "_acc" image falls back to the drawn one.
     m_Manager->SetCursor(101);
     m_Manager->Update();
-    EXPECT_EQ(m_Host.shown, std::vector<std::string>{"hide"});
+    EXPECT_EQ(m_Host.cursorEvents, std::vector<std::string>{"hide"});
 }
 
 TEST_F(CursorManagerTest, TheHooksAndTheSeamReachTheProcessManager)
@@ -509,7 +461,7 @@ TEST_F(CursorManagerTest, TheHooksAndTheSeamReachTheProcessManager)
     EXPECT_EQ(CCursorManager::Instance().GetCursor(), 101);
     hooks.cursorManagerUpdate();
     hooks.cursorManagerRefresh();
-    EXPECT_EQ(m_Host.shown, (std::vector<std::string>{"32649", "32649"}));
+    EXPECT_EQ(m_Host.cursorEvents, (std::vector<std::string>{"32649", "32649"}));
     service->SetMousePosition(CPoint(7, 8));
     EXPECT_EQ(CCursorManager::Instance().GetMousePosition(), CPoint(7, 8));
     EXPECT_EQ(CCursorManager::Instance().GetCursor(), 100);
