@@ -104,6 +104,32 @@ TEST(FontMaker, TrueTypeGlyphsLieInsideTheTextureAndHaveInk)
         EXPECT_EQ(compiled.GetKerning(*compiled.FindGlyph(pair.m_Next), pair.m_Previous), pair.m_Adjustment);
 }
 
+// Letters are drawn at the pen position, so their left bearing is part of the picture: the "l" of
+// DejaVu Sans starts with blank columns.
+TEST(FontMaker, LeftBearingIsBlankColumnsOfThePicture)
+{
+    mvtools::TrueTypeFontOptions options;
+    options.m_FontPath = kDejaVu;
+    options.m_PixelSize = 40;
+    options.m_Characters = u"l";
+    options.m_Padding = 0;
+    FontMakerResult font;
+    ASSERT_TRUE(mvtools::RenderTrueTypeFont(options, font));
+    ASSERT_EQ(font.m_Glyphs.size(), 1u);
+    const auto& glyph = font.m_Glyphs[0];
+    int firstInkColumn = -1;
+    for (int column = 0; column < glyph.m_Width && firstInkColumn < 0; ++column)
+        for (int row = 0; row < glyph.m_Height; ++row)
+            if ((font.m_Pixels[size_t(glyph.m_Y + row) * font.m_Width + glyph.m_X + column] >> 24) > 128)
+            {
+                firstInkColumn = column;
+                break;
+            }
+    // DejaVu Sans puts the stem of "l" about a third of its advance in.
+    EXPECT_GE(firstInkColumn, 2);
+    EXPECT_LT(firstInkColumn, glyph.m_Advance);
+}
+
 TEST(FontMaker, MissingTrueTypeFontFails)
 {
     mvtools::TrueTypeFontOptions options;

@@ -93,6 +93,22 @@ void CopyCoverage(const FT_Bitmap& bitmap, SPicture& picture)
     }
 }
 
+// The property file has no horizontal offset: a glyph is drawn at the pen position. A positive left
+// bearing therefore goes into the picture as blank columns, or narrow letters would sit too far
+// left. (A negative bearing cannot be written; such ink starts at the pen.)
+void AddLeftBearing(int bearing, SPicture& picture)
+{
+    if (bearing <= 0 || picture.m_InkWidth == 0)
+        return;
+    const int width = picture.m_InkWidth + bearing;
+    std::vector<uint8_t> coverage(size_t(width) * picture.m_InkHeight, 0);
+    for (int row = 0; row < picture.m_InkHeight; ++row)
+        std::copy_n(picture.m_Coverage.begin() + ptrdiff_t(row) * picture.m_InkWidth, picture.m_InkWidth,
+                    coverage.begin() + ptrdiff_t(row) * width + bearing);
+    picture.m_InkWidth = width;
+    picture.m_Coverage = std::move(coverage);
+}
+
 void CollectKerning(FT_Face face, const std::u16string& characters, FontMakerResult& font)
 {
     if (!FT_HAS_KERNING(face))
@@ -134,6 +150,7 @@ bool RenderFace(FT_Face face, const TrueTypeFontOptions& options, FontMakerResul
         const FT_GlyphSlot slot = face->glyph;
         SPicture picture;
         CopyCoverage(slot->bitmap, picture);
+        AddLeftBearing(slot->bitmap_left, picture);
         FontMakerGlyph& glyph = picture.m_Glyph;
         glyph.m_Code = code;
         glyph.m_Width = picture.m_InkWidth + 2 * p;
