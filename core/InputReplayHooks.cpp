@@ -59,7 +59,10 @@ void InstallInputReplayHooks(CApplication& application)
     {
         CInputPlayer& player = CInputPlayer::Instance();
         // Started even when the load failed: it then replays nothing and stops at its first update.
-        player.Load(Utf8ToWide(fileName != nullptr ? fileName : ""));
+        // A file that cannot be opened leaves the records of an earlier load, which the key did
+        // not ask for.
+        if (!player.Load(Utf8ToWide(fileName != nullptr ? fileName : "")))
+            player.Clear();
         player.Start();
     };
 }

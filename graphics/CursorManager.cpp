@@ -117,9 +117,10 @@ void CCursorManager::AddCursors(const CCursorSet& cursors)
 void CCursorManager::ReplaceCursors(const CCursorSet& cursors)
 {
     m_Cursors = cursors;
-    // The sprites applied last belonged to the old descriptors.
+    // The sprites and the hardware image applied last belonged to the old descriptors.
     m_DrawnSprite = nullptr;
     m_AccessorySprite = nullptr;
+    m_AppliedDeviceCursorId = -1;
     ResolveCursors();
 }
 

@@ -382,6 +382,37 @@ TEST_F(ApplicationTest, InstalledReplayHooksPlayTheReplayFileAndMoveTheCursor)
     mv::core::CInputPlayer::Instance().Clear();
 }
 
+TEST_F(ApplicationTest, TheReplayKeyWithoutAReplayFileReplaysNothing)
+{
+    mv::core::SInputRecord move;
+    move.type = mv::core::INPUT_MOUSE_MOVE;
+    move.x = 30;
+    move.y = 40;
+    const std::vector<uint8_t> bytes = mv::core::EncodeInputFile({move});
+    const std::string replay = m_Dir.Write("replay", std::string(bytes.begin(), bytes.end()));
+    CFakeHost host;
+    CTestApplication app;
+    app.SetSystemIntegration(&host);
+    mv::core::InstallInputReplayHooks(app);
+    mv::core::SApplicationHooks& hooks = app.GetHooks();
+    plat::InputFunctions().getAsyncKeyState = AltAndControlDown;
+    mv::core::CTimeSystem& time = mv::core::CTimeSystem::Instance();
+    EXPECT_EQ(Send(app, host, plat::WM_KEYDOWN, 0x50), 1);
+    time.UpdateAt(time.GetRealTime() + 100000.0);
+    hooks.inputPlayerUpdate(&app.GetInputRouter());
+    ASSERT_FALSE(hooks.inputPlayerIsActive());
+    host.cursorSets.clear();
+
+    // The file is gone: the key must not play the recording that was loaded before.
+    std::filesystem::remove(replay);
+    EXPECT_EQ(Send(app, host, plat::WM_KEYDOWN, 0x50), 1);
+    time.UpdateAt(time.GetRealTime() + 100000.0);
+    hooks.inputPlayerUpdate(&app.GetInputRouter());
+    EXPECT_TRUE(host.cursorSets.empty());
+    EXPECT_FALSE(hooks.inputPlayerIsActive());
+    mv::core::CInputPlayer::Instance().Clear();
+}
+
 TEST_F(ApplicationTest, AfterShutdownMessagesGoStraightToTheDefaultHandler)
 {
     CFakeHost host;

@@ -449,6 +449,28 @@ TEST_F(CursorManagerTest, TheHardwareCursorShowsTheAccImage)
     EXPECT_EQ(m_Host.cursorEvents, std::vector<std::string>{"hide"});
 }
 
+TEST_F(CursorManagerTest, ReplacedCursorsLoadTheHardwareImageAgain)
+{
+    plat::gpu::CFakeDevice* device = graphicstest::FakeDevice();
+    ASSERT_NE(device, nullptr);
+    m_Manager->AddCursors(GameSet());
+    m_Manager->SetCustomCursors(true);
+    m_Manager->SetDeviceCursor(true);
+    m_Manager->SetCursor(200);
+    m_Manager->Update();
+    // The textures of these tests share one surface, so a small image stands for the old set's.
+    plat::gpu::CTexture* old = graphicstest::MakeFakeTexture(device, 4, 4);
+    ASSERT_NE(old, nullptr);
+    ASSERT_EQ(device->SetCursorProperties(0, 0, old), plat::gpu::kOk);
+    old->Release();
+
+    m_Manager->ReplaceCursors(GameSet());
+    m_Manager->Update();
+    uint32_t width = 0, height = 0, hotX = 0, hotY = 0;
+    device->GetCursorImage(width, height, hotX, hotY);
+    EXPECT_EQ(width, 256u);
+}
+
 TEST_F(CursorManagerTest, TheHooksAndTheSeamReachTheProcessManager)
 {
     mv::gui::InstallCursorManagerHooks(*m_Application);
