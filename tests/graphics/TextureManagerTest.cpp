@@ -342,7 +342,7 @@ CSurface* FileSurface(const std::string& path, uint16_t size)
 class PreloadTest : public TextureManagerTest
 {
 protected:
-    static constexpr uint16_t kLarge = 2048;
+    static constexpr uint16_t kLarge = 1024;
     static constexpr uint16_t kSmall = 4;
 
     // The path lives as long as the test: surface names are not copied.
