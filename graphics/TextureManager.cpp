@@ -266,9 +266,18 @@ void CTextureManager::RestoreAll()
 void CTextureManager::PurgeUnused()
 {
     const auto unused = [](const std::unique_ptr<CSurface>& surface) { return surface->GetRefCount() == 0; };
-    // Queued surfaces about to go leave the queue first.
-    std::erase_if(m_PreloadQueue, [](const CSurface* surface) { return surface->GetRefCount() == 0; });
-    m_PreloadNext = std::min(m_PreloadNext, m_PreloadQueue.size());
+    // Queued surfaces about to go leave the queue first. The next position moves back by the
+    // loaded ones that left, so it still names the first surface not loaded; a queue with nothing
+    // left to load ends.
+    const auto queuedUnused = [](const CSurface* surface) { return surface->GetRefCount() == 0; };
+    const auto loaded = m_PreloadQueue.begin() + ptrdiff_t(m_PreloadNext);
+    m_PreloadNext -= size_t(std::count_if(m_PreloadQueue.begin(), loaded, queuedUnused));
+    std::erase_if(m_PreloadQueue, queuedUnused);
+    if (m_PreloadNext >= m_PreloadQueue.size())
+    {
+        m_PreloadQueue.clear();
+        m_PreloadNext = 0;
+    }
     m_Surfaces.remove_if(unused);
 }
 

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -323,6 +324,75 @@ TEST_F(TextureManagerTest, PurgeDropsSurfacesNoHandleHolds)
     EXPECT_EQ(Manager().GetSurfaceCount(),
               1u + (Manager().IsBuilt() ? SharedCatalog().GetSurfaceCount() : 0));
     EXPECT_EQ(Manager().FindSurfaceByDeviceTexture(held->PeekDeviceTexture()), held);
+}
+
+// A surface filled from the file `path` (which must outlive it) on its next draw, like a declared
+// one; its size is the file's.
+CSurface* FileSurface(const std::string& path, uint16_t size)
+{
+    CSurface* surface = Manager().CreateSurface(size, size);
+    EXPECT_NE(surface, nullptr);
+    surface->SetName(path.c_str());
+    surface->Release();
+    return surface;
+}
+
+// A queue whose first file takes a frame's whole loading budget: "a.png" is that large file, the
+// others are small. The names sort in queue order.
+class PreloadTest : public TextureManagerTest
+{
+protected:
+    static constexpr uint16_t kLarge = 1024;
+    static constexpr uint16_t kSmall = 4;
+
+    // The path lives as long as the test: surface names are not copied.
+    const std::string& WriteImage(const std::string& name, uint16_t size)
+    {
+        std::string png;
+        EXPECT_TRUE(mvtools::EncodePng(mvtools::MakeTestPattern(size, size), size, size, {}, png));
+        return m_Paths.emplace_back(m_Dir.Write(name, png));
+    }
+
+    // The first UpdatePreload loads only the large file; false when this machine loaded more.
+    bool FirstFrameLoadsOnlyTheLargeFile(CSurface* large, CSurface* next)
+    {
+        Manager().Preload(m_Dir.Path().string().c_str());
+        Manager().UpdatePreload();
+        EXPECT_NE(large->PeekDeviceTexture(), nullptr);
+        return next->PeekDeviceTexture() == nullptr;
+    }
+
+    mvtest::CTempDir m_Dir;
+    std::list<std::string> m_Paths;
+};
+
+TEST_F(PreloadTest, PurgingTheRestOfTheQueueEndsIt)
+{
+    CSurface* large = FileSurface(WriteImage("a.png", kLarge), kLarge);
+    const CTexture holdLarge(large);
+    CSurface* unheld = FileSurface(WriteImage("b.png", kSmall), kSmall);
+    if (!FirstFrameLoadsOnlyTheLargeFile(large, unheld))
+        GTEST_SKIP() << "the whole queue loaded within one frame";
+    Manager().PurgeUnused();
+    // The purged surface was the queue's next one: nothing is left to load.
+    Manager().UpdatePreload();
+    Manager().UpdatePreload();
+}
+
+TEST_F(PreloadTest, PurgingLoadedSurfacesSkipsNoQueuedOne)
+{
+    CSurface* large = FileSurface(WriteImage("a.png", kLarge), kLarge);
+    CSurface* second = FileSurface(WriteImage("b.png", kSmall), kSmall);
+    const CTexture holdSecond(second);
+    CSurface* third = FileSurface(WriteImage("c.png", kSmall), kSmall);
+    const CTexture holdThird(third);
+    if (!FirstFrameLoadsOnlyTheLargeFile(large, second))
+        GTEST_SKIP() << "the whole queue loaded within one frame";
+    Manager().PurgeUnused();
+    Manager().UpdatePreload();
+    Manager().UpdatePreload();
+    EXPECT_NE(second->PeekDeviceTexture(), nullptr);
+    EXPECT_NE(third->PeekDeviceTexture(), nullptr);
 }
 
 // The UV corners (top-left u, v and bottom-right u, v) of the image draws that reached the device.
