@@ -15,16 +15,15 @@
 #include "core/TimeSystem.h"
 #include "graphics/D3DDevice.h"
 #include "graphics/Renderer.h"
-#include "platform/FileOps.h"
 #include "platform/Input.h"
 #include "platform/WindowsMessages.h"
 #include "platform/gpu/FakeAdapter.h"
+#include "tests/support/AppFolder.h"
 #include "tests/support/FakeHost.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -74,12 +73,7 @@ class ApplicationTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(plat::GetCurrentFolder(m_OldFolder));
-        ASSERT_TRUE(plat::SetCurrentFolder(m_Dir.Path().string()));
-        std::filesystem::create_directories(m_Dir.Path() / "run");
-        setenv("XDG_DATA_HOME", (m_Dir.Path() / "data").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (m_Dir.Path() / "run").c_str(), 1);
-        mv::core::CFileSystem::DestroyInstance();
+        ASSERT_TRUE(m_Folder.Enter());
         mv::core::StringTable::Instance().Release();
         g_AdapterModes.clear();
         mv::graphics::CD3DDevice::Instance()->Release(false);
@@ -96,19 +90,18 @@ protected:
     {
         plat::ResetInputFunctions();
         mv::graphics::CD3DDevice::Instance()->Release(false);
-        mv::core::CFileSystem::DestroyInstance();
-        plat::SetCurrentFolder(m_OldFolder);
+        m_Folder.Leave();
     }
 
     void WriteGame(const std::string& attributes)
     {
-        m_Dir.Write("game.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<game><settings " + attributes +
-                                    "/></game>");
+        m_Folder.Dir().Write("game.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<game><settings " +
+                                             attributes + "/></game>");
     }
 
     std::string UserFolder(const std::string& company, const std::string& product) const
     {
-        return (m_Dir.Path() / "data" / company / product).string();
+        return (m_Folder.Dir().Path() / "data" / company / product).string();
     }
 
     // Hands one message to the application as the host would.
@@ -122,8 +115,7 @@ protected:
 
     static int PauseCount() { return mv::core::CTimeSystem::Instance().GetRootGroup()->GetPauseCount(); }
 
-    mvtest::CTempDir m_Dir;
-    std::string m_OldFolder;
+    mvtest::CAppFolder m_Folder;
 };
 
 TEST_F(ApplicationTest, ReadsTheConfigurationAndMakesThePrivateUserDataFolder)
@@ -210,7 +202,7 @@ TEST_F(ApplicationTest, ASecondInstanceFailsInitAndLeavesTheLogAlone)
 {
     WriteGame("company=\"Acme\" product=\"Lantern\"");
     const std::string log = UserFolder("Acme", "Lantern") + "/log.mvlog";
-    m_Dir.Write("data/Acme/Lantern/log.mvlog", "first instance\n");
+    m_Folder.Dir().Write("data/Acme/Lantern/log.mvlog", "first instance\n");
     CFakeHost host;
     host.singleInstance = false;
     CApplication app;
@@ -357,7 +349,7 @@ TEST_F(ApplicationTest, InstalledReplayHooksPlayTheReplayFileAndMoveTheCursor)
     move.x = 30;
     move.y = 40;
     const std::vector<uint8_t> bytes = mv::core::EncodeInputFile({move});
-    m_Dir.Write("replay", std::string(bytes.begin(), bytes.end()));
+    m_Folder.Dir().Write("replay", std::string(bytes.begin(), bytes.end()));
     CFakeHost host;
     CTestApplication app;
     app.SetSystemIntegration(&host);
@@ -389,7 +381,7 @@ TEST_F(ApplicationTest, TheReplayKeyWithoutAReplayFileReplaysNothing)
     move.x = 30;
     move.y = 40;
     const std::vector<uint8_t> bytes = mv::core::EncodeInputFile({move});
-    const std::string replay = m_Dir.Write("replay", std::string(bytes.begin(), bytes.end()));
+    const std::string replay = m_Folder.Dir().Write("replay", std::string(bytes.begin(), bytes.end()));
     CFakeHost host;
     CTestApplication app;
     app.SetSystemIntegration(&host);

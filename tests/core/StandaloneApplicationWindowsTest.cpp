@@ -12,16 +12,14 @@
 #include "graphics/Renderer.h"
 #include "gui/BaseWindow.h"
 #include "platform/Display.h"
-#include "platform/FileOps.h"
 #include "platform/WindowsMessages.h"
 #include "platform/gpu/GlAdapter.h"
+#include "tests/support/AppFolder.h"
 #include "tests/support/TempDir.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,25 +92,17 @@ protected:
         // would then show as leaks of an unknown module, past the suppressions for the driver.
         static const bool s_DriverPinned = plat::InitVideo() && SDL_GL_LoadLibrary(nullptr) == 0;
         ASSERT_TRUE(s_DriverPinned);
-        ASSERT_TRUE(plat::GetCurrentFolder(m_OldFolder));
-        ASSERT_TRUE(plat::SetCurrentFolder(m_Dir.Path().string()));
-        std::filesystem::create_directories(m_Dir.Path() / "run");
-        setenv("XDG_DATA_HOME", (m_Dir.Path() / "data").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (m_Dir.Path() / "run").c_str(), 1);
-        m_Dir.Write("game.xml", "<?xml version=\"1.0\"?>\n<game><settings company=\"Acme\" product=\"" +
-                                    m_Product + "\" version=\"102\"/></game>");
-        mv::core::CFileSystem::DestroyInstance();
+        ASSERT_TRUE(m_Folder.Enter());
+        m_Folder.Dir().Write("game.xml",
+                             "<?xml version=\"1.0\"?>\n<game><settings company=\"Acme\" product=\"" +
+                                 m_Product + "\" version=\"102\"/></game>");
         mv::core::StringTable::Instance().Release();
         mv::graphics::CD3DDevice::Instance()->Release(false);
         mv::graphics::CD3DDevice::Instance()->SetAdapterFactory(
             [] { return std::make_unique<plat::gpu::CGlAdapter>(); });
     }
 
-    void TearDown() override
-    {
-        mv::core::CFileSystem::DestroyInstance();
-        plat::SetCurrentFolder(m_OldFolder);
-    }
+    void TearDown() override { m_Folder.Leave(); }
 
     // Init and a windowed 640 x 480 window for the 1366 x 768 design.
     void Start(CApplication& app, CStandaloneApplicationWindows& host)
@@ -130,8 +120,7 @@ protected:
         return frame[size_t(y) * width + x];
     }
 
-    mvtest::CTempDir m_Dir;
-    std::string m_OldFolder;
+    mvtest::CAppFolder m_Folder;
     std::string m_Product = "Lantern";
 };
 
@@ -245,7 +234,7 @@ TEST_F(StandaloneApplicationTest, ASecondInstanceWithTheSameProductDoesNotStart)
     CStandaloneApplicationWindows host;
     CPaintingApplication app;
     Start(app, host);
-    const std::string log = (m_Dir.Path() / "data/Acme/Lantern/log.mvlog").string();
+    const std::string log = (m_Folder.Dir().Path() / "data/Acme/Lantern/log.mvlog").string();
     mv::core::CLog::Instance().Flush();
     const std::string before = mvtest::ReadFileBytes(log);
     ASSERT_NE(before.find("app init complete..."), std::string::npos);
@@ -290,7 +279,7 @@ TEST_F(StandaloneApplicationTest, InitAnnouncesTheHostIds)
 
 TEST_F(StandaloneApplicationTest, AnEmptyProductDisablesTheCheck)
 {
-    m_Dir.Write("game.xml", "<?xml version=\"1.0\"?>\n<game><settings company=\"Acme\"/></game>");
+    m_Folder.Dir().Write("game.xml", "<?xml version=\"1.0\"?>\n<game><settings company=\"Acme\"/></game>");
     CStandaloneApplicationWindows host;
     CApplication app;
     app.SetSystemIntegration(&host);

@@ -16,17 +16,14 @@
 #include "graphics/TextureCatalog.h"
 #include "graphics/TextureManager.h"
 #include "gui/ImageSource.h"
-#include "platform/FileOps.h"
 #include "platform/WindowsMessages.h"
 #include "platform/gpu/Device.h"
 #include "tests/graphics/FakeGraphics.h"
+#include "tests/support/AppFolder.h"
 #include "tests/support/FakeHost.h"
-#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -110,12 +107,7 @@ class CursorManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(plat::GetCurrentFolder(m_OldFolder));
-        ASSERT_TRUE(plat::SetCurrentFolder(m_Dir.Path().string()));
-        std::filesystem::create_directories(m_Dir.Path() / "run");
-        setenv("XDG_DATA_HOME", (m_Dir.Path() / "data").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (m_Dir.Path() / "run").c_str(), 1);
-        mv::core::CFileSystem::DestroyInstance();
+        ASSERT_TRUE(m_Folder.Enter());
         graphicstest::UseFakeDevice();
         BuildTextures();
         m_Application = std::make_unique<mv::core::CApplication>();
@@ -132,8 +124,7 @@ protected:
         m_Manager.reset();
         m_Application.reset();
         mv::graphics::CD3DDevice::Instance()->Release(false);
-        mv::core::CFileSystem::DestroyInstance();
-        plat::SetCurrentFolder(m_OldFolder);
+        m_Folder.Leave();
     }
 
     // The game's set: a lens with a hardware-cursor image, a key with an icon and a named system
@@ -165,8 +156,7 @@ protected:
         return corners;
     }
 
-    mvtest::CTempDir m_Dir;
-    std::string m_OldFolder;
+    mvtest::CAppFolder m_Folder;
     mvtest::CFakeHost m_Host;
     std::unique_ptr<mv::core::CApplication> m_Application;
     CRecordingRenderer m_Renderer;

@@ -17,16 +17,15 @@
 #include "graphics/TextureCatalog.h"
 #include "graphics/TextureManager.h"
 #include "graphics/TextureManagerHooks.h"
-#include "platform/FileOps.h"
 #include "platform/gpu/GlAdapter.h"
 #include "platform/gpu/HeadlessContext.h"
+#include "tests/support/AppFolder.h"
 #include "tests/support/TempDir.h"
 #include "tools/lib/FontMaker.h"
 #include "tools/lib/ImageEncoder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -94,24 +93,11 @@ void WriteGameFiles(const mvtest::CTempDir& dir, const std::u16string& character
 class DataPathGl : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(plat::GetCurrentFolder(m_OldFolder));
-        ASSERT_TRUE(plat::SetCurrentFolder(m_Dir.Path().string()));
-        std::filesystem::create_directories(m_Dir.Path() / "run");
-        setenv("XDG_DATA_HOME", (m_Dir.Path() / "data").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (m_Dir.Path() / "run").c_str(), 1);
-        mv::core::CFileSystem::DestroyInstance();
-    }
+    void SetUp() override { ASSERT_TRUE(m_Folder.Enter()); }
 
-    void TearDown() override
-    {
-        mv::core::CFileSystem::DestroyInstance();
-        plat::SetCurrentFolder(m_OldFolder);
-    }
+    void TearDown() override { m_Folder.Leave(); }
 
-    mvtest::CTempDir m_Dir;
-    std::string m_OldFolder;
+    mvtest::CAppFolder m_Folder;
 };
 
 bool IsInside(const CRect& rect, int x, int y)
@@ -153,7 +139,7 @@ std::vector<uint32_t> DrawFrame(mv::core::CApplication& application, const CText
 TEST_F(DataPathGl, DeclaredPictureAndFontDrawFromTheirFiles)
 {
     const std::u16string text = u"Hello";
-    WriteGameFiles(m_Dir, u"Helo");
+    WriteGameFiles(m_Folder.Dir(), u"Helo");
     if (HasFatalFailure())
         return;
 
