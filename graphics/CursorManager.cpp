@@ -67,10 +67,10 @@ CCursorManager::CCursorManager()
 
 void CCursorManager::AddEngineCursors()
 {
-    m_Cursors.Add(CCursorDescriptor(kCursorPointer, "gui_cursors_pointer", "", CSystemCursor(32512)));
-    m_Cursors.Add(CCursorDescriptor(kCursorHand, "gui_cursors_hand", "", CSystemCursor(32649)));
-    m_Cursors.Add(CCursorDescriptor(kCursorText, "gui_cursors_text", "", CSystemCursor(32513)));
-    m_Cursors.Add(CCursorDescriptor(kCursorHourglass, "gui_cursors_hourglass", "", CSystemCursor(32514)));
+    m_Cursors.Add(CCursorDescriptor(CURSOR_ARROW, "gui_cursors_pointer", "", CSystemCursor(32512)));
+    m_Cursors.Add(CCursorDescriptor(CURSOR_HAND, "gui_cursors_hand", "", CSystemCursor(32649)));
+    m_Cursors.Add(CCursorDescriptor(CURSOR_TEXT, "gui_cursors_text", "", CSystemCursor(32513)));
+    m_Cursors.Add(CCursorDescriptor(CURSOR_WAIT, "gui_cursors_hourglass", "", CSystemCursor(32514)));
 }
 
 void CCursorManager::ResolveCursors()
@@ -126,8 +126,8 @@ void CCursorManager::ReplaceCursors(const CCursorSet& cursors)
 
 void CCursorManager::SetMousePosition(const core::CPoint& point)
 {
-    if (!m_Locked && m_CurrentId != kCursorHourglass)
-        m_CurrentId = kCursorPointer;
+    if (!m_Locked && m_CurrentId != CURSOR_WAIT)
+        m_CurrentId = CURSOR_ARROW;
     m_MousePosition = point;
     if (!m_DeviceCursor)
         return;

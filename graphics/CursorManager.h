@@ -2,6 +2,7 @@
 
 #include "core/Point.h"
 #include "graphics/CursorSet.h"
+#include "gui/CursorService.h"
 
 #include <cstdint>
 
@@ -18,12 +19,6 @@ class CRenderer;
 
 namespace mv::gui
 {
-
-// Cursor numbers of the engine; the game adds its own through AddCursors.
-constexpr int32_t kCursorPointer = 100;
-constexpr int32_t kCursorHand = 101;
-constexpr int32_t kCursorText = 102;
-constexpr int32_t kCursorHourglass = 103;
 
 // Decides what the mouse pointer looks like. Widgets and game parts name the cursor they want by
 // number; the manager finds its descriptor and shows it either as the system cursor (with an
@@ -88,7 +83,7 @@ private:
 
     bool m_Resolved = false;
     CCursorSet m_Cursors;
-    int32_t m_CurrentId = kCursorPointer;
+    int32_t m_CurrentId = CURSOR_ARROW;
     graphics::CSprite* m_DrawnSprite = nullptr;
     graphics::CSprite* m_AccessorySprite = nullptr;
     bool m_Locked = false;

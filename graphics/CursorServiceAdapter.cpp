@@ -20,9 +20,9 @@ void CCursorServiceAdapter::SetMousePosition(const core::CPoint& designPoint)
     Manager().SetMousePosition(designPoint);
 }
 
-void CCursorServiceAdapter::SetCursor(uint32_t cursorId)
+void CCursorServiceAdapter::SetCursor(int32_t cursorId)
 {
-    Manager().SetCursor(static_cast<int32_t>(cursorId));
+    Manager().SetCursor(cursorId);
 }
 
 void CCursorServiceAdapter::Update()

@@ -17,7 +17,7 @@ public:
 
     bool IsMouseInputBlocked() const override;
     void SetMousePosition(const core::CPoint& designPoint) override;
-    void SetCursor(uint32_t cursorId) override;
+    void SetCursor(int32_t cursorId) override;
     void Update() override;
 
 private:

@@ -11,10 +11,10 @@ namespace mv::gui
 {
 
 // The engine's cursor numbers (the game adds its own to the cursor manager).
-constexpr uint32_t CURSOR_ARROW = 100;
-constexpr uint32_t CURSOR_HAND = 101;
-constexpr uint32_t CURSOR_TEXT = 102;
-constexpr uint32_t CURSOR_WAIT = 103;
+constexpr int32_t CURSOR_ARROW = 100;
+constexpr int32_t CURSOR_HAND = 101;
+constexpr int32_t CURSOR_TEXT = 102;
+constexpr int32_t CURSOR_WAIT = 103;
 
 // What the GUI asks of the cursor manager. The cursor manager lives in the graphics layer and owns
 // the rules; its installer puts an adapter here that only forwards. Without one, the mouse is never
@@ -31,7 +31,7 @@ public:
     virtual void SetMousePosition(const core::CPoint& designPoint) = 0;
     // The cursor wanted now, by number; a number the manager does not know leaves the cursor shown
     // as it was.
-    virtual void SetCursor(uint32_t cursorId) = 0;
+    virtual void SetCursor(int32_t cursorId) = 0;
     // Applies the cursor wanted now.
     virtual void Update() = 0;
 };

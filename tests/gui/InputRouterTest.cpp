@@ -44,7 +44,7 @@ class CFakeCursor : public CCursorService
 public:
     bool IsMouseInputBlocked() const override { return m_Blocked; }
     void SetMousePosition(const CPoint& point) override { m_Positions.push_back(point); }
-    void SetCursor(uint32_t) override {}
+    void SetCursor(int32_t) override {}
     void Update() override { ++m_Updates; }
 
     bool m_Blocked = false;
