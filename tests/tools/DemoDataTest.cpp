@@ -165,13 +165,14 @@ TEST_F(DemoData, EveryTextureTheDataDrawsIsDeclared)
 {
     const std::set<std::string> textures = Declared("properties/resources.xml", "image");
     std::vector<std::string> used = Collect("properties/quest.xml", nullptr, "image_id");
-    for (const auto& [file, key] : std::vector<std::pair<const char*, const char*>>{
-             {"properties/fonts.xml", "image"},
-             {"properties/guitemplates.xml", "image"},
-             {"properties/guitemplates.xml", "background"},
-             {"properties/gui.xml", "image"}})
+    for (const auto& [file, element, key] : std::vector<std::tuple<const char*, const char*, const char*>>{
+             {"properties/fonts.xml", "font", "image"},
+             {"properties/guitemplates.xml", nullptr, "image"},
+             {"properties/guitemplates.xml", nullptr, "background"},
+             {"properties/gui.xml", nullptr, "image"},
+             {"properties/clips.xml", "image", "i_id"}})
     {
-        const std::vector<std::string> names = Collect(file, nullptr, key);
+        const std::vector<std::string> names = Collect(file, element, key);
         used.insert(used.end(), names.begin(), names.end());
     }
     EXPECT_GT(used.size(), 30u);
