@@ -233,8 +233,14 @@ TEST_F(DemoData, EveryFontHasItsPropertyFileDumpAndTexture)
         EXPECT_TRUE(mv::graphics::IsFontDataValid(aligned.data(), dump.size())) << file;
         EXPECT_EQ(textures.count(font.GetAttribute("image")), 1u) << font.GetAttribute("image");
     });
+    const std::set<std::string> fonts = Declared("properties/fonts.xml", "font");
+    std::vector<std::string> used = Collect("properties/guitemplates.xml", nullptr, "font");
+    const std::vector<std::string> clipFonts = Collect("properties/clips.xml", "text", "ft");
+    used.insert(used.end(), clipFonts.begin(), clipFonts.end());
     for (const char* id : {"font_14", "font_16", "font_16_edit_list", "font_17_script_blue", "font_20", "cheatfont"})
-        EXPECT_EQ(Declared("properties/fonts.xml", "font").count(id), 1u) << id;
+        used.push_back(id);
+    for (const std::string& id : used)
+        EXPECT_EQ(fonts.count(id), 1u) << id;
 }
 
 TEST_F(DemoData, EveryTextTheDataShowsIsInTheStringTable)
@@ -258,6 +264,14 @@ TEST_F(DemoData, EveryTextTheDataShowsIsInTheStringTable)
                 used.push_back(text.substr(1));
             }
         }
+    }
+    const std::set<std::string> clips = Declared("properties/clips.xml", "Clip");
+    for (const std::string& note : Collect("properties/quest.xml", "add_note", "arg1"))
+        EXPECT_EQ(clips.count("note_" + note), 1u) << note;
+    for (const std::string& text : Collect("properties/clips.xml", "text", "tx"))
+    {
+        ASSERT_EQ(text[0], '$') << text;
+        used.push_back(text.substr(1));
     }
     // Texts the game's code asks for by number.
     for (const char* id : {"1", "11", "272", "453", "500", "1883", "1908"})
