@@ -89,7 +89,8 @@ int main(int argc, char** argv)
     {
         if (element->GetAttribute("path").empty() || !MakeSound(*element, argv[2]))
         {
-            std::fprintf(stderr, "make_demo_sounds: cannot make '%s'\n", element->GetAttribute("path").c_str());
+            std::fprintf(stderr, "make_demo_sounds: cannot make '%s'\n",
+                         element->GetAttribute("path").c_str());
             return 1;
         }
     }

@@ -73,8 +73,9 @@ TEST(DemoArt, ItemIsAShapeOnClearGroundWithItsCaptionBelow)
 
 TEST(DemoArt, SceneIsOpaqueAndUnknownShapesAreRefused)
 {
-    const auto scene = PaintElement("<scene width=\"320\" height=\"200\" style=\"indoor\" title=\"Hall\">"
-                                    "<thing shape=\"cabinet\" x=\"10\" y=\"10\" w=\"60\" h=\"120\"/></scene>");
+    const auto scene =
+        PaintElement("<scene width=\"320\" height=\"200\" style=\"indoor\" title=\"Hall\">"
+                     "<thing shape=\"cabinet\" x=\"10\" y=\"10\" w=\"60\" h=\"120\"/></scene>");
     ASSERT_TRUE(scene);
     for (uint32_t y = 0; y < 200; y += 20)
     {
@@ -115,8 +116,8 @@ TEST(DemoArt, NotesHaveTheirFrequencies)
     {
         const char* name;
         double frequency;
-    } cases[] = {{"A4", 440.0}, {"A3", 220.0}, {"C4", 261.626}, {"F#3", 184.997}, {"Bb4", 466.164},
-                 {"-", 0.0},    {"H2", 0.0},   {"C", 0.0}};
+    } cases[] = {{"A4", 440.0},    {"A3", 220.0}, {"C4", 261.626}, {"F#3", 184.997},
+                 {"Bb4", 466.164}, {"-", 0.0},    {"H2", 0.0},     {"C", 0.0}};
     for (const auto& c : cases)
         EXPECT_NEAR(mvtools::CSoundSynth::NoteFrequency(c.name), c.frequency, 0.01) << c.name;
 }

@@ -19,8 +19,8 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -120,10 +120,12 @@ protected:
     std::vector<std::string> Collect(const char* file, const char* element, const char* attribute)
     {
         std::vector<std::string> values;
-        Walk(Load(file), [&](const CSettingsGroup& group) {
-            if ((!element || IsNamed(group, element)) && !group.GetAttribute(attribute).empty())
-                values.push_back(group.GetAttribute(attribute));
-        });
+        Walk(Load(file),
+             [&](const CSettingsGroup& group)
+             {
+                 if ((!element || IsNamed(group, element)) && !group.GetAttribute(attribute).empty())
+                     values.push_back(group.GetAttribute(attribute));
+             });
         return values;
     }
 
@@ -141,16 +143,18 @@ TEST_F(DemoData, EverySurfaceDecodesAtItsDeclaredSizeAndTheCatalogueBuilds)
 {
     const SettingsGroupPtr resources = Load("properties/resources.xml");
     int surfaces = 0;
-    Walk(resources, [&](const CSettingsGroup& group) {
-        if (!IsNamed(group, "surface"))
-            return;
-        ++surfaces;
-        const std::string& path = group.GetAttribute("path");
-        mv::misc::imagelib::ImageData image;
-        ASSERT_TRUE(mv::misc::imagelib::LoadImage(path.c_str(), image)) << path;
-        EXPECT_EQ(int(image.m_Width), group.GetInt("width")) << path;
-        EXPECT_EQ(int(image.m_Height), group.GetInt("height")) << path;
-    });
+    Walk(resources,
+         [&](const CSettingsGroup& group)
+         {
+             if (!IsNamed(group, "surface"))
+                 return;
+             ++surfaces;
+             const std::string& path = group.GetAttribute("path");
+             mv::misc::imagelib::ImageData image;
+             ASSERT_TRUE(mv::misc::imagelib::LoadImage(path.c_str(), image)) << path;
+             EXPECT_EQ(int(image.m_Width), group.GetInt("width")) << path;
+             EXPECT_EQ(int(image.m_Height), group.GetInt("height")) << path;
+         });
     EXPECT_GT(surfaces, 40);
 
     mv::graphics::CTextureCatalog catalogue;
@@ -212,8 +216,8 @@ TEST_F(DemoData, EverySoundFileDecodesAndEverySoundNameIsDefined)
         used.insert(used.end(), names.begin(), names.end());
     }
     // The sounds the game itself plays by name.
-    for (const char* name : {"gui_window_open_close", "gui_button_press", "gui_add_to_inventory", "gui_notepad_add",
-                             "main_menu_options"})
+    for (const char* name : {"gui_window_open_close", "gui_button_press", "gui_add_to_inventory",
+                             "gui_notepad_add", "main_menu_options"})
         used.push_back(name);
     for (const std::string& name : used)
         EXPECT_EQ(sounds.count(name), 1u) << name;
@@ -222,22 +226,25 @@ TEST_F(DemoData, EverySoundFileDecodesAndEverySoundNameIsDefined)
 TEST_F(DemoData, EveryFontHasItsPropertyFileDumpAndTexture)
 {
     const std::set<std::string> textures = Declared("properties/resources.xml", "image");
-    Walk(Load("properties/fonts.xml"), [&](const CSettingsGroup& font) {
-        if (!IsNamed(font, "font"))
-            return;
-        const std::string& file = font.GetAttribute("file");
-        EXPECT_TRUE(std::filesystem::exists(file)) << file;
-        const std::string dump = mvtest::ReadFileBytes(file + ".bindump");
-        std::vector<uint32_t> aligned((dump.size() + 3) / 4);
-        std::memcpy(aligned.data(), dump.data(), dump.size());
-        EXPECT_TRUE(mv::graphics::IsFontDataValid(aligned.data(), dump.size())) << file;
-        EXPECT_EQ(textures.count(font.GetAttribute("image")), 1u) << font.GetAttribute("image");
-    });
+    Walk(Load("properties/fonts.xml"),
+         [&](const CSettingsGroup& font)
+         {
+             if (!IsNamed(font, "font"))
+                 return;
+             const std::string& file = font.GetAttribute("file");
+             EXPECT_TRUE(std::filesystem::exists(file)) << file;
+             const std::string dump = mvtest::ReadFileBytes(file + ".bindump");
+             std::vector<uint32_t> aligned((dump.size() + 3) / 4);
+             std::memcpy(aligned.data(), dump.data(), dump.size());
+             EXPECT_TRUE(mv::graphics::IsFontDataValid(aligned.data(), dump.size())) << file;
+             EXPECT_EQ(textures.count(font.GetAttribute("image")), 1u) << font.GetAttribute("image");
+         });
     const std::set<std::string> fonts = Declared("properties/fonts.xml", "font");
     std::vector<std::string> used = Collect("properties/guitemplates.xml", nullptr, "font");
     const std::vector<std::string> clipFonts = Collect("properties/clips.xml", "text", "ft");
     used.insert(used.end(), clipFonts.begin(), clipFonts.end());
-    for (const char* id : {"font_14", "font_16", "font_16_edit_list", "font_17_script_blue", "font_20", "cheatfont"})
+    for (const char* id :
+         {"font_14", "font_16", "font_16_edit_list", "font_17_script_blue", "font_20", "cheatfont"})
         used.push_back(id);
     for (const std::string& id : used)
         EXPECT_EQ(fonts.count(id), 1u) << id;
@@ -313,14 +320,21 @@ TEST_F(DemoData, QuestScenesHaveContentObjectsInGuidOrderAndScriptsThatLinkUp)
                 EXPECT_LT(guid, previous) << object->GetAttribute("id");
                 previous = guid;
             }
-            Walk(content->GetChild("scripts"), [&](const CSettingsGroup& group) {
-                if (IsNamed(group, "input"))
-                    inputs.push_back(group.GetAttribute("guid"));
-                else if (!group.GetAttribute("guid").empty())
-                    EXPECT_TRUE(blocks.insert(group.GetAttribute("guid")).second) << group.GetAttribute("guid");
-                if (IsNamed(group, "scene_block"))
-                    targets.push_back(group.GetAttribute("scene"));
-            });
+            Walk(content->GetChild("scripts"),
+                 [&](const CSettingsGroup& group)
+                 {
+                     if (IsNamed(group, "input"))
+                     {
+                         inputs.push_back(group.GetAttribute("guid"));
+                     }
+                     else if (!group.GetAttribute("guid").empty())
+                     {
+                         EXPECT_TRUE(blocks.insert(group.GetAttribute("guid")).second)
+                             << group.GetAttribute("guid");
+                     }
+                     if (IsNamed(group, "scene_block"))
+                         targets.push_back(group.GetAttribute("scene"));
+                 });
         }
         EXPECT_EQ(startScenes, 1) << level->GetAttribute("id");
         for (const std::string& input : inputs)

@@ -68,7 +68,8 @@ void CCanvas::Blend(int x, int y, uint32_t colour, float coverage)
     for (int shift = 0; shift < 24; shift += 8)
     {
         const float value =
-            (float(Channel(colour, shift)) * alpha + float(Channel(pixel, shift)) * below * (1 - alpha)) / outAlpha;
+            (float(Channel(colour, shift)) * alpha + float(Channel(pixel, shift)) * below * (1 - alpha)) /
+            outAlpha;
         out |= uint32_t(std::clamp(value + 0.5f, 0.0f, 255.0f)) << shift;
     }
     pixel = out;
@@ -138,7 +139,8 @@ void CCanvas::FillRoundRect(float x, float y, float w, float h, float radius, ui
     radius = std::min({radius, w / 2, h / 2});
     const float pi = 3.14159265f;
     std::vector<SPointF> points;
-    const auto corner = [&](float cx, float cy, float start) {
+    const auto corner = [&](float cx, float cy, float start)
+    {
         const std::vector<SPointF> arc = EllipsePoints(cx, cy, radius, radius, start, start + pi / 2, 8);
         points.insert(points.end(), arc.begin(), arc.end());
     };
@@ -211,7 +213,8 @@ void CCanvas::AddBrushTexture(uint32_t seed, int strength)
 {
     // Horizontal strokes of slowly varying brightness, plus a little grain.
     uint32_t state = seed * 2654435761u + 1;
-    const auto next = [&state]() {
+    const auto next = [&state]()
+    {
         state = state * 1664525u + 1013904223u;
         return state >> 8;
     };

@@ -32,9 +32,7 @@ const FontMakerGlyph* FindGlyph(const FontMakerResult& font, char16_t code)
 
 } // namespace
 
-CLabelPainter::CLabelPainter(std::string fontPath) : m_FontPath(std::move(fontPath))
-{
-}
+CLabelPainter::CLabelPainter(std::string fontPath) : m_FontPath(std::move(fontPath)) {}
 
 CLabelPainter::~CLabelPainter() = default;
 
@@ -52,7 +50,8 @@ const FontMakerResult* CLabelPainter::GetFont(int pixelSize)
     auto font = std::make_unique<FontMakerResult>();
     if (!RenderTrueTypeFont(options, *font))
     {
-        std::fprintf(stderr, "cannot render the caption font %s at %i pixels\n", m_FontPath.c_str(), pixelSize);
+        std::fprintf(stderr, "cannot render the caption font %s at %i pixels\n", m_FontPath.c_str(),
+                     pixelSize);
         font.reset();
     }
     return m_Fonts.emplace(pixelSize, std::move(font)).first->second.get();
@@ -92,8 +91,8 @@ bool CLabelPainter::Draw(CCanvas& canvas, const std::u16string& text, int pixelS
     return true;
 }
 
-void CLabelPainter::DrawGlyphs(CCanvas& canvas, const FontMakerResult& font, const std::u16string& text, float x,
-                               float top, uint32_t colour, int offsetX, int offsetY)
+void CLabelPainter::DrawGlyphs(CCanvas& canvas, const FontMakerResult& font, const std::u16string& text,
+                               float x, float top, uint32_t colour, int offsetX, int offsetY)
 {
     float pen = x;
     for (char16_t code : text)
@@ -108,10 +107,11 @@ void CLabelPainter::DrawGlyphs(CCanvas& canvas, const FontMakerResult& font, con
         {
             for (int column = 0; column < glyph->m_Width; ++column)
             {
-                const uint32_t texel = font.m_Pixels[size_t(glyph->m_Y + row) * font.m_Width + glyph->m_X + column];
+                const uint32_t texel =
+                    font.m_Pixels[size_t(glyph->m_Y + row) * font.m_Width + glyph->m_X + column];
                 const float coverage = float(texel >> 24) / 255.0f;
-                canvas.Blend(int(pen) + column + offsetX, int(top) + glyph->m_TopOffset + row + offsetY, colour,
-                             coverage);
+                canvas.Blend(int(pen) + column + offsetX, int(top) + glyph->m_TopOffset + row + offsetY,
+                             colour, coverage);
             }
         }
         pen += float(glyph->m_Advance);

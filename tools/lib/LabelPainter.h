@@ -27,8 +27,8 @@ public:
 
 private:
     const FontMakerResult* GetFont(int pixelSize);
-    void DrawGlyphs(CCanvas& canvas, const FontMakerResult& font, const std::u16string& text, float x, float top,
-                    uint32_t colour, int offsetX, int offsetY);
+    void DrawGlyphs(CCanvas& canvas, const FontMakerResult& font, const std::u16string& text, float x,
+                    float top, uint32_t colour, int offsetX, int offsetY);
 
     std::string m_FontPath;
     std::map<int, std::unique_ptr<FontMakerResult>> m_Fonts;

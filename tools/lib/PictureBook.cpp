@@ -30,7 +30,8 @@ constexpr uint32_t kCaptionOutline = 0xE0201008;
 bool EndsWith(const std::string& text, const char* tail)
 {
     const std::string suffix = tail;
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 float Number(const CSettingsGroup& element, const char* name, float fallback)
@@ -47,7 +48,8 @@ uint32_t ColourOf(const CSettingsGroup& element, const char* name, uint32_t fall
 bool Encode(const CCanvas& canvas, const std::string& path, std::string& bytes)
 {
     if (EndsWith(path, ".jpg"))
-        return EncodeJpeg(canvas.GetPixels(), canvas.GetWidth(), canvas.GetHeight(), JpegColour::Rgb, 88, bytes);
+        return EncodeJpeg(canvas.GetPixels(), canvas.GetWidth(), canvas.GetHeight(), JpegColour::Rgb, 88,
+                          bytes);
     return EncodePng(canvas.GetPixels(), canvas.GetWidth(), canvas.GetHeight(), PngOptions{}, bytes);
 }
 
@@ -62,7 +64,8 @@ bool ReadText(const std::string& path, std::string& text)
 
 } // namespace
 
-CPictureBook::CPictureBook(const std::string& captionFont) : m_Labels(std::make_unique<CLabelPainter>(captionFont))
+CPictureBook::CPictureBook(const std::string& captionFont)
+    : m_Labels(std::make_unique<CLabelPainter>(captionFont))
 {
 }
 
@@ -147,7 +150,8 @@ bool CPictureBook::PaintScene(const CSettingsGroup& element, CCanvas& canvas)
     const uint32_t lower = ColourOf(element, "lower", indoor ? 0xFF6A4A30 : 0xFF5E9A45);
     canvas.FillGradient(0, 0, w, horizon, CCanvas::Mix(upper, 0xFFFFFFFF, indoor ? 0.1f : 0.0f),
                         CCanvas::Mix(upper, 0xFFFFFFFF, 0.35f));
-    canvas.FillGradient(0, horizon, w, h - horizon, CCanvas::Shade(lower, 1.15f), CCanvas::Shade(lower, 0.7f));
+    canvas.FillGradient(0, horizon, w, h - horizon, CCanvas::Shade(lower, 1.15f),
+                        CCanvas::Shade(lower, 0.7f));
     if (indoor)
     {
         canvas.FillRect(0, horizon - 6, w, 12, CCanvas::Shade(upper, 0.55f));
@@ -213,9 +217,11 @@ void CPictureBook::PaintPanel(const CSettingsGroup& element, CCanvas& canvas)
     const uint32_t fill = ColourOf(element, "colour", 0xF0E8D8B0);
     canvas.FillRoundRect(0, 0, w, h, radius, ColourOf(element, "edge", 0xFF5A3A1E));
     if ((fill >> 24) == 0)
-        canvas.ClearRoundRect(border, border, w - 2 * border, h - 2 * border, std::max(0.0f, radius - border));
+        canvas.ClearRoundRect(border, border, w - 2 * border, h - 2 * border,
+                              std::max(0.0f, radius - border));
     else
-        canvas.FillRoundRect(border, border, w - 2 * border, h - 2 * border, std::max(0.0f, radius - border), fill);
+        canvas.FillRoundRect(border, border, w - 2 * border, h - 2 * border, std::max(0.0f, radius - border),
+                             fill);
     // A sheen on the upper part of solid boards; frames keep their middle clear.
     if ((fill >> 24) != 0)
         canvas.FillRoundRect(border * 2, border * 2, w - 4 * border, (h - 4 * border) / 3,

@@ -34,7 +34,8 @@ public:
     static double NoteFrequency(const std::string& name);
 
 private:
-    void AddNote(std::vector<float>& samples, size_t start, double frequency, double seconds, double volume) const;
+    void AddNote(std::vector<float>& samples, size_t start, double frequency, double seconds,
+                 double volume) const;
 
     int m_Rate;
 };
