@@ -174,7 +174,8 @@ TEST_F(DemoData, EveryTextureTheDataDrawsIsDeclared)
              {"properties/guitemplates.xml", nullptr, "image"},
              {"properties/guitemplates.xml", nullptr, "background"},
              {"properties/gui.xml", nullptr, "image"},
-             {"properties/clips.xml", "image", "i_id"}})
+             {"properties/clips.xml", "image", "i_id"},
+             {"properties/particle.xml", "particle", "tex_id"}})
     {
         const std::vector<std::string> names = Collect(file, element, key);
         used.insert(used.end(), names.begin(), names.end());
