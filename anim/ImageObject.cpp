@@ -45,7 +45,9 @@ const void* CImageObject::GetSource() const
 
 void CImageObject::Update()
 {
-    m_AnimationTime += static_cast<int32_t>(mv::core::CTimeSystem::Instance().GetFrameDelta());
+    // Wraps after 24 days of play instead of overflowing.
+    m_AnimationTime =
+        static_cast<int32_t>(uint32_t(m_AnimationTime) + mv::core::CTimeSystem::Instance().GetFrameDelta());
 }
 
 void CImageObject::SetQuad(const CQuad& quad)

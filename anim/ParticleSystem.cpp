@@ -243,19 +243,23 @@ void CParticleSystem::Advance(uint32_t total, uint32_t step)
 {
     if (total == 0)
         return;
-    if (step == 0)
-        step = total;
-    const int32_t base = m_Clock ? m_Clock->GetElapsed() : 0;
+    // A step of 0 takes the whole time at once; a run ahead of more steps than the bound takes longer
+    // steps, so that no record can stall a frame.
+    step = std::max({step, 1u, total / kMaxAdvanceSteps});
+    const int64_t base = m_Clock ? m_Clock->GetElapsed() : 0;
+    auto setElapsed = [this, base](uint32_t done)
+    {
+        if (m_Clock)
+            m_Clock->SetElapsed(static_cast<int32_t>(std::clamp<int64_t>(base + done, INT32_MIN, INT32_MAX)));
+    };
     uint32_t done = 0;
-    while (done + step < total)
+    while (total - done > step)
     {
         done += step;
-        if (m_Clock)
-            m_Clock->SetElapsed(base + int32_t(done));
+        setElapsed(done);
         Step(step);
     }
-    if (m_Clock)
-        m_Clock->SetElapsed(base + int32_t(total));
+    setElapsed(total);
     Step(total - done);
 }
 

@@ -58,6 +58,8 @@ class CParticleSystem
 public:
     static constexpr int kMaxParticles = 512;
     static constexpr uint16_t kMaxLife = 65500;
+    // The most steps one Advance takes.
+    static constexpr uint32_t kMaxAdvanceSteps = 10000;
 
     // Holds a clock made by the time system (may be null: then Update does nothing).
     explicit CParticleSystem(mv::core::CTimer* clock);
@@ -78,7 +80,8 @@ public:
     uint32_t GetEmitterFlags() const { return m_Record.m_Flags; }
     void SetEmitterFlags(uint32_t flags) { m_Record.m_Flags = flags; }
     uint16_t GetLiveParticleCount() const { return m_LiveCount; }
-    // Runs the simulation ahead by `total` ms in steps of `step` ms (a step of 0 takes one step).
+    // Runs the simulation ahead by `total` ms in steps of `step` ms (a step of 0 takes one step; at
+    // most kMaxAdvanceSteps steps, longer ones when the total needs more).
     void Advance(uint32_t total, uint32_t step);
     // Adds or removes one pause of the clock.
     void SetPaused(bool paused);
