@@ -127,7 +127,10 @@ TEST(Flash, PausesNestAndCountThemInTheMovie)
     CFakeControls controls;
     videotest::CVideoRig rig;
     ASSERT_TRUE(rig.IsValid());
-    CFlash first(u"", 0, 0, "");
+    {
+        CFlash empty(u"", 0, 0, "");
+        EXPECT_EQ(empty.GetState(), CFlash::StateStopped) << "an empty path loads nothing";
+    }
     CFlash movie(u"/movies/intro.swf", 64, 32, "");
     EXPECT_TRUE(Contains(controls.Log().calls, "window mode Transparent"));
     EXPECT_TRUE(Contains(controls.Log().calls, "scale mode 2"));
@@ -135,7 +138,6 @@ TEST(Flash, PausesNestAndCountThemInTheMovie)
     EXPECT_TRUE(Contains(controls.Log().calls, "rect 64x32"));
     EXPECT_EQ(movie.GetState(), CFlash::StatePlaying);
     EXPECT_EQ(movie.GetSoundHandle(), 0u) << "an empty sound name plays no sound";
-    EXPECT_EQ(first.GetState(), CFlash::StateStopped) << "an empty path loads nothing";
 
     // Two deactivations before one activation: 1, 2, then 1 and still paused; then 0 and playing.
     const char16_t* expected[] = {u"1", u"2", u"1", u"0"};
@@ -165,7 +167,13 @@ TEST(Flash, LoadingAgainStopsTheFirstMovieAndTheEndStopsItsSound)
     std::string tone;
     ASSERT_TRUE(mvtools::CVorbisWriter(1, 22050).Encode(mvtools::CVorbisWriter::MakeTone(440, 2.0, 0.3, 1, 22050), tone));
     rig.WriteFile("sounds/theme.ogg", tone);
-    const char* xml = R"(<sounds><sound_group id="music"><sound id="theme" file="sounds/theme.ogg"/></sound_group></sounds>)";
+    const char* xml = R"(<?xml version="1.0"?>
+<sounds>
+  <sound_group>
+    <sound id="theme" file="sounds/theme.ogg"/>
+  </sound_group>
+</sounds>
+)";
     mv::sound::CSoundDefinitions definitions;
     ASSERT_TRUE(definitions.ParseXml(xml, uint32_t(std::strlen(xml))));
     mv::sound::CAudioManager& audio = mv::sound::CAudioManager::Instance();
@@ -187,6 +195,7 @@ TEST(Flash, LoadingAgainStopsTheFirstMovieAndTheEndStopsItsSound)
     ASSERT_TRUE(movie.LoadMovie(u"other.swf", 32, 16, ""));
     EXPECT_EQ(controls.Log().calls[0], "frame 0") << "the first movie goes back to its start";
     EXPECT_EQ(controls.Log().calls[1], "stop");
+    audio.Update();
     EXPECT_FALSE(audio.IsSoundPlaying(sound));
     EXPECT_EQ(movie.RenderToTexture(false)->GetWidth(), 32) << "a new texture of the new size";
 

@@ -144,13 +144,14 @@ TEST(WebMVideo, HiddenReferenceFramesAreDecodedWithTheFrameAfterThem)
         SVideoSpec spec = OneSecond();
         spec.busy = true;
         spec.keyInterval = 0;
+        spec.frames = 60;
         ASSERT_TRUE(rig.WriteVideo("clip.webm", spec, options));
         // The file holds blocks that last no time.
         CWebMStream stream;
         ASSERT_TRUE(stream.Open("clip.webm"));
         int hidden = 0;
         stream.DecodeNext();
-        for (int block = 0; block < 40; ++block)
+        for (int block = 0; block < 70; ++block)
         {
             const uint32_t decoded = stream.DecodeAhead();
             hidden += decoded > 1 ? 1 : 0;
@@ -162,10 +163,10 @@ TEST(WebMVideo, HiddenReferenceFramesAreDecodedWithTheFrameAfterThem)
         CPoolScope scope(pool);
         CWebMOpaqueVideo video;
         ASSERT_TRUE(video.Open("clip.webm"));
-        for (uint32_t tick = 1; tick <= 60; ++tick)
+        for (uint32_t tick = 1; tick <= 160; ++tick)
         {
             rig.Tick(video, 16);
-            ASSERT_EQ(rig.Show(video, 40, 2).code, FrameAt(video.GetPosition(), 25))
+            ASSERT_EQ(rig.Show(video).code, FrameAt(video.GetPosition(), 60))
                 << video.GetPosition() << (pool ? " pool" : "");
         }
     }

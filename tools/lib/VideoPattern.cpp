@@ -29,12 +29,18 @@ void ToYuv(uint32_t rgb, int& y, int& u, int& v)
     v = int(128.5 + 0.439 * r - 0.368 * g - 0.071 * b);
 }
 
-// A texture that moves with the frame index: diagonal ramps and a hash.
+// A texture that moves with the frame index: diagonal ramps over a fixed grain.
 int Texture(uint32_t index, uint32_t x, uint32_t y)
 {
-    uint32_t h = (x * 73856093u) ^ (y * 19349663u) ^ (index * 83492791u);
+    uint32_t h = (x * 73856093u) ^ (y * 19349663u);
     h ^= h >> 13;
-    return int(((x + y + index * 3) & 63) + (h & 15)) - 40;
+    return int((x * 3 + y * 5 + index * 2) & 255) + int(h & 7) - 132;
+}
+
+// The top-left 16 x 16 pixels keep the flat code even in a busy frame.
+bool InCodeBlock(uint32_t x, uint32_t y)
+{
+    return x < 16 && y < 16;
 }
 
 } // namespace
@@ -84,14 +90,14 @@ void CVideoPattern::Fill(uint32_t index, bool alpha, bool busy, uint32_t width, 
     {
         uint8_t* line = y + ptrdiff_t(row) * yStride;
         for (uint32_t x = 0; x < width; ++x)
-            line[x] = busy ? Clamp(luma + Texture(index, x, row)) : uint8_t(luma);
+            line[x] = busy && !InCodeBlock(x, row) ? Clamp(luma + Texture(index, x, row)) : uint8_t(luma);
     }
     const uint32_t chromaWidth = (width + 1) / 2, chromaHeight = (height + 1) / 2;
     for (uint32_t row = 0; row < chromaHeight; ++row)
     {
         for (uint32_t x = 0; x < chromaWidth; ++x)
         {
-            const int shift = busy ? Texture(index, row, x) / 4 : 0;
+            const int shift = busy && !InCodeBlock(x * 2, row * 2) ? Texture(index, row, x) / 8 : 0;
             u[ptrdiff_t(row) * uvStride + x] = Clamp(cb + shift);
             v[ptrdiff_t(row) * uvStride + x] = Clamp(cr - shift);
         }

@@ -23,7 +23,8 @@ struct SVideoSpec
 // What the video writers put into each frame, and how a test recognises it again. Frame i is one
 // flat colour (its code: three 3-bit digits of i spread over red, green and blue), or, for an alpha
 // companion video, one flat luma level whose alpha cycles through eight steps. A busy frame adds a
-// moving texture over the code colour so that decoders do real work (benchmarks).
+// moving texture over the code colour, except in its top-left 16 x 16 pixels, so that decoders do
+// real work (benchmarks) and encoders find reasons for hidden reference frames.
 class CVideoPattern
 {
 public:

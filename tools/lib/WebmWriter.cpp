@@ -172,31 +172,99 @@ private:
     bool m_ClusterOpen = false;
 };
 
-// Takes the encoder's finished packets; invisible ones wait (from index `waiting` on) for the
-// next visible frame's time.
-void Collect(vpx_codec_ctx_t& codec, uint32_t fps, std::vector<SPacket>& packets, size_t& waiting)
+// One encoding pass over the pattern frames. The first of two passes only gathers statistics.
+class CEncoder
 {
-    vpx_codec_iter_t iter = nullptr;
-    while (const vpx_codec_cx_pkt_t* pkt = vpx_codec_get_cx_data(&codec, &iter))
+public:
+    CEncoder(const SVideoSpec& spec, const CWebmWriter::SOptions& options) : m_Spec(spec), m_Options(options) {}
+
+    bool Run(vpx_enc_pass pass, std::string& stats, std::vector<SPacket>& packets)
     {
-        if (pkt->kind != VPX_CODEC_CX_FRAME_PKT)
-            continue;
-        SPacket packet;
-        packet.data.assign(static_cast<const char*>(pkt->data.frame.buf), pkt->data.frame.sz);
-        packet.timeMs = int64_t(pkt->data.frame.pts) * 1000 / fps;
-        packet.key = (pkt->data.frame.flags & VPX_FRAME_IS_KEY) != 0;
-        packet.invisible = (pkt->data.frame.flags & VPX_FRAME_IS_INVISIBLE) != 0;
-        if (packet.invisible && waiting == kNoneWaiting)
-            waiting = packets.size();
-        if (!packet.invisible && waiting != kNoneWaiting)
+        vpx_codec_enc_cfg_t cfg;
+        if (vpx_codec_enc_config_default(vpx_codec_vp8_cx(), &cfg, 0) != VPX_CODEC_OK)
+            return false;
+        cfg.g_w = m_Spec.width;
+        cfg.g_h = m_Spec.height;
+        cfg.g_timebase.num = 1;
+        cfg.g_timebase.den = int(m_Spec.fps);
+        cfg.g_threads = 1;
+        cfg.g_pass = pass;
+        if (!m_Options.invisible)
+            cfg.rc_target_bitrate = m_Spec.busy ? 4000 : 400;
+        cfg.rc_end_usage = m_Options.invisible ? VPX_VBR : VPX_Q;
+        cfg.kf_mode = VPX_KF_DISABLED;
+        // Hidden reference frames need the look-ahead and the statistics of a first pass.
+        cfg.g_lag_in_frames = m_Options.invisible ? 16 : 0;
+        if (pass == VPX_RC_LAST_PASS)
         {
-            for (size_t i = waiting; i < packets.size(); ++i)
-                packets[i].timeMs = packet.timeMs;
-            waiting = kNoneWaiting;
+            cfg.rc_twopass_stats_in.buf = stats.data();
+            cfg.rc_twopass_stats_in.sz = stats.size();
         }
-        packets.push_back(packet);
+        vpx_codec_ctx_t codec;
+        if (vpx_codec_enc_init(&codec, vpx_codec_vp8_cx(), &cfg, 0) != VPX_CODEC_OK)
+            return false;
+        vpx_codec_control(&codec, VP8E_SET_CQ_LEVEL, 10);
+        vpx_codec_control(&codec, VP8E_SET_CPUUSED, m_Options.invisible ? 0 : 8);
+        if (m_Options.invisible)
+            vpx_codec_control(&codec, VP8E_SET_ENABLEAUTOALTREF, 1);
+        vpx_image_t image;
+        vpx_img_alloc(&image, VPX_IMG_FMT_I420, m_Spec.width, m_Spec.height, 16);
+        size_t waiting = kNoneWaiting;
+        bool ok = true;
+        for (uint32_t i = 0; i < m_Spec.frames && ok; ++i)
+        {
+            CVideoPattern::Fill(i, m_Spec.alpha, m_Spec.busy, m_Spec.width, m_Spec.height, image.planes[VPX_PLANE_Y],
+                                image.stride[VPX_PLANE_Y], image.planes[VPX_PLANE_U], image.planes[VPX_PLANE_V],
+                                image.stride[VPX_PLANE_U]);
+            const bool key = i == 0 || (m_Spec.keyInterval && i % m_Spec.keyInterval == 0);
+            ok = vpx_codec_encode(&codec, &image, i, 1, key ? VPX_EFLAG_FORCE_KF : 0, VPX_DL_GOOD_QUALITY) ==
+                 VPX_CODEC_OK;
+            Collect(codec, stats, packets, waiting);
+        }
+        // Drain what the look-ahead still holds.
+        for (size_t before = SIZE_MAX; ok && before != packets.size() + stats.size();)
+        {
+            before = packets.size() + stats.size();
+            ok = vpx_codec_encode(&codec, nullptr, -1, 1, 0, VPX_DL_GOOD_QUALITY) == VPX_CODEC_OK;
+            Collect(codec, stats, packets, waiting);
+        }
+        vpx_img_free(&image);
+        vpx_codec_destroy(&codec);
+        return ok;
     }
-}
+
+private:
+    // Takes the encoder's output; invisible frames wait (from index `waiting` on) for the next
+    // visible frame's time.
+    void Collect(vpx_codec_ctx_t& codec, std::string& stats, std::vector<SPacket>& packets, size_t& waiting)
+    {
+        vpx_codec_iter_t iter = nullptr;
+        while (const vpx_codec_cx_pkt_t* pkt = vpx_codec_get_cx_data(&codec, &iter))
+        {
+            if (pkt->kind == VPX_CODEC_STATS_PKT)
+                stats.append(static_cast<const char*>(pkt->data.twopass_stats.buf), pkt->data.twopass_stats.sz);
+            if (pkt->kind != VPX_CODEC_CX_FRAME_PKT)
+                continue;
+            SPacket packet;
+            packet.data.assign(static_cast<const char*>(pkt->data.frame.buf), pkt->data.frame.sz);
+            packet.timeMs = int64_t(pkt->data.frame.pts) * 1000 / m_Spec.fps;
+            packet.key = (pkt->data.frame.flags & VPX_FRAME_IS_KEY) != 0;
+            packet.invisible = (pkt->data.frame.flags & VPX_FRAME_IS_INVISIBLE) != 0;
+            if (packet.invisible && waiting == kNoneWaiting)
+                waiting = packets.size();
+            if (!packet.invisible && waiting != kNoneWaiting)
+            {
+                for (size_t i = waiting; i < packets.size(); ++i)
+                    packets[i].timeMs = packet.timeMs;
+                waiting = kNoneWaiting;
+            }
+            packets.push_back(packet);
+        }
+    }
+
+    const SVideoSpec& m_Spec;
+    const CWebmWriter::SOptions& m_Options;
+};
 
 } // namespace
 
@@ -207,55 +275,18 @@ bool CWebmWriter::Encode(std::string& out, std::string& error) const
         error = "width, height, fps and frames must be above 0";
         return false;
     }
-    vpx_codec_enc_cfg_t cfg;
-    if (vpx_codec_enc_config_default(vpx_codec_vp8_cx(), &cfg, 0) != VPX_CODEC_OK)
-    {
-        error = "no VP8 encoder configuration";
-        return false;
-    }
-    cfg.g_w = m_Spec.width;
-    cfg.g_h = m_Spec.height;
-    cfg.g_timebase.num = 1;
-    cfg.g_timebase.den = int(m_Spec.fps);
-    cfg.g_threads = 1;
-    cfg.rc_target_bitrate = m_Spec.busy ? 4000 : 400;
-    cfg.rc_end_usage = VPX_Q;
-    cfg.kf_mode = VPX_KF_DISABLED;
-    cfg.g_lag_in_frames = m_Options.invisible ? 8 : 0;
-    vpx_codec_ctx_t codec;
-    if (vpx_codec_enc_init(&codec, vpx_codec_vp8_cx(), &cfg, 0) != VPX_CODEC_OK)
-    {
-        error = "the VP8 encoder does not start";
-        return false;
-    }
-    vpx_codec_control(&codec, VP8E_SET_CQ_LEVEL, 10);
-    vpx_codec_control(&codec, VP8E_SET_CPUUSED, 8);
-    if (m_Options.invisible)
-        vpx_codec_control(&codec, VP8E_SET_ENABLEAUTOALTREF, 1);
-    vpx_image_t image;
-    vpx_img_alloc(&image, VPX_IMG_FMT_I420, m_Spec.width, m_Spec.height, 16);
+    CEncoder encoder(m_Spec, m_Options);
+    std::string stats;
     std::vector<SPacket> packets;
-    size_t waiting = kNoneWaiting;
     bool ok = true;
-    for (uint32_t i = 0; i < m_Spec.frames && ok; ++i)
+    if (m_Options.invisible)
     {
-        CVideoPattern::Fill(i, m_Spec.alpha, m_Spec.busy, m_Spec.width, m_Spec.height,
-                            image.planes[VPX_PLANE_Y], image.stride[VPX_PLANE_Y], image.planes[VPX_PLANE_U],
-                            image.planes[VPX_PLANE_V], image.stride[VPX_PLANE_U]);
-        const bool key = i == 0 || (m_Spec.keyInterval && i % m_Spec.keyInterval == 0);
-        ok = vpx_codec_encode(&codec, &image, i, 1, key ? VPX_EFLAG_FORCE_KF : 0, VPX_DL_GOOD_QUALITY) ==
-             VPX_CODEC_OK;
-        Collect(codec, m_Spec.fps, packets, waiting);
+        ok = encoder.Run(VPX_RC_FIRST_PASS, stats, packets);
+        packets.clear();
+        ok = ok && encoder.Run(VPX_RC_LAST_PASS, stats, packets);
     }
-    // Drain what the look-ahead still holds.
-    for (size_t before = SIZE_MAX; ok && before != packets.size();)
-    {
-        before = packets.size();
-        ok = vpx_codec_encode(&codec, nullptr, -1, 1, 0, VPX_DL_GOOD_QUALITY) == VPX_CODEC_OK;
-        Collect(codec, m_Spec.fps, packets, waiting);
-    }
-    vpx_img_free(&image);
-    vpx_codec_destroy(&codec);
+    else
+        ok = encoder.Run(VPX_RC_ONE_PASS, stats, packets);
     if (!ok)
     {
         error = "VP8 encoding failed";
