@@ -300,6 +300,7 @@ TEST_F(DemoData, QuestScenesHaveContentObjectsInGuidOrderAndScriptsThatLinkUp)
     }
     const SettingsGroupPtr structure = quest->GetChild("Structure");
     ASSERT_EQ(structure->GetChildCount(), 2);
+    std::map<std::string, std::set<std::string>> levelScenes;
     for (SettingsGroupPtr level = structure->GetFirstChild(); level; level = level->GetNextSibling())
     {
         std::set<std::string> scenes;
@@ -335,6 +336,9 @@ TEST_F(DemoData, QuestScenesHaveContentObjectsInGuidOrderAndScriptsThatLinkUp)
                      }
                      if (IsNamed(group, "scene_block"))
                          targets.push_back(group.GetAttribute("scene"));
+                     const std::string& key = group.GetAttribute("key");
+                     if (IsNamed(group, "argument") && (key == "prev_scene" || key == "popup"))
+                         targets.push_back(group.GetAttribute("value"));
                  });
         }
         EXPECT_EQ(startScenes, 1) << level->GetAttribute("id");
@@ -342,6 +346,16 @@ TEST_F(DemoData, QuestScenesHaveContentObjectsInGuidOrderAndScriptsThatLinkUp)
             EXPECT_EQ(blocks.count(input), 1u) << input;
         for (const std::string& target : targets)
             EXPECT_EQ(scenes.count(target), 1u) << target;
+        levelScenes[level->GetAttribute("id")] = scenes;
+    }
+
+    // The hidden-object popups name levels and popup scenes that exist.
+    const SettingsGroupPtr popups = Load("properties/hog_popup_commnds.xml");
+    for (SettingsGroupPtr level = popups->GetFirstChild(); level; level = level->GetNextSibling())
+    {
+        ASSERT_EQ(levelScenes.count(level->GetAttribute("id")), 1u) << level->GetAttribute("id");
+        for (SettingsGroupPtr popup = level->GetFirstChild(); popup; popup = popup->GetNextSibling())
+            EXPECT_EQ(levelScenes[level->GetAttribute("id")].count(popup->GetAttribute("id")), 1u);
     }
 }
 
