@@ -2,12 +2,16 @@
 // exists and decodes with the engine's own readers, and every name one file gives another file
 // to look up is declared there.
 #include "core/FileSystem.h"
+#include "core/FixedString.h"
 #include "core/Settings.h"
 #include "core/SettingsGroup.h"
 #include "graphics/Font.h"
 #include "graphics/ImageDecoder.h"
 #include "graphics/ImageLib.h"
 #include "graphics/TextureCatalog.h"
+#include "gui/Widget.h"
+#include "gui/WidgetFactory.h"
+#include "gui/Window.h"
 #include "platform/FileOps.h"
 #include "sound/OggVorbisStream.h"
 #include "sound/SoundDefinitions.h"
@@ -356,6 +360,34 @@ TEST_F(DemoData, QuestScenesHaveContentObjectsInGuidOrderAndScriptsThatLinkUp)
         ASSERT_EQ(levelScenes.count(level->GetAttribute("id")), 1u) << level->GetAttribute("id");
         for (SettingsGroupPtr popup = level->GetFirstChild(); popup; popup = popup->GetNextSibling())
             EXPECT_EQ(levelScenes[level->GetAttribute("id")].count(popup->GetAttribute("id")), 1u);
+    }
+}
+
+TEST_F(DemoData, EveryWindowTheGameBuildsHasTheChildrenItLooksUp)
+{
+    mv::gui::CWidgetFactory::Instance().RegisterStandardWidgets();
+    CSettings root;
+    ASSERT_TRUE(root.LoadXml("properties/guitemplates.xml"));
+    ASSERT_TRUE(root.LoadXml("properties/gui.xml"));
+    const SettingsGroupPtr templates = root.GetChild("GUITemplates");
+    const std::vector<std::pair<const char*, std::vector<const char*>>> windows = {
+        {"main_game_window", {"menu_button", "menu_back", "skip_btn", "skip_tutorial"}},
+        {"game_menu_window", {"resume_btn", "options_btn", "main_menu_btn"}},
+        {"generic_dialog_with_title",
+         {"title_label", "message_label", "ok_button", "cancel_button", "yes_button", "no_button"}},
+        {"generic_dialog_without_title",
+         {"message_label", "ok_button", "cancel_button", "yes_button", "no_button"}},
+    };
+    for (const auto& [id, children] : windows)
+    {
+        const SettingsGroupPtr node = root.GetChild("GUI")->FindChildByAttribute("window", "id", id, true);
+        ASSERT_TRUE(node) << id;
+        boost::intrusive_ptr<mv::gui::CWindow> window(new mv::gui::CWindow());
+        window->Load(*node, *templates);
+        window->UpdateLayout();
+        for (const char* child : children)
+            EXPECT_TRUE(window->FindChild(mv::core::CAtom(mv::core::CFixedString(child)), false))
+                << id << " " << child;
     }
 }
 
