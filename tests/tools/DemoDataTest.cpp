@@ -177,6 +177,12 @@ TEST_F(DemoData, EveryTextureTheDataDrawsIsDeclared)
              {"properties/fonts.xml", "font", "image"},
              {"properties/guitemplates.xml", nullptr, "image"},
              {"properties/guitemplates.xml", nullptr, "background"},
+             {"properties/guitemplates.xml", nullptr, "slider_image"},
+             {"properties/guitemplates.xml", nullptr, "thumb_image"},
+             {"properties/guitemplates.xml", nullptr, "box_image"},
+             {"properties/guitemplates.xml", nullptr, "check_image"},
+             {"properties/guitemplates.xml", nullptr, "gray_box_image"},
+             {"properties/guitemplates.xml", nullptr, "gray_check_image"},
              {"properties/gui.xml", nullptr, "image"},
              {"properties/clips.xml", "image", "i_id"},
              {"properties/particle.xml", "particle", "tex_id"}})
@@ -215,14 +221,16 @@ TEST_F(DemoData, EverySoundFileDecodesAndEverySoundNameIsDefined)
              {"properties/guitemplates.xml", nullptr, "sound_on_press"},
              {"properties/guitemplates.xml", nullptr, "sound_on_over"},
              {"properties/guitemplates.xml", nullptr, "open_sound"},
-             {"properties/guitemplates.xml", nullptr, "close_sound"}})
+             {"properties/guitemplates.xml", nullptr, "close_sound"},
+             {"properties/guitemplates.xml", nullptr, "sound"},
+             {"properties/guitemplates.xml", nullptr, "sound_on_check"}})
     {
         const std::vector<std::string> names = Collect(file, element, key);
         used.insert(used.end(), names.begin(), names.end());
     }
     // The sounds the game itself plays by name.
     for (const char* name : {"gui_window_open_close", "gui_button_press", "gui_add_to_inventory",
-                             "gui_notepad_add", "main_menu_options"})
+                             "gui_notepad_add", "main_menu_options", "main_menu"})
         used.push_back(name);
     for (const std::string& name : used)
         EXPECT_EQ(sounds.count(name), 1u) << name;
@@ -377,6 +385,13 @@ TEST_F(DemoData, EveryWindowTheGameBuildsHasTheChildrenItLooksUp)
          {"title_label", "message_label", "ok_button", "cancel_button", "yes_button", "no_button"}},
         {"generic_dialog_without_title",
          {"message_label", "ok_button", "cancel_button", "yes_button", "no_button"}},
+        {"main_menu_window",
+         {"welcome_label", "change_player_button", "play_button", "bonus_button", "bonus_button_locked",
+          "bonus_btn_back", "bonus_btn_back_open", "options_button", "credits_btn", "extras_button",
+          "quit_button", "more_games_button", "guide_button", "skip_btn"}},
+        {"options_window",
+         {"music_volume_slider", "sound_volume_slider", "full_screen_checkbox", "custom_cursor_checkbox",
+          "preserve_aspect_ratio_checkbox", "ok_button", "cancel_button"}},
     };
     for (const auto& [id, children] : windows)
     {
