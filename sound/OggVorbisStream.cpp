@@ -239,49 +239,12 @@ bool COggVorbisStream::NextStreamPage()
     return false;
 }
 
-void COggVorbisStream::LandAfterPage(uint32_t offset)
+bool COggVorbisStream::FindLandingPage(int64_t target, uint32_t& best, int64_t& bestGranule)
 {
-    m_EndOfStream = false;
-    SeekToByte(offset);
-    NextStreamPage();
-    vorbis_synthesis_restart(&m_Dsp);
-}
-
-int64_t COggVorbisStream::ProbeFirstFrame(uint32_t offset)
-{
-    LandAfterPage(offset);
-    int64_t decoded = 0;
-    for (;;)
-    {
-        // The decoder knows the absolute position once a packet that ends a page went in: its
-        // pending samples end at that page's granule position.
-        const int pending = vorbis_synthesis_pcmout(&m_Dsp, nullptr);
-        if (m_Dsp.granulepos >= 0)
-            return m_Dsp.granulepos - decoded - pending;
-        if (pending > 0)
-        {
-            vorbis_synthesis_read(&m_Dsp, pending);
-            decoded += pending;
-        }
-        if (!DecodeNextPacket())
-            return -1;
-    }
-}
-
-bool COggVorbisStream::SeekTime(double seconds)
-{
-    // Also refuses NaN; times near zero are the caller's rewind.
-    if (!IsOpen() || !(seconds >= 0.001))
-        return false;
-    const double wanted = std::trunc(static_cast<double>(m_SampleRate) * seconds);
-    const int64_t target = static_cast<int64_t>(std::min(wanted, kMaxSeekSample));
-
     // Bisection for the last page whose granule position is not past the target.
     uint32_t low = 0;
     uint32_t high = GetSize();
     bool found = false;
-    uint32_t best = 0;
-    int64_t bestGranule = 0;
     while (low < high)
     {
         const uint32_t mid = low + (high - low) / 2;
@@ -306,7 +269,49 @@ bool COggVorbisStream::SeekTime(double seconds)
         }
         low = mid + 1;
     }
-    if (!found)
+    return found;
+}
+
+void COggVorbisStream::LandAfterPage(uint32_t offset)
+{
+    m_EndOfStream = false;
+    SeekToByte(offset);
+    NextStreamPage();
+    vorbis_synthesis_restart(&m_Dsp);
+}
+
+int64_t COggVorbisStream::ProbeFirstFrame(uint32_t offset)
+{
+    LandAfterPage(offset);
+    int64_t decoded = 0;
+    for (;;)
+    {
+        // The decoder knows the absolute position once a packet that ends a page went in: its
+        // pending samples end at that page's granule position.
+        const int pending = vorbis_synthesis_pcmout(&m_Dsp, nullptr);
+        if (m_Dsp.granulepos >= 0)
+            return m_Dsp.eofflag ? -1 : m_Dsp.granulepos - decoded - pending;
+        if (pending > 0)
+        {
+            vorbis_synthesis_read(&m_Dsp, pending);
+            decoded += pending;
+        }
+        if (!DecodeNextPacket())
+            return -1;
+    }
+}
+
+bool COggVorbisStream::SeekTime(double seconds)
+{
+    // Also refuses NaN; times near zero are the caller's rewind.
+    if (!IsOpen() || !(seconds >= 0.001))
+        return false;
+    const double wanted = std::trunc(static_cast<double>(m_SampleRate) * seconds);
+    const int64_t target = static_cast<int64_t>(std::min(wanted, kMaxSeekSample));
+
+    uint32_t best = 0;
+    int64_t bestGranule = 0;
+    if (!FindLandingPage(target, best, bestGranule))
     {
         diag::ShowMessageBoxF("Error", "Audio seek to time failed.");
         return false;
@@ -314,8 +319,20 @@ bool COggVorbisStream::SeekTime(double seconds)
 
     // The first packet after the landing page only primes the decoder, so the first sample decoded
     // lies somewhat after that page's granule position; counted exactly, a target in the last page
-    // is reached instead of running out of data.
-    const int64_t probed = ProbeFirstFrame(best);
+    // is reached instead of running out of data. The last page cannot tell the count (the decoder
+    // does not trim its end there), so a landing before it starts one page earlier.
+    int64_t probed = ProbeFirstFrame(best);
+    uint32_t earlier = 0;
+    int64_t earlierGranule = 0;
+    if (probed < 0 && bestGranule > 0 && FindLandingPage(bestGranule - 1, earlier, earlierGranule))
+    {
+        const int64_t earlierProbe = ProbeFirstFrame(earlier);
+        if (earlierProbe >= 0 && earlierProbe <= target)
+        {
+            best = earlier;
+            probed = earlierProbe;
+        }
+    }
     const int64_t firstFrame = probed >= 0 ? probed : bestGranule;
     LandAfterPage(best);
 

@@ -48,10 +48,13 @@ private:
     void GiveBackFile();
     bool DecodeNextPacket();
     bool NextStreamPage();
+    // The byte offset and granule position of the last page whose granule position is not past
+    // `target`; false when there is none.
+    bool FindLandingPage(int64_t target, uint32_t& best, int64_t& bestGranule);
     // Decoding resumes with the pages after the one found at `offset`.
     void LandAfterPage(uint32_t offset);
     // The frame number of the first sample that decoding gives after LandAfterPage(offset), or -1
-    // when no packet up to the end says it. Leaves the stream to be landed again.
+    // when no packet before the last page says it. Leaves the stream to be landed again.
     int64_t ProbeFirstFrame(uint32_t offset);
     int Channels() const { return m_Stereo ? 2 : 1; }
 

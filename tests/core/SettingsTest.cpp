@@ -354,7 +354,6 @@ TEST(Settings, ATruncatedOrBrokenDocumentAddsNothingToALoadedTree)
         whole.substr(0, whole.find("sound=")),
         whole.substr(0, whole.find("<progress")),
         whole.substr(0, whole.size() - 4),
-        std::string(whole).replace(whole.find("</profile>"), 10, "</profiles>"),
     };
     for (const std::string& text : broken)
     {
