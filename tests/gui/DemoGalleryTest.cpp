@@ -1,6 +1,9 @@
 // The demo game's widget gallery: one of every standard widget kind, built from the demo's own GUI
 // files through the factory, laid out, stepped and drawn on the device without a warning.
+#include "anim/Clip.h"
+#include "anim/ClipsLoader.h"
 #include "core/FontManager.h"
+#include "gui/ClipWidget.h"
 #include "gui/WidgetFactory.h"
 #include "gui/Window.h"
 
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -66,6 +70,38 @@ std::vector<std::string> DeclaredImages(const mv::core::CSettingsGroup& group)
     return ids;
 }
 
+// Loads the demo's clip library from the data folder the build leaves beside the executables.
+void LoadDemoClips()
+{
+    const char* data = std::getenv("MV_TEST_TOOLS_DIR");
+    ASSERT_NE(data, nullptr);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(data);
+    mv::misc::anim::ClipsLoader::Instance().Load();
+    std::filesystem::current_path(previous);
+}
+
+TEST(DemoGallery, ClipWidgetRestartsItsClipWhenAttachedAgain)
+{
+    LoadDemoClips();
+    CSettings document;
+    const SettingsGroupPtr node = guitest::ParseNode(document, R"(<clip_widget clip="hint_activation"/>)");
+    boost::intrusive_ptr<guitest::CProbeWindow> parent(new guitest::CProbeWindow("parent"));
+    boost::intrusive_ptr<CClipWidget> widget(new CClipWidget(mv::core::CFixedString(), 0, 0));
+    widget->Load(*node, *mv::core::CSettingsGroup::GetEmptyGroup());
+    ASSERT_FALSE(widget->GetClip().GetObjects().empty());
+    const mv::misc::anim::CClipObject& object = *widget->GetClip().GetObjects().front();
+    parent->AddChild(widget);
+    EXPECT_EQ(object.GetState(), mv::misc::anim::CClipObject::kPlaying);
+    widget->GetClip().Pause();
+    parent->RemoveChild(widget);
+    parent->Update();
+    EXPECT_EQ(object.GetState(), mv::misc::anim::CClipObject::kPaused);
+    parent->AddChild(widget);
+    EXPECT_EQ(object.GetState(), mv::misc::anim::CClipObject::kPlaying);
+    EXPECT_EQ(object.GetElapsed(), 0);
+}
+
 TEST(DemoGallery, EveryWidgetKindLoadsAndDrawsWithoutAWarning)
 {
     CRouterBench bench;
@@ -78,6 +114,8 @@ TEST(DemoGallery, EveryWidgetKindLoadsAndDrawsWithoutAWarning)
     ASSERT_TRUE(CTestFont::Instance().AttachTexture());
     for (const char* font : {"font_14", "font_16", "font_16_edit_list", "font_20", "font_28"})
         mv::core::CFontManager::Instance().AddResource(font, *CTestFont::Instance().Font());
+
+    LoadDemoClips();
 
     mvtest::CLogCapture log;
     CSettings gui;
@@ -98,6 +136,9 @@ TEST(DemoGallery, EveryWidgetKindLoadsAndDrawsWithoutAWarning)
     window->Load(*node, *looks);
     window->UpdateLayout();
     bench.SetRoot(window);
+    const auto clip = window->FindChild(mv::core::CAtom(mv::core::CFixedString("gallery_clip")), false);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->GetSize(), mv::core::CPointF(120.0f, 120.0f)) << "the clip's own rectangle";
     bench.Move(100, 100);
     bench.Frame();
     gl.Draw(*window);

@@ -1,7 +1,9 @@
 #include "gui/ButtonWidget.h"
 #include "gui/CheckboxWidget.h"
+#include "gui/ClipWidget.h"
 #include "gui/ComboBoxWidget.h"
 #include "gui/EditWidget.h"
+#include "gui/FlashWidget.h"
 #include "gui/ImageBoxWidget.h"
 #include "gui/ImageWidget.h"
 #include "gui/LabelWidget.h"
@@ -50,6 +52,8 @@ TEST(StandardKinds, EveryNameBuildsItsWidgetFromXml)
         {"table_widget", Is<CTableWidget>},
         {"image_box_widget", Is<CImageBoxWidget>},
         {"progress_bar_widget", Is<CProgressBarWidget>},
+        {"clip_widget", Is<CClipWidget>},
+        {"flash_widget", Is<CFlashWidget>},
     };
     CSettings templatesDocument;
     auto templates = ParseNode(templatesDocument, "<GUITemplates/>");
