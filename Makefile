@@ -1,4 +1,4 @@
-# make run: build the release configuration and start the program.
+# make run: build the release configuration (the demo game's data with it) and start the game.
 # make test: build the test configuration (clang, AddressSanitizer, UndefinedBehaviorSanitizer) and run every suite.
 JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
@@ -15,7 +15,7 @@ release: deps build/release/build.ninja
 	cmake --build build/release -j $(JOBS)
 
 run: release
-	cd build/release/bin && ./miravolt --version
+	cd build/release/bin && ./miravolt
 
 build/test/build.ninja:
 	CC=clang CXX=clang++ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DMV_SANITIZE=ON -DMV_TESTS=ON

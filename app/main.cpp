@@ -1,21 +1,62 @@
 #include "core/CrashHandler.h"
+#include "core/Path.h"
 #include "core/TextConversion.h"
 #include "core/Version.h"
+#include "game/shell/GameApplication.h"
+#include "game/shell/WindowPreviewerArgs.h"
+#include "platform/MessageBox.h"
 
-#include <cstdio>
-#include <cstring>
+#include <string>
 
-int main(int argc, char** argv)
+namespace
+{
+
+// "--version" anywhere in the command line, also inside a longer word.
+bool AsksForVersion(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i)
     {
-        if (strcmp(argv[i], "--version") == 0)
-        {
-            printf("%s\n", mv::core::WideToUtf8(mv::diag::GetVersionString()).c_str());
-            return 0;
-        }
+        if (std::string(argv[i]).find("--version") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+void ShowVersion()
+{
+    const std::u16string text =
+        std::u16string(game::GetTemplateTitle()) + u"\n" + mv::diag::GetVersionString();
+    plat::ShowMessageBox("Version", mv::core::WideToUtf8(text));
+}
+
+// Every data path is relative to the executable's folder.
+void EnterExecutableFolder(const char* argv0)
+{
+    std::u16string folder = mv::core::Utf8ToWide(argv0);
+    if (folder.size() >= mv::core::kMaxPath || folder.find(u'/') == std::u16string::npos)
+        return;
+    char16_t buffer[mv::core::kMaxPath] = {};
+    folder.copy(buffer, folder.size());
+    if (mv::core::RemoveFileSpec(buffer))
+        mv::core::SetWorkingDirectory(buffer);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (AsksForVersion(argc, argv))
+    {
+        ShowVersion();
+        return 0;
     }
     mv::diag::InstallCrashHandler();
-    fprintf(stderr, "The game itself is not built yet; only --version is supported.\n");
-    return 1;
+    game::SetCommandLine(argc, argv);
+    if (argc > 0)
+        EnterExecutableFolder(argv[0]);
+    game::CGameApplication application;
+    if (application.Init())
+        application.Run();
+    application.Shutdown();
+    return 0;
 }

@@ -66,6 +66,12 @@ public:
         return found == m_Resources.end() ? nullptr : &found->second;
     }
 
+    // Stores a resource made in memory under `name`, replacing one of that name.
+    void AddResource(const char* name, const TResource& resource)
+    {
+        m_Resources.insert_or_assign(CAtom(CFixedString(name)), resource);
+    }
+
 protected:
     std::map<CAtom, TResource> m_Resources;
 };

@@ -206,13 +206,14 @@ public:
     void SetToolTip(const std::u16string& text);
 
 protected:
+    // Drops the children flagged closed now (composite widgets that rebuild their parts on Load).
+    void PurgeClosedChildren();
     // Keyboard routing: every enabled child whose mask has `bit` gets the event (pass true).
     template <class Call> bool RouteKey(uint32_t bit, Call call);
 
 private:
     template <class Slot, class Twin>
     bool RoutePointer(const core::CPoint& point, bool pass, uint32_t bit, Slot slot, Twin twin);
-    void PurgeClosedChildren();
     void RenderDebugOutline(graphics::CRenderer* renderer);
 
     core::CAtom m_Id;

@@ -4,13 +4,20 @@
 #include "core/Matrix3.h"
 #include "core/Quad.h"
 #include "core/Settings.h"
+#include "core/TimeSystem.h"
 #include "graphics/Renderer.h"
 #include "gui/BaseWindow.h"
+#include "gui/GuiHost.h"
 #include "gui/ImageSource.h"
+#include "gui/InputRouter.h"
 #include "gui/Widget.h"
+#include "gui/WidgetFactory.h"
+#include "platform/Input.h"
+#include "platform/WindowsMessages.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -150,7 +157,8 @@ public:
     std::vector<std::string> m_ChildEvents;
 };
 
-// Textures by name with their sizes; a sprite of an unknown name has no texture.
+// Textures by name with their sizes; a sprite of an unknown name has no texture. Pixels are opaque
+// unless `m_Transparent` says otherwise.
 class CFakeImage : public mv::gui::CImageSource
 {
 public:
@@ -160,25 +168,49 @@ public:
     void SetTexture(const char* name, bool reset) override
     {
         const auto found = m_Textures->find(name);
-        m_Texture = found != m_Textures->end() ? found->second : CPointF();
+        m_HasTexture = found != m_Textures->end();
+        m_Texture = m_HasTexture ? found->second : CPointF();
         m_Name = name;
         if (reset)
             m_Rect = CRectF(0.0f, 0.0f, m_Texture.x, m_Texture.y);
     }
+    bool HasTexture() const override { return m_HasTexture; }
     CRectF GetRect() const override { return m_Rect; }
     void SetRect(float x, float y, float width, float height) override
     {
         m_Rect = CRectF(x, y, width != 0.0f ? width : m_Texture.x, height != 0.0f ? height : m_Texture.y);
     }
     CPointF GetTextureSize() const override { return m_Texture; }
+    CRectF GetTextureArea() const override { return CRectF(0.0f, 0.0f, m_Texture.x, m_Texture.y); }
+    void SetSourceRect(int32_t x, int32_t y, int32_t width, int32_t height) override
+    {
+        m_Source = mv::core::CRect(x, y, width, height);
+    }
+    mv::core::CRect GetSourceRect() const override { return m_Source; }
+    uint32_t GetDrawFlags() const override { return m_Flags; }
+    void SetDrawFlags(uint32_t flags) override { m_Flags = flags; }
+    bool IsOpaqueAt(int32_t x, int32_t y) const override
+    {
+        return m_HasTexture && x >= 0 && y >= 0 && x < m_Texture.x && y < m_Texture.y &&
+               !(m_Transparent && m_Transparent(x, y));
+    }
     void Render(mv::graphics::CRenderer*) override { ++m_Renders; }
+    void RenderInRect(mv::graphics::CRenderer*, const CRectF& rect) override
+    {
+        m_RenderedRects.push_back(rect);
+    }
 
     std::string m_Name;
     int m_Renders = 0;
+    std::vector<CRectF> m_RenderedRects;
+    mv::core::CRect m_Source;
+    uint32_t m_Flags = 0;
+    std::function<bool(int32_t, int32_t)> m_Transparent;
 
 private:
     const std::map<std::string, CPointF>* m_Textures;
     CPointF m_Texture;
+    bool m_HasTexture = false;
     CRectF m_Rect;
 };
 
@@ -246,11 +278,140 @@ public:
     std::vector<mv::core::CQuad> m_Clips;
 };
 
+// The application side of the widgets for one test: a game time the test moves, a top window it
+// sets, and a log of the interface sounds played.
+class CFakeGuiHost : public mv::gui::CGuiHost
+{
+public:
+    CFakeGuiHost() { mv::gui::SetGuiHost(this); }
+    ~CFakeGuiHost() override { mv::gui::SetGuiHost(nullptr); }
+
+    boost::intrusive_ptr<mv::gui::CBaseWindow> GetTopWindow() override { return m_Top; }
+    CPoint GetDesignSize() override { return m_DesignSize; }
+    uint32_t GetGameTime() override { return m_Time; }
+    void PlaySound(const mv::core::CFixedString& name) override
+    {
+        if (!name.IsEmpty())
+            m_Sounds.push_back(name.CStr());
+    }
+
+    boost::intrusive_ptr<mv::gui::CBaseWindow> m_Top;
+    CPoint m_DesignSize{1366, 768};
+    uint32_t m_Time = 1000;
+    std::vector<std::string> m_Sounds;
+};
+
 // A settings document from XML text; the first document element.
 inline mv::core::SettingsGroupPtr ParseNode(mv::core::CSettings& document, const std::string& xml)
 {
     EXPECT_TRUE(document.LoadXmlText("<?xml version=\"1.0\"?>" + xml));
     return document.GetFirstChild();
 }
+
+// Everything the widget tests drive: fake images and host, the standard widget kinds, and an input
+// router over a root window at one design unit per window pixel, fed with Windows messages. Keys
+// held are faked through the platform's input functions.
+class CRouterBench
+{
+public:
+    CRouterBench()
+    {
+        mv::gui::CWidgetFactory::Instance().RegisterStandardWidgets();
+        plat::SInputFunctions& functions = plat::InputFunctions();
+        functions.getAsyncKeyState = [](uint32_t key) -> uint16_t
+        { return HeldKeys() & KeyBit(key) ? plat::KEY_STATE_DOWN : 0; };
+        functions.setCapture = [](plat::CWindow*) { return true; };
+        functions.releaseCapture = [] { return true; };
+        functions.setCursorPos = [](const plat::SPoint&) { return true; };
+        m_Router.SetViewport(CRectF(0.0f, 0.0f, 1366.0f, 768.0f), CPointF(1.0f, 1.0f));
+        mv::core::CTimeSystem::Instance().UpdateAt(Now());
+    }
+    ~CRouterBench()
+    {
+        m_Router.Clear();
+        plat::ResetInputFunctions();
+        HeldKeys() = 0;
+    }
+
+    // Makes the window the root at once.
+    void SetRoot(const boost::intrusive_ptr<mv::gui::CBaseWindow>& root)
+    {
+        m_Router.SetRootWindow(root);
+        m_Router.Update();
+        m_Host.m_Top = root;
+    }
+    void Send(uint32_t message, uint32_t wParam, int x, int y)
+    {
+        const int32_t lParam = static_cast<int32_t>((static_cast<uint32_t>(y & 0xFFFF) << 16) |
+                                                    static_cast<uint32_t>(x & 0xFFFF));
+        m_Router.HandleMessage(nullptr, message, wParam, lParam);
+    }
+    void Move(int x, int y) { Send(plat::WM_MOUSEMOVE, 0, x, y); }
+    void Press(int x, int y) { Send(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, x, y); }
+    void Release(int x, int y) { Send(plat::WM_LBUTTONUP, 0, x, y); }
+    void Click(int x, int y)
+    {
+        Press(x, y);
+        Release(x, y);
+    }
+    void Wheel(int x, int y, int notches)
+    {
+        Send(plat::WM_MOUSEWHEEL, static_cast<uint32_t>(notches * 120) << 16, x, y);
+    }
+    // A key press with the modifiers held (1 Shift, 2 Ctrl, 4 Alt) and released again.
+    void Key(uint32_t virtualKey, uint32_t modifiers = 0)
+    {
+        HeldKeys() = modifiers;
+        m_Router.HandleMessage(nullptr, plat::WM_KEYDOWN, virtualKey, 0);
+        m_Router.HandleMessage(nullptr, plat::WM_KEYUP, virtualKey, 0);
+        HeldKeys() = 0;
+    }
+    void Type(const std::u16string& text, uint32_t modifiers = 0)
+    {
+        HeldKeys() = modifiers;
+        for (char16_t unit : text)
+            m_Router.HandleMessage(nullptr, plat::WM_CHAR, unit, 0);
+        HeldKeys() = 0;
+    }
+    // Game time and the time system's clocks move on, then the tree updates.
+    void Frame(uint32_t milliseconds = 16)
+    {
+        m_Host.m_Time += milliseconds;
+        Now() += milliseconds;
+        mv::core::CTimeSystem::Instance().UpdateAt(Now());
+        m_Router.Update();
+    }
+
+    CFakeImages m_Images;
+    CFakeGuiHost m_Host;
+    mv::gui::CInputRouter m_Router;
+
+private:
+    // The time system's real-clock reading, only ever moving forward across tests.
+    static double& Now()
+    {
+        static double now = mv::core::CTimeSystem::Instance().GetRealTime() + 1.0e6;
+        return now;
+    }
+    static uint32_t& HeldKeys()
+    {
+        static uint32_t held = 0;
+        return held;
+    }
+    static uint32_t KeyBit(uint32_t key)
+    {
+        switch (key)
+        {
+        case plat::VK_SHIFT:
+            return 1;
+        case plat::VK_CONTROL:
+            return 2;
+        case plat::VK_MENU:
+            return 4;
+        default:
+            return 0;
+        }
+    }
+};
 
 } // namespace guitest

@@ -1,0 +1,207 @@
+#include "game/shell/GameApplication.h"
+
+#include "core/FontManager.h"
+#include "core/InputReplayHooks.h"
+#include "core/MessageBox.h"
+#include "core/Path.h"
+#include "core/ResourceDeclarations.h"
+#include "core/Settings.h"
+#include "core/StandaloneApplicationWindows.h"
+#include "core/StringTable.h"
+#include "core/SystemIntegration.h"
+#include "core/ThreadPool.h"
+#include "game/shell/ProfileManager.h"
+#include "game/shell/StatisticsOverlay.h"
+#include "graphics/CursorManager.h"
+#include "graphics/CursorServiceAdapter.h"
+#include "graphics/FontTextureFinder.h"
+#include "graphics/Renderer.h"
+#include "graphics/SpriteImageSource.h"
+#include "graphics/TextureCatalog.h"
+#include "graphics/TextureManager.h"
+#include "graphics/TextureManagerHooks.h"
+#include "gui/ApplicationSettings.h"
+#include "gui/BaseWindow.h"
+#include "platform/Display.h"
+#include "platform/MessageBox.h"
+#include "platform/WindowsMessages.h"
+#include "sound/AudioManager.h"
+#include "sound/AudioManagerHooks.h"
+#include "sound/SoundDefinitions.h"
+
+namespace game
+{
+
+namespace
+{
+
+constexpr int kDefaultProfileNameId = 11;
+constexpr int32_t kReturnKey = 13;
+
+} // namespace
+
+const char16_t* GetTemplateTitle()
+{
+    return u"Quorel HOPA Engine Game Template Rev.";
+}
+
+CGameApplication::CGameApplication()
+    : m_Declarations(std::make_unique<mv::core::CResourceDeclarations>()),
+      m_Statistics(std::make_unique<CStatisticsOverlay>("cheatfont"))
+{
+}
+
+CGameApplication::~CGameApplication()
+{
+    CGameApplication::Shutdown();
+    SetSystemIntegration(nullptr);
+}
+
+// Every engine service that sits above the core is reached through a hook; they must all be in
+// place before the base Init reads them.
+void CGameApplication::InstallHooks()
+{
+    mv::graphics::InstallTextureManagerHooks(*this);
+    mv::graphics::InstallTextureFinder();
+    mv::graphics::InstallSpriteImageSource();
+    mv::sound::InstallAudioManagerHooks(*this);
+    mv::gui::InstallCursorService();
+    mv::gui::InstallCursorManagerHooks(*this);
+    mv::core::InstallInputReplayHooks(*this);
+    // The application outlives every widget that reads its settings.
+    mv::gui::SetApplicationSettings(
+        boost::shared_ptr<mv::core::CSettingsGroup>(&GetSettings(), [](mv::core::CSettingsGroup*) {}));
+}
+
+bool CGameApplication::Init()
+{
+    m_Host = std::make_unique<mv::core::CStandaloneApplicationWindows>();
+    SetSystemIntegration(m_Host.get());
+    GetRenderer().SetKeepAspect(false);
+    GetRenderer().SetSourceSize(kDesignWidth, kDesignHeight);
+    SetFrameRate(60);
+    InstallHooks();
+    if (!CApplication::Init())
+        return false;
+    if (mv::mt::CThreadPool* pool = mv::mt::CThreadPool::Instance())
+        pool->Start();
+    if (!IsScreenWideEnough())
+    {
+        plat::ShowMessageBox("", "The game can't run at your current screen resolution.");
+        return false;
+    }
+    LoadLibraries();
+    if (!LoadProfiles())
+        return false;
+    // The game's commands, minigames, quest data and first screen come here as they are built.
+    return true;
+}
+
+bool CGameApplication::IsScreenWideEnough() const
+{
+    plat::SDisplayMode desktop;
+    return !plat::GetDesktopMode(desktop) || desktop.width >= kMinScreenWidth;
+}
+
+// Each loader reports its own failures; the game goes on without what is missing.
+void CGameApplication::LoadLibraries()
+{
+    mv::graphics::CTextureCatalog& catalog = mv::graphics::CTextureCatalog::Instance();
+    catalog.LoadDefault();
+    GetSettings().LoadXml("properties/guitemplates.xml");
+    GetSettings().LoadXml("properties/gui.xml");
+    m_Declarations->LoadFile("properties/fonts.xml", nullptr);
+    mv::sound::CSoundDefinitions definitions;
+    definitions.Load();
+    mv::graphics::CTextureManager::Instance().BuildTextureInfo(catalog);
+    mv::sound::CAudioManager::Instance().LoadSoundTypes(definitions);
+    mv::core::CFontManager::Instance().LoadGroup(m_Declarations->GetRoot(), nullptr);
+    definitions.Release();
+}
+
+// The profile manager applies the stored screen mode, which makes the window and the device.
+bool CGameApplication::LoadProfiles()
+{
+    CProfileManager* profiles = CProfileManager::Create(mv::core::AppendPath(GetUserDataPath(), u"saves"));
+    profiles->Load();
+    if (GetRenderer().GetWidth() == 0)
+    {
+        mv::diag::SetQuietMode(false);
+        mv::diag::ShowMessageBox("Error", "Cannot create the game window.");
+        mv::diag::SetQuietMode(true);
+        return false;
+    }
+    m_HadProfiles = profiles->GetProfileCount() != 0;
+    if (!m_HadProfiles)
+        profiles->AddProfile(mv::core::StringTable::Instance().GetString(kDefaultProfileNameId));
+    profiles->SelectProfile(profiles->GetCurrentProfile() ? profiles->GetCurrentProfile()
+                                                          : profiles->GetProfile(0));
+    return true;
+}
+
+void CGameApplication::Shutdown()
+{
+    CApplication::Shutdown();
+}
+
+void CGameApplication::OnQuit()
+{
+    if (CProfileManager* profiles = CProfileManager::Instance())
+        profiles->Save();
+    CApplication::OnQuit();
+}
+
+void CGameApplication::OnWindowMessage()
+{
+    mv::core::CSystemIntegration* host = GetSystemIntegration();
+    if (host)
+    {
+        const mv::core::SWindowMessage& message = host->GetCurrentMessage();
+        if (message.message == plat::WM_SYSCOMMAND && message.wParam == plat::SC_KEYMENU &&
+            message.lParam == kReturnKey)
+            ToggleScreenMode();
+    }
+    CApplication::OnWindowMessage();
+}
+
+// Alt+Enter, except while the options window (which offers the same choice) is open.
+void CGameApplication::ToggleScreenMode()
+{
+    for (mv::gui::CBaseWidget* window = GetTopWindow().get(); window;)
+    {
+        if (window->GetId() == "options_window")
+            return;
+        auto* asWindow = dynamic_cast<mv::gui::CBaseWindow*>(window);
+        window = asWindow ? asWindow->GetOwner() : nullptr;
+    }
+    CProfileManager* profiles = CProfileManager::Instance();
+    if (!profiles)
+        return;
+    profiles->SetScreenMode(profiles->GetScreenMode() == 0 ? 1 : 0);
+    profiles->Save();
+}
+
+void CGameApplication::OnScreenModeChanged(bool fullScreen, bool is32Bit, uint32_t width, uint32_t height)
+{
+    if (width < kDesignWidth && fullScreen)
+        GetRenderer().SetSourceSize(width, kDesignHeight);
+    else
+        CApplication::OnScreenModeChanged(fullScreen, is32Bit, width, height);
+}
+
+void CGameApplication::Render(mv::graphics::CRenderer& renderer)
+{
+    CApplication::Render(renderer);
+}
+
+void CGameApplication::Update()
+{
+    CApplication::Update();
+}
+
+void CGameApplication::ShowStatisticsBar()
+{
+    m_Statistics->ShowBar();
+}
+
+} // namespace game

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/FixedWString.h"
+#include "game/shell/ProfileUid.h"
+
+#include <cstdint>
+#include <string>
+
+namespace mv::core
+{
+class CSettingsGroup;
+}
+
+namespace game
+{
+
+// One player's options and progress. The counters a1 to a8 feed the achievement cups.
+struct CProfileSettings
+{
+    uint16_t soundVolume = 70;
+    uint16_t musicVolume = 70;
+    uint8_t customCursors = 1;
+    uint8_t mainStoryCompleted = 0;
+    uint8_t bonusUnlocked = 0;
+    uint16_t stream = 0;
+    uint16_t difficulty = 0;
+    // Kept in "settings.xml" for the current profile, not in the profile file.
+    uint16_t keepAspect = 1;
+    uint16_t counters[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+
+    void ClearCounters();
+};
+
+// A player: display name, the id that names the files, and the settings block.
+class CProfile
+{
+public:
+    using Name = mv::core::CFixedWStringOf<16>;
+
+    const Name& GetName() const { return m_Name; }
+    void SetName(const char16_t* name) { m_Name.Assign(name); }
+    const CProfileUid& GetUid() const { return m_Uid; }
+    void SetUid(const CProfileUid& uid) { m_Uid = uid; }
+    CProfileSettings& GetSettings() { return m_Settings; }
+    const CProfileSettings& GetSettings() const { return m_Settings; }
+
+    // Reads a profile file into this profile, starting from the defaults. False (logged) when the
+    // file is not a readable document or its id is not well formed.
+    bool Load(const std::u16string& path);
+    // The same from the file's first element.
+    bool Read(const mv::core::CSettingsGroup& element);
+    // Writes the profile file whole; false (logged by the writer) when it cannot be written.
+    bool Save(const std::u16string& path) const;
+
+private:
+    Name m_Name;
+    CProfileUid m_Uid;
+    CProfileSettings m_Settings;
+};
+
+} // namespace game

@@ -1,0 +1,420 @@
+#include "game/shell/ProfileManager.h"
+
+#include "core/Application.h"
+#include "core/Files.h"
+#include "core/FixedString.h"
+#include "core/Log.h"
+#include "core/Path.h"
+#include "core/Settings.h"
+#include "core/TextConversion.h"
+#include "core/XmlElementWriter.h"
+#include "core/XmlWriter.h"
+#include "graphics/CursorManager.h"
+#include "graphics/Renderer.h"
+#include "sound/AudioManager.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace game
+{
+
+namespace
+{
+
+std::unique_ptr<CProfileManager> g_Instance;
+
+// A path is formed in 256 characters: the folder, a separator, at most 13 characters of name.
+constexpr size_t kPathChars = 256;
+constexpr size_t kNameReserve = 14;
+
+const char16_t* const kSaveSuffixes[] = {u".save", u".saveb", u".savec"};
+
+void SetGroupVolume(const char* group, uint16_t volume)
+{
+    mv::sound::CAudioManager::Instance().SetGroupVolume(mv::core::CFixedString(group), volume);
+}
+
+} // namespace
+
+CProfileManager* CProfileManager::Create(const std::u16string& savesFolder)
+{
+    if (!g_Instance)
+        g_Instance = std::make_unique<CProfileManager>(savesFolder);
+    return g_Instance.get();
+}
+
+CProfileManager* CProfileManager::Instance()
+{
+    return g_Instance.get();
+}
+
+void CProfileManager::DestroyInstance()
+{
+    g_Instance.reset();
+}
+
+CProfileManager::CProfileManager(const std::u16string& savesFolder) : m_SavesFolder(savesFolder)
+{
+    if (!mv::core::PathExists(m_SavesFolder))
+        mv::core::MakeDirectories(m_SavesFolder.c_str());
+}
+
+bool CProfileManager::FormPath(const char16_t* fileName, std::u16string& path) const
+{
+    if (m_SavesFolder.size() + kNameReserve >= kPathChars)
+        return false;
+    path = m_SavesFolder;
+    if (!path.empty() && path.back() != u'/' && path.back() != u'\\')
+        path += u'/';
+    path += fileName;
+    return true;
+}
+
+bool CProfileManager::FormProfilePath(const CProfile& profile, const char16_t* extension,
+                                      std::u16string& path) const
+{
+    const std::u16string name = mv::core::Utf8ToWide(profile.GetUid().CStr()) + extension;
+    return FormPath(name.c_str(), path);
+}
+
+bool CProfileManager::GetSaveGamePath(const CProfile& profile, std::u16string& path) const
+{
+    return FormProfilePath(profile, u".save", path);
+}
+
+void CProfileManager::Load()
+{
+    for (SSlot& slot : m_Slots)
+        slot.free = true;
+    m_Count = 0;
+    m_Current = nullptr;
+
+    std::u16string mask;
+    if (FormPath(u"*.prf", mask))
+    {
+        std::vector<std::u16string> files;
+        mv::core::FindFiles(files, mask.c_str());
+        for (const std::u16string& file : files)
+        {
+            if (!LoadProfileFile(file))
+                break;
+        }
+    }
+    LoadSettingsFile();
+}
+
+// False when no slot is left, which ends the listing.
+bool CProfileManager::LoadProfileFile(const std::u16string& file)
+{
+    SSlot* slot = FindFreeSlot();
+    if (!slot)
+    {
+        mv::core::CLog::Instance().Write("game", 2,
+                                         "Can't load profile: maximum number of profiles reached.");
+        return false;
+    }
+    CProfile profile;
+    if (!profile.Load(file))
+        return true;
+    // The id names the profile's files, so it must be the file's own name and unique.
+    const std::u16string expected = mv::core::Utf8ToWide(profile.GetUid().CStr()) + u".prf";
+    if (expected != mv::core::FindFileName(file.c_str()) || HasUid(profile.GetUid()))
+    {
+        mv::core::CLog::Instance().Write("game", 2, "Skipped profile '%s': its uid does not name it.",
+                                         mv::core::WideToUtf8(file).c_str());
+        return true;
+    }
+    slot->profile = profile;
+    slot->free = false;
+    ++m_Count;
+    return true;
+}
+
+void CProfileManager::LoadSettingsFile()
+{
+    std::u16string path;
+    mv::core::CSettings root;
+    if (!FormPath(u"settings.xml", path) || !root.LoadXml(path))
+    {
+        SetScreenMode(m_ScreenMode);
+        return;
+    }
+    const mv::core::CSettingsGroup& element = *root.GetFirstChildOrEmpty();
+    unsigned mode = 0;
+    element.ReadInt("screen_mode", mode);
+    SetScreenMode(mode);
+    const bool preserve = element.GetAttribute("preserve_aspect_ratio") == "true";
+    SetPreserveAspectRatio(preserve, true);
+
+    CProfileUid uid;
+    if (!uid.Assign(element.GetAttribute("current_profile_uid").c_str()))
+        return;
+    for (SSlot& slot : m_Slots)
+    {
+        if (!slot.free && slot.profile.GetUid() == uid)
+        {
+            slot.profile.GetSettings().keepAspect = preserve ? 1 : 0;
+            m_Current = &slot.profile;
+            return;
+        }
+    }
+}
+
+void CProfileManager::Save()
+{
+    if (m_Count == 0)
+        return;
+    for (const SSlot& slot : m_Slots)
+    {
+        std::u16string path;
+        if (!slot.free && FormProfilePath(slot.profile, u".prf", path))
+            slot.profile.Save(path);
+    }
+    SaveSettingsFile();
+}
+
+void CProfileManager::SaveSettingsFile()
+{
+    std::u16string path;
+    if (!FormPath(u"settings.xml", path))
+        return;
+    mv::core::CXmlWriter writer(true);
+    {
+        mv::core::CXmlElementWriter element(writer, "GameSettings");
+        element.WriteAttribute("screen_mode", std::to_string(m_ScreenMode).c_str());
+        element.WriteAttribute("preserve_aspect_ratio", GetPreserveAspectRatio() ? "true" : "false");
+        if (m_Current)
+            element.WriteAttribute("current_profile_uid", m_Current->GetUid().CStr());
+    }
+    writer.SaveToFile(path);
+}
+
+CProfile* CProfileManager::AddProfile(const char16_t* name)
+{
+    SSlot* slot = FindFreeSlot();
+    if (m_Count >= kMaxProfiles || !slot)
+        return nullptr;
+    CProfileUid uid = CProfileUid::Generate();
+    while (HasUid(uid))
+        uid = CProfileUid::Generate();
+    slot->profile = CProfile();
+    slot->profile.SetName(name);
+    slot->profile.SetUid(uid);
+    slot->free = false;
+    ++m_Count;
+    return &slot->profile;
+}
+
+void CProfileManager::DeleteProfile(CProfile* profile)
+{
+    SSlot* slot = FindSlot(profile);
+    if (m_Count == 0 || !slot)
+        return;
+    DeleteProfileFiles(slot->profile);
+    slot->free = true;
+    --m_Count;
+    if (m_Current == profile)
+        SelectProfile(GetProfile(0));
+}
+
+// Every save of the profile goes with it: a later profile could draw the same id.
+void CProfileManager::DeleteProfileFiles(const CProfile& profile)
+{
+    std::u16string path;
+    if (FormProfilePath(profile, u".prf", path))
+        mv::core::RemoveFileW(path.c_str());
+    for (const char16_t* suffix : kSaveSuffixes)
+    {
+        if (!FormProfilePath(profile, suffix, path))
+            continue;
+        mv::core::RemoveFileW(path.c_str());
+        mv::core::RemoveFileW((path + u".bp").c_str());
+    }
+}
+
+void CProfileManager::SelectProfile(CProfile* profile)
+{
+    if (!profile)
+    {
+        m_Current = nullptr;
+        return;
+    }
+    if (m_Count == 0 || !FindSlot(profile))
+        return;
+    m_Current = profile;
+    ApplySettings();
+}
+
+void CProfileManager::ApplySettings()
+{
+    const CProfileSettings& settings = m_Current->GetSettings();
+    SetSoundVolume(settings.soundVolume);
+    SetMusicVolume(settings.musicVolume);
+    SetDifficulty(settings.difficulty);
+    SetStream(settings.stream);
+    SetCustomCursors(settings.customCursors != 0);
+    SetPreserveAspectRatio(GetPreserveAspectRatio(), false);
+    SetMainStoryCompleted(settings.mainStoryCompleted != 0);
+}
+
+CProfileSettings* CProfileManager::GetCurrentSettings() const
+{
+    return m_Current ? &m_Current->GetSettings() : nullptr;
+}
+
+CProfile* CProfileManager::GetProfile(uint32_t index)
+{
+    for (SSlot& slot : m_Slots)
+    {
+        if (slot.free)
+            continue;
+        if (index == 0)
+            return &slot.profile;
+        --index;
+    }
+    return nullptr;
+}
+
+CProfile* CProfileManager::FindProfileByName(const char16_t* name)
+{
+    const CProfile::Name wanted(name);
+    for (SSlot& slot : m_Slots)
+    {
+        if (!slot.free && slot.profile.GetName().Equals(wanted))
+            return &slot.profile;
+    }
+    return nullptr;
+}
+
+uint16_t CProfileManager::GetSoundVolume() const
+{
+    return m_Current ? m_Current->GetSettings().soundVolume : 0;
+}
+
+void CProfileManager::SetSoundVolume(uint16_t volume)
+{
+    if (!m_Current)
+        return;
+    volume = std::min<uint16_t>(volume, 100);
+    SetGroupVolume("sound", volume);
+    m_Current->GetSettings().soundVolume = volume;
+}
+
+uint16_t CProfileManager::GetMusicVolume() const
+{
+    return m_Current ? m_Current->GetSettings().musicVolume : 0;
+}
+
+void CProfileManager::SetMusicVolume(uint16_t volume)
+{
+    if (!m_Current)
+        return;
+    volume = std::min<uint16_t>(volume, 100);
+    SetGroupVolume("music", volume);
+    m_Current->GetSettings().musicVolume = volume;
+}
+
+bool CProfileManager::GetCustomCursors() const
+{
+    return m_Current && m_Current->GetSettings().customCursors != 0;
+}
+
+void CProfileManager::SetCustomCursors(bool custom)
+{
+    if (!m_Current)
+        return;
+    mv::gui::CCursorManager::Instance().SetCustomCursors(custom);
+    m_Current->GetSettings().customCursors = custom ? 1 : 0;
+}
+
+uint16_t CProfileManager::GetDifficulty() const
+{
+    return m_Current ? m_Current->GetSettings().difficulty : 0;
+}
+
+void CProfileManager::SetDifficulty(uint16_t difficulty)
+{
+    if (m_Current)
+        m_Current->GetSettings().difficulty = difficulty;
+}
+
+uint16_t CProfileManager::GetStream() const
+{
+    return m_Current ? m_Current->GetSettings().stream : 0;
+}
+
+void CProfileManager::SetStream(uint16_t stream)
+{
+    if (m_Current)
+        m_Current->GetSettings().stream = stream;
+}
+
+bool CProfileManager::IsMainStoryCompleted() const
+{
+    return m_Current && m_Current->GetSettings().mainStoryCompleted != 0;
+}
+
+void CProfileManager::SetMainStoryCompleted(bool completed)
+{
+    if (m_Current)
+        m_Current->GetSettings().mainStoryCompleted = completed ? 1 : 0;
+}
+
+bool CProfileManager::GetPreserveAspectRatio() const
+{
+    return !m_Current || m_Current->GetSettings().keepAspect == 1;
+}
+
+void CProfileManager::SetPreserveAspectRatio(bool preserve, bool doNotStore)
+{
+    if (!doNotStore)
+    {
+        if (!m_Current)
+            return;
+        m_Current->GetSettings().keepAspect = preserve ? 1 : 0;
+    }
+    if (mv::core::CApplication* application = mv::core::CApplication::GetInstance())
+        application->GetRenderer().SetKeepAspect(preserve);
+}
+
+void CProfileManager::SetScreenMode(uint32_t mode)
+{
+    m_ScreenMode = mode;
+    mv::core::CApplication* application = mv::core::CApplication::GetInstance();
+    if (!application)
+        return;
+    if (mode == 1)
+        application->SetScreenMode(true, true, 0, 0);
+    else
+        application->SetScreenMode(false, true, 1366, 768);
+}
+
+bool CProfileManager::HasUid(const CProfileUid& uid) const
+{
+    return std::any_of(std::begin(m_Slots), std::end(m_Slots),
+                       [&uid](const SSlot& slot) { return !slot.free && slot.profile.GetUid() == uid; });
+}
+
+CProfileManager::SSlot* CProfileManager::FindSlot(const CProfile* profile)
+{
+    for (SSlot& slot : m_Slots)
+    {
+        if (!slot.free && &slot.profile == profile)
+            return &slot;
+    }
+    return nullptr;
+}
+
+CProfileManager::SSlot* CProfileManager::FindFreeSlot()
+{
+    for (SSlot& slot : m_Slots)
+    {
+        if (slot.free)
+            return &slot;
+    }
+    return nullptr;
+}
+
+} // namespace game

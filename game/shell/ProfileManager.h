@@ -1,0 +1,103 @@
+#pragma once
+
+#include "game/shell/Profile.h"
+
+#include <cstdint>
+#include <string>
+
+namespace game
+{
+
+// The players' profiles (at most ten, each an XML file named by its id in the saves folder), the
+// current profile, and "settings.xml" with what belongs to the installation: the screen mode, the
+// aspect switch and the current profile. Callers keep pointers to profiles: a profile stays in
+// its slot until it is deleted. Main thread only.
+class CProfileManager
+{
+public:
+    static constexpr uint32_t kMaxProfiles = 10;
+
+    // The one manager, made by the first Create with the saves folder (created when missing).
+    static CProfileManager* Create(const std::u16string& savesFolder);
+    static CProfileManager* Instance();
+    // Forgets the manager at the end of a run (tests make a fresh one per case).
+    static void DestroyInstance();
+
+    explicit CProfileManager(const std::u16string& savesFolder);
+    CProfileManager(const CProfileManager&) = delete;
+    CProfileManager& operator=(const CProfileManager&) = delete;
+
+    // Reads every profile file, then "settings.xml", which applies the stored screen mode.
+    void Load();
+    // Writes every profile and "settings.xml"; nothing while there is no profile.
+    void Save();
+
+    // A new profile with default settings in the first free slot, neither selected nor saved;
+    // null when ten exist.
+    CProfile* AddProfile(const char16_t* name);
+    // Removes the profile's files and frees its slot; a current profile is replaced by the first
+    // one left.
+    void DeleteProfile(CProfile* profile);
+    // Makes the profile current and applies its settings; null leaves none current.
+    void SelectProfile(CProfile* profile);
+
+    CProfile* GetCurrentProfile() const { return m_Current; }
+    CProfileSettings* GetCurrentSettings() const;
+    uint32_t GetProfileCount() const { return m_Count; }
+    // The index-th used slot in slot order, or null.
+    CProfile* GetProfile(uint32_t index);
+    CProfile* FindProfileByName(const char16_t* name);
+
+    // The current profile's settings; without one the getters give 0 and the setters do nothing.
+    uint16_t GetSoundVolume() const;
+    void SetSoundVolume(uint16_t volume);
+    uint16_t GetMusicVolume() const;
+    void SetMusicVolume(uint16_t volume);
+    bool GetCustomCursors() const;
+    void SetCustomCursors(bool custom);
+    uint16_t GetDifficulty() const;
+    void SetDifficulty(uint16_t difficulty);
+    uint16_t GetStream() const;
+    void SetStream(uint16_t stream);
+    bool IsMainStoryCompleted() const;
+    void SetMainStoryCompleted(bool completed);
+    // True without a current profile.
+    bool GetPreserveAspectRatio() const;
+    // Stores the flag in the current profile unless `doNotStore`, then sets the renderer's
+    // letterboxing.
+    void SetPreserveAspectRatio(bool preserve, bool doNotStore);
+
+    // 1 full screen, anything else a 1366 x 768 window; the setter applies the mode at once.
+    uint32_t GetScreenMode() const { return m_ScreenMode; }
+    void SetScreenMode(uint32_t mode);
+
+    // The saves folder + the profile's id + ".save"; false when the path would be too long.
+    bool GetSaveGamePath(const CProfile& profile, std::u16string& path) const;
+    const std::u16string& GetSavesFolder() const { return m_SavesFolder; }
+
+private:
+    struct SSlot
+    {
+        CProfile profile;
+        bool free = true;
+    };
+
+    bool FormPath(const char16_t* fileName, std::u16string& path) const;
+    bool FormProfilePath(const CProfile& profile, const char16_t* extension, std::u16string& path) const;
+    bool LoadProfileFile(const std::u16string& file);
+    void LoadSettingsFile();
+    void SaveSettingsFile();
+    void DeleteProfileFiles(const CProfile& profile);
+    bool HasUid(const CProfileUid& uid) const;
+    SSlot* FindSlot(const CProfile* profile);
+    SSlot* FindFreeSlot();
+    void ApplySettings();
+
+    std::u16string m_SavesFolder;
+    uint32_t m_ScreenMode = 1;
+    SSlot m_Slots[kMaxProfiles];
+    uint32_t m_Count = 0;
+    CProfile* m_Current = nullptr;
+};
+
+} // namespace game

@@ -1,0 +1,168 @@
+#include "game/shell/SaveGameFile.h"
+
+#include "core/Checksum.h"
+#include "core/Files.h"
+#include "core/Log.h"
+#include "core/Path.h"
+#include "core/StringBlock.h"
+#include "core/TextConversion.h"
+#include "platform/FileOps.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace game
+{
+
+namespace
+{
+
+constexpr size_t kNameImageSize = sizeof(mv::core::CFixedString);
+
+void Log(int level, const char* text, const std::u16string& path)
+{
+    mv::core::CLog::Instance().Write("game", level, "%s '%s'", text, mv::core::WideToUtf8(path).c_str());
+}
+
+uint32_t ReadU32(const uint8_t* bytes)
+{
+    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
+
+bool ReadName(const uint8_t* bytes, mv::core::CFixedString& name)
+{
+    if (!mv::core::CStringBlock::IsWellFormed(bytes, kNameImageSize, 1) ||
+        mv::core::CStringBlock::GetCapacity(bytes) != mv::core::CFixedString::kCapacity)
+        return false;
+    name = mv::core::CFixedString(static_cast<const char*>(mv::core::CStringBlock::GetChars(bytes)));
+    return true;
+}
+
+// Writes the bytes beside the target, flushes them to the disk and renames them into place.
+bool WriteWhole(const std::u16string& path, const uint8_t* data, size_t size)
+{
+    const std::u16string temporary = path + u".tmp";
+    FILE* file = mv::core::OpenFileW(temporary.c_str(), u"wb");
+    if (!file)
+    {
+        Log(2, "Can't create", temporary);
+        return false;
+    }
+    const bool written = (size == 0 || fwrite(data, size, 1, file) == 1) && plat::FlushToDisk(file);
+    const bool closed = fclose(file) == 0;
+    if (!written || !closed ||
+        !plat::RenameFile(mv::core::ToDiskPath(temporary.c_str()), mv::core::ToDiskPath(path.c_str())))
+    {
+        Log(3, "Can't write", path);
+        mv::core::RemoveFileW(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::u16string CSaveGameFile::GetBackupPath(const std::u16string& path)
+{
+    return path + u".bp";
+}
+
+bool CSaveGameFile::Exists(const std::u16string& path)
+{
+    return plat::IsRegularFile(mv::core::ToDiskPath(path.c_str()));
+}
+
+bool CSaveGameFile::Read(const std::u16string& path, std::vector<uint8_t>& bytes)
+{
+    bytes.clear();
+    FILE* file = mv::core::OpenFileW(path.c_str(), u"rb");
+    if (!file)
+        return false;
+    uint8_t chunk[65536];
+    size_t got = 0;
+    while ((got = fread(chunk, 1, sizeof(chunk), file)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    const bool failed = ferror(file) != 0;
+    fclose(file);
+    if (failed)
+    {
+        Log(3, "Can't read", path);
+        bytes.clear();
+        return false;
+    }
+    return true;
+}
+
+bool CSaveGameFile::Copy(const std::u16string& from, const std::u16string& to)
+{
+    std::vector<uint8_t> bytes;
+    if (!Exists(from) || !Read(from, bytes))
+        return false;
+    return WriteWhole(to, bytes.data(), bytes.size());
+}
+
+bool CSaveGameFile::Write(const std::u16string& path, const uint8_t* data, size_t size)
+{
+    // The first save of a profile has nothing to back up.
+    Copy(path, GetBackupPath(path));
+    return WriteWhole(path, data, size);
+}
+
+bool CSaveGameFile::ReadHeader(const uint8_t* data, size_t size, SSaveGameHeader& header)
+{
+    if (size < kHeaderSize + kChecksumSize)
+    {
+        mv::core::CLog::Instance().Write("game", 2, "Save game too short: %zu bytes.", size);
+        return false;
+    }
+    if (!ReadName(data, header.level) || !ReadName(data + kNameImageSize, header.scene))
+    {
+        mv::core::CLog::Instance().Write("game", 2, "Save game names are damaged.");
+        return false;
+    }
+    const uint8_t* sizes = data + 2 * kNameImageSize;
+    header.levelSize = ReadU32(sizes);
+    header.hudSize = ReadU32(sizes + 4);
+    header.minigameSize = ReadU32(sizes + 8);
+    header.ambientSize = ReadU32(sizes + 12);
+    header.tutorialStep = static_cast<int32_t>(ReadU32(sizes + 16));
+    const uint64_t expected = uint64_t(kHeaderSize) + header.levelSize + header.hudSize +
+                              header.minigameSize + header.ambientSize + kChecksumSize;
+    if (expected != size)
+    {
+        mv::core::CLog::Instance().Write("game", 2, "Save game size %zu differs from its parts' %llu.", size,
+                                         static_cast<unsigned long long>(expected));
+        return false;
+    }
+    return true;
+}
+
+bool CSaveGameFile::HasChecksumAt(const uint8_t* data, size_t size, size_t end)
+{
+    return end <= size && size - end >= kChecksumSize && ReadU32(data + end) == mv::core::Crc32(data, end);
+}
+
+bool CSaveGameFile::FindChecksumEnd(const uint8_t* data, size_t size, size_t start, size_t& end)
+{
+    if (size < kChecksumSize || start > size - kChecksumSize)
+        return false;
+    // The running checksum over [0, p + 4) is 0 exactly where the four bytes at p are the checksum
+    // of [0, p).
+    uint32_t crc = mv::core::Crc32(data, start);
+    for (size_t i = start; i < start + kChecksumSize; ++i)
+        crc = mv::core::Crc32Update(data[i], crc);
+    for (size_t p = start;; ++p)
+    {
+        if (crc == 0)
+        {
+            end = p;
+            return true;
+        }
+        if (p + kChecksumSize >= size)
+            return false;
+        crc = mv::core::Crc32Update(data[p + kChecksumSize], crc);
+    }
+}
+
+} // namespace game

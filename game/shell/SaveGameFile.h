@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/FixedString.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace game
+{
+
+// The fixed part at the start of every save game.
+struct SSaveGameHeader
+{
+    mv::core::CFixedString level;
+    mv::core::CFixedString scene;
+    uint32_t levelSize = 0;
+    uint32_t hudSize = 0;
+    uint32_t minigameSize = 0;
+    uint32_t ambientSize = 0;
+    int32_t tutorialStep = -1;
+};
+
+// The save game on disk. A save is written to a temporary file, flushed and renamed over the old
+// one, after the old one was copied to its ".bp" backup the same way, so neither a crash nor a
+// full disk ever leaves a good save half-written. Reading checks every length before use.
+class CSaveGameFile
+{
+public:
+    // Level name and scene name (fixed-string images), four part sizes and the tutorial step.
+    static constexpr size_t kHeaderSize = 212;
+    static constexpr size_t kChecksumSize = 4;
+
+    static std::u16string GetBackupPath(const std::u16string& path);
+    // Backs the old save up, then replaces it with `size` bytes. False when the new save could not
+    // be written whole; the old save is then still in place.
+    static bool Write(const std::u16string& path, const uint8_t* data, size_t size);
+    // Copies a file whole in the same safe way; false when the source cannot be read.
+    static bool Copy(const std::u16string& from, const std::u16string& to);
+    // The whole file; false when it is missing or cannot be read.
+    static bool Read(const std::u16string& path, std::vector<uint8_t>& bytes);
+    static bool Exists(const std::u16string& path);
+
+    // Reads the header and checks that the file is exactly header + parts + checksum long. False
+    // (logged) for a short file, a damaged name or a size that does not add up.
+    static bool ReadHeader(const uint8_t* data, size_t size, SSaveGameHeader& header);
+    // The checksum lies after the last part, whose length only its reader knows. The checksum of
+    // the bytes before it followed by the checksum itself is 0, so its place can be found before
+    // anything is read: the first `end` at or after `start` where the bytes [0, end) are followed
+    // by their checksum. False when there is none, that is when the file is damaged.
+    static bool FindChecksumEnd(const uint8_t* data, size_t size, size_t start, size_t& end);
+    // True when the four bytes at `end` are the checksum of the bytes before them.
+    static bool HasChecksumAt(const uint8_t* data, size_t size, size_t end);
+};
+
+} // namespace game

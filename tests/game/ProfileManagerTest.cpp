@@ -1,0 +1,241 @@
+#include "game/shell/ProfileManager.h"
+
+#include "core/FixedString.h"
+#include "core/Random.h"
+#include "core/TextConversion.h"
+#include "sound/AudioManager.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace
+{
+
+using game::CProfile;
+using game::CProfileManager;
+
+std::string Prf(const char* uid, const char* extra = "")
+{
+    return std::string("<?xml version=\"1.0\"?>\n<Profile name=\"P ") + uid + "\" uid=\"" + uid + "\" " +
+           extra + "/>\n";
+}
+
+class ProfileManagerTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { mv::sound::CAudioManager::DestroyInstance(); }
+
+    std::u16string Saves() const { return mv::core::Utf8ToWide(m_Dir.File("data/saves")); }
+    std::string SavesFile(const std::string& name) const { return m_Dir.File("data/saves/" + name); }
+    void WriteSave(const std::string& name, const std::string& text) const
+    {
+        m_Dir.Write("data/saves/" + name, text);
+    }
+    std::unique_ptr<CProfileManager> Loaded() const
+    {
+        auto manager = std::make_unique<CProfileManager>(Saves());
+        manager->Load();
+        return manager;
+    }
+
+    mvtest::CTempDir m_Dir;
+};
+
+TEST_F(ProfileManagerTest, FirstStartMakesTheFolderAndWritesNothingUntilSaved)
+{
+    CProfileManager manager(Saves());
+    EXPECT_TRUE(std::filesystem::is_directory(m_Dir.File("data/saves")));
+    EXPECT_EQ((std::filesystem::status(m_Dir.File("data/saves")).permissions() & std::filesystem::perms::all),
+              std::filesystem::perms::owner_all);
+    manager.Load();
+    EXPECT_EQ(manager.GetScreenMode(), 1u);
+    EXPECT_EQ(manager.GetProfileCount(), 0u);
+
+    CProfile* profile = manager.AddProfile(u"Player");
+    ASSERT_NE(profile, nullptr);
+    manager.SelectProfile(profile);
+    const game::CProfileSettings& settings = profile->GetSettings();
+    EXPECT_EQ(settings.soundVolume, 70);
+    EXPECT_EQ(settings.musicVolume, 70);
+    EXPECT_EQ(settings.customCursors, 1);
+    EXPECT_EQ(settings.keepAspect, 1);
+    EXPECT_EQ(settings.difficulty + settings.stream + settings.mainStoryCompleted + settings.bonusUnlocked,
+              0);
+    EXPECT_TRUE(game::CProfileUid::IsWellFormed(profile->GetUid().CStr()));
+    EXPECT_TRUE(std::filesystem::is_empty(m_Dir.File("data/saves")));
+
+    manager.Save();
+    const std::string uid = profile->GetUid().CStr();
+    EXPECT_EQ(
+        mvtest::ReadFileBytes(SavesFile(uid + ".prf")),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Profile name=\"Player\" uid=\"" + uid +
+            "\" sound_vol=\"70\" music_vol=\"70\" custom_cursors=\"true\" standart=\"false\" "
+            "bonus=\"false\" difficulty=\"0\" stream=\"0\" a1=\"0\" a2=\"0\" a3=\"0\" a4=\"0\" a5=\"0\" "
+            "a6=\"0\" a7=\"0\" a8=\"0\" />\n");
+    EXPECT_EQ(mvtest::ReadFileBytes(SavesFile("settings.xml")),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GameSettings screen_mode=\"1\" "
+              "preserve_aspect_ratio=\"true\" current_profile_uid=\"" +
+                  uid + "\" />\n");
+}
+
+TEST_F(ProfileManagerTest, SavedProfilesAndSettingsComeBack)
+{
+    std::string uid;
+    {
+        CProfileManager manager(Saves());
+        manager.Load();
+        manager.AddProfile(u"First");
+        CProfile* second = manager.AddProfile(u"Zo\u00eb & <co>");
+        uid = second->GetUid().CStr();
+        manager.SelectProfile(second);
+        manager.SetMusicVolume(33);
+        manager.SetDifficulty(2);
+        manager.SetStream(11);
+        manager.SetMainStoryCompleted(true);
+        manager.SetPreserveAspectRatio(false, false);
+        second->GetSettings().counters[7] = 9;
+        manager.SetScreenMode(0);
+        manager.Save();
+    }
+    auto manager = Loaded();
+    EXPECT_EQ(manager->GetProfileCount(), 2u);
+    EXPECT_EQ(manager->GetScreenMode(), 0u);
+    CProfile* current = manager->GetCurrentProfile();
+    ASSERT_NE(current, nullptr);
+    EXPECT_STREQ(current->GetUid().CStr(), uid.c_str());
+    EXPECT_EQ(std::u16string(current->GetName().CStr()), u"Zo\u00eb & <co>");
+    EXPECT_EQ(manager->FindProfileByName(u"Zo\u00eb & <co>"), current);
+    EXPECT_EQ(current->GetSettings().musicVolume, 33);
+    EXPECT_EQ(current->GetSettings().difficulty, 2);
+    EXPECT_EQ(current->GetSettings().stream, 11);
+    EXPECT_EQ(current->GetSettings().counters[7], 9);
+    EXPECT_TRUE(current->GetSettings().mainStoryCompleted);
+    EXPECT_FALSE(manager->GetPreserveAspectRatio());
+    // Only the current profile takes the aspect flag of "settings.xml".
+    CProfile* other = manager->FindProfileByName(u"First");
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->GetSettings().keepAspect, 1);
+}
+
+TEST_F(ProfileManagerTest, ScreenModeFromTheSettingsFile)
+{
+    EXPECT_EQ(Loaded()->GetScreenMode(), 1u);
+    WriteSave("settings.xml", "<?xml version=\"1.0\"?>\n<GameSettings preserve_aspect_ratio=\"true\"/>");
+    EXPECT_EQ(Loaded()->GetScreenMode(), 0u);
+}
+
+TEST_F(ProfileManagerTest, CurrentProfileNeedsAnExactUid)
+{
+    WriteSave("abcd1234.prf", Prf("abcd1234"));
+    for (const char* current : {"abcd123", "abcd12345", "ABCD1234"})
+    {
+        WriteSave("settings.xml",
+                  std::string("<?xml version=\"1.0\"?>\n<GameSettings current_profile_uid=\"") + current +
+                      "\"/>");
+        EXPECT_EQ(Loaded()->GetCurrentProfile(), nullptr) << current;
+    }
+    WriteSave("settings.xml", "<?xml version=\"1.0\"?>\n<GameSettings current_profile_uid=\"abcd1234\"/>");
+    EXPECT_NE(Loaded()->GetCurrentProfile(), nullptr);
+}
+
+TEST_F(ProfileManagerTest, TenProfilesAtMost)
+{
+    for (int i = 0; i < 11; ++i)
+    {
+        const std::string uid = "prof000" + std::string(1, char('a' + i));
+        WriteSave(uid + ".prf", Prf(uid.c_str()));
+    }
+    mvtest::CLogCapture log;
+    auto manager = Loaded();
+    EXPECT_EQ(manager->GetProfileCount(), 10u);
+    EXPECT_EQ(manager->FindProfileByName(u"P prof000k"), nullptr);
+    const std::string text = log.Text();
+    const std::string line = "[game][2]: Can't load profile: maximum number of profiles reached.";
+    ASSERT_NE(text.find(line), std::string::npos);
+    EXPECT_EQ(text.find(line, text.find(line) + 1), std::string::npos);
+    EXPECT_EQ(manager->AddProfile(u"Eleventh"), nullptr);
+}
+
+TEST_F(ProfileManagerTest, FilesWhoseIdCannotNameThemAreSkipped)
+{
+    WriteSave("good0001.prf", Prf("good0001", "sound_vol=\"12\""));
+    WriteSave("good0002.prf", Prf("good0001"));
+    WriteSave("bad.prf", Prf("bad"));
+    WriteSave("upper001.prf", Prf("UPPER001"));
+    WriteSave("dots0001.prf", Prf("../../x1"));
+    WriteSave("broken01.prf", "<Profile name=\"x\" uid=\"broken01\"");
+    auto manager = Loaded();
+    ASSERT_EQ(manager->GetProfileCount(), 1u);
+    EXPECT_STREQ(manager->GetProfile(0)->GetUid().CStr(), "good0001");
+    EXPECT_EQ(manager->GetProfile(0)->GetSettings().soundVolume, 12);
+    // Absent keys keep the defaults.
+    EXPECT_EQ(manager->GetProfile(0)->GetSettings().musicVolume, 70);
+}
+
+TEST_F(ProfileManagerTest, VolumesAreCutAt100AndApplied)
+{
+    CProfileManager manager(Saves());
+    manager.SetSoundVolume(50);
+    EXPECT_EQ(manager.GetSoundVolume(), 0);
+    manager.SelectProfile(manager.AddProfile(u"P"));
+    manager.SetSoundVolume(250);
+    manager.SetMusicVolume(40);
+    EXPECT_EQ(manager.GetSoundVolume(), 100);
+    auto& audio = mv::sound::CAudioManager::Instance();
+    EXPECT_FLOAT_EQ(audio.GetGroupVolume(mv::core::CFixedString("sound")), 100.0f);
+    EXPECT_FLOAT_EQ(audio.GetGroupVolume(mv::core::CFixedString("music")), 40.0f);
+}
+
+TEST_F(ProfileManagerTest, DeletingProfiles)
+{
+    CProfileManager manager(Saves());
+    CProfile* first = manager.AddProfile(u"A");
+    CProfile* second = manager.AddProfile(u"B");
+    manager.SelectProfile(first);
+    manager.Save();
+    std::u16string save;
+    ASSERT_TRUE(manager.GetSaveGamePath(*first, save));
+    const std::string firstUid = first->GetUid().CStr();
+    for (const char* suffix : {".save", ".save.bp", ".saveb", ".savec.bp"})
+        WriteSave(firstUid + suffix, "x");
+
+    manager.DeleteProfile(first);
+    EXPECT_EQ(manager.GetCurrentProfile(), second);
+    EXPECT_EQ(manager.GetProfileCount(), 1u);
+    for (const char* suffix : {".prf", ".save", ".save.bp", ".saveb", ".savec.bp"})
+        EXPECT_FALSE(std::filesystem::exists(SavesFile(firstUid + suffix))) << suffix;
+
+    manager.DeleteProfile(second);
+    EXPECT_EQ(manager.GetCurrentProfile(), nullptr);
+    std::filesystem::remove(SavesFile("settings.xml"));
+    manager.Save();
+    EXPECT_FALSE(std::filesystem::exists(SavesFile("settings.xml")));
+}
+
+TEST_F(ProfileManagerTest, NewIdsAreUniqueAndWellFormed)
+{
+    CProfileManager manager(Saves());
+    mv::core::SeedRand(7);
+    CProfile* a = manager.AddProfile(u"A");
+    mv::core::SeedRand(7);
+    CProfile* b = manager.AddProfile(u"B");
+    EXPECT_FALSE(a->GetUid() == b->GetUid());
+    EXPECT_TRUE(game::CProfileUid::IsWellFormed(b->GetUid().CStr()));
+}
+
+TEST_F(ProfileManagerTest, SavePathWithinTheLimit)
+{
+    CProfileManager manager(Saves());
+    CProfile* profile = manager.AddProfile(u"A");
+    std::u16string path;
+    ASSERT_TRUE(manager.GetSaveGamePath(*profile, path));
+    EXPECT_EQ(path, Saves() + u"/" + mv::core::Utf8ToWide(profile->GetUid().CStr()) + u".save");
+    CProfileManager deep(Saves() + u"/" + std::u16string(250 - Saves().size(), u'd'));
+    EXPECT_FALSE(deep.GetSaveGamePath(*profile, path));
+}
+
+} // namespace

@@ -1,0 +1,183 @@
+#include "game/shell/SaveGameFile.h"
+
+#include "core/Checksum.h"
+#include "core/TextConversion.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+
+using game::CSaveGameFile;
+using game::SSaveGameHeader;
+
+void PutU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// A save of the given part sizes whose parts really write `used` bytes after the header, then the
+// checksum, then zeros up to the declared size.
+std::vector<uint8_t> MakeSave(uint32_t level, uint32_t hud, uint32_t minigames, uint32_t ambient, size_t used)
+{
+    std::vector<uint8_t> bytes(212 + level + hud + minigames + ambient + 4, 0);
+    mv::core::CFixedString name("level_1");
+    mv::core::CFixedString scene("hall");
+    std::memcpy(bytes.data(), &name, 96);
+    std::memcpy(bytes.data() + 96, &scene, 96);
+    PutU32(bytes, 192, level);
+    PutU32(bytes, 196, hud);
+    PutU32(bytes, 200, minigames);
+    PutU32(bytes, 204, ambient);
+    PutU32(bytes, 208, static_cast<uint32_t>(-1));
+    for (size_t i = 0; i < used; ++i)
+        bytes[212 + i] = static_cast<uint8_t>(i * 7 + 1);
+    PutU32(bytes, 212 + used, mv::core::Crc32(bytes.data(), 212 + used));
+    return bytes;
+}
+
+TEST(SaveGameFileTest, HeaderOfAWellFormedSave)
+{
+    const std::vector<uint8_t> save = MakeSave(100, 2015, 13204, 25504, 150);
+    EXPECT_EQ(save.size(), 100u + 40939u);
+    SSaveGameHeader header;
+    ASSERT_TRUE(CSaveGameFile::ReadHeader(save.data(), save.size(), header));
+    EXPECT_STREQ(header.level.CStr(), "level_1");
+    EXPECT_STREQ(header.scene.CStr(), "hall");
+    EXPECT_EQ(header.levelSize, 100u);
+    EXPECT_EQ(header.hudSize, 2015u);
+    EXPECT_EQ(header.minigameSize, 13204u);
+    EXPECT_EQ(header.ambientSize, 25504u);
+    EXPECT_EQ(header.tutorialStep, -1);
+}
+
+TEST(SaveGameFileTest, HeadersThatDoNotAddUpAreRefused)
+{
+    const std::vector<uint8_t> save = MakeSave(10, 20, 30, 40, 5);
+    SSaveGameHeader header;
+    struct SCase
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<SCase> cases = {{"empty", {}},
+                                {"short", std::vector<uint8_t>(save.begin(), save.begin() + 215)}};
+    cases.push_back({"one byte less", std::vector<uint8_t>(save.begin(), save.end() - 1)});
+    cases.push_back({"one byte more", save});
+    cases.back().bytes.push_back(0);
+    cases.push_back({"huge part", save});
+    PutU32(cases.back().bytes, 192, 0xFFFFFFF0u);
+    cases.push_back({"name without end", save});
+    std::memset(cases.back().bytes.data() + 8, 'x', 88);
+    cases.push_back({"name longer than capacity", save});
+    PutU32(cases.back().bytes, 96, 200);
+    for (const SCase& c : cases)
+        EXPECT_FALSE(CSaveGameFile::ReadHeader(c.bytes.data(), c.bytes.size(), header)) << c.what;
+}
+
+TEST(SaveGameFileTest, ChecksumIsFoundWhereThePartsEnd)
+{
+    std::vector<uint8_t> save = MakeSave(50, 60, 70, 80, 123);
+    size_t end = 0;
+    ASSERT_TRUE(CSaveGameFile::FindChecksumEnd(save.data(), save.size(), 212, end));
+    EXPECT_EQ(end, 212u + 123u);
+    EXPECT_TRUE(CSaveGameFile::HasChecksumAt(save.data(), save.size(), end));
+    EXPECT_FALSE(CSaveGameFile::HasChecksumAt(save.data(), save.size(), end - 1));
+
+    // A damaged byte anywhere before the checksum, or in it, and no place fits any more.
+    for (size_t at : {size_t(0), size_t(150), size_t(212 + 60), end, end + 3})
+    {
+        std::vector<uint8_t> damaged = save;
+        damaged[at] ^= 0x10;
+        EXPECT_FALSE(CSaveGameFile::FindChecksumEnd(damaged.data(), damaged.size(), 212, end)) << at;
+    }
+}
+
+TEST(SaveGameFileTest, ChecksumAtTheVeryEnd)
+{
+    std::vector<uint8_t> save = MakeSave(0, 0, 0, 8, 8);
+    size_t end = 0;
+    ASSERT_TRUE(CSaveGameFile::FindChecksumEnd(save.data(), save.size(), 212, end));
+    EXPECT_EQ(end, save.size() - 4);
+    EXPECT_FALSE(CSaveGameFile::FindChecksumEnd(save.data(), 3, 0, end));
+    EXPECT_FALSE(CSaveGameFile::HasChecksumAt(save.data(), save.size(), save.size() - 3));
+}
+
+class SaveGameDiskTest : public ::testing::Test
+{
+protected:
+    std::u16string Path() const { return mv::core::Utf8ToWide(m_Dir.File("saves/abcd1234.save")); }
+    std::string Disk(const char* suffix = "") const
+    {
+        return m_Dir.File(std::string("saves/abcd1234.save") + suffix);
+    }
+    bool Write(const std::string& text) const
+    {
+        return CSaveGameFile::Write(Path(), reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    }
+
+    mvtest::CTempDir m_Dir;
+    void SetUp() override { std::filesystem::create_directories(m_Dir.File("saves")); }
+};
+
+TEST_F(SaveGameDiskTest, EachWriteBacksThePreviousSaveUp)
+{
+    ASSERT_TRUE(Write("first"));
+    EXPECT_EQ(mvtest::ReadFileBytes(Disk()), "first");
+    EXPECT_FALSE(std::filesystem::exists(Disk(".bp")));
+    ASSERT_TRUE(Write("second"));
+    EXPECT_EQ(mvtest::ReadFileBytes(Disk()), "second");
+    EXPECT_EQ(mvtest::ReadFileBytes(Disk(".bp")), "first");
+    EXPECT_FALSE(std::filesystem::exists(Disk(".tmp")));
+
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(CSaveGameFile::Read(Path(), bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "second");
+    EXPECT_FALSE(CSaveGameFile::Read(Path() + u"x", bytes));
+}
+
+TEST_F(SaveGameDiskTest, AFailedWriteKeepsTheGoodSave)
+{
+    ASSERT_TRUE(Write("good"));
+    // The temporary file cannot be made where a folder of its name stands.
+    std::filesystem::create_directory(Disk(".tmp"));
+    EXPECT_FALSE(Write("new"));
+    EXPECT_EQ(mvtest::ReadFileBytes(Disk()), "good");
+}
+
+TEST_F(SaveGameDiskTest, KilledWhileSavingNeverLosesTheLastGoodSave)
+{
+    const std::string a(300000, 'a');
+    const std::string b(200000, 'b');
+    ASSERT_TRUE(Write(a));
+    for (int round = 0; round < 6; ++round)
+    {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            for (int i = 0;; ++i)
+                Write(i % 2 ? a : b);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 + 7 * round));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        const std::string save = mvtest::ReadFileBytes(Disk());
+        EXPECT_TRUE(save == a || save == b) << "round " << round << ": " << save.size() << " bytes";
+        const std::string backup = mvtest::ReadFileBytes(Disk(".bp"));
+        EXPECT_TRUE(backup.empty() || backup == a || backup == b) << "round " << round;
+    }
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+// The painters and the synthesizer behind the demo game's pictures and sounds.
+#include "core/Settings.h"
+#include "core/SettingsGroup.h"
+#include "tools/lib/Canvas.h"
+#include "tools/lib/PictureBook.h"
+#include "tools/lib/SoundSynth.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using mvtools::CCanvas;
+
+constexpr char kCaptionFont[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+uint32_t At(const CCanvas& canvas, uint32_t x, uint32_t y)
+{
+    return canvas.GetPixels()[size_t(y) * canvas.GetWidth() + x];
+}
+
+std::unique_ptr<CCanvas> PaintElement(const std::string& xml)
+{
+    mv::core::CSettings document;
+    EXPECT_TRUE(document.LoadXmlText("<?xml version=\"1.0\"?>\n" + xml + "\n"));
+    mvtools::CPictureBook book(kCaptionFont);
+    std::unique_ptr<CCanvas> canvas;
+    if (!book.Paint(*document.GetFirstChildOrEmpty(), canvas))
+        canvas.reset();
+    return canvas;
+}
+
+TEST(DemoArt, RectangleCoversItsInsideAndBlendsItsEdges)
+{
+    CCanvas canvas(20, 10, 0xFF000000);
+    canvas.FillRect(2, 2, 10.5f, 4, 0xFFFFFFFF);
+    EXPECT_EQ(At(canvas, 5, 3), 0xFFFFFFFFu);
+    EXPECT_EQ(At(canvas, 1, 3), 0xFF000000u);
+    // Half of column 12 is covered: a mid grey.
+    const uint32_t edge = At(canvas, 12, 3) & 0xFF;
+    EXPECT_NEAR(int(edge), 128, 2);
+}
+
+TEST(DemoArt, ItemIsAShapeOnClearGroundWithItsCaptionBelow)
+{
+    const auto item = PaintElement("<item size=\"96\" shape=\"key\" colour=\"#E0B040\" label=\"Key\"/>");
+    ASSERT_TRUE(item);
+    EXPECT_EQ(At(*item, 0, 0) >> 24, 0u);
+    EXPECT_EQ(At(*item, 95, 0) >> 24, 0u);
+    int opaqueInShape = 0;
+    int captionInk = 0;
+    for (uint32_t y = 0; y < 96; ++y)
+    {
+        for (uint32_t x = 0; x < 96; ++x)
+        {
+            const uint32_t pixel = At(*item, x, y);
+            if (y < 70 && (pixel >> 24) == 255)
+                ++opaqueInShape;
+            // The caption's cream letters.
+            if (y >= 70 && (pixel >> 24) == 255 && (pixel & 0xFF) > 180)
+                ++captionInk;
+        }
+    }
+    EXPECT_GT(opaqueInShape, 500);
+    EXPECT_GT(captionInk, 20);
+}
+
+TEST(DemoArt, SceneIsOpaqueAndUnknownShapesAreRefused)
+{
+    const auto scene =
+        PaintElement("<scene width=\"320\" height=\"200\" style=\"indoor\" title=\"Hall\">"
+                     "<thing shape=\"cabinet\" x=\"10\" y=\"10\" w=\"60\" h=\"120\"/></scene>");
+    ASSERT_TRUE(scene);
+    for (uint32_t y = 0; y < 200; y += 20)
+    {
+        for (uint32_t x = 0; x < 320; x += 20)
+            EXPECT_EQ(At(*scene, x, y) >> 24, 255u);
+    }
+    EXPECT_FALSE(PaintElement("<item size=\"32\" shape=\"unicorn\"/>"));
+    EXPECT_FALSE(PaintElement("<item size=\"0\" shape=\"key\"/>"));
+    EXPECT_FALSE(PaintElement("<hologram size=\"32\" shape=\"key\"/>"));
+}
+
+TEST(DemoArt, ButtonHoldsOneFramePerStateSideBySide)
+{
+    const auto button = PaintElement("<button width=\"400\" height=\"50\" frames=\"4\" colour=\"#8A5A2E\"/>");
+    ASSERT_TRUE(button);
+    // Frame centres: normal, over (lighter), pressed (darker), disabled.
+    const uint32_t normal = At(*button, 50, 40) & 0xFF;
+    const uint32_t over = At(*button, 150, 40) & 0xFF;
+    const uint32_t pressed = At(*button, 250, 40) & 0xFF;
+    EXPECT_GT(over, normal);
+    EXPECT_LT(pressed, normal);
+    // Each frame is a board of its own: solid at its top middle, clear at the corners between.
+    EXPECT_EQ(At(*button, 50, 3) >> 24, 255u);
+    EXPECT_EQ(At(*button, 100, 0) >> 24, 0u);
+}
+
+TEST(DemoArt, ColoursAreReadWithAndWithoutAlpha)
+{
+    EXPECT_EQ(mvtools::CPictureBook::ParseColour("#102030", 0), 0xFF102030u);
+    EXPECT_EQ(mvtools::CPictureBook::ParseColour("#80102030", 0), 0x80102030u);
+    EXPECT_EQ(mvtools::CPictureBook::ParseColour("102030", 7), 7u);
+    EXPECT_EQ(mvtools::CPictureBook::ParseColour("#10203G", 7), 7u);
+}
+
+TEST(DemoArt, NotesHaveTheirFrequencies)
+{
+    const struct
+    {
+        const char* name;
+        double frequency;
+    } cases[] = {{"A4", 440.0},    {"A3", 220.0}, {"C4", 261.626}, {"F#3", 184.997},
+                 {"Bb4", 466.164}, {"-", 0.0},    {"H2", 0.0},     {"C", 0.0}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(mvtools::CSoundSynth::NoteFrequency(c.name), c.frequency, 0.01) << c.name;
+}
+
+TEST(DemoArt, MelodyLastsItsBeatsAndRefusesBadNotes)
+{
+    const mvtools::CSoundSynth synth(8000);
+    std::vector<float> samples;
+    // Two beats at 60 per minute, then a second of ring-out.
+    ASSERT_TRUE(synth.Melody("A4:1 -:1", 60, samples));
+    EXPECT_EQ(samples.size(), 3u * 8000u);
+    float peak = 0;
+    for (float sample : samples)
+        peak = std::max(peak, std::abs(sample));
+    EXPECT_GT(peak, 0.2f);
+    EXPECT_LE(peak, 1.0f);
+    EXPECT_FALSE(synth.Melody("A4", 60, samples));
+    EXPECT_FALSE(synth.Melody("Q4:1", 60, samples));
+    EXPECT_FALSE(synth.Melody("", 60, samples));
+    EXPECT_FALSE(synth.Melody("A4:1", 0, samples));
+}
+
+TEST(DemoArt, AmbientWindLoopsWithoutAClick)
+{
+    const mvtools::CSoundSynth synth(8000);
+    const std::vector<float> wind = synth.Wind(2.0);
+    ASSERT_EQ(wind.size(), 16000u);
+    EXPECT_NEAR(wind.front(), 0.0f, 0.01f);
+    EXPECT_NEAR(wind.back(), 0.0f, 0.01f);
+}
+
+} // namespace

@@ -1,0 +1,409 @@
+// The demo game's data as the build leaves it beside the executable: every file its XML names
+// exists and decodes with the engine's own readers, and every name one file gives another file
+// to look up is declared there.
+#include "core/FileSystem.h"
+#include "core/FixedString.h"
+#include "core/Settings.h"
+#include "core/SettingsGroup.h"
+#include "graphics/Font.h"
+#include "graphics/ImageDecoder.h"
+#include "graphics/ImageLib.h"
+#include "graphics/TextureCatalog.h"
+#include "gui/Widget.h"
+#include "gui/WidgetFactory.h"
+#include "gui/Window.h"
+#include "platform/FileOps.h"
+#include "sound/OggVorbisStream.h"
+#include "sound/SoundDefinitions.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace
+{
+
+using mv::core::CSettings;
+using mv::core::CSettingsGroup;
+using mv::core::SettingsGroupPtr;
+
+std::string DataFolder()
+{
+    const char* tools = std::getenv("MV_TEST_TOOLS_DIR");
+    return tools ? tools : "";
+}
+
+// Calls `visit` for the group and every group below it, depth first.
+template <typename Visit> void Walk(const SettingsGroupPtr& group, const Visit& visit)
+{
+    visit(*group);
+    for (SettingsGroupPtr child = group->GetFirstChild(); child; child = child->GetNextSibling())
+        Walk(child, visit);
+}
+
+bool IsNamed(const CSettingsGroup& group, const char* name)
+{
+    return group.GetName().Compare(name) == 0;
+}
+
+// Packs a guid text as the quest data does: six bits per character, the first character lowest.
+uint64_t PackGuid(const std::string& text)
+{
+    uint64_t value = 0;
+    for (size_t i = 0; i < text.size() && i < 11; ++i)
+    {
+        const char c = text[i];
+        uint64_t code = 0;
+        if (c >= '0' && c <= '9')
+            code = uint64_t(c - '0' + 1);
+        else if (c >= 'A' && c <= 'Z')
+            code = uint64_t(c - 'A' + 11);
+        else if (c >= 'a' && c <= 'z')
+            code = uint64_t(c - 'a' + 37);
+        else if (c == '+')
+            code = 63;
+        value |= code << (6 * i);
+    }
+    return value;
+}
+
+// The sound decoder reads whole files from the data folder.
+const uint8_t* ReadSoundFile(const char* name, uint32_t* size)
+{
+    const std::string bytes = mvtest::ReadFileBytes(DataFolder() + "/" + name);
+    if (bytes.empty())
+        return nullptr;
+    uint8_t* data = new uint8_t[bytes.size()];
+    std::memcpy(data, bytes.data(), bytes.size());
+    *size = uint32_t(bytes.size());
+    return data;
+}
+
+void FreeSoundFile(const uint8_t* data)
+{
+    delete[] data;
+}
+
+// Runs in the data folder with a fresh file system, as the game does; reads the demo's XML.
+class DemoData : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(DataFolder().empty());
+        ASSERT_TRUE(std::filesystem::exists(DataFolder() + "/game.xml")) << "the demo data is not built";
+        ASSERT_TRUE(plat::GetCurrentFolder(m_OldFolder));
+        ASSERT_TRUE(plat::SetCurrentFolder(DataFolder()));
+        mv::core::CFileSystem::DestroyInstance();
+    }
+
+    void TearDown() override
+    {
+        mv::core::CFileSystem::DestroyInstance();
+        if (!m_OldFolder.empty())
+            plat::SetCurrentFolder(m_OldFolder);
+    }
+
+    SettingsGroupPtr Load(const char* file)
+    {
+        m_Documents.emplace_back(std::make_unique<CSettings>());
+        EXPECT_TRUE(m_Documents.back()->LoadXml(file)) << file;
+        return m_Documents.back()->GetFirstChildOrEmpty();
+    }
+
+    // Values of `attribute` of every element named `element` (any element when null) below `file`'s root.
+    std::vector<std::string> Collect(const char* file, const char* element, const char* attribute)
+    {
+        std::vector<std::string> values;
+        Walk(Load(file),
+             [&](const CSettingsGroup& group)
+             {
+                 if ((!element || IsNamed(group, element)) && !group.GetAttribute(attribute).empty())
+                     values.push_back(group.GetAttribute(attribute));
+             });
+        return values;
+    }
+
+    std::set<std::string> Declared(const char* file, const char* element)
+    {
+        const std::vector<std::string> ids = Collect(file, element, "id");
+        return std::set<std::string>(ids.begin(), ids.end());
+    }
+
+    std::string m_OldFolder;
+    std::vector<std::unique_ptr<CSettings>> m_Documents;
+};
+
+TEST_F(DemoData, EverySurfaceDecodesAtItsDeclaredSizeAndTheCatalogueBuilds)
+{
+    const SettingsGroupPtr resources = Load("properties/resources.xml");
+    int surfaces = 0;
+    Walk(resources,
+         [&](const CSettingsGroup& group)
+         {
+             if (!IsNamed(group, "surface"))
+                 return;
+             ++surfaces;
+             const std::string& path = group.GetAttribute("path");
+             mv::misc::imagelib::ImageData image;
+             ASSERT_TRUE(mv::misc::imagelib::LoadImage(path.c_str(), image)) << path;
+             EXPECT_EQ(int(image.m_Width), group.GetInt("width")) << path;
+             EXPECT_EQ(int(image.m_Height), group.GetInt("height")) << path;
+         });
+    EXPECT_GT(surfaces, 40);
+
+    mv::graphics::CTextureCatalog catalogue;
+    const std::string xml = mvtest::ReadFileBytes("properties/resources.xml");
+    ASSERT_TRUE(catalogue.BuildFromXml(xml.data(), xml.size()));
+    EXPECT_EQ(catalogue.GetTextureCount(), Declared("properties/resources.xml", "image").size());
+    for (uint32_t i = 0; i < catalogue.GetSurfaceCount(); ++i)
+        EXPECT_GT(catalogue.GetSurface(i)->GetWidth(), 0) << catalogue.GetSurface(i)->GetName();
+}
+
+TEST_F(DemoData, EveryTextureTheDataDrawsIsDeclared)
+{
+    const std::set<std::string> textures = Declared("properties/resources.xml", "image");
+    std::vector<std::string> used = Collect("properties/quest.xml", nullptr, "image_id");
+    for (const auto& [file, element, key] : std::vector<std::tuple<const char*, const char*, const char*>>{
+             {"properties/fonts.xml", "font", "image"},
+             {"properties/guitemplates.xml", nullptr, "image"},
+             {"properties/guitemplates.xml", nullptr, "background"},
+             {"properties/guitemplates.xml", nullptr, "slider_image"},
+             {"properties/guitemplates.xml", nullptr, "thumb_image"},
+             {"properties/guitemplates.xml", nullptr, "box_image"},
+             {"properties/guitemplates.xml", nullptr, "check_image"},
+             {"properties/guitemplates.xml", nullptr, "gray_box_image"},
+             {"properties/guitemplates.xml", nullptr, "gray_check_image"},
+             {"properties/gui.xml", nullptr, "image"},
+             {"properties/clips.xml", "image", "i_id"},
+             {"properties/particle.xml", "particle", "tex_id"}})
+    {
+        const std::vector<std::string> names = Collect(file, element, key);
+        used.insert(used.end(), names.begin(), names.end());
+    }
+    EXPECT_GT(used.size(), 30u);
+    for (const std::string& name : used)
+        EXPECT_EQ(textures.count(name), 1u) << name;
+}
+
+TEST_F(DemoData, EverySoundFileDecodesAndEverySoundNameIsDefined)
+{
+    mv::sound::COggVorbisStream::SetFileSource(ReadSoundFile, FreeSoundFile);
+    for (const std::string& file : Collect("properties/sounds.xml", "sound", "file"))
+    {
+        mv::sound::COggVorbisStream stream(8192);
+        ASSERT_TRUE(stream.Open(file.c_str())) << file;
+        EXPECT_GT(stream.GetDuration(), 0.01) << file;
+        int16_t samples[512];
+        EXPECT_GT(stream.Read(samples, sizeof(samples)), 0u) << file;
+    }
+    mv::sound::COggVorbisStream::SetFileSource(nullptr, nullptr);
+
+    mv::sound::CSoundDefinitions definitions;
+    ASSERT_TRUE(definitions.Load());
+    const std::set<std::string> sounds = Declared("properties/sounds.xml", "sound");
+    EXPECT_EQ(definitions.GetCount(), sounds.size());
+
+    std::vector<std::string> used;
+    for (const auto& [file, element, key] : std::vector<std::tuple<const char*, const char*, const char*>>{
+             {"properties/tracks.xml", "track", "id"},
+             {"properties/background_sounds.xml", "sound", "id"},
+             {"properties/quest.xml", "play_sound_ex", "arg2"},
+             {"properties/guitemplates.xml", nullptr, "sound_on_press"},
+             {"properties/guitemplates.xml", nullptr, "sound_on_over"},
+             {"properties/guitemplates.xml", nullptr, "open_sound"},
+             {"properties/guitemplates.xml", nullptr, "close_sound"},
+             {"properties/guitemplates.xml", nullptr, "sound"},
+             {"properties/guitemplates.xml", nullptr, "sound_on_check"}})
+    {
+        const std::vector<std::string> names = Collect(file, element, key);
+        used.insert(used.end(), names.begin(), names.end());
+    }
+    // The sounds the game itself plays by name.
+    for (const char* name : {"gui_window_open_close", "gui_button_press", "gui_add_to_inventory",
+                             "gui_notepad_add", "main_menu_options", "main_menu"})
+        used.push_back(name);
+    for (const std::string& name : used)
+        EXPECT_EQ(sounds.count(name), 1u) << name;
+}
+
+TEST_F(DemoData, EveryFontHasItsPropertyFileDumpAndTexture)
+{
+    const std::set<std::string> textures = Declared("properties/resources.xml", "image");
+    Walk(Load("properties/fonts.xml"),
+         [&](const CSettingsGroup& font)
+         {
+             if (!IsNamed(font, "font"))
+                 return;
+             const std::string& file = font.GetAttribute("file");
+             EXPECT_TRUE(std::filesystem::exists(file)) << file;
+             const std::string dump = mvtest::ReadFileBytes(file + ".bindump");
+             std::vector<uint32_t> aligned((dump.size() + 3) / 4);
+             std::memcpy(aligned.data(), dump.data(), dump.size());
+             EXPECT_TRUE(mv::graphics::IsFontDataValid(aligned.data(), dump.size())) << file;
+             EXPECT_EQ(textures.count(font.GetAttribute("image")), 1u) << font.GetAttribute("image");
+         });
+    const std::set<std::string> fonts = Declared("properties/fonts.xml", "font");
+    std::vector<std::string> used = Collect("properties/guitemplates.xml", nullptr, "font");
+    const std::vector<std::string> clipFonts = Collect("properties/clips.xml", "text", "ft");
+    used.insert(used.end(), clipFonts.begin(), clipFonts.end());
+    for (const char* id :
+         {"font_14", "font_16", "font_16_edit_list", "font_17_script_blue", "font_20", "cheatfont"})
+        used.push_back(id);
+    for (const std::string& id : used)
+        EXPECT_EQ(fonts.count(id), 1u) << id;
+}
+
+TEST_F(DemoData, EveryTextTheDataShowsIsInTheStringTable)
+{
+    const std::set<std::string> strings = Declared("properties/strings.xml", nullptr);
+    std::vector<std::string> used;
+    for (const char* command : {"say", "add_note"})
+    {
+        const std::vector<std::string> ids = Collect("properties/quest.xml", command, "arg1");
+        used.insert(used.end(), ids.begin(), ids.end());
+    }
+    const std::vector<std::string> hints = Collect("properties/quest.xml", "image", "hint");
+    used.insert(used.end(), hints.begin(), hints.end());
+    for (const char* file : {"properties/gui.xml", "game.xml"})
+    {
+        for (const char* key : {"text", "tool_tip_text", "window_title"})
+        {
+            for (const std::string& text : Collect(file, nullptr, key))
+            {
+                ASSERT_EQ(text[0], '$') << text;
+                used.push_back(text.substr(1));
+            }
+        }
+    }
+    const std::set<std::string> clips = Declared("properties/clips.xml", "Clip");
+    for (const std::string& note : Collect("properties/quest.xml", "add_note", "arg1"))
+        EXPECT_EQ(clips.count("note_" + note), 1u) << note;
+    for (const std::string& text : Collect("properties/clips.xml", "text", "tx"))
+    {
+        ASSERT_EQ(text[0], '$') << text;
+        used.push_back(text.substr(1));
+    }
+    // Texts the game's code asks for by number.
+    for (const char* id : {"1", "11", "272", "453", "500", "1883", "1908"})
+        used.push_back(id);
+    EXPECT_GT(used.size(), 30u);
+    for (const std::string& id : used)
+        EXPECT_EQ(strings.count(id), 1u) << id;
+}
+
+TEST_F(DemoData, QuestScenesHaveContentObjectsInGuidOrderAndScriptsThatLinkUp)
+{
+    const SettingsGroupPtr quest = Load("properties/quest.xml");
+    std::map<std::string, SettingsGroupPtr> contents;
+    for (SettingsGroupPtr child = quest->GetFirstChild(); child; child = child->GetNextSibling())
+    {
+        if (IsNamed(*child, "scene_content"))
+            contents[child->GetAttribute("guid")] = child;
+    }
+    const SettingsGroupPtr structure = quest->GetChild("Structure");
+    ASSERT_EQ(structure->GetChildCount(), 2);
+    std::map<std::string, std::set<std::string>> levelScenes;
+    for (SettingsGroupPtr level = structure->GetFirstChild(); level; level = level->GetNextSibling())
+    {
+        std::set<std::string> scenes;
+        std::set<std::string> blocks;
+        std::vector<std::string> inputs;
+        std::vector<std::string> targets;
+        int startScenes = 0;
+        for (SettingsGroupPtr scene = level->GetFirstChild(); scene; scene = scene->GetNextSibling())
+        {
+            scenes.insert(scene->GetAttribute("id"));
+            startScenes += scene->GetInt("flags") == 1 ? 1 : 0;
+            ASSERT_EQ(contents.count(scene->GetAttribute("guid")), 1u) << scene->GetAttribute("id");
+            const SettingsGroupPtr content = contents[scene->GetAttribute("guid")];
+            uint64_t previous = ~0ull;
+            for (SettingsGroupPtr object = content->GetChild("objects")->GetFirstChild(); object;
+                 object = object->GetNextSibling())
+            {
+                const uint64_t guid = PackGuid(object->GetAttribute("guid"));
+                EXPECT_LT(guid, previous) << object->GetAttribute("id");
+                previous = guid;
+            }
+            Walk(content->GetChild("scripts"),
+                 [&](const CSettingsGroup& group)
+                 {
+                     if (IsNamed(group, "input"))
+                     {
+                         inputs.push_back(group.GetAttribute("guid"));
+                     }
+                     else if (!group.GetAttribute("guid").empty())
+                     {
+                         EXPECT_TRUE(blocks.insert(group.GetAttribute("guid")).second)
+                             << group.GetAttribute("guid");
+                     }
+                     if (IsNamed(group, "scene_block"))
+                         targets.push_back(group.GetAttribute("scene"));
+                     const std::string& key = group.GetAttribute("key");
+                     if (IsNamed(group, "argument") && (key == "prev_scene" || key == "popup"))
+                         targets.push_back(group.GetAttribute("value"));
+                 });
+        }
+        EXPECT_EQ(startScenes, 1) << level->GetAttribute("id");
+        for (const std::string& input : inputs)
+            EXPECT_EQ(blocks.count(input), 1u) << input;
+        for (const std::string& target : targets)
+            EXPECT_EQ(scenes.count(target), 1u) << target;
+        levelScenes[level->GetAttribute("id")] = scenes;
+    }
+
+    // The hidden-object popups name levels and popup scenes that exist.
+    const SettingsGroupPtr popups = Load("properties/hog_popup_commnds.xml");
+    for (SettingsGroupPtr level = popups->GetFirstChild(); level; level = level->GetNextSibling())
+    {
+        ASSERT_EQ(levelScenes.count(level->GetAttribute("id")), 1u) << level->GetAttribute("id");
+        for (SettingsGroupPtr popup = level->GetFirstChild(); popup; popup = popup->GetNextSibling())
+            EXPECT_EQ(levelScenes[level->GetAttribute("id")].count(popup->GetAttribute("id")), 1u);
+    }
+}
+
+TEST_F(DemoData, EveryWindowTheGameBuildsHasTheChildrenItLooksUp)
+{
+    mv::gui::CWidgetFactory::Instance().RegisterStandardWidgets();
+    CSettings root;
+    ASSERT_TRUE(root.LoadXml("properties/guitemplates.xml"));
+    ASSERT_TRUE(root.LoadXml("properties/gui.xml"));
+    const SettingsGroupPtr templates = root.GetChild("GUITemplates");
+    const std::vector<std::pair<const char*, std::vector<const char*>>> windows = {
+        {"main_game_window", {"menu_button", "menu_back", "skip_btn", "skip_tutorial"}},
+        {"game_menu_window", {"resume_btn", "options_btn", "main_menu_btn"}},
+        {"generic_dialog_with_title",
+         {"title_label", "message_label", "ok_button", "cancel_button", "yes_button", "no_button"}},
+        {"generic_dialog_without_title",
+         {"message_label", "ok_button", "cancel_button", "yes_button", "no_button"}},
+        {"main_menu_window",
+         {"welcome_label", "change_player_button", "play_button", "bonus_button", "bonus_button_locked",
+          "bonus_btn_back", "bonus_btn_back_open", "options_button", "credits_btn", "extras_button",
+          "quit_button", "more_games_button", "guide_button", "skip_btn"}},
+        {"options_window",
+         {"music_volume_slider", "sound_volume_slider", "full_screen_checkbox", "custom_cursor_checkbox",
+          "preserve_aspect_ratio_checkbox", "ok_button", "cancel_button"}},
+    };
+    for (const auto& [id, children] : windows)
+    {
+        const SettingsGroupPtr node = root.GetChild("GUI")->FindChildByAttribute("window", "id", id, true);
+        ASSERT_TRUE(node) << id;
+        boost::intrusive_ptr<mv::gui::CWindow> window(new mv::gui::CWindow());
+        window->Load(*node, *templates);
+        window->UpdateLayout();
+        for (const char* child : children)
+            EXPECT_TRUE(window->FindChild(mv::core::CAtom(mv::core::CFixedString(child)), false))
+                << id << " " << child;
+    }
+}
+
+} // namespace

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace mv::core
+{
+class CSettingsGroup;
+}
+
+namespace mvtools
+{
+
+class CCanvas;
+class CLabelPainter;
+
+// Paints the pictures a manifest describes and writes them (PNG or JPEG by their extension)
+// below an output folder. Manifest elements:
+//   scene:  a backdrop ("outdoor" or "indoor" style) with "thing" children, each a named shape in
+//           a box with an optional caption (under it, or at "label_y"), and the scene's title at
+//           the top;
+//   item:   a shape on a transparent square with its caption underneath;
+//   panel:  a framed, rounded board, optionally with a caption;
+//   button: "frames" boards side by side (normal, over, pressed, disabled) with one caption;
+//   icon:   a shape on a round badge, "frames" times side by side with growing highlight;
+//   cursor: a shape on a transparent square without caption.
+// Colours are written "#RRGGBB" or "#AARRGGBB".
+class CPictureBook
+{
+public:
+    explicit CPictureBook(const std::string& captionFont);
+    ~CPictureBook();
+
+    // Paints every picture of the manifest file into `outFolder`; false (with a line on stderr)
+    // at the first picture that cannot be made.
+    bool MakeAll(const std::string& manifestPath, const std::string& outFolder);
+    // Paints one manifest element.
+    bool Paint(const mv::core::CSettingsGroup& element, std::unique_ptr<CCanvas>& canvas);
+
+    static uint32_t ParseColour(const std::string& text, uint32_t fallback);
+
+private:
+    bool PaintScene(const mv::core::CSettingsGroup& element, CCanvas& canvas);
+    bool PaintItem(const mv::core::CSettingsGroup& element, CCanvas& canvas);
+    void PaintPanel(const mv::core::CSettingsGroup& element, CCanvas& canvas);
+    void PaintButton(const mv::core::CSettingsGroup& element, CCanvas& canvas);
+    bool PaintIcon(const mv::core::CSettingsGroup& element, CCanvas& canvas);
+    bool PaintThings(const mv::core::CSettingsGroup& element, CCanvas& canvas);
+    // The largest size up to `pixelSize` at which the text fits the width.
+    int FitCaption(const std::string& text, int pixelSize, float width);
+    void Caption(CCanvas& canvas, const std::string& text, int pixelSize, float centreX, float top);
+
+    std::unique_ptr<CLabelPainter> m_Labels;
+};
+
+} // namespace mvtools

@@ -1,0 +1,712 @@
+#include "tools/lib/ShapePainter.h"
+
+#include "tools/lib/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace mvtools
+{
+
+namespace
+{
+
+constexpr uint32_t kInk = 0xFF2A1E16;
+constexpr uint32_t kShadow = 0x50000000;
+constexpr float kPi = 3.14159265f;
+
+// Draws in the unit square of a box: (0, 0) is its top-left corner, (1, 1) its bottom-right.
+class CPen
+{
+public:
+    CPen(CCanvas& canvas, const SShapeBox& box) : m_Canvas(canvas), m_Box(box) {}
+
+    float X(float u) const { return m_Box.x + u * m_Box.w; }
+    float Y(float v) const { return m_Box.y + v * m_Box.h; }
+    float Unit() const { return std::min(m_Box.w, m_Box.h); }
+    // Height over width: how long a unit of v is in units of u.
+    float Aspect() const { return m_Box.w > 0 ? m_Box.h / m_Box.w : 1.0f; }
+
+    void Rect(float u, float v, float w, float h, uint32_t colour) const
+    {
+        m_Canvas.FillRect(X(u), Y(v), w * m_Box.w, h * m_Box.h, colour);
+    }
+    void Round(float u, float v, float w, float h, float radius, uint32_t colour) const
+    {
+        m_Canvas.FillRoundRect(X(u), Y(v), w * m_Box.w, h * m_Box.h, radius * Unit(), colour);
+    }
+    void Oval(float cu, float cv, float ru, float rv, uint32_t colour) const
+    {
+        m_Canvas.FillEllipse(X(cu), Y(cv), ru * m_Box.w, rv * m_Box.h, colour);
+    }
+    void Poly(std::initializer_list<SPointF> unitPoints, uint32_t colour) const
+    {
+        std::vector<SPointF> points;
+        for (const SPointF& p : unitPoints)
+            points.push_back({X(p.x), Y(p.y)});
+        m_Canvas.FillPolygon(points, colour);
+    }
+    void Line(float u0, float v0, float u1, float v1, float thickness, uint32_t colour) const
+    {
+        m_Canvas.DrawLine(X(u0), Y(v0), X(u1), Y(v1), thickness * Unit(), colour);
+    }
+    // An outlined oval: ink ring, then the fill.
+    void InkedOval(float cu, float cv, float ru, float rv, uint32_t colour) const
+    {
+        const float ring = 0.025f * Unit();
+        m_Canvas.FillEllipse(X(cu), Y(cv), ru * m_Box.w + ring, rv * m_Box.h + ring, kInk);
+        Oval(cu, cv, ru, rv, colour);
+    }
+    void InkedRect(float u, float v, float w, float h, uint32_t colour) const
+    {
+        const float ring = 0.025f * Unit();
+        m_Canvas.FillRect(X(u) - ring, Y(v) - ring, w * m_Box.w + 2 * ring, h * m_Box.h + 2 * ring, kInk);
+        Rect(u, v, w, h, colour);
+    }
+    void Frame(float u, float v, float w, float h, uint32_t colour) const
+    {
+        m_Canvas.FrameRect(X(u), Y(v), w * m_Box.w, h * m_Box.h, 0.05f * Unit(), colour);
+    }
+    void Shadow() const { Oval(0.5f, 0.94f, 0.42f, 0.05f, kShadow); }
+
+private:
+    CCanvas& m_Canvas;
+    SShapeBox m_Box;
+};
+
+uint32_t Light(uint32_t colour)
+{
+    return CCanvas::Mix(colour, 0xFFFFFFFF, 0.45f);
+}
+
+uint32_t Dark(uint32_t colour)
+{
+    return CCanvas::Shade(colour, 0.6f);
+}
+
+void Key(const CPen& p, uint32_t c)
+{
+    p.InkedOval(0.25f, 0.5f, 0.19f, 0.26f, c);
+    p.Oval(0.25f, 0.5f, 0.08f, 0.11f, Dark(c));
+    p.InkedRect(0.42f, 0.44f, 0.52f, 0.12f, c);
+    p.InkedRect(0.74f, 0.56f, 0.07f, 0.16f, c);
+    p.InkedRect(0.86f, 0.56f, 0.07f, 0.22f, c);
+    p.Rect(0.44f, 0.45f, 0.48f, 0.03f, Light(c));
+}
+
+void Lamp(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.InkedOval(0.5f, 0.78f, 0.3f, 0.13f, c);
+    p.InkedRect(0.44f, 0.2f, 0.12f, 0.5f, Dark(c));
+    p.Poly({{0.2f, 0.45f}, {0.35f, 0.08f}, {0.65f, 0.08f}, {0.8f, 0.45f}}, kInk);
+    p.Poly({{0.23f, 0.43f}, {0.37f, 0.1f}, {0.63f, 0.1f}, {0.77f, 0.43f}}, Light(c));
+    p.Oval(0.5f, 0.3f, 0.08f, 0.08f, 0xE0FFF3A0);
+}
+
+void Book(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.Poly({{0.1f, 0.25f}, {0.75f, 0.12f}, {0.92f, 0.72f}, {0.26f, 0.88f}}, kInk);
+    p.Poly({{0.13f, 0.27f}, {0.73f, 0.15f}, {0.89f, 0.7f}, {0.28f, 0.85f}}, c);
+    p.Poly({{0.26f, 0.85f}, {0.89f, 0.7f}, {0.9f, 0.76f}, {0.27f, 0.92f}}, 0xFFF4ECD8);
+    p.Line(0.33f, 0.42f, 0.7f, 0.34f, 0.03f, Light(c));
+    p.Line(0.36f, 0.52f, 0.73f, 0.44f, 0.03f, Light(c));
+}
+
+void Coin(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.InkedOval(0.5f, 0.5f, 0.4f, 0.4f, c);
+    p.Oval(0.5f, 0.5f, 0.3f, 0.3f, Light(c));
+    p.Oval(0.5f, 0.5f, 0.24f, 0.24f, c);
+    p.Rect(0.46f, 0.32f, 0.08f, 0.36f, Dark(c));
+}
+
+void Vase(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.InkedOval(0.5f, 0.62f, 0.3f, 0.3f, c);
+    p.InkedRect(0.38f, 0.1f, 0.24f, 0.3f, c);
+    p.Oval(0.5f, 0.1f, 0.16f, 0.05f, Dark(c));
+    p.Line(0.25f, 0.6f, 0.75f, 0.6f, 0.05f, Light(c));
+    p.Oval(0.4f, 0.55f, 0.05f, 0.12f, 0x60FFFFFF);
+}
+
+void Chest(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.InkedRect(0.1f, 0.4f, 0.8f, 0.48f, c);
+    p.Poly({{0.08f, 0.42f}, {0.15f, 0.15f}, {0.85f, 0.15f}, {0.92f, 0.42f}}, kInk);
+    p.Poly({{0.11f, 0.4f}, {0.17f, 0.18f}, {0.83f, 0.18f}, {0.89f, 0.4f}}, Light(c));
+    p.Rect(0.1f, 0.5f, 0.8f, 0.05f, 0xFF8A7A3A);
+    p.InkedRect(0.44f, 0.44f, 0.12f, 0.16f, 0xFFE0C040);
+}
+
+void Candle(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.InkedOval(0.5f, 0.88f, 0.3f, 0.07f, 0xFFB08040);
+    p.InkedRect(0.38f, 0.3f, 0.24f, 0.56f, c);
+    p.Line(0.5f, 0.3f, 0.5f, 0.22f, 0.03f, kInk);
+    p.Oval(0.5f, 0.14f, 0.07f, 0.11f, 0xFFFFB020);
+    p.Oval(0.5f, 0.16f, 0.035f, 0.06f, 0xFFFFF3B0);
+}
+
+void Gem(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.Poly({{0.2f, 0.35f}, {0.35f, 0.15f}, {0.65f, 0.15f}, {0.8f, 0.35f}, {0.5f, 0.88f}}, kInk);
+    p.Poly({{0.23f, 0.36f}, {0.36f, 0.18f}, {0.64f, 0.18f}, {0.77f, 0.36f}, {0.5f, 0.83f}}, c);
+    p.Poly({{0.23f, 0.36f}, {0.77f, 0.36f}, {0.5f, 0.83f}}, Dark(c));
+    p.Poly({{0.36f, 0.18f}, {0.5f, 0.36f}, {0.64f, 0.18f}}, Light(c));
+}
+
+void Letter(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.InkedRect(0.1f, 0.25f, 0.8f, 0.5f, c);
+    p.Line(0.1f, 0.25f, 0.5f, 0.55f, 0.03f, kInk);
+    p.Line(0.9f, 0.25f, 0.5f, 0.55f, 0.03f, kInk);
+    p.Oval(0.5f, 0.55f, 0.06f, 0.06f, 0xFFB02020);
+}
+
+void Scroll(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.InkedRect(0.18f, 0.2f, 0.64f, 0.6f, c);
+    p.InkedOval(0.18f, 0.5f, 0.06f, 0.32f, Dark(c));
+    p.InkedOval(0.82f, 0.5f, 0.06f, 0.32f, Dark(c));
+    for (float v = 0.32f; v < 0.72f; v += 0.1f)
+        p.Line(0.28f, v, 0.72f, v, 0.02f, 0xFF6A5A4A);
+}
+
+void Clock(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.InkedOval(0.5f, 0.5f, 0.4f, 0.4f, c);
+    p.Oval(0.5f, 0.5f, 0.32f, 0.32f, 0xFFF8F0DC);
+    for (int i = 0; i < 12; ++i)
+    {
+        const float a = float(i) * kPi / 6;
+        p.Line(0.5f + 0.27f * std::cos(a), 0.5f + 0.27f * std::sin(a), 0.5f + 0.31f * std::cos(a),
+               0.5f + 0.31f * std::sin(a), 0.02f, kInk);
+    }
+    p.Line(0.5f, 0.5f, 0.5f, 0.27f, 0.04f, kInk);
+    p.Line(0.5f, 0.5f, 0.66f, 0.56f, 0.03f, kInk);
+}
+
+void Crank(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.Line(0.15f, 0.75f, 0.6f, 0.3f, 0.1f, kInk);
+    p.Line(0.15f, 0.75f, 0.6f, 0.3f, 0.06f, c);
+    p.Line(0.6f, 0.3f, 0.85f, 0.5f, 0.1f, kInk);
+    p.Line(0.6f, 0.3f, 0.85f, 0.5f, 0.06f, c);
+    p.InkedOval(0.85f, 0.6f, 0.06f, 0.14f, 0xFF7A3A1A);
+    p.InkedOval(0.15f, 0.75f, 0.09f, 0.09f, Dark(c));
+}
+
+void Gear(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    for (int i = 0; i < 8; ++i)
+    {
+        const float a = float(i) * kPi / 4;
+        p.Line(0.5f, 0.5f, 0.5f + 0.42f * std::cos(a), 0.5f + 0.42f * std::sin(a), 0.14f, kInk);
+        p.Line(0.5f, 0.5f, 0.5f + 0.4f * std::cos(a), 0.5f + 0.4f * std::sin(a), 0.1f, c);
+    }
+    p.InkedOval(0.5f, 0.5f, 0.3f, 0.3f, c);
+    p.Oval(0.5f, 0.5f, 0.1f, 0.1f, kInk);
+}
+
+void Hammer(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.Line(0.3f, 0.85f, 0.6f, 0.3f, 0.1f, kInk);
+    p.Line(0.3f, 0.85f, 0.6f, 0.3f, 0.07f, 0xFFA0703A);
+    p.Poly({{0.35f, 0.2f}, {0.62f, 0.08f}, {0.88f, 0.36f}, {0.7f, 0.48f}}, kInk);
+    p.Poly({{0.38f, 0.21f}, {0.62f, 0.11f}, {0.85f, 0.36f}, {0.7f, 0.45f}}, c);
+}
+
+void Cup(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.InkedOval(0.76f, 0.5f, 0.14f, 0.16f, c);
+    p.Oval(0.76f, 0.5f, 0.07f, 0.09f, Dark(c));
+    p.Poly({{0.15f, 0.25f}, {0.75f, 0.25f}, {0.68f, 0.85f}, {0.22f, 0.85f}}, kInk);
+    p.Poly({{0.18f, 0.28f}, {0.72f, 0.28f}, {0.66f, 0.82f}, {0.24f, 0.82f}}, c);
+    p.Oval(0.45f, 0.28f, 0.27f, 0.05f, Dark(c));
+}
+
+void Flower(const CPen& p, uint32_t c)
+{
+    p.Line(0.5f, 0.45f, 0.5f, 0.95f, 0.05f, 0xFF2F7A2A);
+    p.Oval(0.38f, 0.72f, 0.1f, 0.05f, 0xFF3E9A35);
+    for (int i = 0; i < 6; ++i)
+    {
+        const float a = float(i) * kPi / 3;
+        p.InkedOval(0.5f + 0.16f * std::cos(a), 0.32f + 0.16f * std::sin(a), 0.11f, 0.11f, c);
+    }
+    p.Oval(0.5f, 0.32f, 0.09f, 0.09f, 0xFFFFD030);
+}
+
+void Feather(const CPen& p, uint32_t c)
+{
+    p.Poly({{0.2f, 0.85f}, {0.35f, 0.4f}, {0.7f, 0.1f}, {0.8f, 0.2f}, {0.55f, 0.6f}}, kInk);
+    p.Poly({{0.24f, 0.8f}, {0.37f, 0.42f}, {0.69f, 0.14f}, {0.76f, 0.21f}, {0.53f, 0.58f}}, c);
+    p.Line(0.18f, 0.9f, 0.74f, 0.16f, 0.02f, Dark(c));
+}
+
+void Ring(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.InkedOval(0.5f, 0.6f, 0.34f, 0.26f, c);
+    p.Oval(0.5f, 0.6f, 0.24f, 0.17f, Light(c));
+    p.Oval(0.5f, 0.6f, 0.21f, 0.14f, 0xFFFFFFFF);
+    p.Poly({{0.4f, 0.3f}, {0.5f, 0.12f}, {0.6f, 0.3f}, {0.5f, 0.4f}}, 0xFF60C8F0);
+}
+
+void Bottle(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.InkedRect(0.3f, 0.4f, 0.4f, 0.5f, c);
+    p.InkedRect(0.42f, 0.1f, 0.16f, 0.32f, c);
+    p.Rect(0.42f, 0.06f, 0.16f, 0.06f, 0xFF8A5A2A);
+    p.Rect(0.34f, 0.55f, 0.32f, 0.18f, 0xFFF0E6C8);
+    p.Rect(0.36f, 0.42f, 0.06f, 0.44f, 0x50FFFFFF);
+}
+
+void Apple(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.InkedOval(0.38f, 0.56f, 0.26f, 0.3f, c);
+    p.InkedOval(0.62f, 0.56f, 0.26f, 0.3f, c);
+    p.Oval(0.5f, 0.56f, 0.3f, 0.28f, c);
+    p.Line(0.5f, 0.3f, 0.55f, 0.12f, 0.05f, 0xFF5A3A1A);
+    p.Oval(0.66f, 0.2f, 0.1f, 0.05f, 0xFF3E9A35);
+    p.Oval(0.36f, 0.46f, 0.06f, 0.1f, 0x70FFFFFF);
+}
+
+void Bell(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.Poly({{0.15f, 0.8f}, {0.3f, 0.25f}, {0.5f, 0.12f}, {0.7f, 0.25f}, {0.85f, 0.8f}}, kInk);
+    p.Poly({{0.19f, 0.77f}, {0.33f, 0.27f}, {0.5f, 0.16f}, {0.67f, 0.27f}, {0.81f, 0.77f}}, c);
+    p.InkedOval(0.5f, 0.85f, 0.08f, 0.07f, Dark(c));
+    p.Oval(0.5f, 0.09f, 0.05f, 0.05f, kInk);
+}
+
+void Hat(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.InkedOval(0.5f, 0.75f, 0.45f, 0.12f, c);
+    p.InkedRect(0.27f, 0.2f, 0.46f, 0.55f, c);
+    p.Rect(0.27f, 0.6f, 0.46f, 0.08f, 0xFFB02A2A);
+}
+
+void Glasses(const CPen& p, uint32_t c)
+{
+    p.InkedOval(0.28f, 0.55f, 0.2f, 0.18f, c);
+    p.InkedOval(0.72f, 0.55f, 0.2f, 0.18f, c);
+    p.Oval(0.28f, 0.55f, 0.15f, 0.13f, 0xC0CDE8F0);
+    p.Oval(0.72f, 0.55f, 0.15f, 0.13f, 0xC0CDE8F0);
+    p.Line(0.44f, 0.5f, 0.56f, 0.5f, 0.04f, kInk);
+}
+
+void Shell(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.Poly({{0.1f, 0.7f}, {0.2f, 0.3f}, {0.5f, 0.12f}, {0.8f, 0.3f}, {0.9f, 0.7f}, {0.5f, 0.85f}}, kInk);
+    p.Poly({{0.14f, 0.68f}, {0.23f, 0.32f}, {0.5f, 0.16f}, {0.77f, 0.32f}, {0.86f, 0.68f}, {0.5f, 0.81f}}, c);
+    for (float u = 0.25f; u <= 0.76f; u += 0.125f)
+        p.Line(0.5f, 0.82f, u, 0.25f, 0.02f, Dark(c));
+}
+
+void Star(const CPen& p, uint32_t c)
+{
+    std::vector<SPointF> points;
+    for (int i = 0; i < 10; ++i)
+    {
+        const float a = -kPi / 2 + float(i) * kPi / 5;
+        const float r = i % 2 == 0 ? 0.45f : 0.2f;
+        points.push_back({0.5f + r * std::cos(a), 0.52f + r * std::sin(a)});
+    }
+    p.Poly({points[0], points[1], points[2], points[3], points[4], points[5], points[6], points[7], points[8],
+            points[9]},
+           c);
+}
+
+void Mushroom(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.InkedRect(0.4f, 0.45f, 0.2f, 0.45f, 0xFFF2E8D0);
+    p.Poly({{0.1f, 0.52f}, {0.25f, 0.2f}, {0.5f, 0.1f}, {0.75f, 0.2f}, {0.9f, 0.52f}}, kInk);
+    p.Poly({{0.14f, 0.5f}, {0.27f, 0.22f}, {0.5f, 0.13f}, {0.73f, 0.22f}, {0.86f, 0.5f}}, c);
+    p.Oval(0.35f, 0.32f, 0.05f, 0.05f, 0xFFFFFFFF);
+    p.Oval(0.62f, 0.26f, 0.06f, 0.05f, 0xFFFFFFFF);
+}
+
+void Mailbox(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.45f, 0.5f, 0.1f, 0.5f, 0xFF6A4A2A);
+    p.InkedRect(0.15f, 0.2f, 0.7f, 0.35f, c);
+    p.Oval(0.5f, 0.2f, 0.35f, 0.12f, c);
+    p.Rect(0.25f, 0.3f, 0.5f, 0.05f, kInk);
+    p.InkedRect(0.82f, 0.12f, 0.05f, 0.2f, 0xFFD02020);
+}
+
+void Cottage(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.1f, 0.38f, 0.8f, 0.62f, c);
+    p.Poly({{0.02f, 0.42f}, {0.5f, 0.02f}, {0.98f, 0.42f}}, kInk);
+    p.Poly({{0.06f, 0.4f}, {0.5f, 0.05f}, {0.94f, 0.4f}}, 0xFF8A3A2A);
+    p.InkedRect(0.42f, 0.58f, 0.16f, 0.42f, 0xFF6A3A1A);
+    p.InkedRect(0.17f, 0.5f, 0.16f, 0.16f, 0xFFF0E090);
+    p.InkedRect(0.67f, 0.5f, 0.16f, 0.16f, 0xFFF0E090);
+    p.Rect(0.72f, 0.1f, 0.08f, 0.2f, kInk);
+}
+
+void Tree(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.43f, 0.5f, 0.14f, 0.5f, 0xFF6A4A2A);
+    p.InkedOval(0.5f, 0.32f, 0.42f, 0.3f, c);
+    p.Oval(0.35f, 0.25f, 0.18f, 0.14f, Light(c));
+    p.Oval(0.65f, 0.4f, 0.2f, 0.14f, Dark(c));
+}
+
+void Bush(const CPen& p, uint32_t c)
+{
+    p.InkedOval(0.3f, 0.6f, 0.28f, 0.35f, c);
+    p.InkedOval(0.7f, 0.6f, 0.28f, 0.35f, c);
+    p.Oval(0.5f, 0.45f, 0.3f, 0.35f, c);
+    p.Oval(0.4f, 0.4f, 0.12f, 0.1f, Light(c));
+}
+
+void Door(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.05f, 0.02f, 0.9f, 0.98f, c);
+    p.InkedRect(0.15f, 0.1f, 0.7f, 0.35f, Dark(c));
+    p.InkedRect(0.15f, 0.52f, 0.7f, 0.4f, Dark(c));
+    p.InkedOval(0.8f, 0.5f, 0.05f, 0.03f, 0xFFE0C040);
+}
+
+void Window(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.05f, 0.05f, 0.9f, 0.9f, c);
+    p.Rect(0.12f, 0.12f, 0.76f, 0.76f, 0xFF9ECBE6);
+    p.Rect(0.47f, 0.12f, 0.06f, 0.76f, c);
+    p.Rect(0.12f, 0.47f, 0.76f, 0.06f, c);
+    p.Poly({{0.15f, 0.15f}, {0.3f, 0.15f}, {0.15f, 0.3f}}, 0x80FFFFFF);
+}
+
+void Cabinet(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.05f, 0.05f, 0.9f, 0.92f, c);
+    p.InkedRect(0.12f, 0.12f, 0.36f, 0.78f, Light(c));
+    p.InkedRect(0.52f, 0.12f, 0.36f, 0.78f, Light(c));
+    p.Oval(0.44f, 0.5f, 0.02f, 0.02f, kInk);
+    p.Oval(0.56f, 0.5f, 0.02f, 0.02f, kInk);
+}
+
+void Table(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.02f, 0.2f, 0.96f, 0.12f, c);
+    p.InkedRect(0.08f, 0.32f, 0.08f, 0.66f, Dark(c));
+    p.InkedRect(0.84f, 0.32f, 0.08f, 0.66f, Dark(c));
+}
+
+void Shelf(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.02f, 0.02f, 0.96f, 0.96f, Dark(c));
+    for (float v = 0.3f; v < 1.0f; v += 0.32f)
+        p.InkedRect(0.02f, v, 0.96f, 0.05f, c);
+}
+
+void Fireplace(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.02f, 0.1f, 0.96f, 0.9f, c);
+    p.InkedRect(0.0f, 0.05f, 1.0f, 0.08f, Dark(c));
+    p.Rect(0.2f, 0.35f, 0.6f, 0.65f, 0xFF1A1210);
+    p.Oval(0.5f, 0.85f, 0.22f, 0.14f, 0xFFFF7A20);
+    p.Oval(0.5f, 0.82f, 0.12f, 0.1f, 0xFFFFD040);
+}
+
+void GrandClock(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.2f, 0.02f, 0.6f, 0.96f, c);
+    p.InkedOval(0.5f, 0.2f, 0.24f, 0.13f, 0xFFF8F0DC);
+    p.Line(0.5f, 0.2f, 0.5f, 0.11f, 0.04f, kInk);
+    p.Line(0.5f, 0.2f, 0.62f, 0.22f, 0.03f, kInk);
+    p.InkedRect(0.32f, 0.4f, 0.36f, 0.5f, Dark(c));
+    p.Line(0.5f, 0.42f, 0.5f, 0.75f, 0.02f, 0xFFE0C040);
+    p.Oval(0.5f, 0.78f, 0.06f, 0.035f, 0xFFE0C040);
+}
+
+void Workbench(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.0f, 0.3f, 1.0f, 0.14f, c);
+    p.InkedRect(0.05f, 0.44f, 0.1f, 0.56f, Dark(c));
+    p.InkedRect(0.85f, 0.44f, 0.1f, 0.56f, Dark(c));
+    p.InkedRect(0.15f, 0.75f, 0.7f, 0.06f, Dark(c));
+    p.InkedRect(0.6f, 0.15f, 0.2f, 0.15f, 0xFF7A7A80);
+}
+
+void Barrel(const CPen& p, uint32_t c)
+{
+    p.InkedOval(0.5f, 0.5f, 0.4f, 0.46f, c);
+    p.Rect(0.12f, 0.25f, 0.76f, 0.05f, kInk);
+    p.Rect(0.12f, 0.7f, 0.76f, 0.05f, kInk);
+    p.InkedOval(0.5f, 0.08f, 0.3f, 0.06f, Dark(c));
+}
+
+void Crate(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.05f, 0.05f, 0.9f, 0.9f, c);
+    p.Line(0.08f, 0.08f, 0.92f, 0.92f, 0.06f, Dark(c));
+    p.Line(0.92f, 0.08f, 0.08f, 0.92f, 0.06f, Dark(c));
+    p.Frame(0.05f, 0.05f, 0.9f, 0.9f, Dark(c));
+}
+
+void Painting(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.02f, 0.02f, 0.96f, 0.96f, 0xFFB08A3A);
+    p.Rect(0.1f, 0.1f, 0.8f, 0.8f, 0xFF9ECBE6);
+    p.Poly({{0.1f, 0.9f}, {0.4f, 0.45f}, {0.6f, 0.7f}, {0.75f, 0.5f}, {0.9f, 0.9f}}, c);
+    p.Oval(0.72f, 0.28f, 0.07f, 0.07f, 0xFFFFE080);
+}
+
+void Rug(const CPen& p, uint32_t c)
+{
+    p.Oval(0.5f, 0.5f, 0.5f, 0.5f, kInk);
+    p.Oval(0.5f, 0.5f, 0.48f, 0.46f, c);
+    p.Oval(0.5f, 0.5f, 0.34f, 0.3f, Light(c));
+    p.Oval(0.5f, 0.5f, 0.2f, 0.16f, c);
+}
+
+void Fence(const CPen& p, uint32_t c)
+{
+    p.Rect(0.0f, 0.35f, 1.0f, 0.08f, Dark(c));
+    p.Rect(0.0f, 0.7f, 1.0f, 0.08f, Dark(c));
+    // Pickets keep their shape however long the fence: their width follows the height.
+    const float width = std::min(0.08f, 0.3f * p.Aspect());
+    for (float u = width / 4; u < 1.0f; u += width * 1.5f)
+        p.Poly({{u, 0.15f}, {u + width / 2, 0.02f}, {u + width, 0.15f}, {u + width, 1.0f}, {u, 1.0f}}, c);
+}
+
+void Cloud(const CPen& p, uint32_t c)
+{
+    p.Oval(0.3f, 0.6f, 0.25f, 0.3f, c);
+    p.Oval(0.55f, 0.45f, 0.3f, 0.4f, c);
+    p.Oval(0.78f, 0.62f, 0.2f, 0.26f, c);
+}
+
+void Sun(const CPen& p, uint32_t c)
+{
+    p.Oval(0.5f, 0.5f, 0.5f, 0.5f, CCanvas::Mix(c, 0x00FFFFFF, 0.7f));
+    p.Oval(0.5f, 0.5f, 0.34f, 0.34f, c);
+}
+
+void Stairs(const CPen& p, uint32_t c)
+{
+    for (int i = 0; i < 6; ++i)
+    {
+        const float v = float(i) / 6;
+        p.InkedRect(float(i) / 8, 1 - v - 1.0f / 6, 1 - float(i) / 8, 1.0f / 6, i % 2 ? c : Dark(c));
+    }
+}
+
+void Lantern(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.InkedRect(0.3f, 0.25f, 0.4f, 0.55f, c);
+    p.Rect(0.36f, 0.31f, 0.28f, 0.43f, 0xFFFFE090);
+    p.Oval(0.5f, 0.52f, 0.08f, 0.12f, 0xFFFF9A20);
+    p.Poly({{0.25f, 0.27f}, {0.5f, 0.1f}, {0.75f, 0.27f}}, kInk);
+    p.InkedOval(0.5f, 0.07f, 0.06f, 0.04f, c);
+    p.InkedRect(0.26f, 0.8f, 0.48f, 0.08f, c);
+}
+
+void Arrow(const CPen& p, uint32_t c)
+{
+    p.Poly({{0.05f, 0.02f},
+            {0.05f, 0.8f},
+            {0.25f, 0.62f},
+            {0.42f, 0.98f},
+            {0.56f, 0.9f},
+            {0.4f, 0.56f},
+            {0.66f, 0.56f}},
+           kInk);
+    p.Poly({{0.1f, 0.12f},
+            {0.1f, 0.68f},
+            {0.26f, 0.54f},
+            {0.44f, 0.9f},
+            {0.5f, 0.87f},
+            {0.33f, 0.51f},
+            {0.55f, 0.51f}},
+           c);
+}
+
+void Hand(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.3f, 0.05f, 0.14f, 0.55f, c);
+    for (float u = 0.44f; u < 0.8f; u += 0.13f)
+        p.InkedRect(u, 0.3f, 0.12f, 0.3f, c);
+    p.Round(0.28f, 0.5f, 0.56f, 0.45f, 0.15f, kInk);
+    p.Round(0.31f, 0.52f, 0.5f, 0.4f, 0.12f, c);
+    p.Rect(0.31f, 0.06f, 0.12f, 0.5f, c);
+}
+
+void Magnifier(const CPen& p, uint32_t c)
+{
+    p.Line(0.55f, 0.55f, 0.92f, 0.92f, 0.14f, kInk);
+    p.Line(0.55f, 0.55f, 0.9f, 0.9f, 0.09f, 0xFF7A4A2A);
+    p.InkedOval(0.4f, 0.4f, 0.32f, 0.32f, c);
+    p.Oval(0.4f, 0.4f, 0.25f, 0.25f, 0xC0CDE8F0);
+    p.Oval(0.32f, 0.3f, 0.07f, 0.05f, 0xA0FFFFFF);
+}
+
+void Compass(const CPen& p, uint32_t c)
+{
+    p.InkedOval(0.5f, 0.5f, 0.45f, 0.45f, c);
+    p.Oval(0.5f, 0.5f, 0.37f, 0.37f, 0xFFF8F0DC);
+    p.Poly({{0.5f, 0.15f}, {0.58f, 0.5f}, {0.42f, 0.5f}}, 0xFFC02020);
+    p.Poly({{0.5f, 0.85f}, {0.58f, 0.5f}, {0.42f, 0.5f}}, kInk);
+}
+
+void Map(const CPen& p, uint32_t c)
+{
+    p.Poly({{0.05f, 0.2f},
+            {0.35f, 0.1f},
+            {0.65f, 0.2f},
+            {0.95f, 0.1f},
+            {0.95f, 0.8f},
+            {0.65f, 0.9f},
+            {0.35f, 0.8f},
+            {0.05f, 0.9f}},
+           kInk);
+    p.Poly({{0.08f, 0.22f},
+            {0.35f, 0.13f},
+            {0.65f, 0.23f},
+            {0.92f, 0.14f},
+            {0.92f, 0.78f},
+            {0.65f, 0.87f},
+            {0.35f, 0.77f},
+            {0.08f, 0.86f}},
+           c);
+    p.Line(0.2f, 0.7f, 0.5f, 0.45f, 0.03f, 0xFFB02020);
+    p.Line(0.5f, 0.45f, 0.78f, 0.35f, 0.03f, 0xFFB02020);
+}
+
+void Cross(const CPen& p, uint32_t c)
+{
+    p.Line(0.15f, 0.15f, 0.85f, 0.85f, 0.26f, kInk);
+    p.Line(0.85f, 0.15f, 0.15f, 0.85f, 0.26f, kInk);
+    p.Line(0.18f, 0.18f, 0.82f, 0.82f, 0.16f, c);
+    p.Line(0.82f, 0.18f, 0.18f, 0.82f, 0.16f, c);
+}
+
+void Triangle(const CPen& p, uint32_t c)
+{
+    p.Poly({{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 1.0f}}, kInk);
+    p.Poly({{0.12f, 0.06f}, {0.88f, 0.06f}, {0.5f, 0.86f}}, c);
+}
+
+void Tick(const CPen& p, uint32_t c)
+{
+    p.Line(0.15f, 0.55f, 0.42f, 0.82f, 0.2f, kInk);
+    p.Line(0.42f, 0.82f, 0.88f, 0.18f, 0.2f, kInk);
+    p.Line(0.18f, 0.56f, 0.42f, 0.79f, 0.12f, c);
+    p.Line(0.42f, 0.79f, 0.85f, 0.2f, 0.12f, c);
+}
+
+using ShapeFunction = void (*)(const CPen&, uint32_t);
+
+const std::map<std::string, ShapeFunction>& Shapes()
+{
+    static const std::map<std::string, ShapeFunction> shapes = {
+        {"apple", Apple},
+        {"arrow", Arrow},
+        {"compass", Compass},
+        {"hand", Hand},
+        {"magnifier", Magnifier},
+        {"map", Map},
+        {"barrel", Barrel},
+        {"bell", Bell},
+        {"book", Book},
+        {"bottle", Bottle},
+        {"bush", Bush},
+        {"cabinet", Cabinet},
+        {"candle", Candle},
+        {"chest", Chest},
+        {"clock", Clock},
+        {"cloud", Cloud},
+        {"coin", Coin},
+        {"cottage", Cottage},
+        {"crank", Crank},
+        {"crate", Crate},
+        {"cross", Cross},
+        {"cup", Cup},
+        {"door", Door},
+        {"feather", Feather},
+        {"fence", Fence},
+        {"fireplace", Fireplace},
+        {"flower", Flower},
+        {"gear", Gear},
+        {"gem", Gem},
+        {"glasses", Glasses},
+        {"grand_clock", GrandClock},
+        {"hammer", Hammer},
+        {"hat", Hat},
+        {"key", Key},
+        {"lamp", Lamp},
+        {"lantern", Lantern},
+        {"letter", Letter},
+        {"mailbox", Mailbox},
+        {"mushroom", Mushroom},
+        {"painting", Painting},
+        {"ring", Ring},
+        {"rug", Rug},
+        {"scroll", Scroll},
+        {"shelf", Shelf},
+        {"shell", Shell},
+        {"stairs", Stairs},
+        {"star", Star},
+        {"sun", Sun},
+        {"table", Table},
+        {"tick", Tick},
+        {"tree", Tree},
+        {"triangle", Triangle},
+        {"vase", Vase},
+        {"window", Window},
+        {"workbench", Workbench},
+    };
+    return shapes;
+}
+
+} // namespace
+
+bool CShapePainter::Paint(const std::string& shape, const SShapeBox& box, uint32_t colour)
+{
+    const auto found = Shapes().find(shape);
+    if (found == Shapes().end())
+        return false;
+    found->second(CPen(m_Canvas, box), colour);
+    return true;
+}
+
+bool CShapePainter::IsKnown(const std::string& shape)
+{
+    return Shapes().count(shape) != 0;
+}
+
+std::vector<std::string> CShapePainter::GetNames()
+{
+    std::vector<std::string> names;
+    for (const auto& [name, function] : Shapes())
+        names.push_back(name);
+    return names;
+}
+
+} // namespace mvtools
