@@ -23,6 +23,7 @@
 #include "graphics/Renderer.h"
 #include "graphics/RendererHost.h"
 #include "gui/BaseWindow.h"
+#include "gui/GuiHost.h"
 #include "gui/InputHost.h"
 #include "gui/InputRouter.h"
 #include "gui/WidgetFactory.h"
@@ -127,14 +128,33 @@ private:
     CApplication& m_Application;
 };
 
+// What the widgets ask of the application: the window on top and the design size. Game time and
+// interface sounds keep the host's own answers (the time system and the audio manager).
+class CApplication::CGuiLink : public mv::gui::CGuiHost
+{
+public:
+    explicit CGuiLink(CApplication& application) : m_Application(application) {}
+
+    boost::intrusive_ptr<mv::gui::CBaseWindow> GetTopWindow() override
+    {
+        return m_Application.GetTopWindow();
+    }
+    CPoint GetDesignSize() override { return m_Application.m_Renderer->GetSourceSize(); }
+
+private:
+    CApplication& m_Application;
+};
+
 CApplication::CApplication()
     : m_Settings(std::make_unique<CSettings>()), m_Renderer(std::make_unique<mv::graphics::CRenderer>()),
       m_InputRouter(std::make_unique<mv::gui::CInputRouter>()),
       m_RendererLink(std::make_unique<CRendererLink>(*this)),
-      m_InputLink(std::make_unique<CInputLink>(*this)), m_FpsCounter(std::make_unique<CFpsCounter>())
+      m_InputLink(std::make_unique<CInputLink>(*this)), m_GuiLink(std::make_unique<CGuiLink>(*this)),
+      m_FpsCounter(std::make_unique<CFpsCounter>())
 {
     m_Renderer->SetHost(m_RendererLink.get());
     m_InputRouter->SetHost(m_InputLink.get());
+    mv::gui::SetGuiHost(m_GuiLink.get());
     plat::SetProcessDpiAware();
     SeedRand(static_cast<unsigned>(std::time(nullptr)));
     s_Application = this;
@@ -152,6 +172,8 @@ CApplication::~CApplication()
     // The renderer must not call back into a destroyed application.
     m_Renderer->SetHost(nullptr);
     m_InputRouter->SetHost(nullptr);
+    if (&mv::gui::GetGuiHost() == m_GuiLink.get())
+        mv::gui::SetGuiHost(nullptr);
     if (s_Application == this)
         s_Application = nullptr;
 }

@@ -157,6 +157,7 @@ private:
     friend class CSystemIntegration;
     class CRendererLink;
     class CInputLink;
+    class CGuiLink;
 
     void ReadConfiguration();
     void MakeUserDataFolder();
@@ -180,6 +181,7 @@ private:
     std::unique_ptr<mv::gui::CInputRouter> m_InputRouter;
     std::unique_ptr<CRendererLink> m_RendererLink;
     std::unique_ptr<CInputLink> m_InputLink;
+    std::unique_ptr<CGuiLink> m_GuiLink;
     bool m_Minimized = false;
     bool m_Focused = true;
     bool m_SessionLocked = false;

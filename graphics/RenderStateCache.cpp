@@ -2,6 +2,7 @@
 
 #include "core/Color.h"
 #include "graphics/D3DDevice.h"
+#include "graphics/RenderSnapshot.h"
 #include "graphics/Vertex.h"
 #include "platform/gpu/Adapter.h"
 #include "platform/gpu/Device.h"
@@ -183,6 +184,8 @@ void CRenderStateCache::FlushBatch()
     if (device)
         device->DrawPrimitiveUP(m_BatchKind, PrimitiveCount(m_BatchKind, m_BatchCount), m_Batch,
                                 m_BatchStride);
+    if (m_SnapshotRequested && m_BatchStride == sizeof(Vertex))
+        CRenderSnapshot::OnVertices(m_BatchKind, reinterpret_cast<const Vertex*>(m_Batch), m_BatchCount);
     m_BatchCount = 0;
 }
 
@@ -207,6 +210,10 @@ void CRenderStateCache::ApplyStage(CDevice& device, uint32_t stage, bool force)
     {
         device.SetTexture(stage, desired.texture);
         applied.texture = desired.texture;
+        // Draws texture through stage 0 only; the second stage's forced reset is no texture change
+        // of a draw.
+        if (m_SnapshotRequested && stage == 0)
+            CRenderSnapshot::OnDeviceTextureChange(desired.texture);
     }
 }
 
@@ -247,6 +254,8 @@ void CRenderStateCache::ApplyStates(bool force)
             break;
         }
         m_AppliedBlendMode = m_DesiredBlendMode;
+        if (m_SnapshotRequested)
+            CRenderSnapshot::OnBlendChange(m_DesiredBlendMode);
     }
 }
 
@@ -296,6 +305,8 @@ bool CRenderStateCache::BeginScene()
     if (!device || CheckResult(device->BeginScene(), "Begin scene", 0))
         return false;
     device->Clear(CLEAR_TARGET, 0xFF000000u, 0.0f, 0);
+    if (m_SnapshotRequested)
+        CRenderSnapshot::Begin();
     for (TextureStageStates& stage : m_DesiredStages)
         stage.texture = nullptr;
     ApplyStates(true);
@@ -330,6 +341,11 @@ bool CRenderStateCache::EndScene()
         while (presented && query->GetData(&done, 1, GETDATA_FLUSH) == kFalse)
             std::this_thread::yield();
         query->Release();
+    }
+    if (m_SnapshotRequested)
+    {
+        CRenderSnapshot::Write();
+        m_SnapshotRequested = false;
     }
     return true;
 }

@@ -70,6 +70,10 @@ public:
     bool EnumDisplayModes(std::vector<DisplayMode>& modes);
     void OnModeChanged() {}
 
+    // Records the next frame's device work into a snapshot file (a developer's tool).
+    void RequestSnapshot() { m_SnapshotRequested = true; }
+    bool IsSnapshotRequested() const { return m_SnapshotRequested; }
+
     bool IsDirty() const { return m_Dirty; }
     uint32_t GetBatchCount() const { return m_BatchCount; }
     uint32_t GetAppliedBlendMode() const { return m_AppliedBlendMode; }
@@ -85,6 +89,7 @@ private:
     }
 
     bool m_UseEventQuery = true;
+    bool m_SnapshotRequested = false;
     bool m_Dirty = false;
     TextureStageStates m_DesiredStages[kStageCount];
     TextureStageStates m_AppliedStages[kStageCount];

@@ -9,6 +9,7 @@
 #include "core/RectF.h"
 #include "graphics/D3DDevice.h"
 #include "graphics/DrawContext.h"
+#include "graphics/PixelShader.h"
 #include "graphics/RenderStateCache.h"
 #include "graphics/RendererHost.h"
 #include "graphics/Surface.h"
@@ -42,11 +43,11 @@ plat::gpu::CDevice* Device()
     return CD3DDevice::Instance()->GetDevice();
 }
 
-// The device shader of an engine pixel shader. The engine's own shaders are not made yet, so the
-// pixel-shader stack holds none and every draw runs the device's two-stage evaluation.
-plat::gpu::CPixelShader* DeviceShader(const CPixelShader*)
+// The device shader of an engine pixel shader; without one the device evaluates the two texture
+// stages itself.
+plat::gpu::CPixelShader* DeviceShader(const CPixelShader* shader)
 {
-    return nullptr;
+    return CPixelShader::GetHandle(shader);
 }
 
 Vertex MakeVertex(const CPointF& p, uint32_t argb, float u = 0.0f, float v = 0.0f)
@@ -126,7 +127,10 @@ bool CRenderer::InitGraphics()
         "m_AspectOffset.Y=%f m_AspectOffset.X=%f",
         m_AspectK.x, m_AspectK.y, m_AspectOffset.y, m_AspectOffset.x);
     if (Device())
+    {
         m_StateCache->RestoreDefaults();
+        CPixelShader::RecreateAll();
+    }
     m_DeviceLost = false;
     return true;
 }
@@ -250,7 +254,10 @@ void CRenderer::ReleaseDeviceObjects(bool forReset)
     if (forReset)
         CTextureManager::Instance().ReleaseRenderTargets();
     else
+    {
+        CPixelShader::ReleaseAll();
         CTextureManager::Instance().ReleaseAll();
+    }
     CD3DDevice::Instance()->Release(forReset);
 }
 

@@ -1,6 +1,8 @@
 #include "game/minigames/HogPunishment.h"
 
+#include "anim/Clip.h"
 #include "core/FixedString.h"
+#include "game/minigames/DesignSize.h"
 #include "game/minigames/MinigameHost.h"
 #include "graphics/CursorManager.h"
 #include "sound/AudioManager.h"
@@ -14,6 +16,9 @@ constexpr uint32_t kMaxGap = 500;
 constexpr uint32_t kMisclicksToPunish = 5;
 constexpr uint32_t kDuration = 6000;
 } // namespace
+
+CHogPunishment::CHogPunishment() = default;
+CHogPunishment::~CHogPunishment() = default;
 
 void CHogPunishment::OnMisclick(uint32_t now)
 {
@@ -32,6 +37,12 @@ void CHogPunishment::Start()
     CMinigameHost& host = CMinigameHost::Get();
     host.DisableMenuButton(true);
     host.SetHudInputBlocked(true);
+    m_Clip = std::make_unique<mv::misc::anim::CClip>();
+    m_Clip->Load(mv::core::CFixedString("punishment"), true);
+    const mv::core::CPoint size = GetDesignSize();
+    m_Clip->SetPosition(mv::core::CPointF(float(size.x) / 2.0f, float(size.y) / 2.0f));
+    m_Clip->Seek(0);
+    m_Clip->Play();
     mv::sound::CAudioManager::Instance().PlaySound(mv::core::CFixedString("gui_punishment"));
     m_Active = true;
     m_Elapsed = 0;
@@ -39,11 +50,20 @@ void CHogPunishment::Start()
 
 void CHogPunishment::Update(uint32_t frameDelta)
 {
-    if (!m_Active)
-        return;
-    m_Elapsed += frameDelta;
-    if (m_Elapsed >= kDuration)
-        Stop();
+    if (m_Active)
+    {
+        m_Elapsed += frameDelta;
+        if (m_Elapsed >= kDuration)
+            Stop();
+    }
+    if (m_Clip)
+        m_Clip->Update();
+}
+
+void CHogPunishment::Render(mv::graphics::CRenderer& renderer)
+{
+    if (m_Clip)
+        m_Clip->Draw(renderer);
 }
 
 void CHogPunishment::Stop()
@@ -52,6 +72,7 @@ void CHogPunishment::Stop()
     if (!m_Active)
         return;
     m_Active = false;
+    m_Clip.reset();
     mv::gui::CCursorManager::Instance().SetLocked(false);
     CMinigameHost& host = CMinigameHost::Get();
     host.DisableMenuButton(false);

@@ -1,6 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+namespace mv::graphics
+{
+class CRenderer;
+}
+namespace mv::misc::anim
+{
+class CClip;
+}
 
 namespace game
 {
@@ -10,9 +20,15 @@ namespace game
 class CHogPunishment
 {
 public:
+    CHogPunishment();
+    ~CHogPunishment();
+    CHogPunishment(const CHogPunishment&) = delete;
+    CHogPunishment& operator=(const CHogPunishment&) = delete;
+
     // A miss at game time `now` (ms).
     void OnMisclick(uint32_t now);
     void Update(uint32_t frameDelta);
+    void Render(mv::graphics::CRenderer& renderer);
     // Ends the run of misses; a running punishment gives the input back.
     void Stop();
 
@@ -22,6 +38,7 @@ public:
 private:
     void Start();
 
+    std::unique_ptr<mv::misc::anim::CClip> m_Clip;
     uint32_t m_Elapsed = 0;
     uint32_t m_LastMisclick = 0;
     uint32_t m_RunCount = 0;

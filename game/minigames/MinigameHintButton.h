@@ -3,6 +3,16 @@
 #include "core/Rect.h"
 
 #include <cstdint>
+#include <memory>
+
+namespace mv::graphics
+{
+class CRenderer;
+}
+namespace mv::misc::anim
+{
+class CClip;
+}
 
 namespace game
 {
@@ -22,10 +32,14 @@ public:
     };
 
     CMinigameHintButton();
+    ~CMinigameHintButton();
+    CMinigameHintButton(const CMinigameHintButton&) = delete;
+    CMinigameHintButton& operator=(const CMinigameHintButton&) = delete;
 
     // Places the button in the corner of the current design size.
     void Layout();
     void Update();
+    void Render(mv::graphics::CRenderer& renderer);
     // Hovered (hand cursor) while inside the corner.
     bool OnMouseMove(int x, int y);
     // True when the press is the button's: the puzzle then solves itself when IsReady.
@@ -39,6 +53,11 @@ public:
     static uint32_t GetRechargeTime() { return s_RechargeTime; }
 
 private:
+    // The clip of the state: normal, hovered, first stage, recharging.
+    int GetClipIndex() const;
+    void RestartShownClip();
+
+    std::unique_ptr<mv::misc::anim::CClip> m_Clips[4];
     int m_State = kFirstStage;
     bool m_Hovered = false;
     mv::core::CRect m_ClickRect;

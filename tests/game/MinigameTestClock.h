@@ -2,6 +2,8 @@
 
 #include "core/TimeSystem.h"
 
+#include <cmath>
+
 namespace mvtest
 {
 
@@ -9,7 +11,8 @@ namespace mvtest
 class CMinigameTestClock
 {
 public:
-    CMinigameTestClock() : m_Now(mv::core::CTimeSystem::Instance().GetRealTime())
+    // Whole milliseconds from a reading ahead of the real clock, so that every step is exact.
+    CMinigameTestClock() : m_Now(std::floor(mv::core::CTimeSystem::Instance().GetRealTime()) + 1000.0)
     {
         mv::core::CTimeSystem::Instance().UpdateAt(m_Now);
     }

@@ -5,8 +5,8 @@
 #include "sound/AudioManagerHooks.h"
 #include "sound/SoundClock.h"
 #include "sound/SoundDefinitions.h"
-#include "tests/sound/FakeSoundOutput.h"
-#include "tests/sound/SoundFiles.h"
+#include "tests/support/FakeSoundOutput.h"
+#include "tests/support/SoundFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "sound/OggVorbisStream.h"
 
-#include "tests/sound/SoundFiles.h"
+#include "tests/support/SoundFiles.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

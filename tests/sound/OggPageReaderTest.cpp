@@ -1,6 +1,6 @@
 #include "sound/OggPageReader.h"
 
-#include "tests/sound/SoundFiles.h"
+#include "tests/support/SoundFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "sound/OggVorbisStream.h"
 
 #include "core/Log.h"
-#include "tests/sound/SoundFiles.h"
+#include "tests/support/SoundFiles.h"
 #include "tests/support/TempDir.h"
 #include "tools/lib/VorbisWriter.h"
 

@@ -4,7 +4,7 @@
 #include "sound/AudioManager.h"
 #include "sound/SoundClock.h"
 #include "sound/SoundDefinitions.h"
-#include "tests/sound/SoundFiles.h"
+#include "tests/support/SoundFiles.h"
 #include "tests/sound/WaveCapture.h"
 #include "tests/support/TempDir.h"
 #include "tools/lib/VorbisWriter.h"

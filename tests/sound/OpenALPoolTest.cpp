@@ -8,7 +8,7 @@
 #include "sound/SoundDefinitions.h"
 #include "sound/openalpool/OpenALChannel.h"
 #include "sound/openalpool/OpenALDevice.h"
-#include "tests/sound/SoundFiles.h"
+#include "tests/support/SoundFiles.h"
 #include "tests/sound/WaveCapture.h"
 
 #include <gtest/gtest.h>

@@ -2,12 +2,16 @@
 // exists and decodes with the engine's own readers, and every name one file gives another file
 // to look up is declared there.
 #include "core/FileSystem.h"
+#include "core/FixedString.h"
 #include "core/Settings.h"
 #include "core/SettingsGroup.h"
 #include "graphics/Font.h"
 #include "graphics/ImageDecoder.h"
 #include "graphics/ImageLib.h"
 #include "graphics/TextureCatalog.h"
+#include "gui/Widget.h"
+#include "gui/WidgetFactory.h"
+#include "gui/Window.h"
 #include "platform/FileOps.h"
 #include "sound/OggVorbisStream.h"
 #include "sound/SoundDefinitions.h"
@@ -173,6 +177,12 @@ TEST_F(DemoData, EveryTextureTheDataDrawsIsDeclared)
              {"properties/fonts.xml", "font", "image"},
              {"properties/guitemplates.xml", nullptr, "image"},
              {"properties/guitemplates.xml", nullptr, "background"},
+             {"properties/guitemplates.xml", nullptr, "slider_image"},
+             {"properties/guitemplates.xml", nullptr, "thumb_image"},
+             {"properties/guitemplates.xml", nullptr, "box_image"},
+             {"properties/guitemplates.xml", nullptr, "check_image"},
+             {"properties/guitemplates.xml", nullptr, "gray_box_image"},
+             {"properties/guitemplates.xml", nullptr, "gray_check_image"},
              {"properties/gui.xml", nullptr, "image"},
              {"properties/clips.xml", "image", "i_id"},
              {"properties/particle.xml", "particle", "tex_id"}})
@@ -211,14 +221,16 @@ TEST_F(DemoData, EverySoundFileDecodesAndEverySoundNameIsDefined)
              {"properties/guitemplates.xml", nullptr, "sound_on_press"},
              {"properties/guitemplates.xml", nullptr, "sound_on_over"},
              {"properties/guitemplates.xml", nullptr, "open_sound"},
-             {"properties/guitemplates.xml", nullptr, "close_sound"}})
+             {"properties/guitemplates.xml", nullptr, "close_sound"},
+             {"properties/guitemplates.xml", nullptr, "sound"},
+             {"properties/guitemplates.xml", nullptr, "sound_on_check"}})
     {
         const std::vector<std::string> names = Collect(file, element, key);
         used.insert(used.end(), names.begin(), names.end());
     }
     // The sounds the game itself plays by name.
     for (const char* name : {"gui_window_open_close", "gui_button_press", "gui_add_to_inventory",
-                             "gui_notepad_add", "main_menu_options"})
+                             "gui_notepad_add", "main_menu_options", "main_menu"})
         used.push_back(name);
     for (const std::string& name : used)
         EXPECT_EQ(sounds.count(name), 1u) << name;
@@ -300,6 +312,7 @@ TEST_F(DemoData, QuestScenesHaveContentObjectsInGuidOrderAndScriptsThatLinkUp)
     }
     const SettingsGroupPtr structure = quest->GetChild("Structure");
     ASSERT_EQ(structure->GetChildCount(), 2);
+    std::map<std::string, std::set<std::string>> levelScenes;
     for (SettingsGroupPtr level = structure->GetFirstChild(); level; level = level->GetNextSibling())
     {
         std::set<std::string> scenes;
@@ -335,6 +348,9 @@ TEST_F(DemoData, QuestScenesHaveContentObjectsInGuidOrderAndScriptsThatLinkUp)
                      }
                      if (IsNamed(group, "scene_block"))
                          targets.push_back(group.GetAttribute("scene"));
+                     const std::string& key = group.GetAttribute("key");
+                     if (IsNamed(group, "argument") && (key == "prev_scene" || key == "popup"))
+                         targets.push_back(group.GetAttribute("value"));
                  });
         }
         EXPECT_EQ(startScenes, 1) << level->GetAttribute("id");
@@ -342,6 +358,51 @@ TEST_F(DemoData, QuestScenesHaveContentObjectsInGuidOrderAndScriptsThatLinkUp)
             EXPECT_EQ(blocks.count(input), 1u) << input;
         for (const std::string& target : targets)
             EXPECT_EQ(scenes.count(target), 1u) << target;
+        levelScenes[level->GetAttribute("id")] = scenes;
+    }
+
+    // The hidden-object popups name levels and popup scenes that exist.
+    const SettingsGroupPtr popups = Load("properties/hog_popup_commnds.xml");
+    for (SettingsGroupPtr level = popups->GetFirstChild(); level; level = level->GetNextSibling())
+    {
+        ASSERT_EQ(levelScenes.count(level->GetAttribute("id")), 1u) << level->GetAttribute("id");
+        for (SettingsGroupPtr popup = level->GetFirstChild(); popup; popup = popup->GetNextSibling())
+            EXPECT_EQ(levelScenes[level->GetAttribute("id")].count(popup->GetAttribute("id")), 1u);
+    }
+}
+
+TEST_F(DemoData, EveryWindowTheGameBuildsHasTheChildrenItLooksUp)
+{
+    mv::gui::CWidgetFactory::Instance().RegisterStandardWidgets();
+    CSettings root;
+    ASSERT_TRUE(root.LoadXml("properties/guitemplates.xml"));
+    ASSERT_TRUE(root.LoadXml("properties/gui.xml"));
+    const SettingsGroupPtr templates = root.GetChild("GUITemplates");
+    const std::vector<std::pair<const char*, std::vector<const char*>>> windows = {
+        {"main_game_window", {"menu_button", "menu_back", "skip_btn", "skip_tutorial"}},
+        {"game_menu_window", {"resume_btn", "options_btn", "main_menu_btn"}},
+        {"generic_dialog_with_title",
+         {"title_label", "message_label", "ok_button", "cancel_button", "yes_button", "no_button"}},
+        {"generic_dialog_without_title",
+         {"message_label", "ok_button", "cancel_button", "yes_button", "no_button"}},
+        {"main_menu_window",
+         {"welcome_label", "change_player_button", "play_button", "bonus_button", "bonus_button_locked",
+          "bonus_btn_back", "bonus_btn_back_open", "options_button", "credits_btn", "extras_button",
+          "quit_button", "more_games_button", "guide_button", "skip_btn"}},
+        {"options_window",
+         {"music_volume_slider", "sound_volume_slider", "full_screen_checkbox", "custom_cursor_checkbox",
+          "preserve_aspect_ratio_checkbox", "ok_button", "cancel_button"}},
+    };
+    for (const auto& [id, children] : windows)
+    {
+        const SettingsGroupPtr node = root.GetChild("GUI")->FindChildByAttribute("window", "id", id, true);
+        ASSERT_TRUE(node) << id;
+        boost::intrusive_ptr<mv::gui::CWindow> window(new mv::gui::CWindow());
+        window->Load(*node, *templates);
+        window->UpdateLayout();
+        for (const char* child : children)
+            EXPECT_TRUE(window->FindChild(mv::core::CAtom(mv::core::CFixedString(child)), false))
+                << id << " " << child;
     }
 }
 

@@ -25,6 +25,8 @@ public:
     float X(float u) const { return m_Box.x + u * m_Box.w; }
     float Y(float v) const { return m_Box.y + v * m_Box.h; }
     float Unit() const { return std::min(m_Box.w, m_Box.h); }
+    // Height over width: how long a unit of v is in units of u.
+    float Aspect() const { return m_Box.w > 0 ? m_Box.h / m_Box.w : 1.0f; }
 
     void Rect(float u, float v, float w, float h, uint32_t colour) const
     {
@@ -487,8 +489,10 @@ void Fence(const CPen& p, uint32_t c)
 {
     p.Rect(0.0f, 0.35f, 1.0f, 0.08f, Dark(c));
     p.Rect(0.0f, 0.7f, 1.0f, 0.08f, Dark(c));
-    for (float u = 0.02f; u < 1.0f; u += 0.12f)
-        p.Poly({{u, 0.15f}, {u + 0.04f, 0.02f}, {u + 0.08f, 0.15f}, {u + 0.08f, 1.0f}, {u, 1.0f}}, c);
+    // Pickets keep their shape however long the fence: their width follows the height.
+    const float width = std::min(0.08f, 0.3f * p.Aspect());
+    for (float u = width / 4; u < 1.0f; u += width * 1.5f)
+        p.Poly({{u, 0.15f}, {u + width / 2, 0.02f}, {u + width, 0.15f}, {u + width, 1.0f}, {u, 1.0f}}, c);
 }
 
 void Cloud(const CPen& p, uint32_t c)
@@ -603,6 +607,20 @@ void Cross(const CPen& p, uint32_t c)
     p.Line(0.82f, 0.18f, 0.18f, 0.82f, 0.16f, c);
 }
 
+void Triangle(const CPen& p, uint32_t c)
+{
+    p.Poly({{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 1.0f}}, kInk);
+    p.Poly({{0.12f, 0.06f}, {0.88f, 0.06f}, {0.5f, 0.86f}}, c);
+}
+
+void Tick(const CPen& p, uint32_t c)
+{
+    p.Line(0.15f, 0.55f, 0.42f, 0.82f, 0.2f, kInk);
+    p.Line(0.42f, 0.82f, 0.88f, 0.18f, 0.2f, kInk);
+    p.Line(0.18f, 0.56f, 0.42f, 0.79f, 0.12f, c);
+    p.Line(0.42f, 0.79f, 0.85f, 0.2f, 0.12f, c);
+}
+
 using ShapeFunction = void (*)(const CPen&, uint32_t);
 
 const std::map<std::string, ShapeFunction>& Shapes()
@@ -657,7 +675,9 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"star", Star},
         {"sun", Sun},
         {"table", Table},
+        {"tick", Tick},
         {"tree", Tree},
+        {"triangle", Triangle},
         {"vase", Vase},
         {"window", Window},
         {"workbench", Workbench},

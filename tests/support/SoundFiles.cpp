@@ -1,4 +1,4 @@
-#include "tests/sound/SoundFiles.h"
+#include "tests/support/SoundFiles.h"
 
 #include "sound/SoundFileAccess.h"
 #include "tools/lib/VorbisWriter.h"

@@ -1,4 +1,4 @@
-#include "tests/sound/FakeSoundOutput.h"
+#include "tests/support/FakeSoundOutput.h"
 
 namespace mvtest
 {

@@ -1,0 +1,34 @@
+// Parses every input as an Ogg Theora file in memory, measures it, and decodes, restarts and converts
+// its frames.
+#include "graphics/video/TheoraStreamPart.h"
+#include "graphics/video/YuvConverter.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    mv::graphics::CTheoraStreamPart part;
+    if (size > UINT32_MAX || !part.LoadMemory(data, uint32_t(size)))
+        return 0;
+    part.StartDecoder();
+    const uint32_t duration = part.MeasureDuration();
+    part.Restart();
+    std::vector<uint8_t> frame;
+    for (int round = 0; round < 2; ++round)
+    {
+        part.DecodeUpTo(round == 0 ? duration / 2 : duration + 1000);
+        yuv_buffer yuv;
+        // Large frames are legal; converting them only slows the search down.
+        if (part.TakeFrame(yuv) && uint32_t(yuv.y_width) == part.GetLumaWidth() &&
+            uint32_t(yuv.y_height) == part.GetLumaHeight() && uint64_t(yuv.y_width) * yuv.y_height <= (1u << 18))
+        {
+            frame.resize(size_t(yuv.y_width) * yuv.y_height * 4);
+            mv::graphics::CYuvConverter::Convert(frame.data(), uint32_t(yuv.y_width), uint32_t(yuv.y_height),
+                                                 yuv.y_stride, yuv.uv_stride, yuv.uv_stride, yuv.y, yuv.u, yuv.v);
+        }
+        part.Restart();
+    }
+    return 0;
+}

@@ -1,0 +1,267 @@
+#include "core/ThreadPool.h"
+#include "graphics/video/VideoFactory.h"
+#include "graphics/video/WebMOpaqueVideo.h"
+#include "graphics/video/WebMStream.h"
+#include "graphics/video/WebMTranslucentVideo.h"
+
+#include "tests/graphics/VideoRig.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using mv::graphics::CWebMOpaqueVideo;
+using mv::graphics::CWebMStream;
+using mv::graphics::CWebMTranslucentVideo;
+using mv::mt::CThreadPool;
+using mvtools::CVideoPattern;
+using mvtools::CWebmWriter;
+using mvtools::SVideoSpec;
+using videotest::CVideoRig;
+
+namespace
+{
+
+SVideoSpec OneSecond()
+{
+    SVideoSpec spec;
+    spec.width = 64;
+    spec.height = 48;
+    return spec;
+}
+
+// Frame i shows for positions [40 i, 40 (i + 1)); the last stays when the video ends.
+int FrameAt(uint32_t position, int frames, int period = 40)
+{
+    return std::min(int(position) / period, frames - 1);
+}
+
+// The process-wide thread pool, running while the object lives.
+class CPoolScope
+{
+public:
+    explicit CPoolScope(bool start)
+    {
+        if (!start)
+            return;
+        CThreadPool::Create();
+        CThreadPool::Instance()->Start();
+    }
+    ~CPoolScope() { CThreadPool::Destroy(); }
+};
+
+} // namespace
+
+TEST(WebMVideo, ShowsEachFrameInItsWindowSyncAndOnThePoolFromDiskAndPack)
+{
+    for (const bool pool : {false, true})
+    {
+        for (const bool packed : {false, true})
+        {
+            CVideoRig rig;
+            ASSERT_TRUE(rig.IsValid());
+            ASSERT_TRUE(rig.WriteVideo("clip.webm", OneSecond()));
+            if (packed)
+                ASSERT_TRUE(rig.PackFiles({"clip.webm"}));
+            CPoolScope scope(pool);
+            CWebMOpaqueVideo video;
+            ASSERT_TRUE(video.Open("clip.webm"));
+            EXPECT_EQ(video.GetWidth(), 64u);
+            EXPECT_EQ(video.GetDuration(), 1000u);
+            EXPECT_EQ(rig.Show(video).code, 0);
+            // 60 ticks a second over a 25-frames video: each frame covers two or three ticks.
+            for (uint32_t tick = 1; tick <= 70; ++tick)
+            {
+                rig.Tick(video, 16);
+                ASSERT_EQ(rig.Show(video).code, FrameAt(video.GetPosition(), 25))
+                    << "position " << video.GetPosition() << (pool ? " pool" : "") << (packed ? " packed" : "");
+            }
+        }
+    }
+}
+
+TEST(WebMVideo, LoopsSeeksAndIgnoresSeeksToTheEnd)
+{
+    for (const bool pool : {false, true})
+    {
+        CVideoRig rig;
+        ASSERT_TRUE(rig.IsValid());
+        SVideoSpec spec = OneSecond();
+        spec.keyInterval = 8;
+        ASSERT_TRUE(rig.WriteVideo("clip.webm", spec));
+        CPoolScope scope(pool);
+        CWebMOpaqueVideo video;
+        ASSERT_TRUE(video.Open("clip.webm"));
+        // Forward within a group of pictures, backward across key frames, and to the last frame.
+        for (uint32_t target : {100u, 260u, 900u, 30u, 600u, 999u, 0u})
+        {
+            video.Seek(target);
+            EXPECT_EQ(video.GetPosition(), target);
+            EXPECT_EQ(rig.Show(video).code, FrameAt(target, 25)) << target;
+        }
+        video.Seek(1000);
+        EXPECT_EQ(video.GetPosition(), 0u) << "a seek to the duration is ignored";
+
+        video.SetLooping(true);
+        video.Seek(960);
+        for (int tick = 0; tick < 10; ++tick)
+        {
+            rig.Tick(video, 16);
+            ASSERT_LT(video.GetPosition(), 1000u);
+            EXPECT_EQ(rig.Show(video).code, FrameAt(video.GetPosition(), 25)) << video.GetPosition();
+        }
+        video.SetLooping(false);
+        for (int tick = 0; tick < 80; ++tick)
+            rig.Tick(video, 16);
+        EXPECT_EQ(rig.Show(video).code, 24) << "an ended video keeps its last frame";
+    }
+}
+
+TEST(WebMVideo, WithoutADurationEndsAtTheFirstUpdate)
+{
+    CVideoRig rig;
+    ASSERT_TRUE(rig.IsValid());
+    CWebmWriter::SOptions options;
+    options.duration = false;
+    ASSERT_TRUE(rig.WriteVideo("clip.webm", OneSecond(), options));
+    CWebMOpaqueVideo video;
+    ASSERT_TRUE(video.Open("clip.webm"));
+    EXPECT_EQ(video.GetDuration(), 0u);
+    for (int tick = 0; tick < 10; ++tick)
+        rig.Tick(video, 40);
+    EXPECT_EQ(rig.Show(video).code, 0);
+}
+
+TEST(WebMVideo, HiddenReferenceFramesAreDecodedWithTheFrameAfterThem)
+{
+    for (const bool pool : {false, true})
+    {
+        CVideoRig rig;
+        ASSERT_TRUE(rig.IsValid());
+        CWebmWriter::SOptions options;
+        options.invisible = true;
+        SVideoSpec spec = OneSecond();
+        spec.busy = true;
+        spec.keyInterval = 0;
+        spec.frames = 60;
+        ASSERT_TRUE(rig.WriteVideo("clip.webm", spec, options));
+        // The file holds blocks that last no time.
+        CWebMStream stream;
+        ASSERT_TRUE(stream.Open("clip.webm"));
+        int hidden = 0;
+        stream.DecodeNext();
+        for (int block = 0; block < 70; ++block)
+        {
+            const uint32_t decoded = stream.DecodeAhead();
+            hidden += decoded > 1 ? 1 : 0;
+            stream.SkipBlocks(decoded);
+        }
+        EXPECT_GT(hidden, 0) << "the encoder made hidden frames";
+        stream.Close();
+
+        CPoolScope scope(pool);
+        CWebMOpaqueVideo video;
+        ASSERT_TRUE(video.Open("clip.webm"));
+        for (uint32_t tick = 1; tick <= 160; ++tick)
+        {
+            rig.Tick(video, 16);
+            ASSERT_EQ(rig.Show(video).code, FrameAt(video.GetPosition(), 60))
+                << video.GetPosition() << (pool ? " pool" : "");
+        }
+    }
+}
+
+TEST(WebMVideo, TranslucentStreamsKeepTheirOwnFrameTimes)
+{
+    for (const bool pool : {false, true})
+    {
+        CVideoRig rig;
+        ASSERT_TRUE(rig.IsValid());
+        SVideoSpec alpha = OneSecond();
+        alpha.alpha = true;
+        alpha.fps = 10;
+        alpha.frames = 10;
+        ASSERT_TRUE(rig.WriteVideo("color.webm", OneSecond()));
+        ASSERT_TRUE(rig.WriteVideo("alpha.webm", alpha));
+        CPoolScope scope(pool);
+        CWebMTranslucentVideo video;
+        ASSERT_TRUE(video.Open("color.webm", "alpha.webm"));
+        for (uint32_t tick = 0; tick < 60; ++tick)
+        {
+            const uint32_t position = video.GetPosition();
+            const int alphaFrame = FrameAt(position, 10, 100);
+            const videotest::SShown shown = rig.Show(video);
+            EXPECT_NEAR(shown.alpha, CVideoPattern::CodeAlpha(uint32_t(alphaFrame)), 3) << position;
+            if (CVideoPattern::CodeAlpha(uint32_t(alphaFrame)) > 60)
+                EXPECT_EQ(shown.code, FrameAt(position, 25)) << position;
+            rig.Tick(video, 16);
+        }
+        // Reopening closes the streams first.
+        EXPECT_TRUE(video.Open("color.webm", "alpha.webm"));
+        EXPECT_EQ(video.GetPosition(), 0u);
+    }
+}
+
+TEST(WebMVideo, RefusesAudioOnlyMismatchedAndBrokenFiles)
+{
+    CVideoRig rig;
+    ASSERT_TRUE(rig.IsValid());
+    CWebmWriter::SOptions audioOnly, audioFirst;
+    audioOnly.audioOnly = true;
+    audioFirst.audioTrack = true;
+    SVideoSpec small = OneSecond();
+    small.height = 32;
+    ASSERT_TRUE(rig.WriteVideo("audio.webm", OneSecond(), audioOnly));
+    ASSERT_TRUE(rig.WriteVideo("both.webm", OneSecond(), audioFirst));
+    ASSERT_TRUE(rig.WriteVideo("color.webm", OneSecond()));
+    ASSERT_TRUE(rig.WriteVideo("small.webm", small));
+    CWebMOpaqueVideo video;
+    EXPECT_FALSE(video.Open("audio.webm"));
+    EXPECT_FALSE(video.Open("missing.webm"));
+    ASSERT_TRUE(video.Open("both.webm")) << "the first video track is taken";
+    rig.Tick(video, 500);
+    EXPECT_EQ(rig.Show(video).code, FrameAt(500, 25));
+    CWebMTranslucentVideo pair;
+    EXPECT_FALSE(pair.Open("color.webm", "small.webm"));
+
+    const std::string whole = rig.ReadFile("color.webm");
+    rig.WriteFile("garbage.webm", std::string(3000, '\x1A'));
+    EXPECT_FALSE(video.Open("garbage.webm"));
+    for (size_t cut : {size_t(4), size_t(40), size_t(120), whole.size() / 2, whole.size() - 3})
+    {
+        rig.WriteFile("cut.webm", whole.substr(0, cut));
+        EXPECT_FALSE(video.Open("cut.webm")) << cut;
+    }
+    rig.Tick(video, 16);
+    EXPECT_EQ(rig.Show(video).code, -1) << "a failed video draws nothing";
+}
+
+TEST(VideoFactory, ChoosesByNameAndReportsFailures)
+{
+    CVideoRig rig;
+    ASSERT_TRUE(rig.IsValid());
+    ASSERT_TRUE(rig.WriteVideo("clip.ogv", OneSecond()));
+    ASSERT_TRUE(rig.WriteVideo("clip.webm", OneSecond()));
+    rig.WriteFile("clip.OGV", rig.ReadFile("clip.ogv"));
+    mvtest::CLogCapture log;
+    bool ok = false;
+    std::unique_ptr<mv::graphics::CVideo> theora(mv::graphics::CreateOpaqueVideo("clip.ogv", &ok));
+    EXPECT_TRUE(ok);
+    std::unique_ptr<mv::graphics::CVideo> webm(mv::graphics::CreateOpaqueVideo("clip.webm", &ok));
+    EXPECT_TRUE(ok);
+    // Capitals make a WebM video, which cannot read Theora data.
+    std::unique_ptr<mv::graphics::CVideo> capitals(mv::graphics::CreateOpaqueVideo("clip.OGV", &ok));
+    ASSERT_NE(capitals, nullptr);
+    EXPECT_FALSE(ok);
+    EXPECT_NE(log.Text().find("Can't load opaque WebM video: clip.OGV"), std::string::npos) << log.Text();
+    std::unique_ptr<mv::graphics::CVideo> pair(
+        mv::graphics::CreateTranslucentVideo("missing.ogv", "clip.ogv", nullptr));
+    EXPECT_NE(log.Text().find("Can't load translucent Theora video: 'missing.ogv' and 'clip.ogv'"),
+              std::string::npos);
+    EXPECT_EQ(rig.Show(*capitals).code, -1);
+    EXPECT_EQ(rig.Show(*theora).code, 0);
+    // Natural size in opaque white: the last column of the frame is drawn, the one after is not.
+    EXPECT_EQ(rig.Show(*webm, 63, 47).code, 0);
+    EXPECT_EQ(rig.Show(*webm, 64, 47).code, -1);
+}
