@@ -10,7 +10,6 @@
 #include "core/StringTable.h"
 #include "core/SystemIntegration.h"
 #include "core/ThreadPool.h"
-#include "game/shell/GameGuiHost.h"
 #include "game/shell/ProfileManager.h"
 #include "game/shell/StatisticsOverlay.h"
 #include "graphics/CursorManager.h"
@@ -23,7 +22,6 @@
 #include "graphics/TextureManagerHooks.h"
 #include "gui/ApplicationSettings.h"
 #include "gui/BaseWindow.h"
-#include "gui/GuiHost.h"
 #include "platform/Display.h"
 #include "platform/MessageBox.h"
 #include "platform/WindowsMessages.h"
@@ -49,15 +47,13 @@ const char16_t* GetTemplateTitle()
 
 CGameApplication::CGameApplication()
     : m_Declarations(std::make_unique<mv::core::CResourceDeclarations>()),
-      m_Statistics(std::make_unique<CStatisticsOverlay>("cheatfont")),
-      m_GuiHost(std::make_unique<CGameGuiHost>(*this))
+      m_Statistics(std::make_unique<CStatisticsOverlay>("cheatfont"))
 {
 }
 
 CGameApplication::~CGameApplication()
 {
     CGameApplication::Shutdown();
-    mv::gui::SetGuiHost(nullptr);
     SetSystemIntegration(nullptr);
 }
 
@@ -72,7 +68,6 @@ void CGameApplication::InstallHooks()
     mv::gui::InstallCursorService();
     mv::gui::InstallCursorManagerHooks(*this);
     mv::core::InstallInputReplayHooks(*this);
-    mv::gui::SetGuiHost(m_GuiHost.get());
     // The application outlives every widget that reads its settings.
     mv::gui::SetApplicationSettings(
         boost::shared_ptr<mv::core::CSettingsGroup>(&GetSettings(), [](mv::core::CSettingsGroup*) {}));

@@ -14,7 +14,6 @@ class CStandaloneApplicationWindows;
 namespace game
 {
 
-class CGameGuiHost;
 class CStatisticsOverlay;
 
 // The first line of the version box.
@@ -58,7 +57,6 @@ private:
     std::unique_ptr<mv::core::CStandaloneApplicationWindows> m_Host;
     std::unique_ptr<mv::core::CResourceDeclarations> m_Declarations;
     std::unique_ptr<CStatisticsOverlay> m_Statistics;
-    std::unique_ptr<CGameGuiHost> m_GuiHost;
     bool m_HadProfiles = false;
 };
 
