@@ -1,5 +1,7 @@
 #include "core/Application.h"
 #include "core/Point.h"
+#include "core/PointF.h"
+#include "core/Random.h"
 #include "game/minigames/Hog.h"
 #include "game/minigames/RegisterMinigames.h"
 #include "graphics/CursorManager.h"
@@ -236,6 +238,22 @@ TEST_F(HogSceneTest, ASaveTakenAfterTheRewardButtonEndsTheSceneOnTheNextFrame)
     m_Level.Frame();
     EXPECT_TRUE(hog->GetItemList().IsCompleted());
     EXPECT_EQ(m_Level.Host().m_OpenedScenes, std::vector<std::string>{"hall"});
+}
+
+TEST_F(HogSceneTest, TheHintPointsAtAnItemStillToBeFound)
+{
+    mv::core::SeedRand(7);
+    for (int x : {340, 540, 740})
+        ASSERT_TRUE(Press(x, 140));
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(m_Hog->GetHintTarget(""), Object("hog1_coin_b"));
+    Object("hog1_coin_b")->AddFlags(qe::kObjectDisabled);
+    EXPECT_EQ(m_Hog->GetHintTarget(""), nullptr) << "a disabled item is not hinted";
+    bool showArrow = false;
+    mv::core::CPointF position;
+    m_Hog->GetHintPosition(Object("hog1_coin_b"), showArrow, position);
+    EXPECT_TRUE(showArrow);
+    EXPECT_FLOAT_EQ(position.x, 940.0f) << "the middle of the item's area";
 }
 
 TEST_F(HogSceneTest, IsTheCurrentSceneOnceUpdated)

@@ -70,6 +70,22 @@ TEST_F(MinigameManagerTest, AMinigameOfAnotherSceneWaitsForItsScene)
     EXPECT_EQ(Live(0)->m_Calls, "init activate deactivate ");
 }
 
+TEST_F(MinigameManagerTest, TellsWhetherAnActiveMinigameLivesInAMiniscene)
+{
+    ASSERT_TRUE(m_Level.Build(kScenes + std::string("<scene id=\"box\" guid=\"s3\" flags=\"2\" size=\"400 300\"/>\n"),
+                              Content(Probe("m1")) + "<scene_content guid=\"s3\"><objects/><scripts>" + Probe("m2") +
+                                  "</scripts></scene_content>\n"));
+    m_Level.Show("room");
+    m_Level.Frame();
+    EXPECT_TRUE(m_Level.Manager().HasActiveInScene(m_Level.Scene("room")));
+    EXPECT_FALSE(m_Level.Manager().HasActiveInMiniscene(nullptr));
+    m_Level.Show("box");
+    EXPECT_TRUE(m_Level.Manager().HasActiveInMiniscene(nullptr));
+    EXPECT_TRUE(m_Level.Manager().HasActiveInMiniscene(m_Level.Scene("box")));
+    EXPECT_FALSE(m_Level.Manager().HasActiveInMiniscene(m_Level.Scene("room")));
+    EXPECT_FALSE(m_Level.Manager().HasActiveInScene(m_Level.Scene("room")));
+}
+
 TEST_F(MinigameManagerTest, APressHandledByTheFirstNeverReachesTheSecond)
 {
     Start(Content(Probe("m1") + Probe("m2")));

@@ -34,7 +34,7 @@ std::string Content(const char* name)
            "<image id=\"piece\" guid=\"o1\" offset=\"150 150\" size=\"40 40\"/>\n" +
            Square("grab", "o2", 100, 100, 100) + Square("target", "o3", 600, 100, 100) +
            Square("board", "o4", 0, 0, 1000) + "</objects><scripts>" +
-           CMinigameQuestLevel::MinigameBlock("p1", name, {{"say_hint_text", "1203"}}) +
+           CMinigameQuestLevel::MinigameBlock("p1", name, {{"say_hint", "1100"}, {"say_hint_text", "1203"}}) +
            "</scripts></scene_content>\n<scene_content guid=\"s2\"><objects/><scripts/></scene_content>\n";
 }
 
@@ -139,6 +139,7 @@ TEST_P(MinigamePuzzleFrameTest, TheHintTextToggles)
     const CPoint press = IsFull() ? CPoint(1366 - 75, 768 - 180) : CPoint(1366 - 100, 768 - 135);
     ASSERT_TRUE(Press(press.x, press.y));
     ASSERT_EQ(host.m_Said.size(), 1u);
+    // The later of two records whose names hold "say_hint" counts.
     EXPECT_EQ(host.m_Said[0], IsFull() ? 1203 : 1908);
     EXPECT_TRUE(Press(press.x, press.y));
     EXPECT_FALSE(host.m_ReplicaShowing);
