@@ -1,9 +1,10 @@
 # make run: build the release configuration (the demo game's data with it) and start the game.
 # make test: build the test configuration (clang, AddressSanitizer, UndefinedBehaviorSanitizer) and run every suite.
+# make fuzz: explore with every fuzz target for FUZZ_SECONDS (default 120) each, from random seeds.
 JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: deps run test bench release clean
+.PHONY: deps run test fuzz bench release clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -23,6 +24,9 @@ build/test/build.ninja:
 test: deps build/test/build.ninja
 	cmake --build build/test -j $(JOBS)
 	cd build/test && ctest --output-on-failure -j $(JOBS)
+
+fuzz: deps build/test/build.ninja
+	cmake --build build/test -j $(JOBS) --target fuzz_explore
 
 build/bench/build.ninja:
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMV_TESTS=ON

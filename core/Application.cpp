@@ -2,6 +2,7 @@
 
 #include "core/Color.h"
 #include "core/CrashHandler.h"
+#include "core/FontManager.h"
 #include "core/FpsCounter.h"
 #include "core/FrameTimer.h"
 #include "core/Log.h"
@@ -10,6 +11,7 @@
 #include "core/PointF.h"
 #include "core/Quad.h"
 #include "core/Random.h"
+#include "core/ResourceDeclarations.h"
 #include "core/RectF.h"
 #include "core/Settings.h"
 #include "core/StandaloneApplicationWindows.h"
@@ -22,6 +24,7 @@
 #include "core/TimeSystem.h"
 #include "graphics/Renderer.h"
 #include "graphics/RendererHost.h"
+#include "graphics/TextureManager.h"
 #include "gui/BaseWindow.h"
 #include "gui/GuiHost.h"
 #include "gui/InputHost.h"
@@ -32,6 +35,7 @@
 #include "platform/System.h"
 #include "platform/UserFolders.h"
 #include "platform/WindowsMessages.h"
+#include "sound/AudioManager.h"
 
 #include <ctime>
 
@@ -146,7 +150,8 @@ private:
 };
 
 CApplication::CApplication()
-    : m_Settings(std::make_unique<CSettings>()), m_Renderer(std::make_unique<mv::graphics::CRenderer>()),
+    : m_Settings(std::make_unique<CSettings>()),
+      m_ResourceDeclarations(std::make_unique<CResourceDeclarations>()), m_Renderer(std::make_unique<mv::graphics::CRenderer>()),
       m_InputRouter(std::make_unique<mv::gui::CInputRouter>()),
       m_RendererLink(std::make_unique<CRendererLink>(*this)),
       m_InputLink(std::make_unique<CInputLink>(*this)), m_GuiLink(std::make_unique<CGuiLink>(*this)),
@@ -243,6 +248,8 @@ bool CApplication::Init()
         m_Hooks.textureManagerSetAllOnDemand(allOnDemand);
     if (m_Hooks.audioManagerSetPreloadSounds)
         m_Hooks.audioManagerSetPreloadSounds(allOnDemand);
+    if (m_Hooks.audioManagerSetDebugLevel)
+        m_Hooks.audioManagerSetDebugLevel(m_DebugLevel);
     mv::mt::CThreadPool::Create();
     Log(1, "app init complete...");
     return true;
@@ -603,6 +610,21 @@ CTimeSystem& CApplication::GetTimeSystem()
     return CTimeSystem::Instance();
 }
 
+mv::graphics::CTextureManager& CApplication::GetTextureManager()
+{
+    return mv::graphics::CTextureManager::Instance();
+}
+
+CFontManager& CApplication::GetFontManager()
+{
+    return CFontManager::Instance();
+}
+
+mv::sound::CAudioManager& CApplication::GetAudioManager()
+{
+    return mv::sound::CAudioManager::Instance();
+}
+
 void CApplication::GetWindowSize(uint32_t& width, uint32_t& height) const
 {
     width = m_RequestedWidth;
@@ -725,6 +747,8 @@ void CApplication::Shutdown()
     Log(0, "shutdown...");
     m_State = StateShutDown;
     m_InputRouter->Clear();
+    if (m_Hooks.audioManagerShutdown)
+        m_Hooks.audioManagerShutdown();
     m_Renderer->ReleaseDeviceObjects(false);
     if (m_SystemIntegration)
     {

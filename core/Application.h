@@ -14,6 +14,12 @@
 namespace mv::graphics
 {
 class CRenderer;
+class CTextureManager;
+} // namespace mv::graphics
+
+namespace mv::sound
+{
+class CAudioManager;
 }
 
 namespace mv::gui
@@ -25,7 +31,9 @@ class CInputRouter;
 namespace mv::core
 {
 
+class CFontManager;
 class CFpsCounter;
+class CResourceDeclarations;
 class CSettings;
 class CSystemIntegration;
 class CTimeSystem;
@@ -38,6 +46,10 @@ struct SApplicationHooks
     // Init, with the "all_on_demand" setting.
     std::function<void(bool)> textureManagerSetAllOnDemand;
     std::function<void(bool)> audioManagerSetPreloadSounds;
+    // Init, with the "debug" level (3 and above writes sound statistics).
+    std::function<void(int)> audioManagerSetDebugLevel;
+    // Shutdown, after the root windows are gone: every sound stops and the device closes.
+    std::function<void()> audioManagerShutdown;
     // Once per tick, in this order.
     std::function<void()> audioManagerUpdate;
     std::function<void()> textureManagerUpdatePreload;
@@ -139,6 +151,7 @@ public:
     mv::graphics::CRenderer& GetRenderer() { return *m_Renderer; }
     mv::gui::CInputRouter& GetInputRouter() { return *m_InputRouter; }
     CSettings& GetSettings() { return *m_Settings; }
+    CResourceDeclarations& GetResourceDeclarations() { return *m_ResourceDeclarations; }
     CSystemIntegration* GetSystemIntegration() const { return m_SystemIntegration; }
     const std::u16string& GetUserDataPath() const { return m_UserDataPath; }
     int GetDebugLevel() const { return m_DebugLevel; }
@@ -150,8 +163,11 @@ public:
     uint32_t GetState() const { return m_State; }
     const CFpsCounter& GetFpsCounter() const { return *m_FpsCounter; }
     SApplicationHooks& GetHooks() { return m_Hooks; }
-    // The process's time system.
+    // The process's engine services.
     static CTimeSystem& GetTimeSystem();
+    static mv::graphics::CTextureManager& GetTextureManager();
+    static CFontManager& GetFontManager();
+    static mv::sound::CAudioManager& GetAudioManager();
 
 private:
     friend class CSystemIntegration;
@@ -176,6 +192,7 @@ private:
     std::u16string m_FullVersion;
     std::u16string m_WindowTitle;
     std::unique_ptr<CSettings> m_Settings;
+    std::unique_ptr<CResourceDeclarations> m_ResourceDeclarations;
     CSystemIntegration* m_SystemIntegration = nullptr;
     std::unique_ptr<mv::graphics::CRenderer> m_Renderer;
     std::unique_ptr<mv::gui::CInputRouter> m_InputRouter;

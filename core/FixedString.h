@@ -12,7 +12,7 @@ namespace mv::core
 // A narrow (UTF-8) name of fixed capacity that lives in place inside its owner: the fixed-string
 // layout of CStringBlock, so records holding names copy byte by byte and go unchanged into packs
 // and dumps. Capacity counts character slots including the terminating zero. The hash is a cache,
-// filled in by comparisons even on const values.
+// filled in by comparisons of values that are not const.
 template <int Capacity> class CFixedStringOf
 {
     static_assert(Capacity >= 2 && Capacity <= 0xFFFF);
@@ -78,12 +78,23 @@ public:
     }
     bool operator==(const char* text) const { return Compare(text) == 0; }
 
-    // Equal lengths, hashes and characters; fills in a missing hash of either side.
+    // Equal lengths, hashes and characters. A name reached through const (perhaps a record of a
+    // dump mapped read-only) is never written, nor is either side of ==: a missing hash is computed
+    // for the comparison only. Equals on a name that is not const caches its own hash.
     template <int Other> bool Equals(const CFixedStringOf<Other>& other) const
     {
-        return CStringBlock::Equals(Block(), other.Block(), 1);
+        return CStringBlock::EqualsReadOnly(this, &other, 1);
     }
-    template <int Other> bool operator==(const CFixedStringOf<Other>& other) const { return Equals(other); }
+    template <int Other> bool Equals(const CFixedStringOf<Other>& other)
+    {
+        UpdateHash();
+        return CStringBlock::EqualsReadOnly(this, &other, 1);
+    }
+    // Never writes either side.
+    template <int Other> bool operator==(const CFixedStringOf<Other>& other) const
+    {
+        return CStringBlock::EqualsReadOnly(this, &other, 1);
+    }
     template <int Other> bool operator<(const CFixedStringOf<Other>& other) const
     {
         return Compare(other) < 0;
@@ -99,6 +110,7 @@ public:
 
     // Index of the first occurrence of `text` at or after `start`, or -1.
     int Find(const char* text, int start = 0) const { return CStringBlock::Find(this, text, start, 1); }
+    int FindChars(const char* text, int start = 0) const { return Find(text, start); }
 
     // The block in the fixed-string layout, for CStringBlock operations.
     void* Block() const { return const_cast<CFixedStringOf*>(this); }
@@ -113,6 +125,12 @@ private:
 
 // The default capacity: names of widgets, scene objects, clips, sounds, textures and settings.
 using CFixedString = CFixedStringOf<88>;
+// The other capacities in use: time-group names, clip-library names, pack directory entries, and
+// texture, sound-definition and declaration names.
+using CFixedString24 = CFixedStringOf<24>;
+using CFixedString56 = CFixedStringOf<56>;
+using CFixedString112 = CFixedStringOf<112>;
+using CFixedString120 = CFixedStringOf<120>;
 
 template <int Capacity> bool AtomNotEqual(const CFixedStringOf<Capacity>& text, const char* other)
 {

@@ -48,12 +48,22 @@ public:
     }
     uint16_t UpdateHash() const { return CStringBlock::UpdateHash(Block(), 2); }
 
-    // Equal lengths, hashes and characters; fills in a missing hash of either side.
+    // Equal lengths, hashes and characters; as with the narrow names, only a value that is not const
+    // caches its own hash, and the other side is never written.
     template <int Other> bool Equals(const CFixedWStringOf<Other>& other) const
     {
-        return CStringBlock::Equals(Block(), other.Block(), 2);
+        return CStringBlock::EqualsReadOnly(this, &other, 2);
     }
-    template <int Other> bool operator==(const CFixedWStringOf<Other>& other) const { return Equals(other); }
+    template <int Other> bool Equals(const CFixedWStringOf<Other>& other)
+    {
+        UpdateHash();
+        return CStringBlock::EqualsReadOnly(this, &other, 2);
+    }
+    template <int Other> bool CompareEqual(const CFixedWStringOf<Other>& other) const { return Equals(other); }
+    template <int Other> bool operator==(const CFixedWStringOf<Other>& other) const
+    {
+        return CStringBlock::EqualsReadOnly(this, &other, 2);
+    }
 
     // The block in the fixed-string layout, for CStringBlock operations.
     void* Block() const { return const_cast<CFixedWStringOf*>(this); }
@@ -65,5 +75,9 @@ private:
     uint16_t m_Reserved;
     char16_t m_Chars[Capacity];
 };
+
+// The wide names have no default capacity: profile names take 15, cursor texts 28, device ids 124,
+// start-up texts 256 and speech-bubble texts 512.
+template <int Capacity> using CFixedWString = CFixedWStringOf<Capacity>;
 
 } // namespace mv::core

@@ -80,11 +80,16 @@ bool CFontManager::ReadDump(const FontDeclaration& declaration)
     const void* image = files.ReadFile(dump.c_str(), size);
     if (!image)
         return false;
+    const bool tagged = size >= 4 && std::memcmp(image, &graphics::FontData::kTag, 4) == 0;
     const graphics::FontData* data = AdoptBlock(image, size);
     files.FreeFile(image);
     if (!data)
     {
-        diag::ShowMessageBoxF("Error", "'%s' has wrong format version or is corrupted.", dump.c_str());
+        // A dump of the right version that fails its checks is damaged, not of another version.
+        if (tagged)
+            diag::ShowMessageBoxF("Error", "'%s' is damaged.", dump.c_str());
+        else
+            diag::ShowMessageBoxF("Error", "'%s' has wrong format version or is corrupted.", dump.c_str());
         return false;
     }
     m_Cache[declaration.m_File] = SCacheEntry{false, data};

@@ -47,9 +47,6 @@ const char* CheckEntry(const uint8_t* entry, uint64_t dataStart, const uint8_t* 
     const char* chars = static_cast<const char*>(CStringBlock::GetChars(entry));
     if (std::memchr(chars, 0, length) != nullptr)
         return "a name holds a zero character";
-    const uint16_t stored = CStringBlock::GetStoredHash(entry);
-    if (stored == 0 || stored != CStringBlock::ComputeHash(chars, length, 1))
-        return "a name has no valid stored hash";
     const uint64_t size = ReadU32(entry + kSizeOffset);
     const uint64_t offset = ReadU32(entry + kOffsetOffset);
     if (offset < dataStart + 4 || offset + size > fileSize)
@@ -57,25 +54,6 @@ const char* CheckEntry(const uint8_t* entry, uint64_t dataStart, const uint8_t* 
     if (ReadU32(file + offset - 4) != size)
         return "a file's size word does not match its entry";
     return nullptr;
-}
-
-// Each file's size word and data, as [start, end) byte ranges, must not share bytes.
-bool FilesOverlap(const uint8_t* directory, uint32_t count)
-{
-    std::vector<std::pair<uint64_t, uint64_t>> ranges(count);
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        const uint8_t* entry = directory + static_cast<size_t>(i) * CPackFile::kEntrySize;
-        const uint64_t offset = ReadU32(entry + kOffsetOffset);
-        ranges[i] = {offset - 4, offset + ReadU32(entry + kSizeOffset)};
-    }
-    std::sort(ranges.begin(), ranges.end());
-    for (uint32_t i = 1; i < count; ++i)
-    {
-        if (ranges[i].first < ranges[i - 1].second)
-            return true;
-    }
-    return false;
 }
 
 // One thread for the whole program reads packs ahead; a pack that goes away waits for it.
@@ -164,8 +142,6 @@ bool CPackFile::Validate(const uint8_t* data, size_t size, const char*& reason)
         if (!reason && i > 0 && CStringBlock::CompareBlock(entry - kEntrySize, entry, 1) >= 0)
             reason = "the directory is not sorted";
     }
-    if (!reason && FilesOverlap(directory, count))
-        reason = "two files overlap";
     return reason == nullptr;
 }
 

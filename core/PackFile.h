@@ -32,10 +32,11 @@ public:
     CPackFile(const CPackFile&) = delete;
     CPackFile& operator=(const CPackFile&) = delete;
 
-    // True when `size` bytes are a whole, sound pack: header, directory inside the file, sorted
-    // names that are terminated inside their capacity with their stored (non-zero) hash, every
-    // file's data and the size word before it inside the file, after the directory and not
-    // overlapping another file's. `reason` tells the first failed check.
+    // True when `size` bytes are a pack that can be read safely: header, directory inside the file,
+    // sorted names terminated inside their capacity, every file's data and the size word before it
+    // inside the file and after the directory. Files may share their data (a builder may store equal
+    // files once); a name whose stored hash is wrong is only never found. `reason` tells the first
+    // failed check.
     static bool Validate(const uint8_t* data, size_t size, const char*& reason);
 
     bool IsMapped() const { return m_View != nullptr; }

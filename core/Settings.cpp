@@ -26,10 +26,12 @@ constexpr char kNamedObject[] = "named_object";
 
 struct SParseContext
 {
-    CSettings* root;
+    CSettingsGroup* root;
     CAtom sourceFile;
     // The "name" of each open "named_object" element, by depth.
     CAtom objectNames[CXmlParser::kMaxDepth];
+    // Elements started and not yet ended: a document that stops inside one was cut short.
+    int openElements = 0;
 };
 
 // Marks a record as a "named_object" element (it has no group).
@@ -76,6 +78,7 @@ CSettingsGroup* FindParent(SParseContext& context, SXmlElement* elements, int de
 void OnStartElement(void* user, SXmlElement* elements, int depth)
 {
     SParseContext& context = *static_cast<SParseContext*>(user);
+    ++context.openElements;
     SXmlElement& element = elements[depth];
     if (IsName(element.m_Name, element.m_NameLength, kNamedObject))
     {
@@ -102,13 +105,24 @@ void OnAttribute(void* user, SXmlElement* elements, int depth, const char* name,
     if (CSettingsGroup* group = GroupOf(element))
     {
         const CFixedString attributeName(name, static_cast<int>(nameLength));
-        group->SetAttribute(CAtom(attributeName),
-                            CSettingsRefCountedConstString(std::string(value, valueLength)));
+        group->AppendAttribute(CAtom(attributeName),
+                               CSettingsRefCountedConstString(std::string(value, valueLength)));
     }
     else if (element.m_Spare[0] == kNamedObjectMark && IsName(name, nameLength, "name"))
     {
         context.objectNames[depth] = CAtom(CFixedString(value, static_cast<int>(valueLength)));
     }
+}
+
+void OnStartTagEnd(void*, SXmlElement* elements, int depth)
+{
+    if (CSettingsGroup* group = GroupOf(elements[depth]))
+        group->SortAttributes();
+}
+
+void OnEndElement(void* user, SXmlElement*, int)
+{
+    --static_cast<SParseContext*>(user)->openElements;
 }
 
 } // namespace
@@ -119,10 +133,21 @@ CSettings::~CSettings() = default;
 
 bool CSettings::ParseXml(const void* data, size_t size, const char* sourceFile)
 {
+    // A document is read into a root of its own and joins this tree only when all of it was read:
+    // a broken or truncated file must not leave half its groups behind.
+    CSettingsGroup parsed;
     // Paths can be longer than names; the file name is only used in messages.
-    SParseContext context{this, sourceFile ? CAtom(CFixedStringOf<1024>(sourceFile)) : CAtom(), {}};
-    return CXmlParser::Parse(static_cast<const char*>(data), size, &context, OnStartElement, OnAttribute,
-                             nullptr, nullptr, nullptr) == 1;
+    SParseContext context{&parsed, sourceFile ? CAtom(CFixedStringOf<1024>(sourceFile)) : CAtom(), {}, 0};
+    if (CXmlParser::Parse(static_cast<const char*>(data), size, &context, OnStartElement, OnAttribute,
+                          OnStartTagEnd, OnEndElement, nullptr) != 1)
+        return false;
+    if (context.openElements != 0)
+    {
+        CLog::Instance().Write("core", 3, "CSettings: %s ends inside an element", sourceFile ? sourceFile : "");
+        return false;
+    }
+    TakeChildren(parsed);
+    return true;
 }
 
 bool CSettings::LoadXmlText(const std::string& xml)

@@ -214,6 +214,29 @@ void CSettingsGroup::SetAttribute(const CAtom& name, const CSettingsRefCountedCo
     m_Attributes.insert(at, SSettingsAttribute{name, value});
 }
 
+void CSettingsGroup::AppendAttribute(const CAtom& name, const CSettingsRefCountedConstString& value)
+{
+    m_Attributes.push_back(SSettingsAttribute{name, value});
+}
+
+void CSettingsGroup::SortAttributes()
+{
+    // Stable: repeated names keep the order they were added in, as with SetAttribute.
+    std::stable_sort(m_Attributes.begin(), m_Attributes.end(),
+                     [](const SSettingsAttribute& a, const SSettingsAttribute& b)
+                     { return a.m_Name.Compare(b.m_Name) < 0; });
+}
+
+void CSettingsGroup::TakeChildren(CSettingsGroup& other)
+{
+    for (const SettingsGroupPtr& child : other.m_Children)
+        child->m_Parent = this;
+    m_Children.insert(m_Children.end(), other.m_Children.begin(), other.m_Children.end());
+    m_NamedObjects.insert(m_NamedObjects.end(), other.m_NamedObjects.begin(), other.m_NamedObjects.end());
+    other.m_Children.clear();
+    other.m_NamedObjects.clear();
+}
+
 void CSettingsGroup::SetAttribute(const char* name, const char* value)
 {
     SetAttribute(CAtom(CFixedString(name)), CSettingsRefCountedConstString(value));
@@ -377,6 +400,16 @@ bool CSettingsGroup::ReadWString(const char* name, std::u16string& out) const
         return false;
     out = AnsiToWide(found->m_Value.Get());
     return true;
+}
+
+CFixedString CSettingsGroup::GetString(const char* name) const
+{
+    return CFixedString(GetAttribute(name).c_str());
+}
+
+std::u16string CSettingsGroup::GetWString(const char* name) const
+{
+    return AnsiToWide(GetAttribute(name));
 }
 
 const char* CSettingsGroup::GetSourceFile() const

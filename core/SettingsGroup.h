@@ -75,6 +75,14 @@ public:
     // Appends the attribute and keeps the list sorted; a repeated name gives a second entry.
     void SetAttribute(const CAtom& name, const CSettingsRefCountedConstString& value);
     void SetAttribute(const char* name, const char* value);
+    // For readers that add many attributes at once: AppendAttribute adds without sorting, and
+    // SortAttributes (before the next lookup) gives the order SetAttribute would have given, in
+    // n log n rather than quadratic time.
+    void AppendAttribute(const CAtom& name, const CSettingsRefCountedConstString& value);
+    void SortAttributes();
+
+    // Moves every child of `other` (named objects with their names) after this group's children.
+    void TakeChildren(CSettingsGroup& other);
     const SSettingsAttribute* FindAttribute(const char* name) const;
     bool HasAttribute(const char* name) const { return FindAttribute(name) != nullptr; }
     // The value, or the shared empty text.
@@ -101,6 +109,10 @@ public:
     bool ReadColor(const char* name, CColor& out) const;
     // The value converted from the narrow encoding to UTF-16.
     bool ReadWString(const char* name, std::u16string& out) const;
+    // The value as a name (cut to the name's capacity); empty when absent.
+    CFixedString GetString(const char* name) const;
+    // The value converted as by ReadWString; empty when absent.
+    std::u16string GetWString(const char* name) const;
 
     // The file this group was read from (that of the nearest ancestor that knows it), or "".
     const char* GetSourceFile() const;

@@ -281,7 +281,7 @@ void CStandaloneApplicationWindows::GetCursorPos(CPoint& screenPoint)
     screenPoint = CPoint(p.x, p.y);
 }
 
-void CStandaloneApplicationWindows::SetSystemCursor(const SSystemCursor& cursor, bool apply)
+void CStandaloneApplicationWindows::SetSystemCursor(const mv::gui::CSystemCursor& cursor, bool apply)
 {
     m_Cursor = cursor;
     if (apply)
@@ -297,7 +297,7 @@ void CStandaloneApplicationWindows::ShowSystemCursor(bool show)
         return;
     }
     // The system knows its cursors by id only; a named cursor file falls back to the id's shape.
-    plat::SetSystemCursor(m_Cursor.id);
+    plat::SetSystemCursor(m_Cursor.GetId());
     plat::ShowCursor(true);
 }
 

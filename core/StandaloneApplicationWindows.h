@@ -48,8 +48,8 @@ public:
     void ClientToScreen(CPoint& point) override;
     void SetCursorPos(const CPoint& screenPoint) override;
     void GetCursorPos(CPoint& screenPoint) override;
-    void SetSystemCursor(const SSystemCursor& cursor, bool apply) override;
-    SSystemCursor GetSystemCursor() const override { return m_Cursor; }
+    void SetSystemCursor(const mv::gui::CSystemCursor& cursor, bool apply) override;
+    mv::gui::CSystemCursor GetSystemCursor() const override { return m_Cursor; }
     void ShowSystemCursor(bool show) override;
     bool IsSystemCursorShown() const override { return m_CursorShown; }
     void PostWindowMessage(uint32_t message, uint32_t wParam, int32_t lParam) override;
@@ -78,7 +78,7 @@ private:
     bool m_Break = false;
     plat::CSingleInstance m_SingleInstance;
     plat::SDisplayMode m_DesktopMode;
-    SSystemCursor m_Cursor;
+    mv::gui::CSystemCursor m_Cursor;
     bool m_CursorShown = true;
     std::array<SWindowMessage, kMessageRecords> m_Messages{};
     uint32_t m_Depth = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graphics/SystemCursor.h"
+
 #include <cstdint>
 #include <string>
 
@@ -25,14 +27,6 @@ struct SWindowMessage
     int32_t lParam = 0;
     int32_t result = 0;
     uint8_t inHandling = 0;
-};
-
-// The system cursor the host shows while no cursor of the game's own is drawn: a Windows cursor
-// id (platform/WindowsMessages.h IDC_*), or a cursor file name, which takes precedence when set.
-struct SSystemCursor
-{
-    uint32_t id = 32512; // IDC_ARROW
-    std::u16string name;
 };
 
 // Everything the application needs of the operating system: the main window and its styles, the
@@ -71,8 +65,8 @@ public:
     virtual bool QueryHost(uint32_t id);
     virtual void SetCursorPos(const CPoint& screenPoint) = 0;
     virtual void GetCursorPos(CPoint& screenPoint) = 0;
-    virtual void SetSystemCursor(const SSystemCursor& cursor, bool apply) = 0;
-    virtual SSystemCursor GetSystemCursor() const = 0;
+    virtual void SetSystemCursor(const mv::gui::CSystemCursor& cursor, bool apply) = 0;
+    virtual mv::gui::CSystemCursor GetSystemCursor() const = 0;
     virtual void ShowSystemCursor(bool show) = 0;
     virtual bool IsSystemCursorShown() const = 0;
     // Queues a message for the main window; the loop takes it before the system's own messages.

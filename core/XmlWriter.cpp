@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/TextConversion.h"
+#include "platform/FileOps.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -72,7 +73,8 @@ bool CXmlWriter::SaveToFile(const std::u16string& fileName) const
         if (fwrite(m_Chunks[i].get(), 1, size, file) != size)
             written = false;
     }
-    if (fflush(file) != 0)
+    // On the disk before the rename, so that a crash leaves the old file or the new one.
+    if (!plat::FlushToDisk(file))
         written = false;
     if (fclose(file) != 0)
         written = false;
@@ -82,7 +84,7 @@ bool CXmlWriter::SaveToFile(const std::u16string& fileName) const
         remove(temporary.c_str());
         return false;
     }
-    if (rename(temporary.c_str(), path.c_str()) != 0)
+    if (!plat::RenameFile(temporary, path))
     {
         CLog::Instance().Write(kChannel, 3, "Cannot replace file to save (\"%s\")", path.c_str());
         remove(temporary.c_str());

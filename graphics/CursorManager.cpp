@@ -163,7 +163,7 @@ void CCursorManager::ApplySystemCursor(CCursorDescriptor& descriptor, core::CSys
         if (m_Locked)
             host->ShowSystemCursor(false);
         else
-            host->SetSystemCursor(descriptor.GetSystemCursor().ToHostCursor(), true);
+            host->SetSystemCursor(descriptor.GetSystemCursor(), true);
     }
     m_AccessorySprite = &descriptor.GetAccessorySprite();
 }

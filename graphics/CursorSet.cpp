@@ -15,6 +15,12 @@ void CCursorSet::ResetLastIndex()
     m_LastIndex = -1;
 }
 
+void CCursorSet::DestroyDescriptors()
+{
+    m_Descriptors.fill(CCursorDescriptor());
+    ResetLastIndex();
+}
+
 bool CCursorSet::Add(const CCursorDescriptor& descriptor)
 {
     if (Count() >= kCapacity)

@@ -19,6 +19,8 @@ public:
 
     // The set becomes empty.
     void ResetLastIndex();
+    // Every slot back to an empty descriptor (sprites released) and the set empty.
+    void DestroyDescriptors();
     // Copies the descriptor into the next slot; false (and a log line) when the set is full.
     bool Add(const CCursorDescriptor& descriptor);
     int Count() const { return m_LastIndex + 1; }

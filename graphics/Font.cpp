@@ -1,6 +1,9 @@
 #include "graphics/Font.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstdint>
+#include <limits>
 
 namespace mv::graphics
 {
@@ -10,6 +13,11 @@ static_assert(std::endian::native == std::endian::little);
 
 namespace
 {
+
+int ClampToInt(int64_t value)
+{
+    return int(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 const FontGlyph* GlyphsOf(const FontData* data)
 {
@@ -111,10 +119,27 @@ int CFont::GetTextWidth(const std::u16string& text) const
     {
         const uint16_t code = uint16_t(c);
         if (const FontGlyph* glyph = FindGlyph(code))
-            width += glyph->m_Advance + m_SymbolGap + GetKerning(*glyph, previous);
+            width += double(glyph->m_Advance) + m_SymbolGap + GetKerning(*glyph, previous);
         previous = code;
     }
-    return int(width);
+    return int(std::clamp<double>(width, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+int CFont::GetUnderlineRow() const
+{
+    // Glyph pictures carry their top padding, so the drawn baseline lies that much lower.
+    const int64_t baselineRow = int64_t(m_Baseline) + m_PaddingTop;
+    const int64_t descent = std::max<int64_t>(0, int64_t(m_PixHeight) - m_Baseline);
+    return ClampToInt(baselineRow + std::max<int64_t>(1, descent / 3));
+}
+
+int CFont::GetStrikethroughRow() const
+{
+    const int64_t baselineRow = int64_t(m_Baseline) + m_PaddingTop;
+    const FontGlyph* x = FindGlyph(u'x');
+    const int64_t xHeight =
+        x && x->m_TopOffset < m_Baseline ? int64_t(m_Baseline) - x->m_TopOffset : int64_t(m_Baseline) / 2;
+    return ClampToInt(baselineRow - (xHeight + 1) / 2);
 }
 
 void CFont::SetData(const FontData* data)

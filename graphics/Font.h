@@ -88,8 +88,15 @@ public:
     const FontGlyph* GetGlyphTable() const;
     uint32_t GetGlyphCount() const { return m_Data ? m_Data->m_GlyphCount : 0; }
     // Sum of advance + symbol gap + kerning after the previous character over the characters that
-    // have a glyph; the previous character is the one before in the text, glyph or not.
+    // have a glyph; the previous character is the one before in the text, glyph or not. Saturates
+    // at the int range.
     int GetTextWidth(const std::u16string& text) const;
+
+    // Rows below the top of a line where text decorations go: the underline just below the baseline,
+    // a little lower for larger fonts; the strike-through line across the middle of the lower-case
+    // letters (the height of "x", or half the baseline without one).
+    int GetUnderlineRow() const;
+    int GetStrikethroughRow() const;
 
     // Takes the block (owned elsewhere, living as long as the font) and copies its metrics.
     void SetData(const FontData* data);

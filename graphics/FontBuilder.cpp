@@ -4,7 +4,9 @@
 #include "core/TextConversion.h"
 #include "core/XmlReader.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -46,6 +48,12 @@ uint8_t WidthToAdvance(const std::string& text)
     if (!(value > -2147483648.0 && value < 2147483648.0))
         return 0;
     return uint8_t(int32_t(value));
+}
+
+// Differences of clamped 32-bit values are taken in 64 bits and brought back into range.
+int32_t ClampToInt32(int64_t value)
+{
+    return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 float Ratio(int value, int total)
@@ -122,10 +130,10 @@ void CFontBuilder::ReadFontAttribute(const std::string& key, const std::string& 
     else if (key == "space")
         m_Header.m_Space = core::ParseInt(value.c_str());
     else if (key == "pixheight")
-        m_Header.m_PixHeight =
-            core::ParseInt(value.c_str()) - m_Header.m_PaddingTop - m_Header.m_PaddingBottom;
+        m_Header.m_PixHeight = ClampToInt32(int64_t(core::ParseInt(value.c_str())) - m_Header.m_PaddingTop -
+                                            m_Header.m_PaddingBottom);
     else if (key == "baseline")
-        m_Header.m_Baseline = m_Header.m_PixHeight - core::ParseInt(value.c_str());
+        m_Header.m_Baseline = ClampToInt32(int64_t(m_Header.m_PixHeight) - core::ParseInt(value.c_str()));
     else if (key == "symbolgap")
         m_Header.m_SymbolGap = core::ParseInt(value.c_str());
     else if (key == "linegap")
@@ -142,10 +150,11 @@ void CFontBuilder::ReadCharAttribute(const std::string& key, const std::string& 
         ReadFourIntegers(value, values);
         const int16_t left = int16_t(values[0]);
         const int16_t top = int16_t(values[1]);
+        // Files before version 2 give the bottom row inclusive; their widths were always exact.
         const int extra = m_Version < 2 ? 1 : 0;
         m_Current.m_X = left;
         m_Current.m_Y = top;
-        m_Current.m_Width = int16_t(int16_t(values[2]) - left + extra);
+        m_Current.m_Width = int16_t(int16_t(values[2]) - left);
         m_Current.m_Height = int16_t(int16_t(values[3]) - top + extra);
     }
     else if (key == "width")

@@ -135,8 +135,8 @@ struct PvrHeader
 bool ParseHeader(const CPvrBytes& bytes, PvrHeader& header)
 {
     const uint8_t* data = bytes.Data();
-    if (bytes.Size() < CPvrReader::kHeaderSize || ReadU32(data) != CPvrReader::kHeaderSize ||
-        std::memcmp(data + 44, "PVR!", 4) != 0)
+    // The first word (the header's size) is not read: other writers put other values there.
+    if (bytes.Size() < CPvrReader::kHeaderSize || std::memcmp(data + 44, "PVR!", 4) != 0)
         return false;
     header.m_Height = ReadU32(data + 4);
     header.m_Width = ReadU32(data + 8);

@@ -1,7 +1,5 @@
 #include "graphics/SystemCursor.h"
 
-#include "core/SystemIntegration.h"
-
 namespace mv::gui
 {
 
@@ -18,14 +16,6 @@ void CSystemCursor::CopyFileName(const FileName& fileName)
 {
     // The name is a fixed block; copying the block keeps its cached hash with it.
     m_FileName = fileName;
-}
-
-core::SSystemCursor CSystemCursor::ToHostCursor() const
-{
-    core::SSystemCursor cursor;
-    cursor.id = m_Id;
-    cursor.name = m_FileName.CStr();
-    return cursor;
 }
 
 } // namespace mv::gui

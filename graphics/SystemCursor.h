@@ -4,11 +4,6 @@
 
 #include <cstdint>
 
-namespace mv::core
-{
-struct SSystemCursor;
-}
-
 namespace mv::gui
 {
 
@@ -31,8 +26,6 @@ public:
 
     uint32_t GetId() const { return m_Id; }
     const FileName& GetFileName() const { return m_FileName; }
-    // The record the host shows.
-    core::SSystemCursor ToHostCursor() const;
 
 private:
     uint32_t m_Id = kArrow;

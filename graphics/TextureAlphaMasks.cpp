@@ -94,7 +94,7 @@ bool CTextureAlphaMasks::LoadDump(const void* data, size_t size)
     Clear();
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     const bool tagged = bytes != nullptr && size >= kHeaderSize && ReadU32(bytes) == kTag;
-    if (!tagged || !CheckEntries(bytes, size))
+    if (!tagged)
     {
         const uint32_t revision = bytes != nullptr && size >= 4 ? ReadU32(bytes) >> 24 : 0;
         core::CLog::Instance().Write(
@@ -104,6 +104,9 @@ bool CTextureAlphaMasks::LoadDump(const void* data, size_t size)
             kVersion, revision);
         return false;
     }
+    // A dump of this version that fails a check has already said how it is damaged.
+    if (!CheckEntries(bytes, size))
+        return false;
     m_Data = bytes;
     m_Size = size;
     return true;

@@ -224,15 +224,9 @@ bool CTextureCatalog::LoadDump(const void* data, size_t size)
             kVersion, revision);
         return false;
     }
+    // A dump of this version that fails a check has already said how it is damaged.
     if (!CheckDump(bytes, size))
-    {
-        core::CLog::Instance().Write(
-            kChannel, 3,
-            "Textures bindump is corrupted or has another version. Current revision: %u, "
-            "bindump's revision%u",
-            kVersion, ReadU32(bytes) >> 24);
         return false;
-    }
     Adopt(bytes, static_cast<uint32_t>(size), nullptr);
     return true;
 }

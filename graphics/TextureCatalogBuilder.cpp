@@ -362,11 +362,12 @@ void CTextureCatalogBuilder::ReadSurfaceSize(uint32_t& width, uint32_t& height)
 void CTextureCatalogBuilder::FinishImage()
 {
     const SImage& image = m_Image;
-    // A grid of 0 columns or rows has no frame size; it is one column or row.
-    const int columns = std::max<int>(image.m_Columns, 1);
-    const int rows = std::max<int>(image.m_Rows, 1);
     const bool hasParts =
         !image.m_Parts.empty() && image.m_Parts[0].m_Width != 0 && image.m_Parts[0].m_Height != 0;
+    // Without parts a grid of 0 columns or rows would have no frame size: it is one column or row.
+    // Parts take their frame size from the first part, so the grid keeps the values given.
+    const int columns = hasParts ? image.m_Columns : std::max<int>(image.m_Columns, 1);
+    const int rows = hasParts ? image.m_Rows : std::max<int>(image.m_Rows, 1);
     const bool single = columns * rows < 2 || image.m_Type == TextureInfo::kAnimNone;
     int frames = single ? 1 : columns * rows;
     if (frames > kMaxFrames)

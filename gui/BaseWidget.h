@@ -180,6 +180,8 @@ public:
     void MoveChildBefore(CWidget* child, CWidget* before);
     WidgetPtr FindChild(const core::CAtom& id, bool recursive) const;
     const WidgetList& GetChildren() const { return m_Children; }
+    // Read-only walk over the children in order.
+    const WidgetList& GetChildRange() const { return m_Children; }
     misc::CVectorCursor<WidgetPtr> GetChildCursor() const
     {
         return misc::CVectorCursor<WidgetPtr>(m_Children);
@@ -201,6 +203,7 @@ public:
     // --- Effects and tool tip ---
     void AttachClip(const EffectPtr& effect);
     const EffectList& GetClips() const { return m_Clips; }
+    const EffectList& GetClipRange() const { return m_Clips; }
     misc::CVectorCursor<EffectPtr> GetClipCursor() const { return misc::CVectorCursor<EffectPtr>(m_Clips); }
     void ClearClips() { m_Clips.clear(); }
     void SetToolTip(const std::u16string& text);

@@ -33,6 +33,11 @@ bool IsCurrentDeviceConnected()
 
 } // namespace
 
+CAudioDeviceWatcher::SDeviceProbe CAudioDeviceWatcher::OpenAlProbe()
+{
+    return SDeviceProbe{&ReadDefaultDeviceName, &IsCurrentDeviceConnected};
+}
+
 CAudioDeviceWatcher::~CAudioDeviceWatcher()
 {
     Stop();
@@ -63,8 +68,8 @@ void CAudioDeviceWatcher::Stop()
 
 std::string CAudioDeviceWatcher::ReadDeviceId()
 {
-    const std::string name = ReadDefaultDeviceName();
-    const bool connected = IsCurrentDeviceConnected();
+    const std::string name = m_Probe.readDefaultName();
+    const bool connected = m_Probe.isCurrentConnected();
     if (!connected && !m_Disconnected)
         ++m_Losses;
     m_Disconnected = !connected;

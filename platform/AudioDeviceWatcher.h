@@ -16,8 +16,17 @@ class CAudioDeviceWatcher
 {
 public:
     using Callback = void (*)(const char* deviceId, void* user);
+    // What the watcher asks of the audio system: the default output device's name, and whether the
+    // device in use still plays. Tests put their own in place of OpenAL's.
+    struct SDeviceProbe
+    {
+        std::string (*readDefaultName)();
+        bool (*isCurrentConnected)();
+    };
+    static SDeviceProbe OpenAlProbe();
 
-    CAudioDeviceWatcher() = default;
+    CAudioDeviceWatcher() : m_Probe(OpenAlProbe()) {}
+    explicit CAudioDeviceWatcher(const SDeviceProbe& probe) : m_Probe(probe) {}
     ~CAudioDeviceWatcher();
     CAudioDeviceWatcher(const CAudioDeviceWatcher&) = delete;
     CAudioDeviceWatcher& operator=(const CAudioDeviceWatcher&) = delete;
@@ -33,6 +42,7 @@ private:
     // with a mark that differs for every loss, so that each loss is reported once.
     std::string ReadDeviceId();
 
+    SDeviceProbe m_Probe;
     Callback m_Callback = nullptr;
     void* m_User = nullptr;
     uint32_t m_PeriodMs = 1000;

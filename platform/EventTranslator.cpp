@@ -238,6 +238,14 @@ void CEventTranslator::Translate(const SDL_Event& event, const STranslationConte
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         produced = TranslateKey(event, message);
+        if (produced && IsAltReturnPress(event, message))
+        {
+            // The system's menu-key command, which the game reads as its full-screen switch.
+            out.push_back(message);
+            message.message = WM_SYSCOMMAND;
+            message.wParam = SC_KEYMENU;
+            message.lParam = '\r';
+        }
         break;
     case SDL_TEXTINPUT:
         TranslateText(event, message, out);
@@ -329,6 +337,11 @@ bool CEventTranslator::TranslateMouseWheel(const SDL_Event& event, const STransl
     // Windows gives the wheel's point in screen coordinates.
     message.lParam = PointParam(wheel.mouseX + context.clientOrigin.x, wheel.mouseY + context.clientOrigin.y);
     return true;
+}
+
+bool CEventTranslator::IsAltReturnPress(const SDL_Event& event, const SMessage& keyMessage)
+{
+    return keyMessage.message == WM_SYSKEYDOWN && keyMessage.wParam == VK_RETURN && event.key.repeat == 0;
 }
 
 bool CEventTranslator::TranslateKey(const SDL_Event& event, SMessage& message)

@@ -47,6 +47,7 @@ private:
     bool TranslateMouseButton(const SDL_Event& event, const STranslationContext& context, SMessage& message);
     bool TranslateMouseWheel(const SDL_Event& event, const STranslationContext& context, SMessage& message);
     bool TranslateKey(const SDL_Event& event, SMessage& message);
+    static bool IsAltReturnPress(const SDL_Event& event, const SMessage& keyMessage);
     bool TranslateWindowEvent(const SDL_Event& event, const STranslationContext& context, SMessage& message);
     void TranslateText(const SDL_Event& event, const SMessage& base, std::vector<SMessage>& out);
     bool IsDoubleClick(uint8_t button, uint32_t time, int x, int y) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
@@ -88,6 +89,60 @@ bool SyncFile(const std::string& path)
     const bool synced = fsync(fd) == 0;
     close(fd);
     return synced;
+}
+
+bool CopyFileAtomic(const std::string& from, const std::string& to)
+{
+    FILE* source = fopen(from.c_str(), "rb");
+    if (!source)
+        return false;
+    std::string temporary = to + ".XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    FILE* target = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+    if (!target)
+    {
+        if (fd >= 0)
+            close(fd);
+        fclose(source);
+        return false;
+    }
+    char buffer[65536];
+    bool copied = true;
+    for (;;)
+    {
+        const size_t got = fread(buffer, 1, sizeof(buffer), source);
+        if (got > 0 && fwrite(buffer, 1, got, target) != got)
+            copied = false;
+        if (got < sizeof(buffer) || !copied)
+            break;
+    }
+    copied = copied && !ferror(source) && FlushToDisk(target);
+    fclose(source);
+    copied = fclose(target) == 0 && copied;
+    if (!copied || !RenameFile(temporary, to))
+    {
+        unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string GetExecutablePath()
+{
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path));
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof(path))
+        return {};
+    return std::string(path, static_cast<size_t>(length));
+}
+
+std::string GetExecutableFolder()
+{
+    const std::string path = GetExecutablePath();
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {};
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 int AccessPath(const std::string& path, int mode)

@@ -35,6 +35,15 @@ bool RenameFile(const std::string& from, const std::string& to);
 bool FlushToDisk(FILE* file);
 // The same for a file already written and closed.
 bool SyncFile(const std::string& path);
+// Copies `from` over `to` so that `to` is never seen half written: the copy goes to a temporary
+// file beside `to`, is flushed to the disk and renamed into place. False (and `to` untouched) on
+// any failure.
+bool CopyFileAtomic(const std::string& from, const std::string& to);
+
+// The running program's file (UTF-8 absolute path), and the folder that holds it; empty when the
+// system does not say.
+std::string GetExecutablePath();
+std::string GetExecutableFolder();
 
 // 0 when the path is accessible in `mode` (0 exists, 2 write, 4 read, 6 both), else -1.
 int AccessPath(const std::string& path, int mode);

@@ -107,6 +107,7 @@ public:
     void Update();
     // The application's debug level; from 3 on, sound statistics files are written.
     void SetDebugLevel(int level) { m_DebugLevel = level; }
+    int GetDebugLevel() const { return m_DebugLevel; }
 
     // The live sound of a handle, or null (for tests and tools).
     CSound* FindSound(uint32_t handle);

@@ -12,6 +12,8 @@ void InstallAudioManagerHooks(core::CApplication& application)
     hooks.audioManagerSetPreloadSounds = [](bool allOnDemand)
     { CAudioManager::Instance().SetPreloadSounds(allOnDemand); };
     hooks.audioManagerUpdate = [] { CAudioManager::Instance().Update(); };
+    hooks.audioManagerSetDebugLevel = [](int level) { CAudioManager::Instance().SetDebugLevel(level); };
+    hooks.audioManagerShutdown = [] { CAudioManager::DestroyInstance(); };
     hooks.audioManagerPauseAll = [](bool pause) { CAudioManager::Instance().PauseAll(pause); };
 }
 

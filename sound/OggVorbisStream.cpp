@@ -239,6 +239,35 @@ bool COggVorbisStream::NextStreamPage()
     return false;
 }
 
+void COggVorbisStream::LandAfterPage(uint32_t offset)
+{
+    m_EndOfStream = false;
+    SeekToByte(offset);
+    NextStreamPage();
+    vorbis_synthesis_restart(&m_Dsp);
+}
+
+int64_t COggVorbisStream::ProbeFirstFrame(uint32_t offset)
+{
+    LandAfterPage(offset);
+    int64_t decoded = 0;
+    for (;;)
+    {
+        // The decoder knows the absolute position once a packet that ends a page went in: its
+        // pending samples end at that page's granule position.
+        const int pending = vorbis_synthesis_pcmout(&m_Dsp, nullptr);
+        if (m_Dsp.granulepos >= 0)
+            return m_Dsp.granulepos - decoded - pending;
+        if (pending > 0)
+        {
+            vorbis_synthesis_read(&m_Dsp, pending);
+            decoded += pending;
+        }
+        if (!DecodeNextPacket())
+            return -1;
+    }
+}
+
 bool COggVorbisStream::SeekTime(double seconds)
 {
     // Also refuses NaN; times near zero are the caller's rewind.
@@ -283,12 +312,15 @@ bool COggVorbisStream::SeekTime(double seconds)
         return false;
     }
 
-    m_EndOfStream = false;
-    SeekToByte(best);
-    NextStreamPage();
-    vorbis_synthesis_restart(&m_Dsp);
+    // The first packet after the landing page only primes the decoder, so the first sample decoded
+    // lies somewhat after that page's granule position; counted exactly, a target in the last page
+    // is reached instead of running out of data.
+    const int64_t probed = ProbeFirstFrame(best);
+    const int64_t firstFrame = probed >= 0 ? probed : bestGranule;
+    LandAfterPage(best);
 
-    uint64_t toSkip = static_cast<uint64_t>(target - bestGranule) * 2u * static_cast<uint64_t>(Channels());
+    const int64_t frames = std::max<int64_t>(0, target - firstFrame);
+    uint64_t toSkip = static_cast<uint64_t>(frames) * 2u * static_cast<uint64_t>(Channels());
     while (toSkip > 0)
     {
         const uint32_t skipped = Read(nullptr, static_cast<uint32_t>(std::min<uint64_t>(toSkip, kSkipStep)));

@@ -48,6 +48,11 @@ private:
     void GiveBackFile();
     bool DecodeNextPacket();
     bool NextStreamPage();
+    // Decoding resumes with the pages after the one found at `offset`.
+    void LandAfterPage(uint32_t offset);
+    // The frame number of the first sample that decoding gives after LandAfterPage(offset), or -1
+    // when no packet up to the end says it. Leaves the stream to be landed again.
+    int64_t ProbeFirstFrame(uint32_t offset);
     int Channels() const { return m_Stereo ? 2 : 1; }
 
     const uint8_t* m_FileData = nullptr;

@@ -5,7 +5,7 @@
 namespace mv::graphics
 {
 
-// A line through each line of text, reaching past its end.
+// A line through the middle of the lower-case letters of each line of text, as long as the line.
 class CTextRender::WalkModuleStrikethroughRender : public CTextRender::WalkModule
 {
 public:

@@ -12,8 +12,8 @@ namespace mv::graphics
 bool CTextRender::WalkModuleUnderlineRender::OnLine(Params& params, uint32_t, int32_t y, int32_t x,
                                                     int32_t width)
 {
-    const float left = float(params.rect->x + x);
-    const float lineY = float(params.rect->y + y + params.font->GetBaseline() + 8);
+    const float left = float(params.rect->x) + float(x);
+    const float lineY = float(params.rect->y) + float(y) + float(params.font->GetUnderlineRow());
     const core::CColor colour = params.textColour ? *params.textColour : core::CColor();
     m_Renderer->DrawLine(core::CPointF(left, lineY), core::CPointF(left + float(width), lineY), colour);
     return true;

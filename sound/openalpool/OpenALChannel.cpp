@@ -232,6 +232,8 @@ void COpenALChannel::Seek(double seconds)
     CSoundLockGuard guard(m_Lock);
     if (!m_Stream->IsOpen())
         return;
+    // A paused sound moved elsewhere stays paused there.
+    const bool paused = m_State == kPaused;
     Stop();
     if (m_Stream->SeekTime(seconds))
     {
@@ -243,6 +245,8 @@ void COpenALChannel::Seek(double seconds)
         m_Stream->Rewind();
     }
     Play();
+    if (paused)
+        Pause();
 }
 
 double COpenALChannel::GetDuration()

@@ -15,9 +15,12 @@
 #include "core/TimeSystem.h"
 #include "graphics/D3DDevice.h"
 #include "graphics/Renderer.h"
+#include "gui/BaseWindow.h"
 #include "platform/Input.h"
 #include "platform/WindowsMessages.h"
 #include "platform/gpu/FakeAdapter.h"
+#include "sound/AudioManager.h"
+#include "sound/AudioManagerHooks.h"
 #include "tests/support/AppFolder.h"
 #include "tests/support/FakeHost.h"
 #include "tests/support/TempDir.h"
@@ -238,6 +241,29 @@ TEST_F(ApplicationTest, InitHandsAllOnDemandToTheManagers)
     app.GetHooks().audioManagerSetPreloadSounds = [&](bool on) { seen.push_back(on); };
     ASSERT_TRUE(app.Init());
     EXPECT_EQ(seen, (std::vector<bool>{false, false}));
+}
+
+TEST_F(ApplicationTest, TheAudioManagerTakesTheDebugLevelAndSoundStopsAfterTheRootWindows)
+{
+    WriteGame("debug=\"3\"");
+    CFakeHost host;
+    CApplication app;
+    app.SetSystemIntegration(&host);
+    mv::sound::InstallAudioManagerHooks(app);
+    ASSERT_TRUE(app.Init());
+    EXPECT_EQ(mv::sound::CAudioManager::Instance().GetDebugLevel(), 3);
+
+    std::vector<std::string> order;
+    auto stopSound = app.GetHooks().audioManagerShutdown;
+    ASSERT_TRUE(stopSound);
+    app.GetHooks().audioManagerShutdown = [&]
+    {
+        order.push_back(app.GetRootWindow() ? "root still held" : "sound stopped");
+        order.push_back(host.shutdownCalls == 0 ? "before the host" : "after the host");
+        stopSound();
+    };
+    app.Shutdown();
+    EXPECT_EQ(order, (std::vector<std::string>{"sound stopped", "before the host"}));
 }
 
 TEST_F(ApplicationTest, DeactivationPausesOnceAndReactivationResumesOnce)

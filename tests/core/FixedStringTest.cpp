@@ -1,6 +1,10 @@
 #include "core/FixedString.h"
+
+#include "core/FileMapping.h"
 #include "core/FixedWString.h"
 #include "core/StringBlock.h"
+#include "core/TextConversion.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -103,13 +107,20 @@ TEST(FixedString, EveryWriteDropsTheHashAndAWholeCopyKeepsIt)
     EXPECT_EQ(text.GetLength(), 0);
 }
 
-TEST(FixedString, EqualityFillsMissingHashesAndTrustsStoredOnes)
+TEST(FixedString, EqualityFillsItsOwnMissingHashAndTrustsStoredOnes)
 {
     CFixedString a("widget");
     CFixedString b("widget");
+    // == writes nothing; Equals on a value that is not const caches its own hash only, since the
+    // other side may be read-only data.
     EXPECT_TRUE(a == b);
+    EXPECT_EQ(CStringBlock::GetStoredHash(&a), 0);
+    EXPECT_TRUE(a.Equals(b));
     EXPECT_EQ(CStringBlock::GetStoredHash(&a), CStringBlock::ComputeHash("widget", 6, 1));
-    EXPECT_EQ(CStringBlock::GetStoredHash(&b), CStringBlock::GetStoredHash(&a));
+    EXPECT_EQ(CStringBlock::GetStoredHash(&b), 0);
+    const CFixedString& constant = b;
+    EXPECT_TRUE(constant.Equals(a));
+    EXPECT_EQ(CStringBlock::GetStoredHash(&b), 0);
 
     // Equal characters under different stored hashes: unequal, as names from a file with a
     // wrong hash are.
@@ -275,9 +286,9 @@ TEST(FixedWString, AssignAppendAndEquality)
     CFixedWStringOf<15> a(u"Ann");
     CFixedWStringOf<512> b;
     b.AssignChars(u"Anna", 3);
-    EXPECT_TRUE(a == b);
+    EXPECT_TRUE(a.Equals(b));
     EXPECT_NE(CStringBlock::GetStoredHash(&a), 0);
-    EXPECT_NE(CStringBlock::GetStoredHash(&b), 0);
+    EXPECT_EQ(CStringBlock::GetStoredHash(&b), 0);
     b.SetAt(2, u'N');
     EXPECT_FALSE(a.Equals(b));
     b.Clear();
@@ -320,6 +331,33 @@ TEST(StringBlock, StoredNamesAreValidatedAndComparedWithoutWritingToThem)
     EXPECT_EQ(stored, before);
     EXPECT_FALSE(
         CStringBlock::EqualsReadOnly(stored.data(), CFixedStringOf<112>("textures/menv").Block(), 1));
+}
+
+TEST(StringBlock, NamesInAReadOnlyMappingCompareWithoutBeingWritten)
+{
+    // Names as a dump stores them, one without its hash: a write into the mapping would fault.
+    mvtest::CTempDir dir;
+    std::vector<unsigned char> file = StoredName("gui_button_click", 112, false);
+    const std::vector<unsigned char> second = StoredName("textures/menu", 112, true);
+    file.insert(file.end(), second.begin(), second.end());
+    const std::string path = dir.Write("names.bindump", std::string(file.begin(), file.end()));
+    uint32_t size = 0;
+    const void* view = mv::core::MapFileW(mv::core::Utf8ToWide(path).c_str(), size);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(size, file.size());
+    const auto* names = static_cast<const unsigned char*>(view);
+    const auto& first = *reinterpret_cast<const CFixedStringOf<112>*>(names);
+    const auto& stored = *reinterpret_cast<const CFixedStringOf<112>*>(names + second.size());
+
+    CFixedStringOf<112> key("gui_button_click");
+    EXPECT_TRUE(first == key);
+    EXPECT_TRUE(key == first);
+    EXPECT_TRUE(first.Equals(key));
+    EXPECT_FALSE(first == stored);
+    EXPECT_TRUE(stored == CFixedStringOf<112>("textures/menu"));
+    EXPECT_TRUE(first == "gui_button_click");
+    EXPECT_EQ(CStringBlock::GetStoredHash(&first), 0);
+    mv::core::UnmapFile(view);
 }
 
 TEST(StringBlock, MalformedStoredNamesAreRejected)

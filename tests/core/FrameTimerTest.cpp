@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace
 {
 
@@ -32,6 +34,21 @@ TEST(FrameTimer, WaitReturnsAtOnceWhileStopped)
     EXPECT_EQ(mv::core::CFrameTimer::Instance().GetPeriod(), 0u);
     EXPECT_EQ(&mv::core::CFrameTimer::Instance(), &mv::core::CFrameTimer::Instance());
     mv::core::CFrameTimer::Instance().Wait();
+}
+
+TEST(FrameTimer, WaitsAreAtLeastOnePeriodApart)
+{
+    // 50 frames per second: a signal every 20 ms. The first wait may find a signal already set, so
+    // ten waits span at least nine periods; a timer that signals without sleeping fails here.
+    mv::core::CFrameTimer timer;
+    timer.SetRate(50);
+    ASSERT_EQ(timer.GetPeriod(), 20u);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 10; ++i)
+        timer.Wait();
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    timer.Stop();
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 9 * 20 - 2);
 }
 
 TEST(FrameTimer, PacesWhileRunningAndRestartsAfterAStop)

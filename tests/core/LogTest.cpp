@@ -1,9 +1,15 @@
 #include "core/Log.h"
 #include "core/MessageBox.h"
 
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -47,6 +53,64 @@ TEST(Log, ErrorLinesReachTheDiskAtOnceAndMessageBoxesAreLoggedWhenQuiet)
     EXPECT_NE(text.find("message: " + std::string(2048, 'a') + "\n"), std::string::npos);
     EXPECT_EQ(text.find(std::string(2049, 'a')), std::string::npos);
     log.Close();
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(Log, WideMessageBoxesAndAssertionsAreLoggedWithTheirArgumentsInOrder)
+{
+    mvtest::CLogCapture capture;
+    ASSERT_TRUE(mv::diag::IsQuietMode());
+    mv::diag::ShowMessageBoxWF(u"Warning", u"%s has %i items", u"inventory", 3);
+    mv::diag::ShowMessageW(u"hello");
+    mv::diag::AssertFailed("index %d out of %d", "list.cpp", 42, 7, 5);
+    testing::internal::CaptureStderr();
+    mv::diag::AssertFailedW(u"bad %s", u"wide.cpp", 9, u"value");
+    const std::string debugOutput = testing::internal::GetCapturedStderr();
+
+    const std::string text = capture.Text();
+    EXPECT_NE(text.find("[message][1]: caption: Warning\nmessage: inventory has 3 items\n"), std::string::npos);
+    EXPECT_NE(text.find("[message][1]: caption: Message\nmessage: hello\n"), std::string::npos);
+    EXPECT_NE(text.find("[assert][3]: assertion failed \"index 7 out of 5\", file \"list.cpp\" line 42\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("[assert][3]: assertion failed \"bad value\", file \"wide.cpp\" line 9\n"),
+              std::string::npos);
+    // The wide assertion leaves a back-trace for the developer.
+    EXPECT_EQ(debugOutput.rfind("Backtrace() returned ", 0), 0u) << debugOutput;
+}
+
+TEST(Log, AssertionMessagesAreCutAtTheirBufferSize)
+{
+    mvtest::CLogCapture capture;
+    const std::string narrow(300, 'n');
+    mv::diag::AssertFailed("%s", "f.cpp", 1, narrow.c_str());
+    const std::u16string wide(300, u'w');
+    testing::internal::CaptureStderr();
+    mv::diag::AssertFailedW(u"%s", u"g.cpp", 2, wide.c_str());
+    testing::internal::GetCapturedStderr();
+    const std::string text = capture.Text();
+    EXPECT_NE(text.find("\"" + std::string(100, 'n') + "\", file"), std::string::npos);
+    EXPECT_NE(text.find("\"" + std::string(200, 'w') + "\", file"), std::string::npos);
+}
+
+TEST(Log, BackTraceCountsTheCallersFramesAndNumbersThemDownToZero)
+{
+    testing::internal::CaptureStderr();
+    mv::diag::BackTrace();
+    const std::string output = testing::internal::GetCapturedStderr();
+    int count = -1;
+    ASSERT_EQ(sscanf(output.c_str(), "Backtrace() returned %d addresses:", &count), 1) << output;
+    ASSERT_GT(count, 0);
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(static_cast<int>(lines.size()), count + 1);
+    EXPECT_EQ(lines[1].rfind(std::to_string(count - 1) + " ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines.back().rfind("0 ", 0), 0u) << lines.back();
 }
 
 } // namespace

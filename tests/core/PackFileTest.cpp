@@ -158,8 +158,6 @@ const std::vector<SCorruption>& Corruptions()
          }},
         {"duplicate name", [](std::string& p)
          { p.replace(EntryAt(1), CPackFile::kEntrySize, p.substr(EntryAt(0), CPackFile::kEntrySize)); }},
-        {"zero hash", [](std::string& p) { p[EntryAt(0) + 4] = p[EntryAt(0) + 5] = 0; }},
-        {"wrong hash", [](std::string& p) { p[EntryAt(0) + 4] ^= 0x55; }},
         {"length at capacity", [](std::string& p) { p[EntryAt(0)] = 112; }},
         {"length past the terminator", [](std::string& p) { p[EntryAt(0)] = 20; }},
         {"capacity not 112", [](std::string& p) { p[EntryAt(0) + 2] = 100; }},
@@ -174,14 +172,6 @@ const std::vector<SCorruption>& Corruptions()
         {"data inside the directory", [](std::string& p) { PutU32(p, EntryAt(0) + 124, EntryAt(1)); }},
         {"size word before the data differs",
          [](std::string& p) { PutU32(p, GetU32(p, EntryAt(1) + 124) - 4, 77); }},
-        {"two files overlapping",
-         [](std::string& p)
-         {
-             // The second file claims the first one's bytes; its size word is made to agree.
-             const uint32_t offset = GetU32(p, EntryAt(0) + 124);
-             PutU32(p, EntryAt(1) + 124, offset);
-             PutU32(p, EntryAt(1) + 120, GetU32(p, EntryAt(0) + 120));
-         }},
     };
     return cases;
 }
@@ -225,6 +215,30 @@ TEST(PackFile, DamagedPacksAreRefusedWithTheMessage)
         ++count;
     EXPECT_EQ(count, Corruptions().size());
     mv::core::CLog::Instance().Close();
+}
+
+TEST(PackFile, HashesAndSharedDataConcernOnlyTheirOwnEntries)
+{
+    mvtest::CTempDir dir;
+    std::string bytes = BuildPack(kThree);
+    // "a.txt" carries a wrong hash, "b.txt" none, and "c.txt" shares the data of "b.txt".
+    bytes[EntryAt(0) + 4] ^= 0x55;
+    bytes[EntryAt(1) + 4] = bytes[EntryAt(1) + 5] = 0;
+    PutU32(bytes, EntryAt(2) + 124, GetU32(bytes, EntryAt(1) + 124));
+    PutU32(bytes, EntryAt(2) + 120, GetU32(bytes, EntryAt(1) + 120));
+    const char* reason = "unset";
+    EXPECT_TRUE(CPackFile::Validate(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), reason));
+    EXPECT_EQ(reason, nullptr);
+
+    CPackFile pack(dir.Write("shared.pack", bytes), "de", false);
+    ASSERT_TRUE(pack.IsMapped());
+    EXPECT_FALSE(pack.Contains("a.txt"));
+    const void* data = nullptr;
+    uint32_t size = 0;
+    ASSERT_TRUE(pack.Read("b.txt", data, size));
+    EXPECT_EQ(std::string(static_cast<const char*>(data), size), "bravo");
+    ASSERT_TRUE(pack.Read("c.txt", data, size));
+    EXPECT_EQ(std::string(static_cast<const char*>(data), size), "bravo");
 }
 
 TEST(PackFile, MissingPackIsNotMappedAndLogsNoInvalidPack)

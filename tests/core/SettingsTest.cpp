@@ -141,6 +141,20 @@ TEST(Settings, TypedLookupsKeepTheirDefaultsForMissingEmptyAndMalformedValues)
     }
 }
 
+TEST(Settings, GetStringAndGetWStringGiveTheTextOrEmpty)
+{
+    CSettingsGroup group;
+    group.SetAttribute("id", "main_menu");
+    group.SetAttribute("title", "Caf\xC3\xA9");
+    EXPECT_TRUE(group.GetString("id") == "main_menu");
+    EXPECT_TRUE(group.GetString("missing").IsEmpty());
+    EXPECT_EQ(group.GetWString("title"), u"Caf\u00E9");
+    EXPECT_TRUE(group.GetWString("missing").empty());
+    // A value longer than a name's capacity is cut to it.
+    group.SetAttribute("long", std::string(200, 'x').c_str());
+    EXPECT_EQ(group.GetString("long").GetLength(), CFixedString::kCapacity - 1);
+}
+
 TEST(Settings, ReadLeavesTheOutArgumentForMissingAndMalformedValues)
 {
     CSettingsGroup group;
@@ -326,6 +340,60 @@ TEST(Settings, UnreadableDocumentsLeaveTheTreeAsItWas)
     EXPECT_FALSE(root.LoadXmlText("<game width=\"1\"/>"));
     EXPECT_FALSE(root.LoadXmlText(""));
     EXPECT_EQ(root.GetChildCount(), 0);
+}
+
+TEST(Settings, ATruncatedOrBrokenDocumentAddsNothingToALoadedTree)
+{
+    CSettings root;
+    ASSERT_TRUE(root.LoadXmlText(kGameXml));
+    const std::string whole = R"(<?xml version="1.0" encoding="UTF-8"?>
+<profile name="Ann"><named_object name="opts"><options music="50" sound="70"/></named_object>
+<progress level="3"/></profile>
+)";
+    const std::string broken[] = {
+        whole.substr(0, whole.find("sound=")),
+        whole.substr(0, whole.find("<progress")),
+        whole.substr(0, whole.size() - 4),
+        std::string(whole).replace(whole.find("</profile>"), 10, "</profiles>"),
+    };
+    for (const std::string& text : broken)
+    {
+        EXPECT_FALSE(root.LoadXmlText(text)) << text;
+        EXPECT_EQ(root.GetChildCount(), 1) << text;
+        EXPECT_FALSE(root.FindChild("profile", true)) << text;
+        EXPECT_FALSE(root.FindNamedObject("opts")) << text;
+    }
+    // The whole document joins the tree after what was there.
+    ASSERT_TRUE(root.LoadXmlText(whole));
+    ASSERT_EQ(root.GetChildCount(), 2);
+    EXPECT_EQ(root.GetFirstChild()->GetNextSibling()->GetAttribute("name"), "Ann");
+    EXPECT_EQ(root.FindChild("options", true)->GetParent(), root.FindChild("profile").get());
+    EXPECT_EQ(root.GetFirstChild()->GetNextSibling()->GetParent(), &root);
+}
+
+TEST(Settings, ManyAttributesInDescendingOrderLoadSortedAndInNearLinearTime)
+{
+    // Added one by one in sorted position, 200,000 attributes in descending order take minutes;
+    // sorted once per element they take well under a second.
+    constexpr int kCount = 200000;
+    std::string xml = "<?xml version=\"1.0\"?>\n<big";
+    for (int i = kCount - 1; i >= 0; --i)
+    {
+        char attribute[40];
+        snprintf(attribute, sizeof(attribute), " a%06d=\"%d\"", i, i);
+        xml += attribute;
+    }
+    xml += " a000007=\"repeat\"/>\n";
+    CSettings root;
+    ASSERT_TRUE(root.LoadXmlText(xml));
+    const SettingsGroupPtr big = root.GetFirstChild();
+    ASSERT_EQ(big->GetAttributeCount(), kCount + 1);
+    for (int i = 1; i < big->GetAttributeCount(); ++i)
+        ASSERT_LE(big->GetAttributeName(i - 1).Compare(big->GetAttributeName(i)), 0) << i;
+    EXPECT_EQ(big->GetInt("a123456"), 123456);
+    EXPECT_EQ(big->GetInt("a000000"), 0);
+    // A repeated name is a second entry beside the first.
+    EXPECT_EQ(big->GetAttributeName(7).Compare(big->GetAttributeName(8)), 0);
 }
 
 } // namespace

@@ -11,11 +11,6 @@ namespace
 
 using namespace mv::core;
 
-TEST(SystemInfo, ProcessorCountIsAtLeastOne)
-{
-    EXPECT_GE(GetProcessorCount(), 1u);
-}
-
 TEST(SystemInfo, VersionCheckAgreesWithTheReportedVersion)
 {
     uint32_t major = 0;

@@ -173,6 +173,17 @@ TEST(AlphaMask, AnotherVersionIsLoggedWithBothRevisions)
         std::string::npos);
 }
 
+TEST(AlphaMask, ADamagedDumpOfThisVersionSaysItIsDamaged)
+{
+    std::string dump = Dump({WorkedMask()});
+    dump.resize(dump.size() - 1);
+    CLogCapture log;
+    CTextureAlphaMasks masks;
+    EXPECT_FALSE(masks.LoadDump(dump.data(), dump.size()));
+    EXPECT_NE(log.Text().find("[textures_alpha][3]: Textures alpha bindump is damaged: "), std::string::npos);
+    EXPECT_EQ(log.Text().find("another version"), std::string::npos);
+}
+
 TEST(AlphaMask, LoadReadsTheFileThroughTheFileSystem)
 {
     mvtest::CTempDir dir;

@@ -405,6 +405,12 @@ TEST_F(CursorManagerTest, TheSetHoldsThirtyTwoCursors)
     m_Manager->AddCursors(set);
     EXPECT_EQ(m_Manager->GetCursors().Count(), CCursorSet::kCapacity);
     EXPECT_EQ(m_Manager->GetCursors().At(CCursorSet::kCapacity - 1).GetId(), 1027);
+
+    set.DestroyDescriptors();
+    EXPECT_TRUE(set.IsEmpty());
+    EXPECT_EQ(set.At(0).GetId(), -1);
+    EXPECT_TRUE(set.Add(CCursorDescriptor(7, "", "", CSystemCursor())));
+    EXPECT_EQ(set.Count(), 1);
 }
 
 TEST_F(CursorManagerTest, TheHardwareCursorShowsTheAccImage)

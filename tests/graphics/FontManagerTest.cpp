@@ -233,11 +233,16 @@ TEST_F(FontManagerTest, DamagedDumpIsReportedAndTheXmlIsRead)
         EXPECT_EQ(BlockBytes(*font), good);
     }
     const std::string log = ReadLog();
-    const std::string message = "'fonts/main.xml.bindump' has wrong format version or is corrupted.";
-    size_t count = 0;
-    for (size_t at = log.find(message); at != std::string::npos; at = log.find(message, at + 1))
-        ++count;
-    EXPECT_EQ(count, 4u);
+    // Only the dump of another version is called so; the others are of this version, damaged.
+    const auto count = [&log](const std::string& message)
+    {
+        size_t found = 0;
+        for (size_t at = log.find(message); at != std::string::npos; at = log.find(message, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count("'fonts/main.xml.bindump' has wrong format version or is corrupted."), 1u);
+    EXPECT_EQ(count("'fonts/main.xml.bindump' is damaged."), 3u);
 }
 
 TEST_F(FontManagerTest, LocalizedPropertyFileIsReadAsXmlAndTheDumpIsNotRead)

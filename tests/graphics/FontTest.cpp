@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -57,13 +60,14 @@ const char kLetters[] = "<Font Space=\"6\" SymbolGap=\"1\" Version=\"2\">"
 
 TEST(FontBuilder, RectangleHeightGrowsByOneBeforeVersionTwo)
 {
+    // Only the height: a Version 1 "0 0 10 20" is a picture 10 wide and 21 high.
     const struct
     {
         const char* version;
         int width;
         int height;
     } cases[] = {
-        {"", 11, 21}, {"Version=\"1\"", 11, 21}, {"Version=\"2\"", 10, 20}, {"Version=\"3\"", 10, 20}};
+        {"", 10, 21}, {"Version=\"1\"", 10, 21}, {"Version=\"2\"", 10, 20}, {"Version=\"3\"", 10, 20}};
     for (const auto& c : cases)
     {
         SCompiled compiled;
@@ -175,6 +179,31 @@ TEST(FontBuilder, KerningAdjustsTextWidth)
         {u"xyz", 0}, {u"A\nW", 11 + 1 + 9}};
     for (const auto& c : cases)
         EXPECT_EQ(font.GetTextWidth(c.text), c.width);
+}
+
+TEST(FontBuilder, ExtremeMetricsSaturateInsteadOfOverflowing)
+{
+    SCompiled compiled;
+    Compile("<Font Padding=\"0 0 0 2147483647\" PixHeight=\"-2147483648\" Baseline=\"2147483647\"/>",
+            compiled);
+    EXPECT_EQ(compiled.m_Font.GetPixHeight(), INT32_MIN);
+    EXPECT_EQ(compiled.m_Font.GetBaseline(), INT32_MIN);
+    SCompiled high;
+    Compile("<Font Padding=\"0 -2147483648 0 -5\" PixHeight=\"2147483647\" Baseline=\"-2147483648\"/>", high);
+    EXPECT_EQ(high.m_Font.GetPixHeight(), INT32_MAX);
+    EXPECT_EQ(high.m_Font.GetBaseline(), INT32_MAX);
+}
+
+TEST(Font, TextWidthSaturatesWithAHugeSymbolGap)
+{
+    for (const char* gap : {"2147483647", "-2147483648"})
+    {
+        SCompiled compiled;
+        Compile(std::string("<Font SymbolGap=\"") + gap + "\" Version=\"2\"><Char Code=\"A\" Width=\"200\"/></Font>",
+                compiled);
+        const int width = compiled.m_Font.GetTextWidth(u"AAAA");
+        EXPECT_EQ(width, gap[0] == '-' ? INT_MIN : INT_MAX) << gap;
+    }
 }
 
 TEST(FontBuilder, PairTextsFollowTheirRules)

@@ -110,15 +110,12 @@ TEST(PvrReader, DamagedHeadersAreRefused)
     const std::string good = mvtools::BuildPvr(0x05, 2, 2, Counting(16));
     std::string badMagic = good;
     badMagic[47] = '?';
-    std::string badHeaderSize = good;
-    badHeaderSize[0] = 44;
     std::string badType = good;
     badType[16] = 0x07;
     const std::string cases[] = {
         "",
         good.substr(0, 51),
         badMagic,
-        badHeaderSize,
         badType,
         mvtools::BuildPvr(0x05, 0, 2, ""),
         mvtools::BuildPvr(0x05, 2, 0x10000, Counting(16)),
@@ -136,6 +133,25 @@ TEST(PvrReader, DamagedHeadersAreRefused)
     }
     PvrLevel level;
     EXPECT_FALSE(CPvrReader::Load(nullptr, 0, false, level));
+}
+
+TEST(PvrReader, TheHeaderSizeWordIsNotRead)
+{
+    const std::string good = mvtools::BuildPvr(0x05, 2, 2, Counting(16));
+    PvrLevel expected;
+    ASSERT_TRUE(LoadBytes(good, false, expected));
+    for (uint8_t word : {0, 44, 0xFF})
+    {
+        std::string other = good;
+        other[0] = char(word);
+        SCOPED_TRACE(int(word));
+        uint32_t width = 0;
+        EXPECT_TRUE(CPvrReader::ReadInfo(Bytes(other), other.size(), false, &width, nullptr, nullptr));
+        EXPECT_EQ(width, 2u);
+        PvrLevel level;
+        ASSERT_TRUE(LoadBytes(other, false, level));
+        EXPECT_EQ(level.m_Data, expected.m_Data);
+    }
 }
 
 TEST(PvrReader, TheFirstLevelMustLieInsideTheStatedSizeAndTheFile)

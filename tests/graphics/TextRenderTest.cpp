@@ -11,6 +11,7 @@
 #include "graphics/Renderer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
+#include "tools/lib/FontMaker.h"
 
 #include <gtest/gtest.h>
 
@@ -440,19 +441,86 @@ TEST(TextRender, BackgroundUnderlineAndStrikeThroughFollowEachLine)
     EXPECT_EQ(renderer.quads[0].quad, Band(38, 20, 12, 13));
     EXPECT_EQ(renderer.quads[1].quad, Band(32, 32, 18, 13));
     EXPECT_EQ(renderer.quads[0].argb, 0x80FFFFFFu);
-    // Per line: the underline at baseline + 8, then the strike-through at baseline + baseline / 3,
-    // reaching 30 past the line's end.
+    // Per line, both as long as the line: the underline one row below the baseline (drawn at row 9
+    // of the line: baseline 8 under a top padding of 1), then the strike-through across the middle
+    // of the "x" (ink rows 2 to 8).
     ASSERT_EQ(renderer.lines.size(), 4u);
     const struct
     {
         float x1, x2, y;
-    } expected[] = {{38, 50, 36}, {38, 80, 30}, {32, 50, 48}, {32, 80, 42}};
+    } expected[] = {{38, 50, 30}, {38, 50, 25}, {32, 50, 42}, {32, 50, 37}};
     for (size_t i = 0; i < 4; ++i)
     {
         EXPECT_EQ(renderer.lines[i].from, CPointF(expected[i].x1, expected[i].y)) << i;
         EXPECT_EQ(renderer.lines[i].to, CPointF(expected[i].x2, expected[i].y)) << i;
         EXPECT_EQ(renderer.lines[i].argb, 0xFF112233u) << i;
     }
+}
+
+// Ink rows (first, last) of a glyph's picture in a made font, counted from the glyph's top.
+std::pair<int, int> InkRows(const mvtools::FontMakerResult& made, const mv::graphics::FontGlyph& glyph)
+{
+    int first = -1, last = -1;
+    for (int j = 0; j < glyph.m_Height; ++j)
+    {
+        for (int i = 0; i < glyph.m_Width; ++i)
+        {
+            if ((made.m_Pixels[size_t(glyph.m_Y + j) * made.m_Width + size_t(glyph.m_X + i)] >> 24) > 128)
+            {
+                first = first < 0 ? j : first;
+                last = j;
+            }
+        }
+    }
+    return {first, last};
+}
+
+TEST(TextRender, MadeFontsStrikeThroughTheLowerCaseMiddleAndUnderlineJustBelowTheBaseline)
+{
+    int previousGap = 0;
+    for (int pixelSize : {12, 20, 40})
+    {
+        mvtools::TrueTypeFontOptions options;
+        options.m_Characters = u"xH";
+        options.m_PixelSize = pixelSize;
+        mvtools::FontMakerResult made;
+        ASSERT_TRUE(mvtools::RenderTrueTypeFont(options, made)) << "the DejaVu font is needed";
+        const std::string dump = mvtools::MakeFontDump(made);
+        std::vector<uint32_t> storage((dump.size() + 3) / 4, 0);
+        std::memcpy(storage.data(), dump.data(), dump.size());
+        CFont font;
+        font.SetData(reinterpret_cast<const mv::graphics::FontData*>(storage.data()));
+        const mv::graphics::FontGlyph* x = font.FindGlyph(u'x');
+        ASSERT_NE(x, nullptr);
+        const auto [inkTop, inkBottom] = InkRows(made, *x);
+
+        CRecordingRenderer renderer;
+        const CRect rect(10, 20, 400, 200);
+        const CColor white;
+        ASSERT_TRUE(renderer.DrawText(&font, u"xHx", &rect,
+                                      CTextRender::kFlagUnderline | CTextRender::kFlagStrikethrough, 0, &white,
+                                      nullptr, nullptr, nullptr, -1, -1));
+        ASSERT_EQ(renderer.lines.size(), 2u) << pixelSize;
+        const float width = float(font.GetTextWidth(u"xHx"));
+        // The glyph's picture starts at the line's top plus its top offset.
+        const float top = float(rect.y + x->m_TopOffset);
+        const float inkHeight = float(inkBottom - inkTop + 1);
+        const auto& underline = renderer.lines[0];
+        const auto& strike = renderer.lines[1];
+        for (const auto& line : {underline, strike})
+        {
+            EXPECT_EQ(line.from.x, float(rect.x)) << pixelSize;
+            EXPECT_EQ(line.to.x, float(rect.x) + width) << pixelSize;
+        }
+        const float middle = top + float(inkTop) + inkHeight / 2.0f;
+        EXPECT_NEAR(strike.from.y, middle, inkHeight / 4.0f) << pixelSize;
+        const float gap = underline.from.y - (top + float(inkBottom));
+        EXPECT_GE(gap, 1.0f) << pixelSize;
+        EXPECT_LE(gap, float(pixelSize) / 6.0f + 1.0f) << pixelSize;
+        EXPECT_GE(gap, float(previousGap)) << pixelSize;
+        previousGap = int(gap);
+    }
+    EXPECT_GT(previousGap, 2);
 }
 
 TEST(TextRender, AlignedTextIsAnchoredAtThePoint)

@@ -2,6 +2,8 @@
 
 #include "graphics/TextureInfo.h"
 
+#include "tests/support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -27,7 +29,7 @@ std::vector<uint8_t> MakeDump()
     const std::string xml =
         "<?xml version=\"1.0\"?>\n<resources><surfaces>"
         "<surface path=\"atlas.png\" width=\"64\" height=\"64\"/></surfaces>"
-        "<group id=\"g\"><image id=\"alpha\" path=\"atlas.png\" cols=\"2\" anim_type=\"loop\" "
+        "<group id=\"g\"><image id=\"alpha\" path=\"atlas.png\" cols=\"2\" rows=\"1\" anim_type=\"loop\" "
         "frame_delay=\"10,20\"><part rect_x=\"0\" rect_y=\"0\" rect_w=\"32\" rect_h=\"32\"/>"
         "<part rect_x=\"32\" rect_y=\"0\" rect_w=\"32\" rect_h=\"32\"/></image>"
         "<image id=\"beta\" path=\"atlas.png\"><part rect_x=\"0\" rect_y=\"32\" rect_w=\"8\" "
@@ -70,6 +72,17 @@ struct CorruptCase
     const char* what;
     std::function<void(std::vector<uint8_t>&)> damage;
 };
+
+TEST(TextureCatalogDump, ADamagedDumpOfThisVersionSaysItIsDamaged)
+{
+    std::vector<uint8_t> dump = MakeDump();
+    dump.resize(dump.size() - 1);
+    mvtest::CLogCapture log;
+    CTextureCatalog catalog;
+    EXPECT_FALSE(catalog.LoadDump(dump.data(), dump.size()));
+    EXPECT_NE(log.Text().find("[texman][3]: Textures bindump is damaged: "), std::string::npos);
+    EXPECT_EQ(log.Text().find("another version"), std::string::npos);
+}
 
 TEST(TextureCatalogDump, DamagedDumpsAreRefusedAndLeaveTheCatalogueEmpty)
 {

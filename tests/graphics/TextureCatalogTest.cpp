@@ -205,6 +205,9 @@ TEST(TextureCatalog, StillImagesKeepOneFrame)
     EXPECT_EQ(MapOf(*parts), std::vector<int>{0});
     EXPECT_EQ(parts->GetFrameWidth(), 64);
     EXPECT_EQ(parts->GetFrameHeight(), 32);
+    // No "cols" or "rows": the grid keeps its zeros.
+    EXPECT_EQ(parts->GetColumns(), 0);
+    EXPECT_EQ(parts->GetRows(), 0);
 
     // Without an animation type the grid is one frame over the whole surface, sized as one cell.
     const TextureInfo* half = Find(catalog, "half");

@@ -126,6 +126,33 @@ TEST(EventTranslatorTest, KeyMessages)
     }
 }
 
+TEST(EventTranslatorTest, AltReturnPressAlsoPostsTheMenuKeyCommand)
+{
+    CEventTranslator translator;
+    auto out = Translate(translator, KeyEvent(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT, 0));
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].message, WM_SYSKEYDOWN);
+    EXPECT_EQ(out[0].wParam, uint32_t(VK_RETURN));
+    EXPECT_EQ(out[1].message, WM_SYSCOMMAND);
+    EXPECT_EQ(out[1].wParam, SC_KEYMENU);
+    EXPECT_EQ(out[1].lParam, 13);
+
+    // Held down, released, without Alt, with Ctrl+Alt, or another key: the key message alone.
+    const SDL_Event others[] = {
+        KeyEvent(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT, 1),
+        KeyEvent(SDL_KEYUP, SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT, 0),
+        KeyEvent(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN, 0, 0),
+        KeyEvent(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT | KMOD_LCTRL, 0),
+        KeyEvent(SDL_KEYDOWN, SDLK_SPACE, SDL_SCANCODE_SPACE, KMOD_LALT, 0),
+    };
+    for (const SDL_Event& event : others)
+    {
+        out = Translate(translator, event);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_NE(out[0].message, WM_SYSCOMMAND);
+    }
+}
+
 TEST(EventTranslatorTest, UnknownKeyMakesNoMessage)
 {
     CEventTranslator translator;

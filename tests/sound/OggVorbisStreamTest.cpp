@@ -1,6 +1,7 @@
 #include "sound/OggVorbisStream.h"
 
 #include "core/Log.h"
+#include "sound/OggPageReader.h"
 #include "tests/support/SoundFiles.h"
 #include "tests/support/TempDir.h"
 #include "tools/lib/VorbisWriter.h"
@@ -8,9 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <numbers>
+#include <sstream>
 
 namespace
 {
@@ -278,6 +282,63 @@ TEST(OggVorbisStream, SeekLandsOnTheTargetSampleWithinOneLongBlock)
             EXPECT_LE(landed - target, kLongBlock);
         }
     }
+}
+
+TEST(OggVorbisStream, ASeekIntoTheLastPageLandsOnItsTarget)
+{
+    const std::string bytes = EncodeOgg(MakeSweep(1.0, 2), 2, kRate);
+    CSoundFiles files;
+    files.Add("sweep.ogg", bytes);
+    mv::sound::COggPageReader pages(kChunk);
+    pages.Attach(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()), -1);
+    std::vector<int64_t> granules;
+    while (pages.NextPage())
+        granules.push_back(ogg_page_granulepos(&pages.GetPage()));
+    ASSERT_GE(granules.size(), 4u);
+    const int64_t previous = granules[granules.size() - 2];
+    const int64_t last = granules.back();
+    COggVorbisStream whole(kChunk);
+    ASSERT_TRUE(whole.Open("sweep.ogg"));
+    const auto reference = DecodeAll(whole);
+
+    std::vector<int64_t> targets{last - 100};
+    // Past the block that primes the decoder after the page before.
+    if (last - previous > 2 * kLongBlock)
+        targets.push_back(previous + (last - previous) / 2);
+    for (int64_t target : targets)
+    {
+        SCOPED_TRACE(target);
+        COggVorbisStream stream(kChunk);
+        ASSERT_TRUE(stream.Open("sweep.ogg"));
+        ASSERT_TRUE(stream.SeekTime((static_cast<double>(target) + 0.5) / kRate));
+        std::vector<int16_t> piece(64 * 2);
+        ASSERT_EQ(stream.Read(piece.data(), static_cast<uint32_t>(piece.size() * 2)), piece.size() * 2);
+        EXPECT_EQ(FindFrames(reference, piece, 2, 0), target);
+    }
+}
+
+// A file of the reference encoder (oggenc, tests/fixtures/external/make.sh): one second of a 440 Hz
+// sine at half scale, mono at 22,050 Hz.
+TEST(OggVorbisStream, AReferenceEncoderFileDecodesToItsTone)
+{
+    const char* source = std::getenv("MV_TEST_SOURCE_DIR");
+    std::ifstream in(std::string(source ? source : ".") + "/tests/fixtures/external/tone440.ogg", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    ASSERT_FALSE(bytes.str().empty());
+    CSoundFiles files;
+    files.Add("tone440.ogg", bytes.str());
+    COggVorbisStream stream(kChunk);
+    ASSERT_TRUE(stream.Open("tone440.ogg"));
+    EXPECT_FALSE(stream.IsStereo());
+    EXPECT_EQ(stream.GetSampleRate(), 22050);
+    EXPECT_DOUBLE_EQ(stream.GetDuration(), 1.0);
+    const auto samples = DecodeAll(stream);
+    ASSERT_EQ(samples.size(), 22050u);
+    const std::vector<int16_t> middle(samples.begin() + 1000, samples.end() - 1000);
+    // 440 cycles a second: two zero crossings each.
+    EXPECT_NEAR(CountZeroCrossings(middle), 2.0 * 440.0 * 20050.0 / 22050.0, 4.0);
+    EXPECT_NEAR(Rms(middle), 16384.0 / std::sqrt(2.0), 16384.0 * 0.02);
 }
 
 TEST(OggVorbisStream, SeekRefusesTimesBelowOneMillisecondAndPastTheEnd)

@@ -21,6 +21,17 @@ namespace
 
 using mv::sound::CAudioManager;
 
+// OpenAL Soft (1.19) pans a centred mono source to this gain on each of two speakers, as measured
+// from its wave output; levels are checked against it within 3 %.
+constexpr double kMonoCentreGain = 0.5956;
+constexpr double kLevelTolerance = 0.03 * 0.5 * 0.7071 * kMonoCentreGain;
+
+// The RMS on one speaker of a centred mono sine of `amplitude` (full scale 1).
+double CentredRms(double amplitude)
+{
+    return amplitude * 0.70711 * kMonoCentreGain;
+}
+
 // Everything here plays through OpenAL Soft into a WAV file, in real time: sounds are short.
 class OpenALPlayback : public ::testing::Test
 {
@@ -98,8 +109,7 @@ TEST_F(OpenALPlayback, ToneHasItsPitchLengthAndLevel)
     ASSERT_GE(start, 0.0);
     EXPECT_NEAR(end - start, 0.3, 0.02);
     EXPECT_NEAR(wave.Frequency(start + 0.05, end - 0.05), 440.0, 5.0);
-    // A centred mono source reaches each of the two speakers at -3 dB.
-    EXPECT_NEAR(wave.Rms(start + 0.05, end - 0.05), 0.5 * 0.7071 * 0.7071, 0.04);
+    EXPECT_NEAR(wave.Rms(start + 0.05, end - 0.05), CentredRms(0.5), kLevelTolerance);
 }
 
 TEST_F(OpenALPlayback, RepeatsAndLoops)
@@ -187,7 +197,7 @@ TEST_F(OpenALPlayback, PriorityDuckingLowersLowerSounds)
     // Full level until the voice starts, half from then on.
     const double full = wave.MaxWindowRms(start + 0.03, end - 0.03);
     const double ducked = wave.MinWindowRms(start + 0.03, end - 0.03);
-    EXPECT_NEAR(full, 0.5 * 0.7071 * 0.7071, 0.04);
+    EXPECT_NEAR(full, CentredRms(0.5), kLevelTolerance);
     EXPECT_NEAR(ducked / full, 0.5, 0.08);
 }
 

@@ -15,7 +15,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -70,6 +73,82 @@ TEST(AudioDeviceWatcher, ReportsNothingWhileTheDeviceStays)
     Sleep(60);
     watcher.Stop();
     EXPECT_EQ(g_Calls, 0);
+}
+
+// A default device that the test changes under the watcher.
+std::mutex g_ProbeLock;
+std::string g_DefaultName = "speakers";
+bool g_Connected = true;
+std::vector<std::string> g_Reports;
+
+std::string FakeDefaultName()
+{
+    std::lock_guard<std::mutex> lock(g_ProbeLock);
+    return g_DefaultName;
+}
+
+bool FakeConnected()
+{
+    std::lock_guard<std::mutex> lock(g_ProbeLock);
+    return g_Connected;
+}
+
+void SetFakeDevice(const std::string& name, bool connected)
+{
+    std::lock_guard<std::mutex> lock(g_ProbeLock);
+    g_DefaultName = name;
+    g_Connected = connected;
+}
+
+size_t ReportCount()
+{
+    std::lock_guard<std::mutex> lock(g_ProbeLock);
+    return g_Reports.size();
+}
+
+// Waits (up to two seconds) for the watcher's thread to make `count` reports.
+bool WaitForReports(size_t count)
+{
+    for (int i = 0; i < 400 && ReportCount() < count; ++i)
+        Sleep(5);
+    return ReportCount() >= count;
+}
+
+TEST(AudioDeviceWatcher, ReportsEachChangeOfTheDefaultDeviceAndEachLossOnce)
+{
+    SetFakeDevice("speakers", true);
+    g_Reports.clear();
+    plat::CAudioDeviceWatcher watcher({&FakeDefaultName, &FakeConnected});
+    watcher.Start(
+        [](const char* id, void*)
+        {
+            std::lock_guard<std::mutex> lock(g_ProbeLock);
+            g_Reports.push_back(id);
+        },
+        nullptr, 2);
+    Sleep(30);
+    EXPECT_EQ(ReportCount(), 0u);
+
+    SetFakeDevice("headphones", true);
+    ASSERT_TRUE(WaitForReports(1));
+    // The device in use is unplugged: one report, however long it stays lost.
+    SetFakeDevice("headphones", false);
+    ASSERT_TRUE(WaitForReports(2));
+    Sleep(30);
+    EXPECT_EQ(ReportCount(), 2u);
+    // Back again, then lost a second time: each is a change.
+    SetFakeDevice("headphones", true);
+    ASSERT_TRUE(WaitForReports(3));
+    SetFakeDevice("headphones", false);
+    ASSERT_TRUE(WaitForReports(4));
+    watcher.Stop();
+
+    std::lock_guard<std::mutex> lock(g_ProbeLock);
+    ASSERT_EQ(g_Reports.size(), 4u);
+    EXPECT_EQ(g_Reports[0], "headphones");
+    EXPECT_NE(g_Reports[1], "headphones");
+    EXPECT_EQ(g_Reports[2], "headphones");
+    EXPECT_NE(g_Reports[3], g_Reports[1]);
 }
 
 class OpenALPool : public ::testing::Test
@@ -137,6 +216,26 @@ TEST_F(OpenALPool, LoopingKeepsItsQueueWhole)
     channel->Seek(0.02);
     EXPECT_GE(channel->GetPosition(), 0.02);
     EXPECT_EQ(channel->GetQueuedCount(), channel->CountSourceBuffers());
+}
+
+// Moving a paused sound leaves it paused at the new place: it does not play on.
+TEST_F(OpenALPool, SetSoundPositionOnAPausedSoundKeepsItPaused)
+{
+    CAudioManager& manager = CAudioManager::Instance();
+    const uint32_t handle = manager.PlaySound("long");
+    COpenALChannel* channel = Channel(handle);
+    ASSERT_NE(channel, nullptr);
+    Sleep(100);
+    ASSERT_TRUE(manager.PauseSound(handle, true));
+    ASSERT_TRUE(manager.SetSoundPosition(handle, 3.0f));
+    EXPECT_EQ(channel->GetState(), int(COpenALChannel::kPaused));
+    const double landed = channel->GetPosition();
+    EXPECT_NEAR(landed, 3.0, 0.05);
+    Sleep(200);
+    EXPECT_EQ(channel->GetPosition(), landed);
+    ASSERT_TRUE(manager.PauseSound(handle, false));
+    Sleep(200);
+    EXPECT_GT(channel->GetPosition(), landed + 0.05);
 }
 
 // A change of the default device arrives on the notifier's thread while the sounds stream and the

@@ -68,14 +68,15 @@ public:
     }
     void GetCursorPos(mv::core::CPoint& point) override { point = cursor; }
     // Logged as the id, then the name when there is one, then " (stored)" when not applied.
-    void SetSystemCursor(const mv::core::SSystemCursor& systemCursor, bool apply) override
+    void SetSystemCursor(const mv::gui::CSystemCursor& systemCursor, bool apply) override
     {
-        std::string entry = std::to_string(systemCursor.id);
-        if (!systemCursor.name.empty())
-            entry += " " + std::string(systemCursor.name.begin(), systemCursor.name.end());
+        std::string entry = std::to_string(systemCursor.GetId());
+        const std::u16string name = systemCursor.GetFileName().CStr();
+        if (!name.empty())
+            entry += " " + std::string(name.begin(), name.end());
         cursorEvents.push_back(entry + (apply ? "" : " (stored)"));
     }
-    mv::core::SSystemCursor GetSystemCursor() const override { return {}; }
+    mv::gui::CSystemCursor GetSystemCursor() const override { return {}; }
     void ShowSystemCursor(bool show) override
     {
         shownCursor.push_back(show);
