@@ -70,6 +70,27 @@ std::vector<SettingsGroupPtr> BlocksOfKind(const CSettingsGroup& scripts, const 
     return blocks;
 }
 
+bool IsBlockName(const CSettingsGroup& element)
+{
+    for (const char* name : kKindNames)
+    {
+        if (IsNamed(element, name))
+            return true;
+    }
+    return false;
+}
+
+// Elements of "scripts" that are no block are left out of the image.
+void LogUnknownBlocks(const CSettingsGroup& scripts)
+{
+    for (const SettingsGroupPtr& child : ChildrenOf(scripts))
+    {
+        if (!IsBlockName(*child))
+            mv::core::CLog::Instance().Write("quest", 2, "quest scripts: element '%s' skipped (id '%s')",
+                                             child->GetName().CStr(), child->GetAttribute("id").c_str());
+    }
+}
+
 bool FitsU16(size_t value, const CSettingsGroup& block)
 {
     if (value <= 0xFFFF)
@@ -139,6 +160,8 @@ bool CScriptImageBuilder::WriteScene(const CSettingsGroup& scene, uint32_t& bloc
     const std::string& guid = scene.GetAttribute("guid");
     const SettingsGroupPtr content = m_Document.FindChildByAttribute("scene_content", "guid", guid.c_str());
     const SettingsGroupPtr scripts = content ? content->FindChild("scripts") : SettingsGroupPtr();
+    if (scripts)
+        LogUnknownBlocks(*scripts);
     const size_t table = m_Writer.GetPosition();
     m_Writer.WriteI64(PackGuid(guid.c_str()));
     m_Writer.WriteZeros(72);
