@@ -2,6 +2,7 @@
 
 #include "core/MessageBox.h"
 #include "quest/AreaObject.h"
+#include "quest/ClipObject.h"
 #include "quest/ImageObject.h"
 #include "quest/Level.h"
 #include "quest/ObjectFactory.h"
@@ -9,6 +10,7 @@
 #include "quest/Scene.h"
 #include "quest/StateBuffer.h"
 #include "quest/StateReader.h"
+#include "quest/VideoObject.h"
 
 #include <cstring>
 
@@ -161,6 +163,32 @@ CImageObject* CGroupObject::GetImage(const char* id) const
 {
     bool found = false;
     return static_cast<CImageObject*>(FindTyped(id, kTypeImage, "Image", false, found));
+}
+
+CClipObject* CGroupObject::GetClip(const char* id) const
+{
+    bool found = false;
+    return static_cast<CClipObject*>(FindTyped(id, kTypeClip, "Clip", false, found));
+}
+
+CVideoObject* CGroupObject::GetVideo(const char* id) const
+{
+    bool found = false;
+    return static_cast<CVideoObject*>(FindTyped(id, kTypeVideo, "Video", false, found));
+}
+
+bool CGroupObject::TryGetClip(const char* id, CClipObject*& out) const
+{
+    bool found = false;
+    out = static_cast<CClipObject*>(FindTyped(id, kTypeClip, "Clip", true, found));
+    return found;
+}
+
+bool CGroupObject::TryGetVideo(const char* id, CVideoObject*& out) const
+{
+    bool found = false;
+    out = static_cast<CVideoObject*>(FindTyped(id, kTypeVideo, "Video", true, found));
+    return found;
 }
 
 CAreaObject* CGroupObject::GetArea(const char* id) const

@@ -8,7 +8,9 @@ namespace qe
 {
 
 class CAreaObject;
+class CClipObject;
 class CImageObject;
+class CVideoObject;
 
 // A group of child objects that move, draw and save together. It owns its children.
 class CGroupObject : public CSceneObject
@@ -42,9 +44,13 @@ public:
     CSceneObject* FindChild(const char* id) const;
     // The child of that id and kind; otherwise an error box and the level's null object.
     CImageObject* GetImage(const char* id) const;
+    CClipObject* GetClip(const char* id) const;
+    CVideoObject* GetVideo(const char* id) const;
     CAreaObject* GetArea(const char* id) const;
     // The same without the box: false, and the null object, when missing or of another kind.
     bool TryGetImage(const char* id, CImageObject*& out) const;
+    bool TryGetClip(const char* id, CClipObject*& out) const;
+    bool TryGetVideo(const char* id, CVideoObject*& out) const;
     bool TryGetArea(const char* id, CAreaObject*& out) const;
     CSceneObject* GetFirstActiveChild() const;
 

@@ -101,22 +101,29 @@ void CImageObject::Render(mv::graphics::CRenderer& renderer)
     renderer.PopTransform();
 }
 
+bool CImageObject::ToPlacedRectangle(const mv::core::CPointF& point, const mv::core::CPointF& position,
+                                     float angle, const mv::core::CPointF& size,
+                                     const mv::core::CPointF& rectangle, mv::core::CPointF& out)
+{
+    mv::core::CPointF p = point - position;
+    if (!(angle >= -kHalfDegree && angle <= kHalfDegree))
+        p.Transform(mv::core::Matrix3::Rotation(-angle));
+    p += size / 2.0f;
+    if (std::trunc(size.x) != rectangle.x || std::trunc(size.y) != rectangle.y)
+        p = mv::core::CPointF(p.x * rectangle.x / size.x, p.y * rectangle.y / size.y);
+    out = p;
+    return p.x >= 0.0f && p.x < rectangle.x && p.y >= 0.0f && p.y < rectangle.y;
+}
+
 bool CImageObject::HitTest(const mv::core::CPoint& point)
 {
     if (!m_Texture)
         return false;
-    mv::core::CPointF p = mv::core::CPointF(point) - m_Position;
-    if (!(m_Angle >= -kHalfDegree && m_Angle <= kHalfDegree))
-        p.Transform(mv::core::Matrix3::Rotation(-m_Angle));
-    p += m_Size / 2.0f;
-    const int width = m_Texture->GetWidth();
-    const int height = m_Texture->GetHeight();
-    if (std::trunc(m_Size.x) != static_cast<float>(width) ||
-        std::trunc(m_Size.y) != static_cast<float>(height))
-        p = mv::core::CPointF(p.x * width / m_Size.x, p.y * height / m_Size.y);
-    if (!(p.x >= 0.0f && p.x < width && p.y >= 0.0f && p.y < height))
-        return false;
-    return IsTexturePixelOpaque(*m_Texture, GetCurrentFrame(), p);
+    const mv::core::CPointF rectangle(static_cast<float>(m_Texture->GetWidth()),
+                                      static_cast<float>(m_Texture->GetHeight()));
+    mv::core::CPointF p;
+    return ToPlacedRectangle(mv::core::CPointF(point), m_Position, m_Angle, m_Size, rectangle, p) &&
+           IsTexturePixelOpaque(*m_Texture, GetCurrentFrame(), p);
 }
 
 bool CImageObject::IsTexturePixelOpaque(mv::graphics::CTexture& texture, int frame,

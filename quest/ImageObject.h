@@ -49,6 +49,12 @@ public:
     static bool IsTexturePixelOpaque(mv::graphics::CTexture& texture, int frame, const mv::core::CPointF& p);
     // Whether an angle is small enough to draw and hit-test as unrotated.
     static bool IsUnrotated(float angle);
+    // A scene point taken into a placed rectangle: moved to the placement's centre, turned back by
+    // its angle, scaled from the placed size to the rectangle's and measured from the rectangle's
+    // top-left corner; false when it falls outside.
+    static bool ToPlacedRectangle(const mv::core::CPointF& point, const mv::core::CPointF& position,
+                                  float angle, const mv::core::CPointF& size,
+                                  const mv::core::CPointF& rectangle, mv::core::CPointF& out);
 
 private:
     CImageObject(const CImageObject& other) = default;

@@ -4,6 +4,7 @@
 #include "core/TimeGroup.h"
 #include "core/TimeSystem.h"
 #include "quest/AreaObject.h"
+#include "quest/ClipObject.h"
 #include "quest/GroupObject.h"
 #include "quest/ImageObject.h"
 #include "quest/QuestRecords.h"
@@ -12,6 +13,7 @@
 #include "quest/ScriptRecords.h"
 #include "quest/StateBuffer.h"
 #include "quest/StateReader.h"
+#include "quest/VideoObject.h"
 #include "quest/scripts/LevelScripts.h"
 
 #include <cstring>
@@ -66,6 +68,8 @@ void CLevel::MakeNullObjects()
     m_NullObjects[kTypeArea] = std::make_unique<CAreaObject>(start);
     m_NullObjects[kTypeGroup] = std::make_unique<CGroupObject>(start);
     m_NullObjects[kTypeImage] = std::make_unique<CImageObject>(start);
+    m_NullObjects[kTypeClip] = std::make_unique<CClipObject>(start);
+    m_NullObjects[kTypeVideo] = std::make_unique<CVideoObject>(start);
 }
 
 uint32_t CLevel::ComputeStateSize() const

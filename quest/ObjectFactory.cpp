@@ -2,9 +2,11 @@
 
 #include "core/Log.h"
 #include "quest/AreaObject.h"
+#include "quest/ClipObject.h"
 #include "quest/GroupObject.h"
 #include "quest/ImageObject.h"
 #include "quest/QuestRecords.h"
+#include "quest/VideoObject.h"
 
 namespace qe
 {
@@ -30,6 +32,10 @@ std::unique_ptr<CSceneObject> CObjectFactory::CreateBuiltIn(uint16_t recordType,
         return std::make_unique<CAreaObject>(scene);
     case kRecordGroup:
         return std::make_unique<CGroupObject>(scene);
+    case kRecordClip:
+        return std::make_unique<CClipObject>(scene);
+    case kRecordVideo:
+        return std::make_unique<CVideoObject>(scene);
     default:
         return nullptr;
     }

@@ -19,7 +19,7 @@ public:
     using Creator = std::unique_ptr<CSceneObject> (*)(CScene* scene);
 
     // The object loaded from the record, or null (with a log line) for a record that names an
-    // unregistered custom type or a kind this build cannot show.
+    // unregistered custom type.
     static std::unique_ptr<CSceneObject> Create(const SObjectRecord& record, CScene* scene);
     static void RegisterCustomType(const char* name, Creator creator);
 

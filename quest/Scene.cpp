@@ -2,6 +2,7 @@
 
 #include "core/MessageBox.h"
 #include "quest/AreaObject.h"
+#include "quest/ClipObject.h"
 #include "quest/GroupObject.h"
 #include "quest/ImageObject.h"
 #include "quest/Level.h"
@@ -9,6 +10,7 @@
 #include "quest/QuestRecords.h"
 #include "quest/StateBuffer.h"
 #include "quest/StateReader.h"
+#include "quest/VideoObject.h"
 #include "quest/scripts/SceneScripts.h"
 
 #include <algorithm>
@@ -104,6 +106,32 @@ CImageObject* CScene::GetImage(const char* id) const
 {
     bool found = false;
     return static_cast<CImageObject*>(FindTyped(id, kTypeImage, "Image", false, found));
+}
+
+CClipObject* CScene::GetClip(const char* id) const
+{
+    bool found = false;
+    return static_cast<CClipObject*>(FindTyped(id, kTypeClip, "Clip", false, found));
+}
+
+CVideoObject* CScene::GetVideo(const char* id) const
+{
+    bool found = false;
+    return static_cast<CVideoObject*>(FindTyped(id, kTypeVideo, "Video", false, found));
+}
+
+bool CScene::TryGetClip(const char* id, CClipObject*& out) const
+{
+    bool found = false;
+    out = static_cast<CClipObject*>(FindTyped(id, kTypeClip, "Clip", true, found));
+    return found;
+}
+
+bool CScene::TryGetVideo(const char* id, CVideoObject*& out) const
+{
+    bool found = false;
+    out = static_cast<CVideoObject*>(FindTyped(id, kTypeVideo, "Video", true, found));
+    return found;
 }
 
 CAreaObject* CScene::GetArea(const char* id) const
@@ -274,16 +302,41 @@ void CScene::CallDebugHook(const CSceneObject* object) const
         g_DebugHook(text);
 }
 
+std::vector<CVideoObject*> CScene::GetVideos() const
+{
+    std::vector<CVideoObject*> videos;
+    for (CSceneObject* object : m_Objects)
+    {
+        if (object->GetType() == kTypeVideo)
+            videos.push_back(static_cast<CVideoObject*>(object));
+        if (object->GetType() != kTypeGroup)
+            continue;
+        for (CSceneObject* child : static_cast<CGroupObject*>(object)->GetChildren())
+        {
+            if (child->GetType() == kTypeVideo)
+                videos.push_back(static_cast<CVideoObject*>(child));
+        }
+    }
+    return videos;
+}
+
 void CScene::Activate()
 {
     if (m_Visits < 2)
         ++m_Visits;
+    for (CVideoObject* video : GetVideos())
+        video->ResumeIfStarted();
     if (m_Scripts)
         m_Scripts->SetShown(true);
 }
 
-void CScene::Deactivate(bool)
+void CScene::Deactivate(bool stopVideos)
 {
+    if (stopVideos)
+    {
+        for (CVideoObject* video : GetVideos())
+            video->Suspend();
+    }
     if (m_Scripts)
         m_Scripts->SetShown(false);
 }

@@ -22,11 +22,13 @@ class CSceneScripts;
 }
 
 class CAreaObject;
+class CClipObject;
 class CGroupObject;
 class CImageObject;
 class CLevel;
 class CSceneObject;
 class CStateBuffer;
+class CVideoObject;
 class CStateReader;
 struct SSceneRecord;
 
@@ -68,10 +70,14 @@ public:
     CSceneObject* FindObject(const char* id) const;
     // The working object of that id and kind; otherwise an error box and the level's null object.
     CImageObject* GetImage(const char* id) const;
+    CClipObject* GetClip(const char* id) const;
+    CVideoObject* GetVideo(const char* id) const;
     CAreaObject* GetArea(const char* id) const;
     CGroupObject* GetGroup(const char* id) const;
     // The same without the box: false, and the null object, when missing or of another kind.
     bool TryGetImage(const char* id, CImageObject*& out) const;
+    bool TryGetClip(const char* id, CClipObject*& out) const;
+    bool TryGetVideo(const char* id, CVideoObject*& out) const;
     bool TryGetArea(const char* id, CAreaObject*& out) const;
     bool TryGetGroup(const char* id, CGroupObject*& out) const;
     // A new clone of the template object with that id, or null.
@@ -128,6 +134,8 @@ private:
     int IndexOf(const CSceneObject* object) const;
     CSceneObject* FindTyped(const char* id, int type, const char* typeWord, bool quiet, bool& found) const;
     void CallDebugHook(const CSceneObject* object) const;
+    // Every video of the working list, and of its groups one level down.
+    std::vector<CVideoObject*> GetVideos() const;
 
     mv::core::CFixedString m_Name;
     int64_t m_Guid = 0;

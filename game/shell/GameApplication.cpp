@@ -16,6 +16,7 @@
 #include "game/shell/StatisticsOverlay.h"
 #include "graphics/CursorManager.h"
 #include "graphics/CursorServiceAdapter.h"
+#include "graphics/Flash.h"
 #include "graphics/FontTextureFinder.h"
 #include "graphics/Renderer.h"
 #include "graphics/SpriteImageSource.h"
@@ -66,6 +67,7 @@ CGameApplication::~CGameApplication()
 void CGameApplication::InstallHooks()
 {
     mv::graphics::InstallTextureManagerHooks(*this);
+    mv::graphics::InstallFlashHooks(*this);
     mv::graphics::InstallTextureFinder();
     mv::graphics::InstallSpriteImageSource();
     mv::sound::InstallAudioManagerHooks(*this);

@@ -9,6 +9,7 @@
 #include "quest/scripts/SequenceCommand.h"
 #include "quest/scripts/ShowCommand.h"
 #include "quest/scripts/SleepCommand.h"
+#include "quest/scripts/StopVideoCommand.h"
 
 namespace qe::scripts
 {
@@ -37,6 +38,7 @@ CCommandFactory::CCommandFactory()
     Register("sleep", Make<CSleepCommand>);
     Register("play_sound", Make<CPlaySoundCommand>);
     Register("play_animation", Make<CPlayAnimationCommand>);
+    Register("stop_video", Make<CStopVideoCommand>);
 }
 
 void CCommandFactory::Register(const char* name, Creator creator)

@@ -10,8 +10,8 @@ struct SCommandNode;
 namespace qe::scripts
 {
 
-// "play_animation" (object path[, ms]): restarts the object's animation and waits the given time
-// or the animation's own length.
+// "play_animation" (object path[, ms]): plays the clip, the image's frame animation or the video
+// from its start and waits the given time or the animation's own length (a looped video not at all).
 class CPlayAnimationCommand : public CCommandBase
 {
 public:
@@ -19,6 +19,9 @@ public:
     void Update() override;
 
 private:
+    // Starts the object's animation; the wait in ms (0 for none).
+    static long Start(CSceneObject& object, long given);
+
     uint32_t m_Left = 0;
 };
 

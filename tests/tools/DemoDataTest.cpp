@@ -1,6 +1,8 @@
 // The demo game's data as the build leaves it beside the executable: every file its XML names
 // exists and decodes with the engine's own readers, and every name one file gives another file
 // to look up is declared there.
+#include "anim/ClipsLoader.h"
+#include "anim/ParticleLibrary.h"
 #include "core/FileSystem.h"
 #include "core/FixedString.h"
 #include "core/Settings.h"
@@ -404,6 +406,26 @@ TEST_F(DemoData, EveryWindowTheGameBuildsHasTheChildrenItLooksUp)
             EXPECT_TRUE(window->FindChild(mv::core::CAtom(mv::core::CFixedString(child)), false))
                 << id << " " << child;
     }
+}
+
+TEST_F(DemoData, EveryClipAndParticleEffectLoadsFromTheLibraries)
+{
+    mv::misc::anim::ClipsLoader& clips = mv::misc::anim::ClipsLoader::Instance();
+    ASSERT_TRUE(clips.Load());
+    const std::set<std::string> clipIds = Declared("properties/clips.xml", "Clip");
+    EXPECT_EQ(clips.GetClipCount(), clipIds.size());
+    for (const std::string& id : clipIds)
+        EXPECT_TRUE(clips.Find(mv::core::CFixedString(id.c_str()))) << id;
+    // The clips the game's code plays by name.
+    for (const char* id : {"hint_normal", "hint_normal_over", "hint_activation", "hint_resume",
+                           "skip_progress", "hog_strikethrough", "punishment", "tutorial_0"})
+        EXPECT_TRUE(clips.Find(mv::core::CFixedString(id))) << id;
+
+    mv::misc::anim::CParticleLibrary& particles = mv::misc::anim::CParticleLibrary::Instance();
+    ASSERT_TRUE(particles.Load());
+    for (const std::string& id : Declared("properties/particle.xml", "particle"))
+        EXPECT_TRUE(particles.Find(id.c_str())) << id;
+    EXPECT_TRUE(particles.Find("hog_take_sparks"));
 }
 
 } // namespace
