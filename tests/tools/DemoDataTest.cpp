@@ -15,6 +15,10 @@
 #include "gui/WidgetFactory.h"
 #include "gui/Window.h"
 #include "platform/FileOps.h"
+#include "quest/Level.h"
+#include "quest/QuestScripts.h"
+#include "quest/QuestStructure.h"
+#include "quest/Scene.h"
 #include "sound/OggVorbisStream.h"
 #include "sound/SoundDefinitions.h"
 #include "tests/support/TempDir.h"
@@ -276,16 +280,23 @@ TEST_F(DemoData, EveryTextTheDataShowsIsInTheStringTable)
     }
     const std::vector<std::string> hints = Collect("properties/quest.xml", "image", "hint");
     used.insert(used.end(), hints.begin(), hints.end());
+    // Shown texts are string references; an edit box's text is the player's own input.
     for (const char* file : {"properties/gui.xml", "game.xml"})
     {
-        for (const char* key : {"text", "tool_tip_text", "window_title"})
-        {
-            for (const std::string& text : Collect(file, nullptr, key))
-            {
-                ASSERT_EQ(text[0], '$') << text;
-                used.push_back(text.substr(1));
-            }
-        }
+        Walk(Load(file),
+             [&](const CSettingsGroup& group)
+             {
+                 if (IsNamed(group, "edit_widget"))
+                     return;
+                 for (const char* key : {"text", "tool_tip_text", "window_title", "caption"})
+                 {
+                     const std::string& text = group.GetAttribute(key);
+                     if (text.empty())
+                         continue;
+                     EXPECT_EQ(text[0], '$') << text;
+                     used.push_back(text.substr(1));
+                 }
+             });
     }
     const std::set<std::string> clips = Declared("properties/clips.xml", "Clip");
     for (const std::string& note : Collect("properties/quest.xml", "add_note", "arg1"))
@@ -426,6 +437,41 @@ TEST_F(DemoData, EveryClipAndParticleEffectLoadsFromTheLibraries)
     for (const std::string& id : Declared("properties/particle.xml", "particle"))
         EXPECT_TRUE(particles.Find(id.c_str())) << id;
     EXPECT_TRUE(particles.Find("hog_take_sparks"));
+}
+
+TEST_F(DemoData, QuestEngineBuildsBothLevelsWithTheirScenesObjectsAndScripts)
+{
+    qe::CQuestStructure& structure = qe::CQuestStructure::Instance();
+    qe::CQuestScripts& scripts = qe::CQuestScripts::Instance();
+    ASSERT_TRUE(structure.Load());
+    ASSERT_TRUE(scripts.Load());
+    ASSERT_EQ(structure.GetLevelCount(), 2);
+    EXPECT_EQ(scripts.GetLevelCount(), 2);
+    const struct
+    {
+        const char* level;
+        const char* start;
+        std::vector<const char*> paths;
+    } levels[] = {
+        {"level_1",
+         "l1_garden",
+         {"l1_garden/key", "l1_mailbox/letter", "l1_cabinet/crank", "l1_attic/hog1_cup",
+          "l1_attic_chest/chest_lid", "l1_hall/area_clock"}},
+        {"level_2",
+         "l2_workshop",
+         {"l2_workshop/hammer", "l2_toolbox/oil", "l2_yard/area_pump", "l2_shed/hog2_reward",
+          "l2_shed_drawer/drawer_lock"}},
+    };
+    for (const auto& expected : levels)
+    {
+        std::unique_ptr<qe::CLevel> level = structure.CreateLevel(expected.level, nullptr, nullptr);
+        ASSERT_TRUE(level) << expected.level;
+        ASSERT_TRUE(level->GetStartScene());
+        EXPECT_STREQ(level->GetStartScene()->GetName().CStr(), expected.start);
+        EXPECT_TRUE(scripts.FindLevel(expected.level));
+        for (const char* path : expected.paths)
+            EXPECT_TRUE(level->FindObjectByPath(path)) << path;
+    }
 }
 
 } // namespace
