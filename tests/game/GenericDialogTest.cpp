@@ -2,8 +2,8 @@
 
 #include "core/Settings.h"
 #include "gui/ApplicationSettings.h"
-#include "gui/WidgetFactory.h"
 #include "gui/Widget.h"
+#include "gui/WidgetFactory.h"
 #include "sound/AudioManager.h"
 
 #include <boost/make_shared.hpp>
