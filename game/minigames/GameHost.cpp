@@ -1,7 +1,11 @@
 #include "game/minigames/GameHost.h"
 
+#include "game/shell/GameHud.h"
+#include "game/shell/GameWindow.h"
+#include "game/shell/MinisceneView.h"
 #include "game/shell/Profile.h"
 #include "game/shell/ProfileManager.h"
+#include "game/shell/SceneStack.h"
 
 #include <cstring>
 
@@ -11,13 +15,12 @@ namespace game
 namespace
 {
 
-CProfileSettings* CurrentSettings()
+CGameWindow* Window()
 {
-    CProfileManager* profiles = CProfileManager::Instance();
-    return profiles ? profiles->GetCurrentSettings() : nullptr;
+    return CGameWindow::GetCurrent();
 }
 
-// The profile word of a key: "difficulty" or a counter "a1" to "a8"; null for any other key.
+// The profile word a key names, or null for a key the profile does not keep.
 uint16_t* ProfileWord(CProfileSettings& settings, const char* key)
 {
     if (std::strcmp(key, "difficulty") == 0)
@@ -27,7 +30,109 @@ uint16_t* ProfileWord(CProfileSettings& settings, const char* key)
     return nullptr;
 }
 
+CProfileSettings* CurrentSettings()
+{
+    CProfileManager* profiles = CProfileManager::Instance();
+    return profiles ? profiles->GetCurrentSettings() : nullptr;
+}
+
 } // namespace
+
+void CGameHost::PushHudState(int state)
+{
+    if (CGameWindow* window = Window())
+        window->GetHud().PushState(uint32_t(state));
+}
+
+void CGameHost::SetHudAlpha(uint16_t alpha)
+{
+    if (CGameWindow* window = Window())
+        window->GetHud().SetAlpha(alpha);
+}
+
+void CGameHost::SetHudInputBlocked(bool blocked)
+{
+    if (CGameWindow* window = Window())
+        window->GetHud().SetInputBlocked(blocked);
+}
+
+void CGameHost::OpenScene(const char* name, bool popHudState, bool fade)
+{
+    if (CGameWindow* window = Window())
+        window->OpenScene(name, popHudState, fade);
+}
+
+qe::CSceneView* CGameHost::GetTopView()
+{
+    CGameWindow* window = Window();
+    return window ? &window->GetSceneStack().GetTopView() : nullptr;
+}
+
+void CGameHost::DetachMinisceneView(qe::CSceneView* view)
+{
+    if (auto* miniscene = dynamic_cast<CMinisceneView*>(view))
+        miniscene->SetMinigame(false, nullptr);
+}
+
+int CGameHost::GetTutorialStep()
+{
+    CGameWindow* window = Window();
+    return window ? window->GetTutorialStep() : -1;
+}
+
+void CGameHost::ShowNextTutorial()
+{
+    if (CGameWindow* window = Window())
+        window->ShowNextTutorial();
+}
+
+void CGameHost::FinishTutorial()
+{
+    if (CGameWindow* window = Window())
+        window->FinishTutorial();
+}
+
+bool CGameHost::IsQuickHintMode()
+{
+    CGameWindow* window = Window();
+    return window && window->IsQuickHintMode();
+}
+
+void CGameHost::ShowSpeedAchievement()
+{
+    if (CGameWindow* window = Window())
+        window->ShowSpeedAchievement();
+}
+
+bool CGameHost::IsAchievementShowing()
+{
+    CGameWindow* window = Window();
+    return window && window->IsAchievementShowing();
+}
+
+void CGameHost::ShowHogAchievement()
+{
+    if (CGameWindow* window = Window())
+        window->ShowHogAchievement();
+}
+
+void CGameHost::DisableMenuButton(bool disabled)
+{
+    if (CGameWindow* window = Window())
+        window->DisableMenuButton(disabled);
+}
+
+void CGameHost::HideMenuButton(bool hidden)
+{
+    if (CGameWindow* window = Window())
+        window->HideMenuButton(hidden);
+}
+
+void CGameHost::ReturnToMainMenu()
+{
+    if (CGameWindow* window = Window())
+        window->ReturnToMainMenu();
+}
 
 uint16_t CGameHost::GetProfileValue(const char* key)
 {
@@ -38,7 +143,7 @@ uint16_t CGameHost::GetProfileValue(const char* key)
         return settings->mainStoryCompleted;
     if (std::strcmp(key, "bonus") == 0)
         return settings->bonusUnlocked;
-    const uint16_t* word = ProfileWord(*settings, key);
+    uint16_t* word = ProfileWord(*settings, key);
     return word ? *word : 0;
 }
 
