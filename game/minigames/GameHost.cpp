@@ -62,6 +62,12 @@ void CGameHost::OpenScene(const char* name, bool popHudState, bool fade)
         window->OpenScene(name, popHudState, fade);
 }
 
+const CHogPopupCommands* CGameHost::GetPopupCommands()
+{
+    CGameWindow* window = Window();
+    return window ? &window->GetPopupCommands() : nullptr;
+}
+
 qe::CSceneView* CGameHost::GetTopView()
 {
     CGameWindow* window = Window();

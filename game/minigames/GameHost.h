@@ -28,6 +28,7 @@ public:
     void HideMenuButton(bool hidden) override;
     void ReturnToMainMenu() override;
     uint16_t GetProfileValue(const char* key) override;
+    const CHogPopupCommands* GetPopupCommands() override;
     void SetProfileValue(const char* key, uint16_t value) override;
 };
 

@@ -7,6 +7,7 @@
 #include "game/shell/GameWindow.h"
 #include "game/shell/MinisceneView.h"
 #include "game/shell/ProfileManager.h"
+#include "game/shell/SaveGameFile.h"
 #include "quest/Level.h"
 #include "quest/Scene.h"
 
@@ -74,13 +75,19 @@ TEST(DemoGameTest, FirstStartOpensTheFirstLevelAndTheNextStartContinuesFromTheSa
     CDemoGame game(player.Path());
     ASSERT_TRUE(game.Start());
     EXPECT_EQ(MainScene(*game.Window()), "l1_hall");
-    // The file is the whole snapshot: its size follows the parts' declared sizes and its checksum
-    // is the engine's over every byte before it.
+    // The file is the whole snapshot: its size follows the parts' declared sizes, the minigame block
+    // after the level holds the live minigames, and the checksum is the engine's over every byte
+    // before it.
     const uint32_t levelSize = game.Window()->GetLevel()->GetStateSize();
     const std::string save = mvtest::ReadFileBytes(SavePath(game));
     ASSERT_EQ(save.size(), levelSize + 40939u);
     EXPECT_EQ(ReadU32(save, 192), levelSize);
-    const size_t end = 212 + levelSize + 4;
+    const size_t minigames = 212 + levelSize;
+    EXPECT_EQ(ReadU32(save, minigames), game.Window()->GetMinigames().GetLiveCount());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(save.data());
+    size_t end = 0;
+    ASSERT_TRUE(game::CSaveGameFile::FindChecksumEnd(bytes, save.size(), minigames, end));
+    EXPECT_GE(end, minigames + 4);
     EXPECT_EQ(ReadU32(save, end), mv::core::Crc32(save.data(), end));
 }
 
