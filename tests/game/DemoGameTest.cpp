@@ -3,6 +3,7 @@
 #include "tests/game/DemoGame.h"
 
 #include "core/Checksum.h"
+#include "game/minigames/Hog.h"
 #include "game/shell/GameApplication.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/MinisceneView.h"
@@ -187,3 +188,27 @@ TEST(DemoGameTest, AMinisceneOpensAtOnceInItsFrame)
 }
 
 } // namespace
+
+TEST(DemoGameTest, TheAtticRunsItsHiddenObjectSceneWithTheLevelsPopupCommands)
+{
+    mvtest::CTempDir player;
+    ASSERT_TRUE(mvtest::RunInChildProcess(
+        [&player]
+        {
+            CDemoGame game(player.Path());
+            game.AskForWindow();
+            if (!game.Start())
+                return false;
+            game::CGameWindow& window = *game.Window();
+            PlayUntilIdle(game);
+            EXPECT_GE(window.GetMinigames().GetLiveCount(), 1u);
+            EXPECT_GE(window.GetPopupCommands().FindScene("l1_attic_chest"), 0);
+            window.OpenScene("l1_attic", false, false);
+            game.StepFor(200);
+            EXPECT_EQ(window.GetMinigames().GetActiveCount(), 1u);
+            EXPECT_EQ(window.GetHud().GetState(), game::CGameHud::StateHog);
+            EXPECT_NE(game::CHog::GetCurrent(), nullptr);
+            game.Quit();
+            return true;
+        }));
+}
