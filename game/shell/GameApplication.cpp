@@ -10,6 +10,7 @@
 #include "core/StringTable.h"
 #include "core/SystemIntegration.h"
 #include "core/ThreadPool.h"
+#include "game/minigames/RegisterMinigames.h"
 #include "game/shell/GameCommands.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
@@ -100,6 +101,7 @@ bool CGameApplication::Init()
     if (!LoadProfiles())
         return false;
     RegisterCommands();
+    RegisterMinigames();
     qe::CQuestStructure::Instance().Load();
     qe::CQuestScripts::Instance().Load();
     return OpenFirstScreen();

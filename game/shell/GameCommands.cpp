@@ -2,8 +2,10 @@
 
 #include "core/FileSystem.h"
 #include "core/MessageBox.h"
+#include "game/minigames/Hog.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
+#include "graphics/CursorManager.h"
 #include "quest/Level.h"
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
@@ -304,6 +306,24 @@ public:
     }
 };
 
+// A press on the hidden-object scene shown: at the pointer, as the player's own, or at a point of
+// the scene given by the script.
+class CHiddenClickCommand : public CInstantCommand
+{
+public:
+    CHiddenClickCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host)
+    {
+        CHog* hog = CHog::GetCurrent();
+        if (!hog || !Window() || Window()->GetHud().GetState() != CGameHud::StateHog)
+            return;
+        if (Count() >= 2)
+            hog->HiddenClick(mv::core::CPoint(IntArg(1), IntArg(2)), false);
+        else
+            hog->HiddenClick(mv::gui::CCursorManager::Instance().GetMousePosition(), true);
+    }
+};
+
 class CEndMainPartCommand : public CInstantCommand
 {
 public:
@@ -419,6 +439,7 @@ void RegisterCommands()
     factory.Register("restore", &Create<CRestoreCommand>);
     factory.Register("tutorial_inc", &Create<CTutorialIncCommand>);
     factory.Register("open_scene_no_fade", &Create<COpenSceneNoFadeCommand>);
+    factory.Register("hidden_click", &Create<CHiddenClickCommand>);
     factory.Register("next_level", &Create<CNextLevelCommand>);
     factory.Register("stop_music", &Create<CStopMusicCommand>);
     factory.Register("popup_clipping", &Create<CClippingCommand>);

@@ -1,5 +1,6 @@
 #include "game/shell/GameCursors.h"
 
+#include "game/minigames/MinigameManager.h"
 #include "graphics/CursorManager.h"
 #include "graphics/CursorSet.h"
 #include "graphics/SystemCursor.h"
@@ -93,8 +94,8 @@ void CGameCursors::ChooseForView(qe::CSceneView& view)
         return;
     qe::CSceneObject* object = nullptr;
     const uint32_t kind = scene->GetHoverInfo(object);
-    // Minigames run in their scenes once the minigame manager is in play.
-    const int32_t cursor = ChooseForHover(kind, object ? object->GetId() : nullptr, false);
+    const bool exitHasMinigame = m_Minigames && m_Minigames->HasActiveInScene(scene->GetHoverTargetScene());
+    const int32_t cursor = ChooseForHover(kind, object ? object->GetId() : nullptr, exitHasMinigame);
     if (cursor >= 0)
         cursors.SetCursor(cursor);
 }

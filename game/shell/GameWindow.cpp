@@ -10,6 +10,8 @@
 #include "core/Quad.h"
 #include "core/Settings.h"
 #include "core/TimeSystem.h"
+#include "game/minigames/Hog.h"
+#include "game/minigames/HogItemList.h"
 #include "game/shell/ProfileManager.h"
 #include "game/shell/SaveGameFile.h"
 #include "graphics/CursorManager.h"
@@ -96,7 +98,7 @@ CGameWindow::CGameWindow()
     PlaceSkipTutorialButton();
     SetChildFlags("skip_tutorial", kHiddenAndDisabled, true);
     SetChildFlags("skip_btn", kHiddenAndDisabled, true);
-    m_Cursors.Init(nullptr);
+    m_Cursors.Init(&m_Minigames);
     m_Hud.Init(&m_SceneStack);
 }
 
@@ -220,6 +222,8 @@ bool CGameWindow::StartLevel(const char* levelName, const char* sceneName)
 void CGameWindow::ReplaceLevel(std::unique_ptr<qe::CLevel> level)
 {
     m_SceneStack.Clear();
+    // The minigames point into the old level's scenes.
+    m_Minigames.Clear();
     m_Level = std::move(level);
     m_StateStored = false;
     m_NextLevelRequested = false;
@@ -234,6 +238,7 @@ void CGameWindow::RunLevel(qe::CScene* scene)
     m_StateBuffer->Rewind();
     m_SceneStack.OpenSceneObject(scene);
     m_MusicTracks.Load("properties/tracks.xml", m_Level->GetName().CStr());
+    m_PopupCommands.Load("properties/hog_popup_commnds.xml", *m_Level);
 }
 
 void CGameWindow::ReturnToMainMenu()
@@ -301,6 +306,7 @@ void CGameWindow::OpenSceneObject(qe::CScene* scene, bool fade)
 void CGameWindow::OnSceneChanged(qe::CSceneView& view)
 {
     m_Cursors.ChooseForView(view);
+    m_Minigames.OnSceneChanged(&view);
     m_Hud.OnSceneChanged();
 }
 
@@ -408,8 +414,9 @@ bool CGameWindow::WriteSnapshot(qe::CStateBuffer& buffer)
     if (!m_Level->SaveState(buffer))
         return false;
     m_Hud.Save(buffer);
-    // No minigame is live outside the minigame manager.
-    buffer.WriteU32(0);
+    m_Minigames.RemoveFinished();
+    if (!m_Minigames.Save(buffer))
+        return false;
     buffer.WriteU32(mv::core::Crc32(buffer.GetData(), buffer.GetPosition()));
     return !buffer.IsOverrun();
 }
@@ -468,16 +475,24 @@ int CGameWindow::RestoreSnapshot(const std::vector<uint8_t>& bytes)
         return 1;
     }
     qe::CStateReader parts(bytes.data() + partsStart, static_cast<uint32_t>(bytes.size() - partsStart));
-    const bool partsLoaded = m_Hud.Load(parts, level.get()) && parts.ReadU32() == 0 && !parts.IsFailed();
-    const size_t end = partsStart + parts.GetPosition();
-    if (!partsLoaded || end != checksumAt || !CSaveGameFile::HasChecksumAt(bytes.data(), bytes.size(), end))
+    if (!m_Hud.Load(parts, level.get()) || parts.IsFailed() ||
+        !CSaveGameFile::HasChecksumAt(bytes.data(), bytes.size(), checksumAt))
     {
         mv::core::CLog::Instance().Write("game", 2, "Save game parts are damaged.");
         return 1;
     }
-    m_TutorialStep = header.tutorialStep;
+    // The minigames come to life only when the level's scripts start, so their records are read
+    // after the old level is gone; a record that does not fit leaves no level running.
     ReplaceLevel(std::move(level));
     m_Level->StartScripts();
+    if (!m_Minigames.Load(parts) || parts.IsFailed() || partsStart + parts.GetPosition() != checksumAt)
+    {
+        mv::core::CLog::Instance().Write("game", 2, "Save game minigames are damaged.");
+        ReplaceLevel(nullptr);
+        m_LevelRunning = false;
+        return 1;
+    }
+    m_TutorialStep = header.tutorialStep;
     m_LevelRunning = true;
     RunLevel(scene);
     NormaliseTutorialStep();
@@ -647,6 +662,7 @@ void CGameWindow::OnUpdate()
     if (m_Hud.GetState() != CGameHud::StateNotepad)
         m_SceneStack.Update();
     m_Hud.Update();
+    m_Minigames.Update();
     m_MusicTracks.Update();
     m_AutosaveCountdown -= delta;
     const bool busy = m_Level->IsScriptBusy();
@@ -764,6 +780,7 @@ void CGameWindow::Render(mv::graphics::CRenderer* renderer)
         renderer->MultiplyTransform(mv::core::Matrix3::Translation(-m_ZoomCentre.x, -m_ZoomCentre.y));
     }
     m_SceneStack.Render(*renderer);
+    m_Minigames.Render(*renderer);
     if (zoom)
         renderer->PopTransform();
     m_Hud.Render(*renderer);
@@ -808,7 +825,7 @@ bool CGameWindow::DispatchPress(const mv::core::CPoint& point)
     if (m_Hud.OnMouseDown(point))
         return true;
     if (m_Hud.GetState() != CGameHud::StateHog)
-        return RoutePressToSceneStack(point);
+        return m_Minigames.OnMouseDown(point) || RoutePressToSceneStack(point);
     const int32_t step = m_TutorialStep;
     bool offer = false;
     if ((step >= 1 && step <= 10) || step >= 14)
@@ -820,8 +837,15 @@ bool CGameWindow::DispatchPress(const mv::core::CPoint& point)
                 kTutorialZoneB.Contains(reference.x, reference.y);
     }
     else if (step < 0)
-        offer = true;
-    return offer && RoutePressToSceneStack(point);
+        offer = !IsHogBlockingPresses();
+    return (offer && RoutePressToSceneStack(point)) || m_Minigames.OnMouseDown(point);
+}
+
+// An open popup or a finished list keeps presses away from the scene behind the hidden-object scene.
+bool CGameWindow::IsHogBlockingPresses() const
+{
+    CHog* hog = CHog::GetCurrent();
+    return hog && (hog->IsPopupOpen() || hog->GetItemList().IsCompleted());
 }
 
 bool CGameWindow::RoutePressToSceneStack(const mv::core::CPoint& point)
@@ -851,6 +875,8 @@ bool CGameWindow::OnMouseMove(const mv::core::CPoint& point, uint32_t modifiers,
         return true;
     if (m_Level->IsScriptBusy())
         return false;
+    if (m_Minigames.OnMouseMove(point))
+        return true;
     if (m_SceneStack.OnMouseMove(point, GetCarriedItem()))
         return true;
     m_Cursors.ChooseForView(m_SceneStack.GetTopView());

@@ -2,6 +2,8 @@
 
 #include "core/FixedString.h"
 #include "core/PointF.h"
+#include "game/minigames/HogPopupCommands.h"
+#include "game/minigames/MinigameManager.h"
 #include "game/shell/GameCursors.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/MusicTracks.h"
@@ -109,6 +111,8 @@ public:
     CSceneStack& GetSceneStack() { return m_SceneStack; }
     CGameCursors& GetCursors() { return m_Cursors; }
     CMusicTracks& GetMusicTracks() { return m_MusicTracks; }
+    CMinigameManager& GetMinigames() { return m_Minigames; }
+    const CHogPopupCommands& GetPopupCommands() const { return m_PopupCommands; }
     qe::CLevel* GetLevel() const { return m_Level.get(); }
     int32_t GetGameMode() const { return m_GameMode; }
     bool IsLevelRunning() const { return m_LevelRunning; }
@@ -164,6 +168,7 @@ private:
     void UpdateFade(int32_t delta, int32_t now);
     void UpdateSyncedSounds(uint32_t delta);
     void StartAchievement();
+    bool IsHogBlockingPresses() const;
     bool RoutePressToSceneStack(const mv::core::CPoint& point);
     const char* GetCarriedItem() const { return ""; }
 
@@ -172,6 +177,8 @@ private:
     std::unique_ptr<qe::CLevel> m_Level;
     int32_t m_GameMode = -1;
     CSceneStack m_SceneStack;
+    CMinigameManager m_Minigames;
+    CHogPopupCommands m_PopupCommands;
     CGameCursors m_Cursors;
     CGameHud m_Hud;
     bool m_ScenesFrozen = false;

@@ -3,10 +3,12 @@
 #include "tests/game/DemoGame.h"
 
 #include "core/Checksum.h"
+#include "game/minigames/Hog.h"
 #include "game/shell/GameApplication.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/MinisceneView.h"
 #include "game/shell/ProfileManager.h"
+#include "game/shell/SaveGameFile.h"
 #include "quest/Level.h"
 #include "quest/Scene.h"
 
@@ -74,13 +76,19 @@ TEST(DemoGameTest, FirstStartOpensTheFirstLevelAndTheNextStartContinuesFromTheSa
     CDemoGame game(player.Path());
     ASSERT_TRUE(game.Start());
     EXPECT_EQ(MainScene(*game.Window()), "l1_hall");
-    // The file is the whole snapshot: its size follows the parts' declared sizes and its checksum
-    // is the engine's over every byte before it.
+    // The file is the whole snapshot: its size follows the parts' declared sizes, the minigame block
+    // after the level holds the live minigames, and the checksum is the engine's over every byte
+    // before it.
     const uint32_t levelSize = game.Window()->GetLevel()->GetStateSize();
     const std::string save = mvtest::ReadFileBytes(SavePath(game));
     ASSERT_EQ(save.size(), levelSize + 40939u);
     EXPECT_EQ(ReadU32(save, 192), levelSize);
-    const size_t end = 212 + levelSize + 4;
+    const size_t minigames = 212 + levelSize;
+    EXPECT_EQ(ReadU32(save, minigames), game.Window()->GetMinigames().GetLiveCount());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(save.data());
+    size_t end = 0;
+    ASSERT_TRUE(game::CSaveGameFile::FindChecksumEnd(bytes, save.size(), minigames, end));
+    EXPECT_GE(end, minigames + 4);
     EXPECT_EQ(ReadU32(save, end), mv::core::Crc32(save.data(), end));
 }
 
@@ -180,3 +188,27 @@ TEST(DemoGameTest, AMinisceneOpensAtOnceInItsFrame)
 }
 
 } // namespace
+
+TEST(DemoGameTest, TheAtticRunsItsHiddenObjectSceneWithTheLevelsPopupCommands)
+{
+    mvtest::CTempDir player;
+    ASSERT_TRUE(mvtest::RunInChildProcess(
+        [&player]
+        {
+            CDemoGame game(player.Path());
+            game.AskForWindow();
+            if (!game.Start())
+                return false;
+            game::CGameWindow& window = *game.Window();
+            PlayUntilIdle(game);
+            EXPECT_GE(window.GetMinigames().GetLiveCount(), 1u);
+            EXPECT_GE(window.GetPopupCommands().FindScene("l1_attic_chest"), 0);
+            window.OpenScene("l1_attic", false, false);
+            game.StepFor(200);
+            EXPECT_EQ(window.GetMinigames().GetActiveCount(), 1u);
+            EXPECT_EQ(window.GetHud().GetState(), game::CGameHud::StateHog);
+            EXPECT_NE(game::CHog::GetCurrent(), nullptr);
+            game.Quit();
+            return true;
+        }));
+}
