@@ -418,15 +418,22 @@ void CClipObject::ProcessWalk(int32_t now, const CClipTransform& transform)
         walk.direction = -1;
     }
     walk.current = walk.first;
-    // A timeline whose cycle takes no time cannot repeat: it plays once.
-    const int64_t duration = GetDuration();
-    const int64_t cycle = std::abs(int64_t(m_Keypoints[n - 1].m_Time) - int64_t(m_Keypoints[0].m_Time));
-    if (duration <= 0 || cycle == 0)
+    // The time one pass of the timeline advances the walk (the last keypoint's time when the first
+    // lies at 0). A timeline whose last keypoint is not later than its first cannot repeat: it plays
+    // once.
+    const int64_t span = int64_t(m_Keypoints[n - 1].m_Time) - int64_t(m_Keypoints[0].m_Time);
+    if (span <= 0)
         walk.mode = kOnce;
-    if (m_LastProcessed != -1 && walk.mode != kOnce)
-        walk.base = (m_LastProcessed / duration) * duration;
+    const int64_t cycle = walk.mode == kPingPong ? 2 * span : span;
+    // A jump over many passes fires the keypoints of the last passes only: the earlier ones would
+    // fire the same points again, and the work stays bounded.
+    int64_t processed = m_LastProcessed;
+    if (walk.mode != kOnce && int64_t(now) - std::max<int64_t>(processed, 0) > kMaxFiredCycles * cycle)
+        processed = int64_t(now) - kMaxFiredCycles * cycle;
+    if (processed != -1 && walk.mode != kOnce)
+        walk.base = (processed / cycle) * cycle;
 
-    while (walk.base <= m_LastProcessed)
+    while (walk.base <= processed)
     {
         if (!walk.Advance())
             return;

@@ -36,6 +36,10 @@ public:
         kPaused = 1,
         kStopped = 2
     };
+    // A jump of the time over more passes of a looping timeline fires the keypoints of this many
+    // last passes only.
+    static constexpr int64_t kMaxFiredCycles = 64;
+
     enum ELoopMode : uint8_t
     {
         kOnce = 0,

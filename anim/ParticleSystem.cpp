@@ -60,6 +60,59 @@ const int16_t& Channel(const mv::core::CColor& color, int index)
     return *channels[index];
 }
 
+// The vertex colour of a particle of its age (start to mid colour before half its life, mid to end
+// after), times the factors of the renderer's colour, as 0xAARRGGBB.
+uint32_t ParticleColor(const SParticle& p, const float factor[4])
+{
+    const uint16_t half = p.m_Life / 2;
+    const uint8_t* from = p.m_StartColor;
+    const uint8_t* to = p.m_MidColor;
+    float t = 0.0f;
+    if (half > 0 && p.m_Age < half)
+        t = float(p.m_Age) / float(half);
+    else if (half > 0)
+    {
+        from = p.m_MidColor;
+        to = p.m_EndColor;
+        t = float(p.m_Age - half) / float(half);
+    }
+    uint8_t rgba[4];
+    for (int c = 0; c < 4; ++c)
+        rgba[c] = ToByte((float(from[c]) + float(to[c] - from[c]) * t) * factor[c]);
+    return (uint32_t(rgba[3]) << 24) | (uint32_t(rgba[0]) << 16) | (uint32_t(rgba[1]) << 8) | rgba[2];
+}
+
+// The six vertices (two triangles) of a particle's quad in window pixels: the corners about the
+// particle, turned by its rotation when it has one, through the transform to the screen.
+void ParticleQuad(const SParticle& p, float hx, float hy, const mv::core::Matrix3& screen,
+                  const mv::graphics::SUVRect& uv, uint32_t diffuse, mv::graphics::Vertex* list)
+{
+    const float ox = hx * p.m_Size, oy = hy * p.m_Size;
+    const bool turned = std::fabs(p.m_Rotation) > 0.01f;
+    const float c = turned ? std::cos(p.m_Rotation) : 1.0f, s = turned ? std::sin(p.m_Rotation) : 0.0f;
+    const float offsets[4][2] = {{-ox, -oy}, {ox, -oy}, {-ox, oy}, {ox, oy}};
+    CPointF corners[4];
+    for (int k = 0; k < 4; ++k)
+    {
+        const CPointF local(p.m_Position.x + offsets[k][0] * c - offsets[k][1] * s,
+                            p.m_Position.y + offsets[k][0] * s + offsets[k][1] * c);
+        corners[k] = mv::core::TransformedPoint(local, screen);
+    }
+    // Left-top, right-top, left-bottom; left-bottom, right-top, right-bottom.
+    static const int kOrder[6] = {0, 1, 2, 2, 1, 3};
+    const float us[4] = {uv.m_Left, uv.m_Right, uv.m_Left, uv.m_Right};
+    const float vs[4] = {uv.m_Top, uv.m_Top, uv.m_Bottom, uv.m_Bottom};
+    for (int v = 0; v < 6; ++v)
+    {
+        const int k = kOrder[v];
+        list[v].x = corners[k].x;
+        list[v].y = corners[k].y;
+        list[v].diffuse = diffuse;
+        list[v].u = us[k];
+        list[v].v = vs[k];
+    }
+}
+
 int16_t SaturatingAdd(int16_t a, int32_t b)
 {
     return static_cast<int16_t>(std::clamp<int32_t>(int32_t(a) + b, INT16_MIN, INT16_MAX));
@@ -510,9 +563,17 @@ void CParticleSystem::MoveTo(const CPointF& point)
     m_Record.m_Position = point;
 }
 
+void CParticleSystem::ReportWorkload(const SParticle& p, float textureWidth, float textureHeight) const
+{
+    CParticleWorkloadStats& stats = CParticleWorkloadStats::Instance();
+    stats.AddFillrate(
+        m_Record.m_Id,
+        (textureWidth * m_ParticleScale.x * p.m_Size) * (textureHeight * m_ParticleScale.y * p.m_Size), 1);
+    stats.AddSourcePixels(m_Record.m_Id, textureWidth * textureHeight, 1);
+}
+
 void CParticleSystem::Render(mv::graphics::CRenderer& renderer)
 {
-    using mv::graphics::Vertex;
     const mv::core::CColor colour = renderer.GetColor();
     if (m_Texture == nullptr || m_LiveCount == 0 || colour.a == 0 || m_Texture->GetSurface() == nullptr)
         return;
@@ -530,6 +591,8 @@ void CParticleSystem::Render(mv::graphics::CRenderer& renderer)
     const bool statistics = mv::core::CApplication::GetInstance() != nullptr &&
                             mv::core::CApplication::GetInstance()->GetDebugLevel() >= 2;
     mv::graphics::SUVRect uv = m_Texture->GetUVRect();
+    // Made once: the quads write their six vertices' positions, colours and texture coordinates.
+    mv::graphics::Vertex list[mv::graphics::CDrawContext::kMaxVertices];
 
     for (uint16_t i = 0; i < m_LiveCount; ++i)
     {
@@ -537,57 +600,10 @@ void CParticleSystem::Render(mv::graphics::CRenderer& renderer)
         if (p.m_Size < 0.1f)
             continue;
         if (statistics)
-        {
-            CParticleWorkloadStats& stats = CParticleWorkloadStats::Instance();
-            stats.AddFillrate(m_Record.m_Id,
-                              (textureWidth * m_ParticleScale.x * p.m_Size) *
-                                  (textureHeight * m_ParticleScale.y * p.m_Size),
-                              1);
-            stats.AddSourcePixels(m_Record.m_Id, textureWidth * textureHeight, 1);
-        }
+            ReportWorkload(p, textureWidth, textureHeight);
         if (animated)
             uv = m_Texture->GetFrameUV(m_Texture->GetFrameAtTime(p.m_Age));
-        const float x = p.m_Position.x, y = p.m_Position.y;
-        const float left = x - hx * p.m_Size, top = y - hy * p.m_Size;
-        const float right = x + hx * p.m_Size, bottom = y + hy * p.m_Size;
-        mv::core::Matrix3 matrix = screen;
-        if (std::fabs(p.m_Rotation) > 0.01f)
-            matrix = mv::core::Matrix3::Translation(-x, -y) * mv::core::Matrix3::Rotation(p.m_Rotation) *
-                     mv::core::Matrix3::Translation(x, y) * screen;
-
-        const uint16_t half = p.m_Life / 2;
-        const uint8_t* from = p.m_StartColor;
-        const uint8_t* to = p.m_MidColor;
-        float t = 0.0f;
-        if (half > 0 && p.m_Age < half)
-            t = float(p.m_Age) / float(half);
-        else if (half > 0)
-        {
-            from = p.m_MidColor;
-            to = p.m_EndColor;
-            t = float(p.m_Age - half) / float(half);
-        }
-        uint8_t argb[4];
-        for (int c = 0; c < 4; ++c)
-            argb[c] = ToByte((float(from[c]) + float(to[c] - from[c]) * t) * factor[c]);
-        const uint32_t diffuse =
-            (uint32_t(argb[3]) << 24) | (uint32_t(argb[0]) << 16) | (uint32_t(argb[1]) << 8) | argb[2];
-
-        Vertex list[mv::graphics::CDrawContext::kMaxVertices];
-        const float corners[6][4] = {
-            {left, top, uv.m_Left, uv.m_Top},       {right, top, uv.m_Right, uv.m_Top},
-            {left, bottom, uv.m_Left, uv.m_Bottom}, {left, bottom, uv.m_Left, uv.m_Bottom},
-            {right, top, uv.m_Right, uv.m_Top},     {right, bottom, uv.m_Right, uv.m_Bottom}};
-        for (int v = 0; v < 6; ++v)
-        {
-            const CPointF position =
-                mv::core::TransformedPoint(CPointF(corners[v][0], corners[v][1]), matrix);
-            list[v].x = position.x;
-            list[v].y = position.y;
-            list[v].diffuse = diffuse;
-            list[v].u = corners[v][2];
-            list[v].v = corners[v][3];
-        }
+        ParticleQuad(p, hx, hy, screen, uv, ParticleColor(p, factor), list);
         uint32_t count = 6;
         if (!renderer.IsClipDisabled())
             context.ClipVertices(list, count);

@@ -136,6 +136,7 @@ private:
     mv::core::CPointF EmitterPoint() const;
     void Spawn(SParticle& particle, float age, float along, const mv::core::CPointF& delta);
     void SpawnColors(SParticle& particle) const;
+    void ReportWorkload(const SParticle& particle, float textureWidth, float textureHeight) const;
 
     std::vector<SParticle> m_Particles;
     SEmitterRecord m_Record;

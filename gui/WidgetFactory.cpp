@@ -3,8 +3,10 @@
 #include "core/Log.h"
 #include "gui/ButtonWidget.h"
 #include "gui/CheckboxWidget.h"
+#include "gui/ClipWidget.h"
 #include "gui/ComboBoxWidget.h"
 #include "gui/EditWidget.h"
+#include "gui/FlashWidget.h"
 #include "gui/ImageBoxWidget.h"
 #include "gui/ImageSource.h"
 #include "gui/ImageWidget.h"
@@ -97,6 +99,8 @@ void CWidgetFactory::RegisterStandardWidgets()
     Register("table_widget", [] { return new CTableWidget(kNoName, 0, 0); });
     Register("image_box_widget", [] { return new CImageBoxWidget(kNoName, kNoName, 0, 0); });
     Register("progress_bar_widget", [] { return new CProgressBarWidget(kNoName, 0, 0); });
+    Register("clip_widget", [] { return new CClipWidget(kNoName, 0, 0); });
+    Register("flash_widget", [] { return new CFlashWidget(std::u16string(), 0, 0, kNoName, kNoName, 0, 0); });
     SetToolTipMaker(MakeToolTipHelper);
 }
 

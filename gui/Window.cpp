@@ -162,6 +162,9 @@ bool CWindow::OnMouseMove(const core::CPoint& point, uint32_t modifiers, bool pa
 {
     if (!m_Dragging)
         return CBaseWindow::OnMouseMove(point, modifiers, pass);
+    // The root hears each move twice at the same point; moving again would double the step.
+    if (pass)
+        return true;
     const core::CPointF delta = core::CPointF(point) - m_GrabPoint;
     const core::CPointF absolute = GetAbsolutePosition(true);
     const core::CPointF design(GetGuiHost().GetDesignSize());

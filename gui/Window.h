@@ -31,6 +31,7 @@ public:
     void SetSize(float width, float height) override;
     // The background texture's size.
     core::CPointF GetPreferredSize() const override;
+    // While dragging, moves the window (in the hit-tested pass) and gives the children nothing.
     bool OnMouseMove(const core::CPoint& point, uint32_t modifiers, bool pass) override;
     bool OnMouseDown(const core::CPoint& point, uint32_t button, uint32_t modifiers, bool pass) override;
     bool OnMouseUp(const core::CPoint& point, uint32_t button, uint32_t modifiers, bool pass) override;

@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "core/MessageBox.h"
 #include "core/Settings.h"
+#include "quest/Level.h"
 
 #include <cstdlib>
 
@@ -71,6 +72,11 @@ bool CHogPopupCommands::Load(const char* fileName, const std::string& levelName)
     m_Level = levelName;
     m_Loaded = true;
     return true;
+}
+
+bool CHogPopupCommands::Load(const char* fileName, const qe::CLevel& level)
+{
+    return Load(fileName, std::string(level.GetName().CStr()));
 }
 
 int CHogPopupCommands::FindScene(const std::string& name) const

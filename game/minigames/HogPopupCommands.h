@@ -3,6 +3,11 @@
 #include <string>
 #include <vector>
 
+namespace qe
+{
+class CLevel;
+}
+
 namespace game
 {
 
@@ -41,6 +46,7 @@ public:
     // Reads the level's popup scenes unless that level is the one loaded already. A missing file is
     // no error (a game without popups ships none); a file without the level shows an error.
     bool Load(const char* fileName, const std::string& levelName);
+    bool Load(const char* fileName, const qe::CLevel& level);
 
     bool IsLoaded() const { return m_Loaded; }
     // Index of the popup scene record of that name, or -1.

@@ -1,5 +1,7 @@
 #include "game/minigames/MinigameHost.h"
 
+#include "game/minigames/GameHost.h"
+
 namespace game
 {
 
@@ -10,8 +12,8 @@ CMinigameHost* g_Installed = nullptr;
 
 CMinigameHost& CMinigameHost::Get()
 {
-    static CMinigameHost noGame;
-    return g_Installed ? *g_Installed : noGame;
+    static CGameHost game;
+    return g_Installed ? *g_Installed : game;
 }
 
 void CMinigameHost::Install(CMinigameHost* host)

@@ -22,7 +22,7 @@ class CMinigameHost
 public:
     virtual ~CMinigameHost() = default;
 
-    // The installed host, else the one that answers "no game is running".
+    // The installed host, else the running game's.
     static CMinigameHost& Get();
     // Null restores the default.
     static void Install(CMinigameHost* host);

@@ -10,10 +10,14 @@
 #include "core/StringTable.h"
 #include "core/SystemIntegration.h"
 #include "core/ThreadPool.h"
+#include "game/minigames/RegisterMinigames.h"
+#include "game/shell/GameCommands.h"
+#include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
 #include "game/shell/StatisticsOverlay.h"
 #include "graphics/CursorManager.h"
 #include "graphics/CursorServiceAdapter.h"
+#include "graphics/Flash.h"
 #include "graphics/FontTextureFinder.h"
 #include "graphics/Renderer.h"
 #include "graphics/SpriteImageSource.h"
@@ -25,6 +29,8 @@
 #include "platform/Display.h"
 #include "platform/MessageBox.h"
 #include "platform/WindowsMessages.h"
+#include "quest/QuestScripts.h"
+#include "quest/QuestStructure.h"
 #include "sound/AudioManager.h"
 #include "sound/AudioManagerHooks.h"
 #include "sound/SoundDefinitions.h"
@@ -62,6 +68,7 @@ CGameApplication::~CGameApplication()
 void CGameApplication::InstallHooks()
 {
     mv::graphics::InstallTextureManagerHooks(*this);
+    mv::graphics::InstallFlashHooks(*this);
     mv::graphics::InstallTextureFinder();
     mv::graphics::InstallSpriteImageSource();
     mv::sound::InstallAudioManagerHooks(*this);
@@ -93,7 +100,25 @@ bool CGameApplication::Init()
     LoadLibraries();
     if (!LoadProfiles())
         return false;
-    // The game's commands, minigames, quest data and first screen come here as they are built.
+    RegisterCommands();
+    RegisterMinigames();
+    qe::CQuestStructure::Instance().Load();
+    qe::CQuestScripts::Instance().Load();
+    return OpenFirstScreen();
+}
+
+// Until the front-end menus exist, play starts at once with the story's save or its first level.
+bool CGameApplication::OpenFirstScreen()
+{
+    boost::intrusive_ptr<CGameWindow> window(new CGameWindow());
+    if (!window->StartGame(false, 0, 0))
+    {
+        mv::diag::SetQuietMode(false);
+        mv::diag::ShowMessageBox("Error", "The game cannot start: its first level cannot be loaded.");
+        mv::diag::SetQuietMode(true);
+        return false;
+    }
+    SetRootWindow(window);
     return true;
 }
 
@@ -146,6 +171,8 @@ void CGameApplication::Shutdown()
 
 void CGameApplication::OnQuit()
 {
+    if (auto* window = dynamic_cast<CGameWindow*>(GetRootWindow().get()))
+        window->SaveGame();
     if (CProfileManager* profiles = CProfileManager::Instance())
         profiles->Save();
     CApplication::OnQuit();
@@ -187,6 +214,8 @@ void CGameApplication::OnScreenModeChanged(bool fullScreen, bool is32Bit, uint32
         GetRenderer().SetSourceSize(width, kDesignHeight);
     else
         CApplication::OnScreenModeChanged(fullScreen, is32Bit, width, height);
+    if (CGameWindow* window = CGameWindow::GetCurrent())
+        window->UpdateLayout();
 }
 
 void CGameApplication::Render(mv::graphics::CRenderer& renderer)

@@ -52,6 +52,7 @@ private:
     bool IsScreenWideEnough() const;
     void LoadLibraries();
     bool LoadProfiles();
+    bool OpenFirstScreen();
     void ToggleScreenMode();
 
     std::unique_ptr<mv::core::CStandaloneApplicationWindows> m_Host;

@@ -1,9 +1,13 @@
 #include "game/shell/GameCursors.h"
 
+#include "game/minigames/MinigameManager.h"
 #include "graphics/CursorManager.h"
 #include "graphics/CursorSet.h"
 #include "graphics/SystemCursor.h"
 #include "gui/CursorService.h"
+#include "quest/Scene.h"
+#include "quest/SceneObject.h"
+#include "quest/SceneView.h"
 
 #include <cstring>
 
@@ -75,6 +79,25 @@ void CGameCursors::ShowBusy()
 {
     mv::gui::CCursorManager::Instance().SetCursor(m_Plain == 1 ? mv::gui::CURSOR_ARROW
                                                                : mv::gui::CURSOR_WAIT);
+}
+
+void CGameCursors::ChooseForView(qe::CSceneView& view)
+{
+    mv::gui::CCursorManager& cursors = mv::gui::CCursorManager::Instance();
+    if (m_Plain == 1)
+    {
+        cursors.SetCursor(mv::gui::CURSOR_ARROW);
+        return;
+    }
+    qe::CScene* scene = view.GetScene();
+    if (!scene)
+        return;
+    qe::CSceneObject* object = nullptr;
+    const uint32_t kind = scene->GetHoverInfo(object);
+    const bool exitHasMinigame = m_Minigames && m_Minigames->HasActiveInScene(scene->GetHoverTargetScene());
+    const int32_t cursor = ChooseForHover(kind, object ? object->GetId() : nullptr, exitHasMinigame);
+    if (cursor >= 0)
+        cursors.SetCursor(cursor);
 }
 
 int32_t CGameCursors::ChooseForHover(uint32_t kind, const char* objectId, bool exitHasMinigame)

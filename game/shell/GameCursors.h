@@ -44,6 +44,8 @@ public:
     uint32_t GetPlain() const { return m_Plain; }
     // The hourglass while a script runs (the pointer when plain).
     void ShowBusy();
+    // The cursor for what the view's scene found under the mouse at its last hover test.
+    void ChooseForView(qe::CSceneView& view);
     // The cursor for a hover of `kind` over the object of id `objectId` (null for none); a
     // mini-scene exit whose scene runs a minigame shows the puzzle magnifier. -1 keeps the cursor.
     static int32_t ChooseForHover(uint32_t kind, const char* objectId, bool exitHasMinigame);

@@ -73,6 +73,11 @@ bool CSaveGameFile::Exists(const std::u16string& path)
     return plat::IsRegularFile(mv::core::ToDiskPath(path.c_str()));
 }
 
+bool CSaveGameFile::Remove(const std::u16string& path)
+{
+    return mv::core::RemoveFileW(path.c_str());
+}
+
 bool CSaveGameFile::Read(const std::u16string& path, std::vector<uint8_t>& bytes)
 {
     bytes.clear();

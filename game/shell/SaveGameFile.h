@@ -41,6 +41,7 @@ public:
     // The whole file; false when it is missing or cannot be read.
     static bool Read(const std::u16string& path, std::vector<uint8_t>& bytes);
     static bool Exists(const std::u16string& path);
+    static bool Remove(const std::u16string& path);
 
     // Reads the header and checks that the file is exactly header + parts + checksum long. False
     // (logged) for a short file, a damaged name or a size that does not add up.

@@ -304,6 +304,26 @@ TEST_F(KeypointPlaybackTest, CopiedClipPlaysOnItsOwnAndFollowsItsOwnPaths)
     EXPECT_NEAR(original->GetPosition().x, 0.0f, 0.5f);
 }
 
+TEST_F(KeypointPlaybackTest, TimelinesThatCannotRepeatOrJumpFarStayBounded)
+{
+    m_Folder.LoadClips(
+        {OneObjectClip("backwards", "at=\"1\"", R"(<kp t="100"/><kp t="50"/><kpid k="50" id="e"/>)"),
+         OneObjectClip("short", "at=\"1\"", R"(<kp t="0"/><kp t="1"/><kpid k="1" id="e"/>)")});
+    CClip backwards, shortLoop;
+    CClipObject* back = Start(backwards, "backwards");
+    CClipObject* brief = Start(shortLoop, "short");
+    CEventRecorder backEvents(back), briefEvents(brief);
+    backwards.Update();
+    shortLoop.Update();
+    // A last keypoint before the first cannot loop: the timeline plays once.
+    backwards.SetTime(100000);
+    EXPECT_EQ(backEvents.m_Fired.size(), 1u);
+    // A jump over a million passes fires the points of the last passes only.
+    shortLoop.SetTime(1000000);
+    EXPECT_GT(briefEvents.m_Fired.size(), 1u);
+    EXPECT_LE(briefEvents.m_Fired.size(), size_t(CClipObject::kMaxFiredCycles) + 1);
+}
+
 TEST_F(KeypointPlaybackTest, ClipThatShowsItselfStopsAtTheNestingLimit)
 {
     m_Folder.LoadClips(

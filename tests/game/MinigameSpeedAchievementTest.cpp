@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace
 {
 
@@ -38,7 +40,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpeedAchievementTest,
                                            SpeedCase{12, 15000, true, 12},  // slower: unchanged
                                            SpeedCase{0, 400, false, 1},     // under a second keeps 1
                                            SpeedCase{5, 300, true, 1},      // never lowered to "none"
-                                           SpeedCase{20, 19500, true, 19})); // lowered by a second
+                                           SpeedCase{20, 19500, true, 19}), // lowered by a second
+                         [](const auto& info) {
+                             return "Best" + std::to_string(info.param.best) + "In" + std::to_string(info.param.time);
+                         });
 
 TEST(SpeedAchievement, WaitsForTheAchievementToEndBeforeFinishing)
 {

@@ -129,6 +129,7 @@ TEST(TheoraVideo, TranslucentPairTakesItsAlphaFromTheSecondVideo)
     alpha.alpha = true;
     ASSERT_TRUE(rig.WriteVideo("color.ogv", OneSecond()));
     ASSERT_TRUE(rig.WriteVideo("alpha.ogv", alpha));
+    ASSERT_TRUE(rig.PackFiles({"color.ogv", "alpha.ogv"}));
     bool ok = false;
     std::unique_ptr<mv::graphics::CVideo> video(mv::graphics::CreateTranslucentVideo("color.ogv", "alpha.ogv", &ok));
     ASSERT_TRUE(ok);

@@ -184,6 +184,9 @@ TEST(WebMVideo, TranslucentStreamsKeepTheirOwnFrameTimes)
         alpha.frames = 10;
         ASSERT_TRUE(rig.WriteVideo("color.webm", OneSecond()));
         ASSERT_TRUE(rig.WriteVideo("alpha.webm", alpha));
+        // On the pool the pair comes from a pack.
+        if (pool)
+            ASSERT_TRUE(rig.PackFiles({"color.webm", "alpha.webm"}));
         CPoolScope scope(pool);
         CWebMTranslucentVideo video;
         ASSERT_TRUE(video.Open("color.webm", "alpha.webm"));

@@ -1,6 +1,8 @@
 // The demo game's data as the build leaves it beside the executable: every file its XML names
 // exists and decodes with the engine's own readers, and every name one file gives another file
 // to look up is declared there.
+#include "anim/ClipsLoader.h"
+#include "anim/ParticleLibrary.h"
 #include "core/FileSystem.h"
 #include "core/FixedString.h"
 #include "core/Settings.h"
@@ -13,6 +15,10 @@
 #include "gui/WidgetFactory.h"
 #include "gui/Window.h"
 #include "platform/FileOps.h"
+#include "quest/Level.h"
+#include "quest/QuestScripts.h"
+#include "quest/QuestStructure.h"
+#include "quest/Scene.h"
 #include "sound/OggVorbisStream.h"
 #include "sound/SoundDefinitions.h"
 #include "tests/support/TempDir.h"
@@ -274,16 +280,23 @@ TEST_F(DemoData, EveryTextTheDataShowsIsInTheStringTable)
     }
     const std::vector<std::string> hints = Collect("properties/quest.xml", "image", "hint");
     used.insert(used.end(), hints.begin(), hints.end());
+    // Shown texts are string references; an edit box's text is the player's own input.
     for (const char* file : {"properties/gui.xml", "game.xml"})
     {
-        for (const char* key : {"text", "tool_tip_text", "window_title"})
-        {
-            for (const std::string& text : Collect(file, nullptr, key))
-            {
-                ASSERT_EQ(text[0], '$') << text;
-                used.push_back(text.substr(1));
-            }
-        }
+        Walk(Load(file),
+             [&](const CSettingsGroup& group)
+             {
+                 if (IsNamed(group, "edit_widget"))
+                     return;
+                 for (const char* key : {"text", "tool_tip_text", "window_title", "caption"})
+                 {
+                     const std::string& text = group.GetAttribute(key);
+                     if (text.empty())
+                         continue;
+                     EXPECT_EQ(text[0], '$') << text;
+                     used.push_back(text.substr(1));
+                 }
+             });
     }
     const std::set<std::string> clips = Declared("properties/clips.xml", "Clip");
     for (const std::string& note : Collect("properties/quest.xml", "add_note", "arg1"))
@@ -403,6 +416,61 @@ TEST_F(DemoData, EveryWindowTheGameBuildsHasTheChildrenItLooksUp)
         for (const char* child : children)
             EXPECT_TRUE(window->FindChild(mv::core::CAtom(mv::core::CFixedString(child)), false))
                 << id << " " << child;
+    }
+}
+
+TEST_F(DemoData, EveryClipAndParticleEffectLoadsFromTheLibraries)
+{
+    mv::misc::anim::ClipsLoader& clips = mv::misc::anim::ClipsLoader::Instance();
+    ASSERT_TRUE(clips.Load());
+    const std::set<std::string> clipIds = Declared("properties/clips.xml", "Clip");
+    EXPECT_EQ(clips.GetClipCount(), clipIds.size());
+    for (const std::string& id : clipIds)
+        EXPECT_TRUE(clips.Find(mv::core::CFixedString(id.c_str()))) << id;
+    // The clips the game's code plays by name.
+    for (const char* id : {"hint_normal", "hint_normal_over", "hint_activation", "hint_resume",
+                           "skip_progress", "hog_strikethrough", "punishment", "tutorial_0"})
+        EXPECT_TRUE(clips.Find(mv::core::CFixedString(id))) << id;
+
+    mv::misc::anim::CParticleLibrary& particles = mv::misc::anim::CParticleLibrary::Instance();
+    ASSERT_TRUE(particles.Load());
+    for (const std::string& id : Declared("properties/particle.xml", "particle"))
+        EXPECT_TRUE(particles.Find(id.c_str())) << id;
+    EXPECT_TRUE(particles.Find("hog_take_sparks"));
+}
+
+TEST_F(DemoData, QuestEngineBuildsBothLevelsWithTheirScenesObjectsAndScripts)
+{
+    qe::CQuestStructure& structure = qe::CQuestStructure::Instance();
+    qe::CQuestScripts& scripts = qe::CQuestScripts::Instance();
+    ASSERT_TRUE(structure.Load());
+    ASSERT_TRUE(scripts.Load());
+    ASSERT_EQ(structure.GetLevelCount(), 2);
+    EXPECT_EQ(scripts.GetLevelCount(), 2);
+    const struct
+    {
+        const char* level;
+        const char* start;
+        std::vector<const char*> paths;
+    } levels[] = {
+        {"level_1",
+         "l1_garden",
+         {"l1_garden/key", "l1_mailbox/letter", "l1_cabinet/crank", "l1_attic/hog1_cup",
+          "l1_attic_chest/chest_lid", "l1_hall/area_clock"}},
+        {"level_2",
+         "l2_workshop",
+         {"l2_workshop/hammer", "l2_toolbox/oil", "l2_yard/area_pump", "l2_shed/hog2_reward",
+          "l2_shed_drawer/drawer_lock"}},
+    };
+    for (const auto& expected : levels)
+    {
+        std::unique_ptr<qe::CLevel> level = structure.CreateLevel(expected.level, nullptr, nullptr);
+        ASSERT_TRUE(level) << expected.level;
+        ASSERT_TRUE(level->GetStartScene());
+        EXPECT_STREQ(level->GetStartScene()->GetName().CStr(), expected.start);
+        EXPECT_TRUE(scripts.FindLevel(expected.level));
+        for (const char* path : expected.paths)
+            EXPECT_TRUE(level->FindObjectByPath(path)) << path;
     }
 }
 

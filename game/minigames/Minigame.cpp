@@ -1,0 +1,120 @@
+#include "game/minigames/Minigame.h"
+
+#include "core/Point.h"
+#include "core/PointF.h"
+#include "quest/Scene.h"
+#include "quest/ScriptRecords.h"
+#include "quest/SceneView.h"
+#include "sound/AudioManager.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace game
+{
+
+CMinigame::CMinigame() = default;
+CMinigame::~CMinigame() = default;
+
+qe::CSceneObject* CMinigame::GetHintTarget(const char*)
+{
+    return nullptr;
+}
+
+void CMinigame::Solve() {}
+
+qe::CSceneObject* CMinigame::GetCheatTarget()
+{
+    return nullptr;
+}
+
+void CMinigame::Activate(qe::CSceneView* view)
+{
+    m_View = view;
+    m_Active = true;
+}
+
+void CMinigame::Deactivate() {}
+void CMinigame::Update() {}
+void CMinigame::Render(mv::graphics::CRenderer&) {}
+
+bool CMinigame::OnMouseDown(const mv::core::CPoint&)
+{
+    return true;
+}
+
+bool CMinigame::OnMouseMove(const mv::core::CPoint&)
+{
+    return true;
+}
+
+void CMinigame::UpdateLayout() {}
+void CMinigame::Save(qe::CStateBuffer&) {}
+
+bool CMinigame::Load(qe::CStateReader&)
+{
+    return true;
+}
+
+void CMinigame::ShowHintText() {}
+
+void CMinigame::ForEachArgument(const std::function<void(const char*, const char*)>& visit) const
+{
+    const qe::SArgument* records = GetArguments();
+    const int count = records ? GetArgumentCount() : 0;
+    for (int i = 0; i < count; ++i)
+        visit(records[i].m_Name.CStr(), records[i].m_Value.CStr());
+}
+
+const char* CMinigame::FindArgument(const char* key) const
+{
+    const char* found = nullptr;
+    ForEachArgument([&](const char* name, const char* value) {
+        if (std::string(name).find(key) != std::string::npos)
+            found = value;
+    });
+    return found;
+}
+
+int CMinigame::GetIntArgument(const char* key, int fallback) const
+{
+    const char* value = FindArgument(key);
+    return value ? std::atoi(value) : fallback;
+}
+
+qe::CSceneObject* CMinigame::GetObjectArgument(const char* key) const
+{
+    const char* value = FindArgument(key);
+    qe::CScene* scene = GetScene();
+    return value && scene ? scene->FindObject(value) : nullptr;
+}
+
+qe::CImageObject* CMinigame::GetImage(const char* id) const
+{
+    return GetScene() ? GetScene()->GetImage(id) : nullptr;
+}
+
+qe::CAreaObject* CMinigame::GetArea(const char* id) const
+{
+    return GetScene() ? GetScene()->GetArea(id) : nullptr;
+}
+
+qe::CImageObject* CMinigame::GetImage(const char* prefix, int index) const
+{
+    return GetImage((std::string(prefix) + std::to_string(index)).c_str());
+}
+
+mv::core::CPoint CMinigame::ToScene(const mv::core::CPoint& point) const
+{
+    if (!m_View)
+        return point;
+    const mv::core::CPointF scenePoint = m_View->ViewToScene(mv::core::CPointF(float(point.x), float(point.y)));
+    return mv::core::CPoint(int(scenePoint.x), int(scenePoint.y));
+}
+
+void CMinigame::PlaySound(const char* name)
+{
+    mv::sound::CAudioManager::Instance().PlaySound(mv::core::CFixedString(name));
+}
+
+} // namespace game

@@ -1,0 +1,109 @@
+#include "game/minigames/RegisterMinigames.h"
+
+#include "core/Log.h"
+#include "game/minigames/FinalBtn.h"
+#include "game/minigames/Hog.h"
+#include "game/minigames/ScrollLocationNotepad.h"
+#include "quest/MinigameFactory.h"
+
+namespace game
+{
+
+namespace
+{
+
+template <typename T> qe::CMinigameBase* Create(const char*)
+{
+    return new T();
+}
+
+// A name the data may use whose puzzle this build does not have: its block opens nothing.
+qe::CMinigameBase* NotBuilt(const char* name)
+{
+    mv::core::CLog::Instance().Write("game", 2, "minigame '%s' is not part of this build", name);
+    return nullptr;
+}
+
+struct SRegistration
+{
+    const char* m_Name;
+    qe::CMinigameFactory::Creator m_Creator;
+};
+
+// In registration order; the names are spelt as the quest data spells them.
+const SRegistration kMinigames[] = {
+    {"hog", &Create<CHog>},
+    {"minigame_code01", &NotBuilt},
+    {"minigame_m02_circles_code02", &NotBuilt},
+    {"minigame_m06_butterfies", &NotBuilt},
+    {"m06_fingerpronts", &NotBuilt},
+    {"m04_board", &NotBuilt},
+    {"m04_place_stars", &NotBuilt},
+    {"m04_provoda", &NotBuilt},
+    {"m06_mailer", &NotBuilt},
+    {"m07_paper", &NotBuilt},
+    {"m07_board_move", &NotBuilt},
+    {"m13_skeleton", &NotBuilt},
+    {"m10_valve5", &NotBuilt},
+    {"m07_ladder", &NotBuilt},
+    {"m13_bag_code", &NotBuilt},
+    {"m14_blocks", &NotBuilt},
+    {"m16_shooting", &NotBuilt},
+    {"m19_clock", &NotBuilt},
+    {"m19_board", &NotBuilt},
+    {"m19_solders", &NotBuilt},
+    {"m19_circles", &NotBuilt},
+    {"m22_kitchen_btns", &NotBuilt},
+    {"m23_binokular", &NotBuilt},
+    {"m24_piano", &NotBuilt},
+    {"m25_code_lock", &NotBuilt},
+    {"m26_clinic_code_door", &NotBuilt},
+    {"m27_weights", &NotBuilt},
+    {"m29_sudoku", &NotBuilt},
+    {"m09_phone", &NotBuilt},
+    {"m29_block_pressing", &NotBuilt},
+    {"m30_open_pairs", &NotBuilt},
+    {"m31_mans", &NotBuilt},
+    {"m32_steam", &NotBuilt},
+    {"m33_seashell", &NotBuilt},
+    {"m38_move_crystals", &NotBuilt},
+    {"m40_shturval", &NotBuilt},
+    {"m36_color_doors", &NotBuilt},
+    {"m37_elements_move", &NotBuilt},
+    {"m40_gears", &NotBuilt},
+    {"m41_tavern", &NotBuilt},
+    {"m43_animal_code", &NotBuilt},
+    {"m44_steel_fish", &NotBuilt},
+    {"m46_control_panel", &NotBuilt},
+    {"m44_steel_fish_code", &NotBuilt},
+    {"m45_morze", &NotBuilt},
+    {"b01_clock_arrows", &NotBuilt},
+    {"b04_pic_diff", &NotBuilt},
+    {"b05_grifon", &NotBuilt},
+    {"b07_bird_code", &NotBuilt},
+    {"b07_stones_move", &NotBuilt},
+    {"b06_masty", &NotBuilt},
+    {"b08_circle_rotate", &NotBuilt},
+    {"b11_puzzle", &NotBuilt},
+    {"b13_provoda", &NotBuilt},
+    {"b15_ferzi", &NotBuilt},
+    {"b16_puzzle", &NotBuilt},
+    {"b16_flower", &NotBuilt},
+    {"b15_safe", &NotBuilt},
+    {"b05_switches", &NotBuilt},
+    {"b09_door", &NotBuilt},
+    {"b06_darts", &NotBuilt},
+    {"scroll_notepad", &Create<ScrollLocationNotepad>},
+    {"main_menu_back", &Create<FinalBtn>},
+};
+
+} // namespace
+
+void RegisterMinigames()
+{
+    qe::CMinigameFactory& factory = qe::CMinigameFactory::Instance();
+    for (const SRegistration& registration : kMinigames)
+        factory.Register(registration.m_Name, registration.m_Creator);
+}
+
+} // namespace game

@@ -1,0 +1,453 @@
+#include "game/shell/GameCommands.h"
+
+#include "core/FileSystem.h"
+#include "core/MessageBox.h"
+#include "game/minigames/Hog.h"
+#include "game/shell/GameWindow.h"
+#include "game/shell/ProfileManager.h"
+#include "graphics/CursorManager.h"
+#include "quest/Level.h"
+#include "quest/Scene.h"
+#include "quest/SceneObject.h"
+#include "quest/ScriptRecords.h"
+#include "quest/scripts/CommandBase.h"
+#include "quest/scripts/CommandFactory.h"
+#include "sound/AudioManager.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace game
+{
+
+namespace
+{
+
+constexpr uint16_t kDisabled = 1;
+constexpr uint16_t kHidden = 2;
+constexpr uint16_t kRemoved = 4;
+
+// A command that does its work when it is made and is finished at once. The arguments are read by
+// position: the first is 1; past the count they read as empty.
+class CInstantCommand : public qe::scripts::CCommandBase
+{
+public:
+    CInstantCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CCommandBase(scene, host), m_Node(node)
+    {
+        Finish();
+    }
+    void Update() override {}
+
+protected:
+    int Count() const { return m_Node.GetArgumentCount(); }
+    const char* Arg(int position) const { return m_Node.GetArgument(position - 1); }
+    int IntArg(int position) const { return std::atoi(Arg(position)); }
+    float RealArg(int position) const { return static_cast<float>(std::atof(Arg(position))); }
+    bool FlagArg(int position) const { return std::strcmp(Arg(position), "true") == 0; }
+    CGameWindow* Window() const { return static_cast<CGameWindow*>(GetHostContext()); }
+    // "scene/object" names an object of another scene of the level; anything else is a path.
+    qe::CSceneObject* FindSplitPath(const char* text) const
+    {
+        const char* slash = std::strchr(text, '/');
+        if (!slash)
+            return FindObject(text);
+        const std::string sceneName(text, slash);
+        qe::CScene* scene = GetScene() ? GetScene()->GetLevel()->FindScene(sceneName.c_str()) : nullptr;
+        return scene ? scene->FindObject(slash + 1) : nullptr;
+    }
+
+private:
+    const qe::SCommandNode& m_Node;
+};
+
+// Object state changes: each clears, sets or flips the disabled bit, then the hidden bit.
+template <int Mode> class CFlagsCommand : public CInstantCommand
+{
+public:
+    CFlagsCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host)
+    {
+        if (Count() < 1 || Count() > 2)
+            return;
+        qe::CSceneObject* object = FindObject(Arg(1));
+        if (!object)
+            return;
+        for (uint16_t bit : {kDisabled, kHidden})
+        {
+            if (Mode == 0)
+                object->RemoveFlags(bit);
+            else if (Mode == 1)
+                object->AddFlags(bit);
+            else
+                object->ToggleFlags(bit);
+        }
+    }
+};
+
+class CRestoreCommand : public CInstantCommand
+{
+public:
+    CRestoreCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host)
+    {
+        if (Count() < 1 || Count() > 2)
+            return;
+        if (qe::CSceneObject* object = FindObject(Arg(1)))
+            object->RemoveFlags(kHidden | kRemoved);
+    }
+};
+
+// enable (true) and disable (false) of an object of any scene of the level.
+template <bool Enable> class CEnableCommand : public CInstantCommand
+{
+public:
+    CEnableCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host)
+    {
+        if (Count() != 1)
+            return;
+        qe::CSceneObject* object = FindSplitPath(Arg(1));
+        if (!object)
+        {
+            mv::diag::ShowMessageBoxF("Warning",
+                                      Enable ? "Enable command failed. Can't find '%s' object"
+                                             : "Disable command failed. Can't find '%s' object",
+                                      Arg(1));
+            return;
+        }
+        if (Enable)
+            object->RemoveFlags(kDisabled);
+        else
+            object->AddFlags(kDisabled);
+    }
+};
+
+class CTakeCommand : public CInstantCommand
+{
+public:
+    CTakeCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host)
+    {
+        if (Count() != 1 || !GetScene())
+            return;
+        qe::CSceneObject* object = GetScene()->FindObject(Arg(1));
+        if (!object)
+        {
+            mv::diag::ShowMessageBoxF("Error", "Object not found '%s'.", Arg(1));
+            return;
+        }
+        object->AddFlags(kHidden);
+    }
+};
+
+class CRemoveCommand : public CInstantCommand
+{
+public:
+    CRemoveCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host)
+    {
+        if (Count() != 1)
+            return;
+        if (qe::CSceneObject* object = FindSplitPath(Arg(1)))
+            object->AddFlags(kDisabled | kHidden | kRemoved);
+    }
+};
+
+class COpenSceneCommand : public CInstantCommand
+{
+public:
+    COpenSceneCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host)
+    {
+        if (Count() != 1 || !Window() || !IsAllowed(Window()->GetTutorialStep(), Arg(1)))
+            return;
+        Window()->SetMinisceneClipping(false);
+        Window()->OpenScene(Arg(1), false, true);
+        Window()->CancelHint();
+    }
+
+private:
+    // A running tutorial lets the player go only where it leads.
+    static bool IsAllowed(int step, const char* name)
+    {
+        if (step < 0)
+            return true;
+        if (step >= 5 && step <= 8)
+            return std::strcmp(name, "house_enter_door") == 0;
+        if (step >= 9)
+            return std::strcmp(name, "hidden_homeless") == 0;
+        return false;
+    }
+};
+
+class COpenSceneNoFadeCommand : public CInstantCommand
+{
+public:
+    COpenSceneNoFadeCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host)
+    {
+        if (Count() != 2 || !Window())
+            return;
+        Window()->OpenScene(Arg(1), false, false);
+        Window()->CancelHint();
+        if (FlagArg(2))
+            Window()->StopSyncedSounds();
+    }
+};
+
+class CCloseMinisceneCommand : public CInstantCommand
+{
+public:
+    CCloseMinisceneCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host)
+    {
+        if (Count() != 1 || !Window())
+            return;
+        Window()->GetSceneStack().CloseScene(Arg(1));
+        Window()->SetMinisceneClipping(false);
+    }
+};
+
+class CCompleteLevelCommand : public CInstantCommand
+{
+public:
+    CCompleteLevelCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host)
+    {
+        if (Window())
+            Window()->RequestNextLevel();
+    }
+};
+
+class CNextLevelCommand : public CInstantCommand
+{
+public:
+    CNextLevelCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host)
+    {
+        if (Count() > 1 || !Window())
+            return;
+        const int index = Count() == 0 ? 1 : IntArg(1);
+        Window()->StartLevelByIndex(index < 1 ? 1 : index);
+    }
+};
+
+class CStopSoundCommand : public CInstantCommand
+{
+public:
+    CStopSoundCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host)
+    {
+        if (Count() < 1 || Count() > 2 || Arg(2)[0] == '\0')
+            return;
+        mv::sound::CAudioManager::Instance().StopSoundsOfType(mv::core::CFixedString(Arg(2)), RealArg(1));
+    }
+};
+
+class CPlaySoundExCommand : public CInstantCommand
+{
+public:
+    CPlaySoundExCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host)
+    {
+        if (Count() < 1 || Count() > 3 || Arg(2)[0] == '\0')
+            return;
+        const int step = Window() ? Window()->GetTutorialStep() : -1;
+        if (step >= 0 && step <= 8)
+            return;
+        const float delay = Arg(1)[0] != '\0' && RealArg(1) >= 0.0f ? RealArg(1) : 0.0f;
+        const float volume =
+            Arg(3)[0] != '\0' && RealArg(3) >= 0.0f && RealArg(3) < 100.0f ? RealArg(3) : 100.0f;
+        const mv::core::CFixedString type(Arg(2));
+        mv::sound::CAudioManager& audio = mv::sound::CAudioManager::Instance();
+        if (delay > 0.0f)
+            audio.SetTypeConcurrentPlayDelay(type, delay);
+        if (audio.HasSoundType(type))
+            audio.StopSoundsOfType(type, 0.0f);
+        audio.PlaySound(type, -2.0f, volume, -2, -2, -2.0f);
+    }
+};
+
+class CStopMusicCommand : public CInstantCommand
+{
+public:
+    CStopMusicCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host)
+    {
+        if (Window())
+            Window()->GetMusicTracks().StopAll();
+    }
+};
+
+class CClippingCommand : public CInstantCommand
+{
+public:
+    CClippingCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host)
+    {
+        if (Count() == 1 && Window())
+            Window()->SetMinisceneClipping(FlagArg(1));
+    }
+};
+
+class CMainMenuReturnCommand : public CInstantCommand
+{
+public:
+    CMainMenuReturnCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host)
+    {
+        if (!Window())
+            return;
+        if (GetScene() && GetScene()->GetLevel())
+            GetScene()->GetLevel()->StoreState();
+        Window()->ReturnToMainMenu();
+    }
+};
+
+// A press on the hidden-object scene shown: at the pointer, as the player's own, or at a point of
+// the scene given by the script.
+class CHiddenClickCommand : public CInstantCommand
+{
+public:
+    CHiddenClickCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host)
+    {
+        CHog* hog = CHog::GetCurrent();
+        if (!hog || !Window() || Window()->GetHud().GetState() != CGameHud::StateHog)
+            return;
+        if (Count() >= 2)
+            hog->HiddenClick(mv::core::CPoint(IntArg(1), IntArg(2)), false);
+        else
+            hog->HiddenClick(mv::gui::CCursorManager::Instance().GetMousePosition(), true);
+    }
+};
+
+class CEndMainPartCommand : public CInstantCommand
+{
+public:
+    CEndMainPartCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host)
+    {
+        CProfileManager* profiles = CProfileManager::Instance();
+        if (CProfileSettings* settings = profiles ? profiles->GetCurrentSettings() : nullptr)
+            settings->mainStoryCompleted = 1;
+    }
+};
+
+// The HUD goes away: end_bonus_part also hides the menu button, disable_hide_hud takes a snapshot.
+template <bool EndOfBonus> class CHideHudCommand : public CInstantCommand
+{
+public:
+    CHideHudCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host)
+    {
+        if (!Window())
+            return;
+        Window()->GetHud().PushState(CGameHud::StateOff);
+        Window()->GetHud().SetAlpha(0);
+        if (EndOfBonus)
+            Window()->HideMenuButton(true);
+        else if (GetScene() && GetScene()->GetLevel())
+            GetScene()->GetLevel()->StoreState();
+    }
+};
+
+class CTutorialIncCommand : public CInstantCommand
+{
+public:
+    CTutorialIncCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host)
+    {
+        if (Count() != 1 || Arg(1)[0] == '\0' || !Window())
+            return;
+        const int previous = IntArg(1) - 1;
+        if (previous < 0 || previous == Window()->GetTutorialStep())
+            Window()->ShowNextTutorial();
+    }
+};
+
+class CSetStreamCommand : public CInstantCommand
+{
+public:
+    CSetStreamCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host)
+    {
+        CProfileManager* profiles = CProfileManager::Instance();
+        CProfileSettings* settings = profiles ? profiles->GetCurrentSettings() : nullptr;
+        if (Count() != 1 || !settings)
+            return;
+        const int stream = IntArg(1) < 0 ? 0 : IntArg(1);
+        const int old = settings->stream;
+        settings->stream = static_cast<uint16_t>(stream);
+        profiles->Save();
+        if (stream != old && stream != 0)
+            SwitchPacks(stream, old);
+    }
+
+private:
+    static void SwitchPacks(int stream, int old)
+    {
+        mv::core::CFileSystem& files = mv::core::CFileSystem::Instance();
+        if (stream == 10 && old == 11)
+        {
+            files.UnmountPack("game4v2.pack");
+            files.MountPack("game4v1.pack");
+        }
+        else if (stream == 10)
+        {
+            files.UnmountPack("game2v1.pack");
+            files.MountPack("game2v2.pack");
+        }
+        else if (stream == 11)
+        {
+            files.UnmountPack("game4v1.pack");
+            files.MountPack("game4v2.pack");
+        }
+        else
+        {
+            files.MountPack("game2v3.pack");
+            files.MountPack("game4v3.pack");
+        }
+    }
+};
+
+template <class TCommand>
+std::unique_ptr<qe::scripts::CCommandBase> Create(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+{
+    return std::make_unique<TCommand>(node, scene, host);
+}
+
+} // namespace
+
+void RegisterCommands()
+{
+    qe::scripts::CCommandFactory& factory = qe::scripts::CCommandFactory::Instance();
+    factory.Register("take", &Create<CTakeCommand>);
+    factory.Register("remove", &Create<CRemoveCommand>);
+    factory.Register("open_scene", &Create<COpenSceneCommand>);
+    factory.Register("close_miniscene", &Create<CCloseMinisceneCommand>);
+    factory.Register("complete_level", &Create<CCompleteLevelCommand>);
+    factory.Register("hog_toggle", &Create<CFlagsCommand<0>>);
+    factory.Register("hog_clear_obj", &Create<CFlagsCommand<1>>);
+    factory.Register("hog_invert_obj", &Create<CFlagsCommand<2>>);
+    factory.Register("stop_sound", &Create<CStopSoundCommand>);
+    factory.Register("play_sound_ex", &Create<CPlaySoundExCommand>);
+    factory.Register("enable", &Create<CEnableCommand<true>>);
+    factory.Register("disable", &Create<CEnableCommand<false>>);
+    factory.Register("restore", &Create<CRestoreCommand>);
+    factory.Register("tutorial_inc", &Create<CTutorialIncCommand>);
+    factory.Register("open_scene_no_fade", &Create<COpenSceneNoFadeCommand>);
+    factory.Register("hidden_click", &Create<CHiddenClickCommand>);
+    factory.Register("next_level", &Create<CNextLevelCommand>);
+    factory.Register("stop_music", &Create<CStopMusicCommand>);
+    factory.Register("popup_clipping", &Create<CClippingCommand>);
+    factory.Register("go_to_main_menu", &Create<CMainMenuReturnCommand>);
+    factory.Register("end_main_part", &Create<CEndMainPartCommand>);
+    factory.Register("end_bonus_part", &Create<CHideHudCommand<true>>);
+    factory.Register("disable_hide_hud", &Create<CHideHudCommand<false>>);
+    factory.Register("set_stream", &Create<CSetStreamCommand>);
+}
+
+} // namespace game

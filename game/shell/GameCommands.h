@@ -1,0 +1,10 @@
+#pragma once
+
+namespace game
+{
+
+// Registers the game's script commands with the quest engine's command factory. Each command
+// acts on the game window that the level was created for.
+void RegisterCommands();
+
+} // namespace game

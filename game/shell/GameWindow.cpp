@@ -1,0 +1,910 @@
+#include "game/shell/GameWindow.h"
+
+#include "core/Application.h"
+#include "core/Checksum.h"
+#include "core/Color.h"
+#include "core/Log.h"
+#include "core/Matrix3.h"
+#include "core/MessageBox.h"
+#include "core/Point.h"
+#include "core/Quad.h"
+#include "core/Settings.h"
+#include "core/TimeSystem.h"
+#include "game/minigames/Hog.h"
+#include "game/minigames/HogItemList.h"
+#include "game/shell/ProfileManager.h"
+#include "game/shell/SaveGameFile.h"
+#include "graphics/CursorManager.h"
+#include "graphics/Renderer.h"
+#include "gui/Widget.h"
+#include "quest/Level.h"
+#include "quest/QuestRecords.h"
+#include "quest/QuestStructure.h"
+#include "quest/Scene.h"
+#include "quest/StateBuffer.h"
+#include "quest/StateReader.h"
+#include "sound/AudioManager.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace game
+{
+
+namespace
+{
+
+CGameWindow* g_Current = nullptr;
+
+constexpr uint32_t kHiddenAndDisabled = 3;
+constexpr uint32_t kDisabled = 2;
+constexpr uint32_t kMinisceneFlag = 2;
+constexpr uint32_t kKeyF1 = 10015;
+constexpr uint32_t kKeySpace = 10010;
+constexpr int kReferenceWidth = 1366;
+const mv::core::CRect kTutorialZoneA(649, 619, 142, 28);
+const mv::core::CRect kTutorialZoneB(236, 79, 110, 122);
+
+mv::core::CApplication& Application()
+{
+    return *mv::core::CApplication::GetInstance();
+}
+
+mv::core::CPoint DesignSize()
+{
+    return Application().GetRenderer().GetSourceSize();
+}
+
+mv::core::CFixedString Name(const char* text)
+{
+    return mv::core::CFixedString(text);
+}
+
+void PlayInterfaceSound(const char* name)
+{
+    mv::sound::CAudioManager::Instance().PlaySound(Name(name));
+}
+
+void StopSoundsOfName(const mv::core::CFixedString& name)
+{
+    mv::sound::CAudioManager::Instance().StopSoundsOfType(name, 0.0f);
+}
+
+// Event names are compared ignoring case.
+bool IsEvent(const char* eventName, const char* wanted)
+{
+    for (; *eventName && *wanted; ++eventName, ++wanted)
+    {
+        if (std::tolower(static_cast<unsigned char>(*eventName)) !=
+            std::tolower(static_cast<unsigned char>(*wanted)))
+            return false;
+    }
+    return *eventName == *wanted;
+}
+
+bool IsHardDifficulty()
+{
+    CProfileManager* profiles = CProfileManager::Instance();
+    return profiles && profiles->GetDifficulty() == 2;
+}
+
+} // namespace
+
+CGameWindow::CGameWindow()
+    : CBaseWindow(mv::core::CFixedString("")), m_StateBuffer(std::make_unique<qe::CStateBuffer>())
+{
+    g_Current = this;
+    LoadTemplate();
+    PlaceSkipTutorialButton();
+    SetChildFlags("skip_tutorial", kHiddenAndDisabled, true);
+    SetChildFlags("skip_btn", kHiddenAndDisabled, true);
+    m_Cursors.Init(&m_Minigames);
+    m_Hud.Init(&m_SceneStack);
+}
+
+CGameWindow::~CGameWindow()
+{
+    StopSyncedSounds();
+    ReplaceLevel(nullptr);
+    if (g_Current == this)
+        g_Current = nullptr;
+}
+
+CGameWindow* CGameWindow::GetCurrent()
+{
+    return g_Current;
+}
+
+void CGameWindow::MakeCurrent()
+{
+    g_Current = this;
+}
+
+void CGameWindow::LoadTemplate()
+{
+    mv::core::CSettings& settings = Application().GetSettings();
+    const mv::core::SettingsGroupPtr window =
+        settings.GetChild("GUI")->GetChildByAttribute("window", "id", "main_game_window", true);
+    Load(*window, *settings.GetChild("GUITemplates"));
+    CBaseWidget::UpdateLayout();
+}
+
+mv::gui::CWidget* CGameWindow::FindWidget(const char* id) const
+{
+    return FindChild(mv::core::CAtom(mv::core::CFixedString(id)), false).get();
+}
+
+void CGameWindow::SetChildFlags(const char* id, uint32_t flags, bool set)
+{
+    if (mv::gui::CWidget* widget = FindWidget(id))
+    {
+        if (set)
+            widget->AddFlags(flags);
+        else
+            widget->RemoveFlags(flags);
+    }
+}
+
+void CGameWindow::PlaceSkipTutorialButton()
+{
+    if (mv::gui::CWidget* button = FindWidget("skip_tutorial"))
+        button->SetPosition(float(DesignSize().x) - button->GetSize().x, 0.0f);
+}
+
+// --- Starting and chaining levels ---
+
+bool CGameWindow::StartGame(bool otherChapter, uint8_t which, uint32_t)
+{
+    m_GameMode = !otherChapter ? ModeStory : which > 0 ? ModeExtra : ModeBonus;
+    const int result = LoadSavedGame();
+    if (result == 2)
+        return true;
+    if (result == 0)
+        return StartNewGame();
+    std::u16string path;
+    if (GetSavePath(path))
+    {
+        const std::u16string backup = CSaveGameFile::GetBackupPath(path);
+        mv::core::CLog::Instance().Write("game", 2, "Save game damaged, trying its backup.");
+        if (LoadLevel(backup) == 2)
+        {
+            CSaveGameFile::Copy(backup, path);
+            return true;
+        }
+    }
+    if (CProfileManager* profiles = CProfileManager::Instance())
+    {
+        if (CProfileSettings* settings = profiles->GetCurrentSettings())
+            settings->ClearCounters();
+    }
+    return false;
+}
+
+bool CGameWindow::StartNewGame()
+{
+    return StartFirstLevel();
+}
+
+bool CGameWindow::StartFirstLevel()
+{
+    m_LevelRunning = true;
+    const qe::SLevelRecord* record = qe::CQuestStructure::Instance().GetLevelRecord(m_GameMode);
+    if (!record)
+    {
+        mv::diag::ShowMessageBoxF("Error", "The game has no level for mode %d.", m_GameMode);
+        m_LevelRunning = false;
+        return false;
+    }
+    return StartLevel(record->m_Id.CStr(), nullptr);
+}
+
+bool CGameWindow::StartLevelByIndex(int index)
+{
+    const qe::SLevelRecord* record = qe::CQuestStructure::Instance().GetLevelRecord(index);
+    return record && StartLevel(record->m_Id.CStr(), nullptr);
+}
+
+bool CGameWindow::StartLevel(const char* levelName, const char* sceneName)
+{
+    m_Hud.Reset();
+    std::unique_ptr<qe::CLevel> level = qe::CQuestStructure::Instance().CreateLevel(levelName, this, this);
+    if (!level)
+        return false;
+    qe::CScene* scene = sceneName ? level->FindScene(sceneName) : level->GetStartScene();
+    if (!scene)
+        return false;
+    ReplaceLevel(std::move(level));
+    m_LevelRunning = true;
+    RunLevel(scene);
+    return true;
+}
+
+void CGameWindow::ReplaceLevel(std::unique_ptr<qe::CLevel> level)
+{
+    m_SceneStack.Clear();
+    // The minigames point into the old level's scenes.
+    m_Minigames.Clear();
+    m_Level = std::move(level);
+    m_StateStored = false;
+    m_NextLevelRequested = false;
+    m_ScriptWasBusy = false;
+}
+
+// A level that was just started or loaded: its views, its state buffer and its music.
+void CGameWindow::RunLevel(qe::CScene* scene)
+{
+    m_SceneStack.Init(m_Level.get(), this);
+    m_StateBuffer->Allocate(GetStateSize());
+    m_StateBuffer->Rewind();
+    m_SceneStack.OpenSceneObject(scene);
+    m_MusicTracks.Load("properties/tracks.xml", m_Level->GetName().CStr());
+    m_PopupCommands.Load("properties/hog_popup_commnds.xml", *m_Level);
+}
+
+void CGameWindow::ReturnToMainMenu()
+{
+    if (m_Level)
+    {
+        m_Level->StoreState();
+        SaveGame();
+    }
+    mv::sound::CAudioManager& audio = mv::sound::CAudioManager::Instance();
+    audio.StopAll();
+    audio.StopGroup(Name("sound"), 500.0f);
+    audio.StopGroup(Name("music"), 500.0f);
+    // The front-end menus are not part of this game yet: leaving play ends the program.
+    Application().Quit();
+}
+
+void CGameWindow::FinishLastLevel()
+{
+    std::u16string path;
+    if (GetSavePath(path))
+        CSaveGameFile::Remove(path);
+    // The finished game leaves nothing to save.
+    m_StateStored = false;
+    m_Level.reset();
+    ReturnToMainMenu();
+}
+
+// --- Scenes ---
+
+void CGameWindow::OpenScene(const char* name, bool popHudState, bool fade)
+{
+    m_PopHudStateOnOpen = popHudState;
+    qe::CScene* scene = m_Level ? m_Level->FindScene(name) : nullptr;
+    if (!scene)
+    {
+        mv::diag::ShowMessageBoxF("Error", "Scene not found: '%s'.", name);
+        return;
+    }
+    OpenSceneObject(scene, fade);
+    if (m_TutorialStep < 0)
+        m_TutorialCountdown = 0;
+}
+
+void CGameWindow::OpenSceneObject(qe::CScene* scene, bool fade)
+{
+    CancelHint();
+    m_PendingScene = scene->GetName();
+    if (!m_PopHudStateOnOpen && fade && !scene->HasFlags(kMinisceneFlag))
+    {
+        m_FadeDelay = kFadeDelay;
+        return;
+    }
+    m_FadeOutStart = -1;
+    if (scene->HasFlags(kMinisceneFlag))
+        PlayInterfaceSound("gui_window_open_close");
+    if (m_PopHudStateOnOpen)
+    {
+        m_PopHudStateOnOpen = false;
+        m_Hud.PopState();
+    }
+    m_SceneStack.OpenScene(m_PendingScene.CStr());
+}
+
+void CGameWindow::OnSceneChanged(qe::CSceneView& view)
+{
+    m_Cursors.ChooseForView(view);
+    m_Minigames.OnSceneChanged(&view);
+    m_Hud.OnSceneChanged();
+}
+
+// --- Sounds restarted in step with looping videos ---
+
+void CGameWindow::AddSyncedSound(const char* soundName, qe::CSceneObject* video, uint32_t period)
+{
+    // A period of 0 would restart the sound every frame.
+    if (period == 0)
+        return;
+    m_SyncedSounds.push_back({Name(soundName), video, period, 0});
+}
+
+void CGameWindow::PauseSyncedSounds()
+{
+    m_SyncedSoundsPaused = true;
+    for (const SSyncedSound& sound : m_SyncedSounds)
+        mv::sound::CAudioManager::Instance().PauseGroup(sound.soundName, true);
+}
+
+void CGameWindow::ResumeSyncedSounds()
+{
+    m_SyncedSoundsPaused = false;
+    for (const SSyncedSound& sound : m_SyncedSounds)
+        mv::sound::CAudioManager::Instance().PauseGroup(sound.soundName, false);
+}
+
+void CGameWindow::StopSyncedSounds()
+{
+    for (const SSyncedSound& sound : m_SyncedSounds)
+        StopSoundsOfName(sound.soundName);
+    m_SyncedSounds.clear();
+    m_SyncedSoundsPaused = false;
+}
+
+void CGameWindow::UpdateSyncedSounds(uint32_t delta)
+{
+    mv::sound::CAudioManager& audio = mv::sound::CAudioManager::Instance();
+    for (SSyncedSound& sound : m_SyncedSounds)
+    {
+        sound.elapsed += delta;
+        if (sound.elapsed < sound.period)
+            continue;
+        sound.elapsed -= sound.period;
+        if (audio.HasSoundType(sound.soundName))
+            StopSoundsOfName(sound.soundName);
+        audio.PlaySound(sound.soundName);
+    }
+}
+
+// --- Save games ---
+
+uint32_t CGameWindow::GetStateSize() const
+{
+    const uint32_t levelSize = m_Level ? m_Level->GetStateSize() : 0;
+    return static_cast<uint32_t>(CSaveGameFile::kHeaderSize) + levelSize + m_Hud.GetSaveSize() +
+           kMinigameSaveSize + kAmbientSaveSize + static_cast<uint32_t>(CSaveGameFile::kChecksumSize);
+}
+
+bool CGameWindow::GetSavePath(std::u16string& path) const
+{
+    CProfileManager* profiles = CProfileManager::Instance();
+    if (!profiles || !profiles->GetCurrentProfile() ||
+        !profiles->GetSaveGamePath(*profiles->GetCurrentProfile(), path))
+        return false;
+    if (m_GameMode == ModeBonus)
+        path += u"b";
+    else if (m_GameMode > 0)
+        path += u"c";
+    return true;
+}
+
+// The snapshot goes into a fresh buffer; only a whole one replaces the last good snapshot.
+bool CGameWindow::StoreState()
+{
+    if (m_EditorMode)
+        return true;
+    if (!m_Level || m_Level->IsScriptBusy() || m_NextLevelRequested)
+        return false;
+    auto buffer = std::make_unique<qe::CStateBuffer>();
+    buffer->Allocate(GetStateSize());
+    buffer->Rewind();
+    if (!WriteSnapshot(*buffer))
+    {
+        mv::core::CLog::Instance().Write("game", 3,
+                                         "The game state does not fit its save; the last one is kept.");
+        return false;
+    }
+    buffer->Rewind();
+    m_StateBuffer = std::move(buffer);
+    m_StateStored = true;
+    return true;
+}
+
+bool CGameWindow::WriteSnapshot(qe::CStateBuffer& buffer)
+{
+    buffer.WriteFixedString(m_Level->GetName());
+    const qe::CScene* scene = m_SceneStack.GetMainView().GetScene();
+    buffer.WriteFixedString(scene ? scene->GetName() : mv::core::CFixedString());
+    buffer.WriteU32(m_Level->GetStateSize());
+    buffer.WriteU32(m_Hud.GetSaveSize());
+    buffer.WriteU32(kMinigameSaveSize);
+    buffer.WriteU32(kAmbientSaveSize);
+    buffer.WriteU32(static_cast<uint32_t>(m_TutorialStep));
+    if (!m_Level->SaveState(buffer))
+        return false;
+    m_Hud.Save(buffer);
+    m_Minigames.RemoveFinished();
+    if (!m_Minigames.Save(buffer))
+        return false;
+    buffer.WriteU32(mv::core::Crc32(buffer.GetData(), buffer.GetPosition()));
+    return !buffer.IsOverrun();
+}
+
+void CGameWindow::SaveGame()
+{
+    if (m_EditorMode || !m_StateStored)
+        return;
+    std::u16string path;
+    if (!GetSavePath(path))
+        return;
+    CSaveGameFile::Write(path, m_StateBuffer->GetData(), m_StateBuffer->GetSize());
+}
+
+int CGameWindow::LoadSavedGame()
+{
+    std::u16string path;
+    return GetSavePath(path) ? LoadLevel(path) : 0;
+}
+
+int CGameWindow::LoadLevel(const std::u16string& path)
+{
+    m_Hud.Reset();
+    std::vector<uint8_t> bytes;
+    if (!CSaveGameFile::Exists(path))
+        return 0;
+    if (!CSaveGameFile::Read(path, bytes))
+        return 1;
+    return RestoreSnapshot(bytes);
+}
+
+// Everything is checked before the running game is touched: the sizes, the checksum's place, the
+// level and its scene; only then is the old level replaced.
+int CGameWindow::RestoreSnapshot(const std::vector<uint8_t>& bytes)
+{
+    SSaveGameHeader header;
+    if (!CSaveGameFile::ReadHeader(bytes.data(), bytes.size(), header))
+        return 1;
+    size_t checksumAt = 0;
+    const size_t partsStart = CSaveGameFile::kHeaderSize + header.levelSize;
+    if (header.hudSize != m_Hud.GetSaveSize() || header.minigameSize != kMinigameSaveSize ||
+        header.ambientSize != kAmbientSaveSize ||
+        !CSaveGameFile::FindChecksumEnd(bytes.data(), bytes.size(), partsStart, checksumAt))
+    {
+        mv::core::CLog::Instance().Write("game", 2, "Save game parts or checksum do not match.");
+        return 1;
+    }
+    std::unique_ptr<qe::CLevel> level =
+        qe::CQuestStructure::Instance().CreateLevel(header.level.CStr(), this, this);
+    qe::CScene* scene = level ? level->FindScene(header.scene.CStr()) : nullptr;
+    if (!scene || header.levelSize != level->GetStateSize() ||
+        !level->LoadState(bytes.data() + CSaveGameFile::kHeaderSize, header.levelSize))
+    {
+        mv::core::CLog::Instance().Write("game", 2, "Save game level '%s' cannot be restored.",
+                                         header.level.CStr());
+        return 1;
+    }
+    qe::CStateReader parts(bytes.data() + partsStart, static_cast<uint32_t>(bytes.size() - partsStart));
+    if (!m_Hud.Load(parts, level.get()) || parts.IsFailed() ||
+        !CSaveGameFile::HasChecksumAt(bytes.data(), bytes.size(), checksumAt))
+    {
+        mv::core::CLog::Instance().Write("game", 2, "Save game parts are damaged.");
+        return 1;
+    }
+    // The minigames come to life only when the level's scripts start, so their records are read
+    // after the old level is gone; a record that does not fit leaves no level running.
+    ReplaceLevel(std::move(level));
+    m_Level->StartScripts();
+    if (!m_Minigames.Load(parts) || parts.IsFailed() || partsStart + parts.GetPosition() != checksumAt)
+    {
+        mv::core::CLog::Instance().Write("game", 2, "Save game minigames are damaged.");
+        ReplaceLevel(nullptr);
+        m_LevelRunning = false;
+        return 1;
+    }
+    m_TutorialStep = header.tutorialStep;
+    m_LevelRunning = true;
+    RunLevel(scene);
+    NormaliseTutorialStep();
+    return 2;
+}
+
+// --- Tutorials ---
+
+void CGameWindow::ShowNextTutorial()
+{
+    ++m_TutorialStep;
+    if (IsHardDifficulty())
+    {
+        ShowSkipTutorialButton(false);
+        m_TutorialStep = -1;
+        if (m_Level)
+            m_Level->StoreState();
+        return;
+    }
+    ShowSkipTutorialButton(m_TutorialStep != 1 && m_TutorialStep != 3);
+}
+
+void CGameWindow::FinishTutorial()
+{
+    if (m_TutorialCountdown >= 1)
+        return;
+    m_TutorialCountdown = kTutorialFadeTime;
+    m_TutorialStep = -1;
+    if (m_Level)
+        m_Level->StoreState();
+    ShowSkipTutorialButton(false);
+}
+
+void CGameWindow::SkipTutorial()
+{
+    m_TutorialStep = -1;
+    ShowSkipTutorialButton(false);
+    if (m_Level)
+        m_Level->StoreState();
+}
+
+void CGameWindow::OnSkipTutorialConfirmed()
+{
+    if (g_Current)
+        g_Current->SkipTutorial();
+}
+
+void CGameWindow::ShowSkipTutorialButton(bool show)
+{
+    SetChildFlags("skip_tutorial", kHiddenAndDisabled, !show);
+}
+
+// A game saved in the middle of a tutorial goes on from the nearest step that can be shown again.
+void CGameWindow::NormaliseTutorialStep()
+{
+    if (IsHardDifficulty())
+        m_TutorialStep = -1;
+    else if (m_TutorialStep == 1 || m_TutorialStep == 3)
+        ++m_TutorialStep;
+    else if (m_TutorialStep >= 5 && m_TutorialStep <= 7)
+        m_TutorialStep = 4;
+    else if (m_TutorialStep == 8 || m_TutorialStep == 9)
+        m_TutorialStep = 10;
+    ShowSkipTutorialButton(m_TutorialStep >= 0);
+    if (m_TutorialStep >= 0)
+        PlaceSkipTutorialButton();
+    SetChildFlags("skip_btn", kHiddenAndDisabled, true);
+}
+
+// --- Achievements ---
+
+void CGameWindow::ShowHogAchievement()
+{
+    CProfileManager* profiles = CProfileManager::Instance();
+    CProfileSettings* settings = profiles ? profiles->GetCurrentSettings() : nullptr;
+    if (!settings)
+        return;
+    uint16_t& detective = settings->counters[5];
+    uint16_t& sniper = settings->counters[7];
+    if (detective == 1 && sniper == 1)
+    {
+        detective = 2;
+        sniper = 2;
+    }
+    else if (sniper != 1)
+        ++detective;
+    else
+        ++sniper;
+    StartAchievement();
+}
+
+void CGameWindow::ShowSpeedAchievement()
+{
+    StartAchievement();
+}
+
+void CGameWindow::StartAchievement()
+{
+    m_AchievementShowing = true;
+    m_AchievementElapsed = 0;
+    m_AchievementDuration = kAchievementTime;
+}
+
+// --- Layout and buttons ---
+
+void CGameWindow::DisableMenuButton(bool disabled)
+{
+    SetChildFlags("menu_button", kDisabled, disabled);
+    SetChildFlags("menu_back", kDisabled, disabled);
+}
+
+void CGameWindow::HideMenuButton(bool hidden)
+{
+    SetChildFlags("menu_button", kHiddenAndDisabled, hidden);
+    SetChildFlags("menu_back", kHiddenAndDisabled, hidden);
+}
+
+void CGameWindow::OnOpen()
+{
+    UpdateLayout();
+}
+
+void CGameWindow::UpdateLayout()
+{
+    m_SceneStack.UpdateLayout();
+    m_Hud.UpdateLayout();
+    PlaceSkipTutorialButton();
+}
+
+bool CGameWindow::TakeAnimationSkipPress()
+{
+    const bool pressed = m_AnimationSkipPressed;
+    m_AnimationSkipPressed = false;
+    return pressed;
+}
+
+bool CGameWindow::IsTransitionRunning() const
+{
+    return m_FadeDelay != 0 || m_FadeOutStart != -1 || m_FadeInStart != -1;
+}
+
+// --- The frame of play ---
+
+void CGameWindow::OnUpdate()
+{
+    if (!m_LevelRunning)
+        return;
+    const mv::core::CTimeSystem& time = Application().GetTimeSystem();
+    const int32_t delta = static_cast<int32_t>(time.GetFrameDelta());
+    const int32_t now = static_cast<int32_t>(time.GetTime());
+    if (m_AchievementShowing)
+    {
+        m_AchievementElapsed += std::min(delta, 100);
+        if (m_AchievementElapsed >= m_AchievementDuration)
+            m_AchievementShowing = false;
+    }
+    bool frameEnds = false;
+    UpdateNextLevel(frameEnds);
+    if (frameEnds)
+        return;
+    if (m_MenuOpen || !m_Level)
+    {
+        CBaseWindow::OnUpdate();
+        return;
+    }
+    m_Level->UpdateScripts();
+    if (m_Hud.GetState() != CGameHud::StateNotepad)
+        m_SceneStack.Update();
+    m_Hud.Update();
+    m_Minigames.Update();
+    m_MusicTracks.Update();
+    m_AutosaveCountdown -= delta;
+    const bool busy = m_Level->IsScriptBusy();
+    if (!busy)
+    {
+        if (m_AutosaveCountdown < 1)
+        {
+            SaveGame();
+            m_AutosaveCountdown = kAutosavePeriod;
+        }
+        if (m_ScriptWasBusy)
+            RefreshHover();
+    }
+    else
+        m_Cursors.ShowBusy();
+    m_ScriptWasBusy = busy;
+    CBaseWindow::OnUpdate();
+    UpdateFade(delta, now);
+    if (m_TutorialCountdown > 0)
+        m_TutorialCountdown -= std::min(delta, m_TutorialCountdown);
+    if (!m_SyncedSoundsPaused)
+        UpdateSyncedSounds(static_cast<uint32_t>(delta));
+}
+
+void CGameWindow::UpdateNextLevel(bool& frameEnds)
+{
+    if (!m_NextLevelRequested || !m_Level)
+        return;
+    qe::CQuestStructure& quest = qe::CQuestStructure::Instance();
+    for (int i = 0;; ++i)
+    {
+        const qe::SLevelRecord* record = quest.GetLevelRecord(i);
+        if (!record)
+        {
+            frameEnds = true;
+            ReturnToMainMenu();
+            return;
+        }
+        if (!(record->m_Id == m_Level->GetName()))
+            continue;
+        const qe::SLevelRecord* next = quest.GetLevelRecord(i + 1);
+        if (!next)
+        {
+            frameEnds = true;
+            FinishLastLevel();
+            return;
+        }
+        if (StartLevel(next->m_Id.CStr(), nullptr))
+        {
+            m_NextLevelRequested = false;
+            return;
+        }
+        mv::diag::ShowMessageBox("Error", "Error while initializing the next level.");
+        frameEnds = true;
+        ReturnToMainMenu();
+        return;
+    }
+}
+
+void CGameWindow::UpdateFade(int32_t delta, int32_t now)
+{
+    if (m_FadeDelay != 0)
+    {
+        m_FadeDelay -= delta;
+        if (m_FadeDelay < 1)
+        {
+            m_FadeDelay = 0;
+            m_FadeOutStart = now;
+        }
+    }
+    if (m_FadeOutStart != -1)
+    {
+        if (now >= m_FadeOutStart + kFadeTime)
+        {
+            m_FadeOutStart = -1;
+            m_FadeInStart = now;
+            if (m_PopHudStateOnOpen)
+            {
+                m_PopHudStateOnOpen = false;
+                m_Hud.PopState();
+            }
+            StopSyncedSounds();
+            m_SceneStack.OpenScene(m_PendingScene.CStr());
+        }
+        else
+            m_FadeAlpha = std::clamp((now - m_FadeOutStart) * 255 / kFadeTime, 0, 255);
+    }
+    if (m_FadeInStart != -1)
+    {
+        if (now >= m_FadeInStart + kFadeTime)
+        {
+            m_FadeAlpha = 0;
+            m_FadeInStart = -1;
+        }
+        else
+            m_FadeAlpha = std::clamp(
+                static_cast<int32_t>((1.0f - float(now - m_FadeInStart) / kFadeTime) * 255.0f), 0, 255);
+    }
+}
+
+void CGameWindow::Render(mv::graphics::CRenderer* renderer)
+{
+    if (!m_LevelRunning || !renderer)
+    {
+        CBaseWindow::Render(renderer);
+        return;
+    }
+    const bool zoom = m_FadeOutStart != -1 && m_FadeAlpha >= 1;
+    if (zoom)
+    {
+        const float scale = float(m_FadeAlpha) / 255.0f * 0.1f + 1.0f;
+        renderer->PushTransform();
+        renderer->MultiplyTransform(mv::core::Matrix3::Translation(m_ZoomCentre.x, m_ZoomCentre.y));
+        renderer->MultiplyTransform(mv::core::Matrix3::Scaling(scale, scale));
+        renderer->MultiplyTransform(mv::core::Matrix3::Translation(-m_ZoomCentre.x, -m_ZoomCentre.y));
+    }
+    m_SceneStack.Render(*renderer);
+    m_Minigames.Render(*renderer);
+    if (zoom)
+        renderer->PopTransform();
+    m_Hud.Render(*renderer);
+    CBaseWindow::Render(renderer);
+    if (m_FadeAlpha > 0)
+    {
+        const mv::core::CPoint design = DesignSize();
+        renderer->FillQuad(mv::core::CQuad(0.0f, 0.0f, float(design.x + 400), float(design.y + 400)),
+                           mv::core::CColor(static_cast<uint32_t>(m_FadeAlpha) << 24));
+    }
+}
+
+// --- Input ---
+
+bool CGameWindow::OnMouseDown(const mv::core::CPoint& point, uint32_t button, uint32_t modifiers, bool pass)
+{
+    m_ZoomCentre = mv::core::CPointF(float(point.x), float(point.y));
+    if (CBaseWindow::OnMouseDown(point, button, modifiers, pass))
+        return true;
+    if (IsTransitionRunning() || pass || button != 0)
+        return false;
+    return DispatchPress(point);
+}
+
+bool CGameWindow::OnDoubleClick(const mv::core::CPoint& point, uint32_t modifiers, bool pass)
+{
+    if (IsTransitionRunning())
+        return false;
+    if (CBaseWindow::OnDoubleClick(point, modifiers, pass))
+        return true;
+    return !pass && DispatchPress(point);
+}
+
+bool CGameWindow::DispatchPress(const mv::core::CPoint& point)
+{
+    if (IsCutscenePlaying() || m_AchievementShowing)
+        return true;
+    if (m_NextLevelRequested || !m_Level)
+        return false;
+    if (m_Level->IsScriptBusy())
+        return false;
+    if (m_Hud.OnMouseDown(point))
+        return true;
+    if (m_Hud.GetState() != CGameHud::StateHog)
+        return m_Minigames.OnMouseDown(point) || RoutePressToSceneStack(point);
+    const int32_t step = m_TutorialStep;
+    bool offer = false;
+    if ((step >= 1 && step <= 10) || step >= 14)
+        offer = true;
+    else if (step == 12 || step == 13)
+    {
+        const mv::core::CPoint reference(point.x + (kReferenceWidth - DesignSize().x) / 2, point.y);
+        offer = kTutorialZoneA.Contains(reference.x, reference.y) ||
+                kTutorialZoneB.Contains(reference.x, reference.y);
+    }
+    else if (step < 0)
+        offer = !IsHogBlockingPresses();
+    return (offer && RoutePressToSceneStack(point)) || m_Minigames.OnMouseDown(point);
+}
+
+// An open popup or a finished list keeps presses away from the scene behind the hidden-object scene.
+bool CGameWindow::IsHogBlockingPresses() const
+{
+    CHog* hog = CHog::GetCurrent();
+    return hog && (hog->IsPopupOpen() || hog->GetItemList().IsCompleted());
+}
+
+bool CGameWindow::RoutePressToSceneStack(const mv::core::CPoint& point)
+{
+    if (!m_SceneStack.OnPress(point, GetCarriedItem()))
+        return false;
+    if (!m_Level->IsScriptBusy())
+        RefreshHover();
+    return true;
+}
+
+void CGameWindow::RefreshHover()
+{
+    m_SceneStack.OnMouseMove(mv::gui::CCursorManager::Instance().GetMousePosition(), GetCarriedItem());
+    m_Cursors.ChooseForView(m_SceneStack.GetTopView());
+}
+
+bool CGameWindow::OnMouseMove(const mv::core::CPoint& point, uint32_t modifiers, bool pass)
+{
+    if (IsTransitionRunning())
+        return false;
+    if (CBaseWindow::OnMouseMove(point, modifiers, pass))
+        return true;
+    if (pass || m_NextLevelRequested || !m_Level)
+        return false;
+    if (m_Hud.OnMouseMove(point))
+        return true;
+    if (m_Level->IsScriptBusy())
+        return false;
+    if (m_Minigames.OnMouseMove(point))
+        return true;
+    if (m_SceneStack.OnMouseMove(point, GetCarriedItem()))
+        return true;
+    m_Cursors.ChooseForView(m_SceneStack.GetTopView());
+    return false;
+}
+
+bool CGameWindow::OnKeyDown(uint32_t keyCode, uint32_t modifiers, uint32_t extra, bool pass)
+{
+    if (CBaseWindow::OnKeyDown(keyCode, modifiers, extra, pass))
+        return true;
+    if (Application().GetDebugLevel() < 1)
+        return false;
+    if (keyCode == kKeyF1)
+    {
+        m_QuickHintMode = !m_QuickHintMode;
+        if (m_Level)
+            m_Level->SetCheatsEnabled(m_QuickHintMode);
+        return true;
+    }
+    return keyCode == kKeySpace;
+}
+
+void CGameWindow::OnChildEvent(const char* eventName, mv::gui::CWidget* sender)
+{
+    if (!sender || !eventName || !IsEvent(eventName, "pressed"))
+        return;
+    if (sender->GetId() == "skip_btn")
+        m_AnimationSkipPressed = true;
+}
+
+} // namespace game

@@ -1,0 +1,211 @@
+#pragma once
+
+#include "core/FixedString.h"
+#include "core/PointF.h"
+#include "game/minigames/HogPopupCommands.h"
+#include "game/minigames/MinigameManager.h"
+#include "game/shell/GameCursors.h"
+#include "game/shell/GameHud.h"
+#include "game/shell/MusicTracks.h"
+#include "game/shell/SceneStack.h"
+#include "gui/BaseWindow.h"
+#include "quest/SavableState.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qe
+{
+class CLevel;
+class CScene;
+class CSceneObject;
+class CStateBuffer;
+} // namespace qe
+
+namespace game
+{
+
+// The screen of play: the root window while a game runs. It owns the current level and every
+// game-side part beside it (scene stack, HUD, cursors, music, save-state buffer), starts, loads,
+// saves and chains levels, runs the frame of play with the scene-change fade and the autosave, and
+// routes the player's input. At most one exists; GetCurrent reaches it.
+class CGameWindow : public mv::gui::CBaseWindow, public qe::CSavableState
+{
+public:
+    // Declared save-block sizes of the parts that the file-size rule counts.
+    static constexpr uint32_t kMinigameSaveSize = 13204;
+    static constexpr uint32_t kAmbientSaveSize = 25504;
+    static constexpr int32_t kAutosavePeriod = 15000;
+    static constexpr int32_t kFadeDelay = 100;
+    static constexpr int32_t kFadeTime = 300;
+    static constexpr int32_t kAchievementTime = 5000;
+    static constexpr int32_t kTutorialFadeTime = 10000;
+
+    enum EGameMode : int32_t
+    {
+        ModeStory = 0,
+        ModeBonus = 2,
+        ModeExtra = 3
+    };
+
+    CGameWindow();
+    ~CGameWindow() override;
+
+    static CGameWindow* GetCurrent();
+    void MakeCurrent();
+
+    // --- Starting and chaining levels ---
+    // Game mode 0, or 3 for the other chapter's extra level (which above 0), else 2; then the
+    // mode's save, its backup or a new game. False when the game cannot start.
+    bool StartGame(bool otherChapter, uint8_t which, uint32_t unused);
+    bool StartNewGame();
+    bool StartFirstLevel();
+    bool StartLevelByIndex(int index);
+    // A fresh start of the level at the named scene (the start scene for null).
+    bool StartLevel(const char* levelName, const char* sceneName);
+    void RequestNextLevel() { m_NextLevelRequested = true; }
+    void ReturnToMainMenu();
+    void FinishLastLevel();
+
+    // --- Scenes ---
+    void OpenScene(const char* name, bool popHudState, bool fade);
+    void OpenSceneObject(qe::CScene* scene, bool fade);
+    void OnSceneChanged(qe::CSceneView& view);
+    void CancelHint() {}
+
+    // --- Sounds restarted in step with looping videos ---
+    void AddSyncedSound(const char* soundName, qe::CSceneObject* video, uint32_t period);
+    void PauseSyncedSounds();
+    void ResumeSyncedSounds();
+    void StopSyncedSounds();
+
+    // --- Save games ---
+    bool StoreState() override;
+    void SaveGame();
+    // 0 no such file, 1 the file cannot be used, 2 the game was restored.
+    int LoadLevel(const std::u16string& path);
+    int LoadSavedGame();
+    uint32_t GetStateSize() const;
+    // The save file of the current profile and mode; false without one.
+    bool GetSavePath(std::u16string& path) const;
+    const qe::CStateBuffer& GetStateBuffer() const { return *m_StateBuffer; }
+
+    // --- Tutorials ---
+    int32_t GetTutorialStep() const { return m_TutorialStep; }
+    void ShowNextTutorial();
+    void FinishTutorial();
+    void SkipTutorial();
+    void ShowSkipTutorialButton(bool show);
+    static void OnSkipTutorialConfirmed();
+    bool IsQuickHintMode() const { return m_QuickHintMode; }
+
+    // --- Achievements ---
+    void ShowHogAchievement();
+    void ShowSpeedAchievement();
+    bool IsAchievementShowing() const { return m_AchievementShowing; }
+
+    // --- Accessors ---
+    CGameHud& GetHud() { return m_Hud; }
+    CSceneStack& GetSceneStack() { return m_SceneStack; }
+    CGameCursors& GetCursors() { return m_Cursors; }
+    CMusicTracks& GetMusicTracks() { return m_MusicTracks; }
+    CMinigameManager& GetMinigames() { return m_Minigames; }
+    const CHogPopupCommands& GetPopupCommands() const { return m_PopupCommands; }
+    qe::CLevel* GetLevel() const { return m_Level.get(); }
+    int32_t GetGameMode() const { return m_GameMode; }
+    bool IsLevelRunning() const { return m_LevelRunning; }
+    bool IsCutscenePlaying() const { return false; }
+    bool IsMinisceneClipping() const { return m_MinisceneClipping; }
+    void SetMinisceneClipping(bool clipping) { m_MinisceneClipping = clipping; }
+    bool AreScenesFrozen() const { return m_ScenesFrozen; }
+    void SetScenesFrozen(bool frozen) { m_ScenesFrozen = frozen; }
+    bool IsMenuOpen() const { return m_MenuOpen; }
+    void SetMenuOpen(bool open) { m_MenuOpen = open; }
+    // Read and cleared by the scripted animation that the skip button ends.
+    bool TakeAnimationSkipPress();
+    uint8_t GetFadeAlpha() const { return static_cast<uint8_t>(m_FadeAlpha); }
+    bool IsTransitionRunning() const;
+    const mv::core::CFixedString& GetPendingScene() const { return m_PendingScene; }
+    void DisableMenuButton(bool disabled);
+    void HideMenuButton(bool hidden);
+    void UpdateLayout();
+
+    // --- Overrides of the window ---
+    void OnChildEvent(const char* eventName, mv::gui::CWidget* sender) override;
+    bool OnKeyDown(uint32_t keyCode, uint32_t modifiers, uint32_t extra, bool pass) override;
+    bool OnMouseMove(const mv::core::CPoint& point, uint32_t modifiers, bool pass) override;
+    bool OnMouseDown(const mv::core::CPoint& point, uint32_t button, uint32_t modifiers, bool pass) override;
+    bool OnDoubleClick(const mv::core::CPoint& point, uint32_t modifiers, bool pass) override;
+    void Render(mv::graphics::CRenderer* renderer) override;
+    void OnUpdate() override;
+    void OnOpen() override;
+
+    bool DispatchPress(const mv::core::CPoint& point);
+    void RefreshHover();
+
+private:
+    struct SSyncedSound
+    {
+        mv::core::CFixedString soundName;
+        qe::CSceneObject* video;
+        uint32_t period;
+        uint32_t elapsed;
+    };
+
+    void LoadTemplate();
+    void SetChildFlags(const char* id, uint32_t flags, bool set);
+    mv::gui::CWidget* FindWidget(const char* id) const;
+    void PlaceSkipTutorialButton();
+    // Drops every pointer into the level before it goes.
+    void ReplaceLevel(std::unique_ptr<qe::CLevel> level);
+    void RunLevel(qe::CScene* scene);
+    bool WriteSnapshot(qe::CStateBuffer& buffer);
+    int RestoreSnapshot(const std::vector<uint8_t>& bytes);
+    void NormaliseTutorialStep();
+    void UpdateNextLevel(bool& frameEnds);
+    void UpdateFade(int32_t delta, int32_t now);
+    void UpdateSyncedSounds(uint32_t delta);
+    void StartAchievement();
+    bool IsHogBlockingPresses() const;
+    bool RoutePressToSceneStack(const mv::core::CPoint& point);
+    const char* GetCarriedItem() const { return ""; }
+
+    std::vector<SSyncedSound> m_SyncedSounds;
+    bool m_SyncedSoundsPaused = false;
+    std::unique_ptr<qe::CLevel> m_Level;
+    int32_t m_GameMode = -1;
+    CSceneStack m_SceneStack;
+    CMinigameManager m_Minigames;
+    CHogPopupCommands m_PopupCommands;
+    CGameCursors m_Cursors;
+    CGameHud m_Hud;
+    bool m_ScenesFrozen = false;
+    int32_t m_FadeDelay = 0;
+    int32_t m_FadeOutStart = -1;
+    int32_t m_FadeInStart = -1;
+    int32_t m_FadeAlpha = 0;
+    bool m_AnimationSkipPressed = false;
+    int32_t m_TutorialStep = -1;
+    int32_t m_TutorialCountdown = 0;
+    CMusicTracks m_MusicTracks;
+    mv::core::CPointF m_ZoomCentre;
+    bool m_PopHudStateOnOpen = false;
+    bool m_MenuOpen = false;
+    std::unique_ptr<qe::CStateBuffer> m_StateBuffer;
+    bool m_StateStored = false;
+    bool m_MinisceneClipping = false;
+    int32_t m_AutosaveCountdown = kAutosavePeriod;
+    bool m_NextLevelRequested = false;
+    bool m_EditorMode = false;
+    bool m_ScriptWasBusy = false;
+    bool m_QuickHintMode = false;
+    mv::core::CFixedString m_PendingScene;
+    bool m_LevelRunning = false;
+    bool m_AchievementShowing = false;
+    int32_t m_AchievementElapsed = 0;
+    int32_t m_AchievementDuration = 0;
+};
+
+} // namespace game

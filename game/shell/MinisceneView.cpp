@@ -1,0 +1,245 @@
+#include "game/shell/MinisceneView.h"
+
+#include "core/Application.h"
+#include "core/Color.h"
+#include "core/Matrix3.h"
+#include "core/Quad.h"
+#include "core/RectF.h"
+#include "core/TimeSystem.h"
+#include "game/shell/GameWindow.h"
+#include "game/shell/ProfileManager.h"
+#include "graphics/CursorManager.h"
+#include "graphics/Renderer.h"
+#include "graphics/Texture.h"
+#include "graphics/TextureManager.h"
+#include "gui/CursorService.h"
+#include "quest/Scene.h"
+#include "sound/AudioManager.h"
+
+namespace game
+{
+
+namespace
+{
+
+// Distance from the scene to its frame.
+constexpr int kFrameLeft = 17;
+constexpr int kFrameRight = 18;
+constexpr int kFrameTop = 41;
+constexpr int kFrameBottom = 33;
+// Room kept below the mini-scene for the HUD.
+constexpr int kHudRoom = 150;
+constexpr int kTopShift = 50;
+constexpr uint32_t kFramelessFlag = 4;
+
+const char* const kCloseTextures[3] = {"windows_miniframe_button_closed_normal",
+                                       "windows_miniframe_button_closed_on",
+                                       "windows_miniframe_button_closed_press"};
+const char* const kInfoTextures[3] = {"windows_miniframe_button_info_normal",
+                                      "windows_miniframe_button_info_on",
+                                      "windows_miniframe_button_info_press"};
+
+uint32_t g_SkipRecharge = CMinisceneView::kSkipRecharge;
+
+const mv::graphics::CTexture* Texture(const char* name)
+{
+    return mv::graphics::CTextureManager::Instance().FindTexture(name);
+}
+
+mv::core::CPoint TextureSize(const char* name)
+{
+    const mv::graphics::CTexture* texture = Texture(name);
+    return texture ? mv::core::CPoint(texture->GetWidth(), texture->GetHeight()) : mv::core::CPoint(0, 0);
+}
+
+mv::core::CRectF ToRectF(const mv::core::CRect& rect)
+{
+    return mv::core::CRectF(float(rect.x), float(rect.y), float(rect.width), float(rect.height));
+}
+
+void CheckHardSkipTime()
+{
+    CProfileManager* profiles = CProfileManager::Instance();
+    if (profiles && profiles->GetDifficulty() == 2)
+        g_SkipRecharge = CMinisceneView::kSkipRechargeHard;
+}
+
+void PlayInterfaceSound(const char* name)
+{
+    mv::sound::CAudioManager::Instance().PlaySound(mv::core::CFixedString(name));
+}
+
+int GetTutorialStep()
+{
+    CGameWindow* window = CGameWindow::GetCurrent();
+    return window ? window->GetTutorialStep() : -1;
+}
+
+} // namespace
+
+uint32_t CMinisceneView::GetSkipRechargeTime()
+{
+    return g_SkipRecharge;
+}
+
+void CMinisceneView::SetMinigame(bool showControls, CMinigame* minigame)
+{
+    m_ControlsShown = showControls;
+    m_Minigame = minigame;
+}
+
+bool CMinisceneView::IsFrameless() const
+{
+    return GetScene() && GetScene()->HasFlags(kFramelessFlag);
+}
+
+void CMinisceneView::SetScene(qe::CScene* scene)
+{
+    CSceneView::SetScene(scene);
+    if (scene)
+    {
+        m_Scale = 1.0f;
+        UpdateLayout();
+        return;
+    }
+    m_SceneRect = mv::core::CRect();
+    m_FrameRect = mv::core::CRect();
+    m_CloseRect = mv::core::CRect();
+    m_InfoRect = mv::core::CRect();
+}
+
+void CMinisceneView::UpdateLayout()
+{
+    if (!GetScene())
+        return;
+    const mv::core::CPoint sceneSize = GetScene()->GetSize();
+    const int w = static_cast<int>(float(sceneSize.x) * m_Scale);
+    const int h = static_cast<int>(float(sceneSize.y) * m_Scale);
+    const mv::core::CPoint design = mv::core::CApplication::GetInstance()->GetRenderer().GetSourceSize();
+    SetViewSize(w, h);
+    m_SceneRect = mv::core::CRect((design.x - w) / 2, (design.y - kHudRoom - h) / 2 + kTopShift, w, h);
+    m_FrameRect = mv::core::CRect(m_SceneRect.x - kFrameLeft, m_SceneRect.y - kFrameTop,
+                                  w + kFrameLeft + kFrameRight, h + kFrameTop + kFrameBottom);
+    const mv::core::CPoint close = TextureSize(kCloseTextures[0]);
+    m_CloseRect =
+        mv::core::CRect(m_FrameRect.x + m_FrameRect.width - close.x - 8, m_FrameRect.y, close.x, close.y);
+    m_CloseState = 0;
+    const mv::core::CPoint info = TextureSize(kInfoTextures[0]);
+    m_InfoRect = mv::core::CRect(m_FrameRect.x + kFrameLeft - info.x / 2, m_FrameRect.y, info.x, info.y);
+    m_InfoState = 0;
+    m_SkipElapsed = 0;
+    CheckHardSkipTime();
+}
+
+mv::core::CPointF CMinisceneView::SceneToView(const mv::core::CPointF& point) const
+{
+    const mv::core::CPointF view = CSceneView::SceneToView(point);
+    return mv::core::CPointF(view.x + float(m_SceneRect.x), view.y + float(m_SceneRect.y));
+}
+
+mv::core::CPointF CMinisceneView::ViewToScene(const mv::core::CPointF& point) const
+{
+    return CSceneView::ViewToScene(
+        mv::core::CPointF(point.x - float(m_SceneRect.x), point.y - float(m_SceneRect.y)));
+}
+
+void CMinisceneView::Update()
+{
+    if (m_ControlsShown)
+        m_SkipElapsed += mv::core::CApplication::GetTimeSystem().GetFrameDelta();
+    CSceneView::Update();
+}
+
+void CMinisceneView::Render(mv::graphics::CRenderer& renderer)
+{
+    if (!GetScene())
+        return;
+    renderer.PushTransform();
+    renderer.MultiplyTransform(mv::core::Matrix3::Translation(float(m_SceneRect.x), float(m_SceneRect.y)));
+    CGameWindow* window = CGameWindow::GetCurrent();
+    if (window && window->IsMinisceneClipping())
+    {
+        renderer.PushState();
+        renderer.SetClipRect(
+            mv::core::CQuad(0.0f, 0.0f, float(m_SceneRect.width), float(m_SceneRect.height)));
+        CSceneView::Render(renderer);
+        renderer.PopState();
+    }
+    else
+    {
+        CSceneView::Render(renderer);
+    }
+    renderer.PopTransform();
+}
+
+void CMinisceneView::RenderFrame(mv::graphics::CRenderer& renderer)
+{
+    const mv::core::CColor white(0xFFFFFFFFu);
+    renderer.DrawImageNineSlice(Texture("windows_miniframe_miniframe"), ToRectF(m_FrameRect), 0, white);
+    renderer.DrawImage(Texture(kCloseTextures[m_CloseState]), ToRectF(m_CloseRect), 0, white);
+    if (m_ControlsShown)
+        renderer.DrawImage(Texture(kInfoTextures[m_InfoState]), ToRectF(m_InfoRect), 0, white);
+}
+
+bool CMinisceneView::IsInSkipArea(int, int) const
+{
+    // The skip area is the recharge clip's rectangle; without the clip there is none.
+    return false;
+}
+
+bool CMinisceneView::OnPress(int x, int y)
+{
+    if (!GetScene())
+        return false;
+    if (m_FrameRect.Contains(x, y) && !m_CloseRect.Contains(x, y))
+    {
+        if (m_ControlsShown && m_InfoRect.Contains(x, y))
+            m_InfoState = 2;
+        return false;
+    }
+    const int step = GetTutorialStep();
+    if (step >= 5 && step <= 8)
+        return false;
+    if (CGameWindow* window = CGameWindow::GetCurrent())
+        window->CancelHint();
+    PlayInterfaceSound(m_CloseRect.Contains(x, y) ? "gui_button_press" : "gui_window_open_close");
+    m_CloseState = 2;
+    if (step == 9)
+    {
+        if (CGameWindow* window = CGameWindow::GetCurrent())
+            window->ShowNextTutorial();
+    }
+    return true;
+}
+
+bool CMinisceneView::OnMouseMove(int x, int y)
+{
+    if (!GetScene())
+        return false;
+    mv::gui::CCursorManager& cursors = mv::gui::CCursorManager::Instance();
+    if (m_CloseRect.Contains(x, y))
+    {
+        cursors.SetCursor(mv::gui::CURSOR_HAND);
+        m_CloseState = 1;
+        return true;
+    }
+    m_CloseState = 0;
+    if (m_ControlsShown)
+    {
+        m_InfoState = m_InfoRect.Contains(x, y) ? 1 : 0;
+        if (m_InfoState == 1 || IsInSkipArea(x, y))
+        {
+            cursors.SetCursor(mv::gui::CURSOR_HAND);
+            return true;
+        }
+        return false;
+    }
+    if (!m_FrameRect.Contains(x, y))
+    {
+        cursors.SetCursor(mv::gui::CURSOR_HAND);
+        return true;
+    }
+    return false;
+}
+
+} // namespace game

@@ -1,0 +1,78 @@
+#include "quest/ByteReader.h"
+
+#include "core/StringBlock.h"
+
+#include <cstring>
+
+namespace qe
+{
+
+const uint8_t* CByteReader::Take(size_t count)
+{
+    if (m_Failed || count > GetRemaining())
+    {
+        m_Failed = true;
+        return nullptr;
+    }
+    const uint8_t* bytes = m_Data + m_Position;
+    m_Position += count;
+    return bytes;
+}
+
+void CByteReader::Skip(size_t count)
+{
+    Take(count);
+}
+
+uint8_t CByteReader::ReadU8()
+{
+    const uint8_t* p = Take(1);
+    return p ? p[0] : 0;
+}
+
+uint16_t CByteReader::ReadU16()
+{
+    const uint8_t* p = Take(2);
+    return p ? static_cast<uint16_t>(p[0] | (p[1] << 8)) : 0;
+}
+
+uint32_t CByteReader::ReadU32()
+{
+    const uint8_t* p = Take(4);
+    if (!p)
+        return 0;
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+int64_t CByteReader::ReadI64()
+{
+    const uint32_t low = ReadU32();
+    const uint32_t high = ReadU32();
+    return static_cast<int64_t>((uint64_t(high) << 32) | low);
+}
+
+float CByteReader::ReadF32()
+{
+    const uint32_t bits = ReadU32();
+    float value;
+    std::memcpy(&value, &bits, sizeof(value));
+    return value;
+}
+
+mv::core::CFixedString CByteReader::ReadFixedString()
+{
+    mv::core::CFixedString text;
+    const uint8_t* p = Take(sizeof(text));
+    if (!p)
+        return text;
+    if (!mv::core::CStringBlock::IsWellFormed(p, sizeof(text), 1) ||
+        mv::core::CStringBlock::GetCapacity(p) != mv::core::CFixedString::kCapacity)
+    {
+        m_Failed = true;
+        return text;
+    }
+    std::memcpy(static_cast<void*>(&text), p, sizeof(text));
+    return text;
+}
+
+} // namespace qe

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace qe
+{
+
+namespace scripts
+{
+class CMinigameBlock;
+}
+
+class CMinigameBase;
+
+// Minigames by name. The game registers its puzzles and installs a hook through which its
+// minigame manager takes each new minigame (and owns it).
+class CMinigameFactory
+{
+public:
+    using Creator = CMinigameBase* (*)(const char* name);
+    using CreateHook = void (*)(const char* name, CMinigameBase* minigame, void* context);
+
+    static CMinigameFactory& Instance();
+
+    CMinigameFactory(const CMinigameFactory&) = delete;
+    CMinigameFactory& operator=(const CMinigameFactory&) = delete;
+
+    // A later registration of the same name replaces the creator.
+    void Register(const char* name, Creator creator);
+    void SetCreateHook(CreateHook hook, void* context);
+    // The new minigame, given its block and handed to the hook; null (with an error box) for a
+    // name that is not registered, or when the creator makes none.
+    CMinigameBase* Create(scripts::CMinigameBlock* block, const char* name);
+
+private:
+    CMinigameFactory() = default;
+    ~CMinigameFactory() = default;
+
+    std::map<std::string, Creator> m_Creators;
+    CreateHook m_Hook = nullptr;
+    void* m_HookContext = nullptr;
+};
+
+} // namespace qe

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "quest/scripts/BlockBase.h"
+#include "quest/scripts/InputSet.h"
+
+namespace qe
+{
+class CSceneObject;
+}
+
+namespace qe::scripts
+{
+
+// Use an item (or nothing) on an object: the correct commands run once, when the block's
+// conditions are met and the right item is used; the incorrect commands and the command sets
+// react to other tries and leave the block as it was.
+class CActionBlock : public CBlockBase
+{
+public:
+    static constexpr uint8_t kDone = 1;
+    static constexpr uint8_t kBlocked = 2;
+
+    CActionBlock(const SBlockRecord& record, CSceneScripts* sceneScripts, void* hostContext);
+
+    void Start() override;
+    void Reset() override;
+    void Execute() override;
+    void OnInputSignalled(CBlockBase& source, bool restoring) override;
+    void Block() override;
+    void Unblock() override;
+
+    // The three click tests, tried in this order over all actions of a scene.
+    bool TryExact(const CSceneObject& object, const char* item);
+    bool TryIncorrect(const CSceneObject& object, const char* item);
+    bool TryCommandSet(const CSceneObject& object, const char* item);
+
+    // The scene's working object the action is on, or null.
+    CSceneObject* GetObject() const;
+    const char* GetActiveObjectName() const;
+    bool IsIgnoredByHint() const;
+    bool IsDone() const { return HasState(kDone); }
+    bool CanRun() const;
+    bool IsAvailable() const;
+
+protected:
+    void OnCommandFinished() override;
+    void OnStateLoaded() override;
+
+private:
+    bool Matches(const CSceneObject& object) const;
+    void ReportAvailability();
+
+    CInputSet m_Conditions;
+    CInputSet m_Unblocks;
+    bool m_CorrectRunStarted = false;
+    bool m_CorrectRunning = false;
+};
+
+} // namespace qe::scripts

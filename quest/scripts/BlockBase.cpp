@@ -1,0 +1,139 @@
+#include "quest/scripts/BlockBase.h"
+
+#include "quest/ScriptRecords.h"
+#include "quest/StateBuffer.h"
+#include "quest/StateReader.h"
+#include "quest/scripts/CommandBase.h"
+#include "quest/scripts/CommandFactory.h"
+#include "quest/scripts/SceneScripts.h"
+
+#include <algorithm>
+
+namespace qe::scripts
+{
+
+namespace
+{
+
+bool Lists(const std::vector<int64_t>& guids, int64_t guid)
+{
+    return std::find(guids.begin(), guids.end(), guid) != guids.end();
+}
+
+} // namespace
+
+CBlockBase::CBlockBase(const SBlockRecord& record, CSceneScripts* sceneScripts, void* hostContext)
+    : m_SceneScripts(sceneScripts), m_HostContext(hostContext), m_Record(record)
+{
+}
+
+CBlockBase::~CBlockBase() = default;
+
+void CBlockBase::Update()
+{
+    UpdateCommand();
+}
+
+void CBlockBase::LinkMembers(const std::vector<CBlockBase*>&) {}
+
+bool CBlockBase::HasInput(const CBlockBase& block) const
+{
+    const int64_t guid = block.GetGuid();
+    return Lists(m_Record.m_ConditionInputs, guid) || Lists(m_Record.m_UnblockInputs, guid) ||
+           Lists(m_Record.m_BlockInputs, guid) || Lists(m_Record.m_LoopBlocks, guid) ||
+           Lists(m_Record.m_Inputs, guid);
+}
+
+void CBlockBase::SaveState(CStateBuffer& buffer) const
+{
+    buffer.WriteU8(m_State);
+}
+
+bool CBlockBase::LoadState(CStateReader& reader)
+{
+    m_State = reader.ReadU8();
+    if (reader.IsFailed())
+        return false;
+    OnStateLoaded();
+    return true;
+}
+
+void CBlockBase::SignalOutputs(bool restoring)
+{
+    // A copy: a signalled block may not change this list, but it may reset this block.
+    const std::vector<CBlockBase*> outputs = m_Outputs;
+    for (CBlockBase* output : outputs)
+        output->OnInputSignalled(*this, restoring);
+}
+
+int64_t CBlockBase::GetGuid() const
+{
+    return m_Record.m_Guid;
+}
+
+const char* CBlockBase::GetIdText() const
+{
+    return m_Record.m_Id.CStr();
+}
+
+CScene* CBlockBase::GetScene() const
+{
+    return m_SceneScripts ? m_SceneScripts->GetScene() : nullptr;
+}
+
+void CBlockBase::SetState(uint8_t bits, bool on)
+{
+    m_State = static_cast<uint8_t>(on ? (m_State | bits) : (m_State & ~bits));
+}
+
+bool CBlockBase::RunCommand(const SCommandNode& tree, bool countBusy)
+{
+    std::unique_ptr<CCommandBase> command =
+        CCommandFactory::Instance().Create(tree, GetScene(), m_HostContext);
+    if (!command)
+        return false;
+    if (countBusy)
+        BeginBusy();
+    m_CommandCountsBusy = countBusy;
+    m_Command = std::move(command);
+    if (m_Command->IsFinished())
+        FinishCommand();
+    return true;
+}
+
+void CBlockBase::UpdateCommand()
+{
+    if (!m_Command)
+        return;
+    m_Command->Update();
+    if (m_Command && m_Command->IsFinished())
+        FinishCommand();
+}
+
+void CBlockBase::FinishCommand()
+{
+    const bool countedBusy = m_CommandCountsBusy;
+    m_Command.reset();
+    m_CommandCountsBusy = false;
+    OnCommandFinished();
+    if (countedBusy)
+        EndBusy();
+}
+
+void CBlockBase::BeginBusy()
+{
+    ++m_BusyBegun;
+    if (m_SceneScripts)
+        m_SceneScripts->BeginBusy();
+}
+
+void CBlockBase::EndBusy()
+{
+    if (m_BusyBegun == 0)
+        return;
+    --m_BusyBegun;
+    if (m_SceneScripts)
+        m_SceneScripts->EndBusy();
+}
+
+} // namespace qe::scripts

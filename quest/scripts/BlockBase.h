@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace qe
+{
+class CScene;
+class CStateBuffer;
+class CStateReader;
+struct SBlockRecord;
+struct SCommandNode;
+} // namespace qe
+
+namespace qe::scripts
+{
+
+class CCommandBase;
+class CSceneScripts;
+
+// One node of a scene's script graph. A block waits for the blocks listed as its inputs, fires
+// (runs commands or opens a minigame) and, once complete, signals the blocks that list it (its
+// outputs). Running commands count the block busy; each block ends exactly the busy counts it
+// began, so the level's count cannot drift.
+class CBlockBase
+{
+public:
+    CBlockBase(const SBlockRecord& record, CSceneScripts* sceneScripts, void* hostContext);
+    virtual ~CBlockBase();
+    CBlockBase(const CBlockBase&) = delete;
+    CBlockBase& operator=(const CBlockBase&) = delete;
+
+    // Per frame: advances the running command.
+    virtual void Update();
+    virtual void Start() = 0;
+    virtual void Reset() = 0;
+    virtual void Execute() = 0;
+    // An input has completed; while a saved state is restored nothing may fire.
+    virtual void OnInputSignalled(CBlockBase& source, bool restoring) = 0;
+    virtual void Block() = 0;
+    virtual void Unblock() = 0;
+    // Groups and cycles find their members among all blocks of the level.
+    virtual void LinkMembers(const std::vector<CBlockBase*>& blocks);
+
+    // The block is one of this block's inputs (any of its record's guid lists).
+    bool HasInput(const CBlockBase& block) const;
+    // The state byte.
+    void SaveState(CStateBuffer& buffer) const;
+    bool LoadState(CStateReader& reader);
+
+    void SetOutputs(std::vector<CBlockBase*> outputs) { m_Outputs = std::move(outputs); }
+    const std::vector<CBlockBase*>& GetOutputs() const { return m_Outputs; }
+    void SignalOutputs(bool restoring);
+
+    int64_t GetGuid() const;
+    const char* GetIdText() const;
+    CScene* GetScene() const;
+    CSceneScripts* GetSceneScripts() const { return m_SceneScripts; }
+    const SBlockRecord& GetRecord() const { return m_Record; }
+    void* GetHostContext() const { return m_HostContext; }
+    uint8_t GetState() const { return m_State; }
+    bool IsRunningCommand() const { return m_Command != nullptr; }
+
+protected:
+    bool HasState(uint8_t bits) const { return (m_State & bits) != 0; }
+    void SetState(uint8_t bits, bool on);
+    void SetStateByte(uint8_t state) { m_State = state; }
+
+    // Creates the tree's command and runs it; false (nothing running, not busy) when the command
+    // factory made none. A command finished at creation completes at once.
+    bool RunCommand(const SCommandNode& tree, bool countBusy = true);
+    void UpdateCommand();
+    // A command of this block has finished (and is gone); its busy count ends after this.
+    virtual void OnCommandFinished() {}
+    // After the state byte was loaded: complete blocks signal their outputs again.
+    virtual void OnStateLoaded() {}
+
+    void BeginBusy();
+    void EndBusy();
+
+private:
+    void FinishCommand();
+
+    std::vector<CBlockBase*> m_Outputs;
+    CSceneScripts* m_SceneScripts;
+    void* m_HostContext;
+    const SBlockRecord& m_Record;
+    std::unique_ptr<CCommandBase> m_Command;
+    bool m_CommandCountsBusy = false;
+    int m_BusyBegun = 0;
+    uint8_t m_State = 0;
+};
+
+} // namespace qe::scripts

@@ -1,0 +1,53 @@
+#include "quest/scripts/CommandBase.h"
+
+#include "core/TimeSystem.h"
+#include "quest/GroupObject.h"
+#include "quest/Level.h"
+#include "quest/Scene.h"
+
+#include <cstring>
+#include <string>
+
+namespace qe::scripts
+{
+
+CCommandBase::CCommandBase(CScene* scene, void* hostContext) : m_Scene(scene), m_HostContext(hostContext) {}
+
+CCommandBase::~CCommandBase() = default;
+
+uint32_t CCommandBase::GetFrameDelta()
+{
+    return mv::core::CTimeSystem::Instance().GetFrameDelta();
+}
+
+bool CCommandBase::CountDown(uint32_t& left)
+{
+    const uint32_t delta = GetFrameDelta();
+    left = delta >= left ? 0 : left - delta;
+    return left == 0;
+}
+
+CSceneObject* CCommandBase::FindObject(const char* path) const
+{
+    if (!path || !m_Scene)
+        return nullptr;
+    const CScene* scene = m_Scene;
+    const char* id = path;
+    if (const char* slash = std::strchr(path, '/'))
+    {
+        scene =
+            m_Scene->GetLevel() ? m_Scene->GetLevel()->FindScene(std::string(path, slash).c_str()) : nullptr;
+        id = slash + 1;
+    }
+    if (!scene)
+        return nullptr;
+    const char* dot = std::strchr(id, '.');
+    if (!dot)
+        return scene->FindObject(id);
+    const CSceneObject* group = scene->FindObject(std::string(id, dot).c_str());
+    if (!group || group->GetType() != kTypeGroup)
+        return nullptr;
+    return static_cast<const CGroupObject*>(group)->FindChild(dot + 1);
+}
+
+} // namespace qe::scripts

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+
+namespace qe
+{
+class CScene;
+class CSceneObject;
+} // namespace qe
+
+namespace qe::scripts
+{
+
+// A step of a script: made by the command factory from a command node, updated every frame by
+// its block until it reports itself finished. Commands that do all their work when they are made
+// finish in their constructor.
+class CCommandBase
+{
+public:
+    CCommandBase(CScene* scene, void* hostContext);
+    virtual ~CCommandBase();
+    CCommandBase(const CCommandBase&) = delete;
+    CCommandBase& operator=(const CCommandBase&) = delete;
+
+    virtual void Update() = 0;
+
+    void Finish() { m_Finished = true; }
+    bool IsFinished() const { return m_Finished; }
+    CScene* GetScene() const { return m_Scene; }
+    void* GetHostContext() const { return m_HostContext; }
+
+    // "object", "group.child", "scene/object" or "scene/group.child": null when the scene, the
+    // group or the object is missing.
+    CSceneObject* FindObject(const char* path) const;
+
+protected:
+    // Milliseconds of game time since the last frame.
+    static uint32_t GetFrameDelta();
+    // Counts `left` down by the frame delta, never below 0; true once it is 0.
+    static bool CountDown(uint32_t& left);
+
+private:
+    bool m_Finished = false;
+    CScene* m_Scene;
+    void* m_HostContext;
+};
+
+} // namespace qe::scripts

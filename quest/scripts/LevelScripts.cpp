@@ -1,0 +1,172 @@
+#include "quest/scripts/LevelScripts.h"
+
+#include "core/Log.h"
+#include "quest/Level.h"
+#include "quest/Scene.h"
+#include "quest/ScriptRecords.h"
+#include "quest/StateBuffer.h"
+#include "quest/StateReader.h"
+#include "quest/scripts/BlockBase.h"
+#include "quest/scripts/SceneBlock.h"
+#include "quest/scripts/SceneScripts.h"
+
+#include <climits>
+
+namespace qe::scripts
+{
+
+std::unique_ptr<CLevelScripts> CLevelScripts::Create(const SLevelScriptRecord& record, CLevel* level,
+                                                     void* hostContext)
+{
+    std::unique_ptr<CLevelScripts> scripts(new CLevelScripts(level, record.m_BlockCount));
+    if (!scripts->Build(record, hostContext))
+        return nullptr;
+    return scripts;
+}
+
+CLevelScripts::CLevelScripts(CLevel* level, uint32_t blockCount) : m_Level(level), m_BlockCount(blockCount) {}
+
+CLevelScripts::~CLevelScripts() = default;
+
+bool CLevelScripts::Build(const SLevelScriptRecord& record, void* hostContext)
+{
+    for (const SSceneScriptRecord& sceneRecord : record.m_Scenes)
+    {
+        CScene* scene = m_Level ? m_Level->FindSceneByGuid(sceneRecord.m_SceneGuid) : nullptr;
+        if (!scene)
+        {
+            mv::core::CLog::Instance().Write(
+                "quest", 3, "scripts of level '%s' name a scene it does not have", record.m_Id.CStr());
+            return false;
+        }
+        m_SceneScripts.push_back(std::make_unique<CSceneScripts>(this, sceneRecord, scene, hostContext));
+    }
+    m_PathMarks.assign(m_SceneScripts.size(), 0);
+    Link();
+    return true;
+}
+
+void CLevelScripts::Link()
+{
+    std::vector<CBlockBase*> blocks;
+    for (const std::unique_ptr<CSceneScripts>& scene : m_SceneScripts)
+    {
+        for (const std::unique_ptr<CBlockBase>& block : scene->GetBlocks())
+            blocks.push_back(block.get());
+    }
+    for (CBlockBase* block : blocks)
+    {
+        std::vector<CBlockBase*> outputs;
+        for (CBlockBase* other : blocks)
+        {
+            if (other->HasInput(*block))
+                outputs.push_back(other);
+        }
+        block->SetOutputs(std::move(outputs));
+    }
+    for (CBlockBase* block : blocks)
+        block->LinkMembers(blocks);
+}
+
+void CLevelScripts::Start()
+{
+    m_Started = true;
+    for (const std::unique_ptr<CSceneScripts>& scene : m_SceneScripts)
+        scene->Start();
+}
+
+void CLevelScripts::Update()
+{
+    if (!m_Started)
+        Start();
+    for (const std::unique_ptr<CSceneScripts>& scene : m_SceneScripts)
+        scene->Update();
+}
+
+void CLevelScripts::BeginBusy()
+{
+    ++m_Busy;
+}
+
+void CLevelScripts::EndBusy()
+{
+    if (m_Busy == 0)
+        return;
+    if (--m_Busy == 0 && m_Level)
+        m_Level->StoreState();
+}
+
+void CLevelScripts::SaveState(CStateBuffer& buffer) const
+{
+    buffer.WriteU32(static_cast<uint32_t>(m_SceneScripts.size()));
+    for (const std::unique_ptr<CSceneScripts>& scene : m_SceneScripts)
+        scene->SaveState(buffer);
+}
+
+bool CLevelScripts::LoadState(CStateReader& reader)
+{
+    if (reader.ReadU32() != m_SceneScripts.size() || reader.IsFailed())
+        return false;
+    for (const std::unique_ptr<CSceneScripts>& scene : m_SceneScripts)
+    {
+        if (!scene->LoadState(reader))
+            return false;
+    }
+    return true;
+}
+
+uint32_t CLevelScripts::GetStateSize() const
+{
+    uint32_t size = 4;
+    for (const std::unique_ptr<CSceneScripts>& scene : m_SceneScripts)
+        size += scene->GetStateSize();
+    return size;
+}
+
+CScene* CLevelScripts::FindScene(const char* name) const
+{
+    return m_Level ? m_Level->FindScene(name) : nullptr;
+}
+
+int CLevelScripts::IndexOf(const CSceneScripts* scripts) const
+{
+    for (size_t i = 0; i < m_SceneScripts.size(); ++i)
+    {
+        if (m_SceneScripts[i].get() == scripts)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int CLevelScripts::SceneDistance(const CSceneScripts* start, const char* firstScene, const char* item)
+{
+    m_PathMarks.assign(m_SceneScripts.size(), 0);
+    m_BestDepth = INT_MAX;
+    const int startIndex = IndexOf(start);
+    if (startIndex >= 0)
+        m_PathMarks[static_cast<size_t>(startIndex)] = 1;
+    Search(firstScene, 1, item);
+    return m_BestDepth;
+}
+
+void CLevelScripts::Search(const char* sceneName, int depth, const char* item)
+{
+    if (m_BestDepth <= depth)
+        return;
+    const CScene* scene = FindScene(sceneName);
+    const CSceneScripts* scripts = scene ? scene->GetScripts() : nullptr;
+    const int index = IndexOf(scripts);
+    if (index < 0 || m_PathMarks[static_cast<size_t>(index)])
+        return;
+    if (scripts->GetActionMap().HasAvailableAction(item))
+    {
+        m_BestDepth = depth;
+        return;
+    }
+    m_PathMarks[static_cast<size_t>(index)] = 1;
+    for (const CSceneBlock* exit : scripts->GetActionMap().GetExits())
+        Search(exit->GetTargetSceneName(), depth + 1, item);
+    m_PathMarks[static_cast<size_t>(index)] = 0;
+}
+
+} // namespace qe::scripts

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace qe
+{
+class CLevel;
+class CScene;
+class CStateBuffer;
+class CStateReader;
+struct SLevelScriptRecord;
+} // namespace qe
+
+namespace qe::scripts
+{
+
+class CSceneScripts;
+
+// The script runtime of a level: the scene scripts with their blocks wired into one graph, driven
+// every frame, with the count of blocks that are busy running commands or a minigame.
+class CLevelScripts
+{
+public:
+    // The runtime of the record for the level; null, with a log line, when a scene script record
+    // names a scene the level lacks.
+    static std::unique_ptr<CLevelScripts> Create(const SLevelScriptRecord& record, CLevel* level,
+                                                 void* hostContext);
+    ~CLevelScripts();
+    CLevelScripts(const CLevelScripts&) = delete;
+    CLevelScripts& operator=(const CLevelScripts&) = delete;
+
+    void Start();
+    // Starts first when not started.
+    void Update();
+    bool IsStarted() const { return m_Started; }
+
+    void BeginBusy();
+    // When the count falls to 0 the level's owner is asked for a snapshot; it never goes below 0.
+    void EndBusy();
+    bool IsBusy() const { return m_Busy > 0; }
+    int GetBusyCount() const { return m_Busy; }
+
+    void SaveState(CStateBuffer& buffer) const;
+    bool LoadState(CStateReader& reader);
+    uint32_t GetStateSize() const;
+    uint32_t GetBlockCount() const { return m_BlockCount; }
+    CScene* FindScene(const char* name) const;
+    CLevel* GetLevel() const { return m_Level; }
+    const std::vector<std::unique_ptr<CSceneScripts>>& GetSceneScripts() const { return m_SceneScripts; }
+
+    // Steps from the start scene through available exits, the first step into `firstScene`, to the
+    // nearest scene where the item has an available action; 2147483647 when none.
+    int SceneDistance(const CSceneScripts* start, const char* firstScene, const char* item);
+
+private:
+    CLevelScripts(CLevel* level, uint32_t blockCount);
+    bool Build(const SLevelScriptRecord& record, void* hostContext);
+    void Link();
+    void Search(const char* sceneName, int depth, const char* item);
+    int IndexOf(const CSceneScripts* scripts) const;
+
+    CLevel* m_Level;
+    std::vector<std::unique_ptr<CSceneScripts>> m_SceneScripts;
+    int m_BestDepth = 0;
+    std::vector<uint8_t> m_PathMarks;
+    bool m_Started = false;
+    uint32_t m_BlockCount;
+    int m_Busy = 0;
+};
+
+} // namespace qe::scripts

@@ -1,0 +1,132 @@
+#include "quest/scripts/MinigameBlock.h"
+
+#include "quest/MinigameBase.h"
+#include "quest/MinigameFactory.h"
+#include "quest/ScriptRecords.h"
+#include "quest/scripts/SceneScripts.h"
+
+namespace qe::scripts
+{
+
+CMinigameBlock::CMinigameBlock(const SBlockRecord& record, CSceneScripts* sceneScripts, void* hostContext)
+    : CBlockBase(record, sceneScripts, hostContext), m_Conditions(record.m_ConditionInputs),
+      m_Unblocks(record.m_UnblockInputs)
+{
+}
+
+bool CMinigameBlock::CanOpen() const
+{
+    return !HasState(kBlocked | kDone) && m_Unblocks.IsComplete() && !m_Minigame;
+}
+
+void CMinigameBlock::Open()
+{
+    GetSceneScripts()->OnMinigameBlockChanged(this, true);
+    m_Minigame = CMinigameFactory::Instance().Create(this, GetRecord().m_MinigameName.CStr());
+    if (m_Minigame)
+        m_Minigame->Init();
+}
+
+void CMinigameBlock::Start()
+{
+    if (IsDone())
+        return;
+    if (CanOpen())
+        Open();
+    else
+        GetSceneScripts()->OnMinigameBlockChanged(this, false);
+}
+
+void CMinigameBlock::OnInputSignalled(CBlockBase& source, bool restoring)
+{
+    m_Conditions.Signal(source);
+    const bool unblocked = m_Unblocks.Signal(source);
+    if (!restoring && unblocked && CanOpen())
+        Open();
+}
+
+void CMinigameBlock::Block()
+{
+    if (CanOpen())
+        GetSceneScripts()->OnMinigameBlockChanged(this, false);
+    SetState(kBlocked, true);
+}
+
+void CMinigameBlock::Unblock()
+{
+    SetState(kBlocked, false);
+    if (CanOpen())
+        Open();
+}
+
+void CMinigameBlock::Execute()
+{
+    if (m_Minigame)
+        m_Minigame->Solve();
+    SetState(kSolved, true);
+}
+
+void CMinigameBlock::OnMinigameComplete()
+{
+    if (HasState(kSolved | kDone))
+        return;
+    SetState(kSolved, true);
+    BeginBusy();
+}
+
+void CMinigameBlock::Update()
+{
+    if (HasState(kSolved) && !IsDone())
+    {
+        SetState(kDone, true);
+        SignalOutputs(false);
+        EndBusy();
+        m_Minigame = nullptr;
+        GetSceneScripts()->OnMinigameBlockChanged(this, false);
+    }
+    UpdateCommand();
+}
+
+void CMinigameBlock::RunCommands()
+{
+    if (!IsRunningCommand() && GetRecord().m_Commands)
+        RunCommand(*GetRecord().m_Commands);
+}
+
+void CMinigameBlock::OnStateLoaded()
+{
+    if (IsDone())
+        SignalOutputs(true);
+}
+
+const SArgument* CMinigameBlock::GetArguments() const
+{
+    return GetRecord().m_Arguments.empty() ? nullptr : GetRecord().m_Arguments.data();
+}
+
+int CMinigameBlock::GetArgumentCount() const
+{
+    return static_cast<int>(GetRecord().m_Arguments.size());
+}
+
+const char* CMinigameBlock::GetMinigameName() const
+{
+    return GetRecord().m_MinigameName.CStr();
+}
+
+bool CMinigameBlock::IsIgnoredByHint() const
+{
+    return GetRecord().HasFlag(kMinigameIgnoredByHint);
+}
+
+CSceneObject* CMinigameBlock::GetHintTarget(const char* item) const
+{
+    return m_Minigame ? m_Minigame->GetHintTarget(item) : nullptr;
+}
+
+CSceneObject* CMinigameBlock::GetCheatTarget() const
+{
+    return m_Minigame ? m_Minigame->GetCheatTarget() : nullptr;
+}
+
+} // namespace qe::scripts

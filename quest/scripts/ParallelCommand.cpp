@@ -1,0 +1,37 @@
+#include "quest/scripts/ParallelCommand.h"
+
+#include "quest/ScriptRecords.h"
+#include "quest/scripts/CommandFactory.h"
+
+namespace qe::scripts
+{
+
+CParallelCommand::CParallelCommand(const SCommandNode& node, CScene* scene, void* hostContext)
+    : CCommandBase(scene, hostContext)
+{
+    for (const SCommandNode& childNode : node.m_Children)
+    {
+        std::unique_ptr<CCommandBase> child =
+            CCommandFactory::Instance().Create(childNode, scene, hostContext);
+        if (child && !child->IsFinished())
+            m_Running.push_back(std::move(child));
+    }
+    if (m_Running.empty())
+        Finish();
+}
+
+void CParallelCommand::Update()
+{
+    for (size_t i = 0; i < m_Running.size();)
+    {
+        m_Running[i]->Update();
+        if (m_Running[i]->IsFinished())
+            m_Running.erase(m_Running.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+            ++i;
+    }
+    if (m_Running.empty())
+        Finish();
+}
+
+} // namespace qe::scripts

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "tests/support/TempDir.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace game
+{
+class CGameApplication;
+class CGameWindow;
+} // namespace game
+
+namespace mvtest
+{
+
+// The real game application on the demo game's data (built beside the test programs), headless,
+// with the player's folder in a fresh temporary folder. Frames are stepped with a fixed time step.
+class CDemoGame
+{
+public:
+    // The player's folder (user data) is `playerFolder`, or a fresh temporary folder.
+    explicit CDemoGame(const std::filesystem::path& playerFolder = {});
+    ~CDemoGame();
+    CDemoGame(const CDemoGame&) = delete;
+    CDemoGame& operator=(const CDemoGame&) = delete;
+
+    // Writes "settings.xml" asking for a window, so the design space stays 1366 wide.
+    void AskForWindow() const;
+    // Builds the application and runs its Init; the first tick makes the game window the root.
+    bool Start();
+    // Saves on quit, shuts down and destroys the application.
+    void Quit();
+    // One frame of `ms` milliseconds of game time: input, time, the GUI's update.
+    void Step(uint32_t ms);
+    void StepFor(uint32_t ms, uint32_t frame = 20);
+    std::vector<uint32_t> Capture(uint32_t& width, uint32_t& height);
+
+    game::CGameApplication& App() { return *m_App; }
+    game::CGameWindow* Window() const;
+    std::string SavesFile(const std::string& name) const;
+    const std::filesystem::path& PlayerFolder() const { return m_Player; }
+
+private:
+    CTempDir m_Dir;
+    std::filesystem::path m_Player;
+    std::string m_OldFolder;
+    std::unique_ptr<game::CGameApplication> m_App;
+    double m_Time = 0.0;
+};
+
+// Runs `body` in a child process, as one run of the program that ends with its process (the
+// engine's process-wide services start once per process); true when the body returned true.
+bool RunInChildProcess(const std::function<bool()>& body);
+
+} // namespace mvtest

@@ -1,0 +1,214 @@
+// Whole-game runs: the game application on the demo's data, headless, with a fixed time step.
+
+#include "tests/game/DemoGame.h"
+
+#include "core/Checksum.h"
+#include "game/minigames/Hog.h"
+#include "game/shell/GameApplication.h"
+#include "game/shell/GameWindow.h"
+#include "game/shell/MinisceneView.h"
+#include "game/shell/ProfileManager.h"
+#include "game/shell/SaveGameFile.h"
+#include "quest/Level.h"
+#include "quest/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace
+{
+
+using mvtest::CDemoGame;
+
+std::string MainScene(game::CGameWindow& window)
+{
+    const qe::CScene* scene = window.GetSceneStack().GetMainView().GetScene();
+    return scene ? scene->GetName().CStr() : "";
+}
+
+std::string SavePath(CDemoGame& game)
+{
+    const game::CProfile* profile = game::CProfileManager::Instance()->GetCurrentProfile();
+    return game.SavesFile(std::string(profile->GetUid().CStr()) + ".save");
+}
+
+uint32_t ReadU32(const std::string& bytes, size_t at)
+{
+    uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, 4);
+    return value;
+}
+
+// The game saves when its scripts fall idle; the quit writes the last snapshot.
+void PlayUntilIdle(CDemoGame& game)
+{
+    for (int i = 0; i < 200 && game.Window()->GetLevel()->IsScriptBusy(); ++i)
+        game.Step(20);
+}
+
+TEST(DemoGameTest, FirstStartOpensTheFirstLevelAndTheNextStartContinuesFromTheSave)
+{
+    mvtest::CTempDir player;
+    ASSERT_TRUE(mvtest::RunInChildProcess(
+        [&player]
+        {
+            CDemoGame game(player.Path());
+            game.AskForWindow();
+            if (!game.Start())
+                return false;
+            game::CGameWindow& window = *game.Window();
+            EXPECT_TRUE(window.IsLevelRunning());
+            EXPECT_STREQ(window.GetLevel()->GetName().CStr(), "level_1");
+            EXPECT_EQ(MainScene(window), "l1_garden");
+            PlayUntilIdle(game);
+            window.OpenScene("l1_hall", false, false);
+            game.StepFor(200);
+            PlayUntilIdle(game);
+            EXPECT_TRUE(window.StoreState());
+            game.Quit();
+            return true;
+        }));
+
+    CDemoGame game(player.Path());
+    ASSERT_TRUE(game.Start());
+    EXPECT_EQ(MainScene(*game.Window()), "l1_hall");
+    // The file is the whole snapshot: its size follows the parts' declared sizes, the minigame block
+    // after the level holds the live minigames, and the checksum is the engine's over every byte
+    // before it.
+    const uint32_t levelSize = game.Window()->GetLevel()->GetStateSize();
+    const std::string save = mvtest::ReadFileBytes(SavePath(game));
+    ASSERT_EQ(save.size(), levelSize + 40939u);
+    EXPECT_EQ(ReadU32(save, 192), levelSize);
+    const size_t minigames = 212 + levelSize;
+    EXPECT_EQ(ReadU32(save, minigames), game.Window()->GetMinigames().GetLiveCount());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(save.data());
+    size_t end = 0;
+    ASSERT_TRUE(game::CSaveGameFile::FindChecksumEnd(bytes, save.size(), minigames, end));
+    EXPECT_GE(end, minigames + 4);
+    EXPECT_EQ(ReadU32(save, end), mv::core::Crc32(save.data(), end));
+}
+
+TEST(DemoGameTest, ADamagedSaveLoadsItsBackupAndTheBackupReplacesIt)
+{
+    mvtest::CTempDir player;
+    std::string saveName;
+    ASSERT_TRUE(mvtest::RunInChildProcess(
+        [&player]
+        {
+            CDemoGame game(player.Path());
+            game.AskForWindow();
+            if (!game.Start())
+                return false;
+            PlayUntilIdle(game);
+            EXPECT_TRUE(game.Window()->StoreState());
+            game.Window()->SaveGame();
+            game.Window()->OpenScene("l1_hall", false, false);
+            game.StepFor(200);
+            PlayUntilIdle(game);
+            EXPECT_TRUE(game.Window()->StoreState());
+            game.Quit();
+            return true;
+        }));
+    // The save (in the hall) is damaged; its backup holds the garden.
+    std::filesystem::path path;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(player.Path() / "data/Miravolt/Clockmaker/saves"))
+    {
+        if (entry.path().extension() == ".save")
+            path = entry.path();
+    }
+    ASSERT_FALSE(path.empty());
+    std::string save = mvtest::ReadFileBytes(path.string());
+    // A byte of the level's state.
+    save[300] ^= 0x5A;
+    std::ofstream(path, std::ios::binary) << save;
+
+    CDemoGame game(player.Path());
+    ASSERT_TRUE(game.Start());
+    EXPECT_EQ(MainScene(*game.Window()), "l1_garden");
+    EXPECT_TRUE(mvtest::ReadFileBytes(path.string()) == mvtest::ReadFileBytes(path.string() + ".bp"));
+}
+
+TEST(DemoGameTest, SceneChangeFadesOutAndIn)
+{
+    CDemoGame game;
+    game.AskForWindow();
+    ASSERT_TRUE(game.Start());
+    game::CGameWindow& window = *game.Window();
+    PlayUntilIdle(game);
+    window.OpenScene("l1_hall", false, true);
+    EXPECT_TRUE(window.IsTransitionRunning());
+    game.Step(50);
+    EXPECT_EQ(window.GetFadeAlpha(), 0);
+    game.Step(50);
+    // The delay is over: the fade-out begins.
+    EXPECT_EQ(window.GetFadeAlpha(), 0);
+    game.Step(150);
+    EXPECT_EQ(window.GetFadeAlpha(), 127);
+    EXPECT_EQ(MainScene(window), "l1_garden");
+    game.Step(150);
+    // 300 ms after it began the scene switches, under a black screen.
+    EXPECT_EQ(MainScene(window), "l1_hall");
+    EXPECT_EQ(window.GetFadeAlpha(), 255);
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> black = game.Capture(width, height);
+    ASSERT_EQ(black.size(), size_t(width) * height);
+    EXPECT_EQ(black[size_t(height / 2) * width + width / 2], 0xFF000000u);
+    game.Step(150);
+    EXPECT_EQ(window.GetFadeAlpha(), 127);
+    game.Step(150);
+    EXPECT_EQ(window.GetFadeAlpha(), 0);
+    EXPECT_FALSE(window.IsTransitionRunning());
+    const std::vector<uint32_t> clear = game.Capture(width, height);
+    EXPECT_NE(clear[size_t(height / 2) * width + width / 2], 0xFF000000u);
+}
+
+TEST(DemoGameTest, AMinisceneOpensAtOnceInItsFrame)
+{
+    CDemoGame game;
+    game.AskForWindow();
+    ASSERT_TRUE(game.Start());
+    game::CGameWindow& window = *game.Window();
+    PlayUntilIdle(game);
+    window.OpenScene("l1_mailbox", false, true);
+    EXPECT_FALSE(window.IsTransitionRunning());
+    ASSERT_EQ(window.GetSceneStack().GetMinisceneCount(), 1u);
+    const game::CMinisceneView& view = window.GetSceneStack().GetMinisceneView(0);
+    // A 640 x 400 scene in the 1366 x 768 design space.
+    EXPECT_EQ(view.GetScenePosition(), mv::core::CPoint(363, 159));
+    EXPECT_EQ(view.GetFrameRect(), mv::core::CRect(346, 118, 675, 474));
+    EXPECT_EQ(MainScene(window), "l1_garden");
+    // Opening a full scene closes every mini-scene.
+    window.OpenScene("l1_hall", false, false);
+    EXPECT_EQ(window.GetSceneStack().GetMinisceneCount(), 0u);
+}
+
+} // namespace
+
+TEST(DemoGameTest, TheAtticRunsItsHiddenObjectSceneWithTheLevelsPopupCommands)
+{
+    mvtest::CTempDir player;
+    ASSERT_TRUE(mvtest::RunInChildProcess(
+        [&player]
+        {
+            CDemoGame game(player.Path());
+            game.AskForWindow();
+            if (!game.Start())
+                return false;
+            game::CGameWindow& window = *game.Window();
+            PlayUntilIdle(game);
+            EXPECT_GE(window.GetMinigames().GetLiveCount(), 1u);
+            EXPECT_GE(window.GetPopupCommands().FindScene("l1_attic_chest"), 0);
+            window.OpenScene("l1_attic", false, false);
+            game.StepFor(200);
+            EXPECT_EQ(window.GetMinigames().GetActiveCount(), 1u);
+            EXPECT_EQ(window.GetHud().GetState(), game::CGameHud::StateHog);
+            EXPECT_NE(game::CHog::GetCurrent(), nullptr);
+            game.Quit();
+            return true;
+        }));
+}

@@ -1,0 +1,68 @@
+#include "tests/game/MinigameQuestLevel.h"
+
+#include "core/Settings.h"
+#include "quest/Level.h"
+#include "quest/QuestScripts.h"
+#include "quest/QuestStructure.h"
+#include "quest/Scene.h"
+
+namespace mvtest
+{
+
+CMinigameQuestLevel::CMinigameQuestLevel()
+{
+    m_Host.m_TopView = &m_View;
+}
+
+CMinigameQuestLevel::~CMinigameQuestLevel()
+{
+    // The minigames point into the level: they go first.
+    m_Manager.Clear();
+    m_Level.reset();
+}
+
+bool CMinigameQuestLevel::Build(const std::string& scenes, const std::string& content)
+{
+    m_Manager.Clear();
+    m_Level.reset();
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<quest>\n<Structure>\n"
+                            "<level id=\"test_level\">\n" +
+                            scenes + "</level>\n</Structure>\n" + content + "</quest>\n";
+    mv::core::CSettings document;
+    if (!document.LoadXmlText(xml))
+        return false;
+    const mv::core::CSettingsGroup& quest = *document.GetFirstChildOrEmpty();
+    if (!qe::CQuestStructure::Instance().BuildFromXml(quest) || !qe::CQuestScripts::Instance().BuildFromXml(quest))
+        return false;
+    m_Level = qe::CQuestStructure::Instance().CreateLevel("test_level", nullptr, nullptr);
+    return m_Level != nullptr;
+}
+
+void CMinigameQuestLevel::Show(const char* scene)
+{
+    m_View.SetSceneQuietly(Scene(scene));
+    m_Manager.OnSceneChanged(&m_View);
+}
+
+void CMinigameQuestLevel::Frame(double ms)
+{
+    m_Clock.Step(ms);
+    m_Level->UpdateScripts();
+    m_Manager.Update();
+}
+
+qe::CScene* CMinigameQuestLevel::Scene(const char* name) const
+{
+    return m_Level ? m_Level->FindScene(name) : nullptr;
+}
+
+std::string CMinigameQuestLevel::MinigameBlock(const std::string& guid, const std::string& name,
+                                               const std::vector<std::pair<std::string, std::string>>& arguments)
+{
+    std::string xml = "<minigame_block id=\"" + guid + "\" guid=\"" + guid + "\" minigame=\"" + name + "\">\n<arguments>\n";
+    for (const auto& [key, value] : arguments)
+        xml += "<argument key=\"" + key + "\" value=\"" + value + "\"/>\n";
+    return xml + "</arguments>\n</minigame_block>\n";
+}
+
+} // namespace mvtest

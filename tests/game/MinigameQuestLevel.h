@@ -1,0 +1,58 @@
+#pragma once
+
+#include "game/minigames/MinigameManager.h"
+#include "quest/SceneView.h"
+#include "tests/game/MinigameFakeHost.h"
+#include "tests/game/MinigameTestClock.h"
+
+#include <memory>
+#include <string>
+
+namespace qe
+{
+class CLevel;
+class CScene;
+} // namespace qe
+
+namespace mvtest
+{
+
+// A level of the tests' own around the minigames: its quest built from XML, the fake game window,
+// the minigame manager and the view on top, stepped frame by frame.
+class CMinigameQuestLevel
+{
+public:
+    CMinigameQuestLevel();
+    ~CMinigameQuestLevel();
+    CMinigameQuestLevel(const CMinigameQuestLevel&) = delete;
+    CMinigameQuestLevel& operator=(const CMinigameQuestLevel&) = delete;
+
+    // `scenes` and `content` are the Structure's scene elements and the scene_content elements of
+    // one level "test_level". A level built before goes first, with its minigames: the quest it
+    // points into is replaced.
+    bool Build(const std::string& scenes, const std::string& content);
+    // The scene comes on top: the view shows it and the manager hears of it.
+    void Show(const char* scene);
+    // One frame of `ms`: the scripts, then the minigames.
+    void Frame(double ms = 16.0);
+
+    qe::CLevel& Level() { return *m_Level; }
+    qe::CScene* Scene(const char* name) const;
+    game::CMinigameManager& Manager() { return m_Manager; }
+    CMinigameFakeHost& Host() { return m_Host; }
+    qe::CSceneView& View() { return m_View; }
+    CMinigameTestClock& Clock() { return m_Clock; }
+
+    // A minigame block's XML: id and guid, the registered name and (key, value) arguments.
+    static std::string MinigameBlock(const std::string& guid, const std::string& name,
+                                     const std::vector<std::pair<std::string, std::string>>& arguments);
+
+private:
+    CMinigameFakeHost m_Host;
+    CMinigameTestClock m_Clock;
+    game::CMinigameManager m_Manager;
+    qe::CSceneView m_View;
+    std::unique_ptr<qe::CLevel> m_Level;
+};
+
+} // namespace mvtest
