@@ -1,5 +1,7 @@
 #include "game/shell/GameApplication.h"
 
+#include "anim/ClipsLoader.h"
+#include "anim/ParticleLibrary.h"
 #include "core/FontManager.h"
 #include "core/InputReplayHooks.h"
 #include "core/MessageBox.h"
@@ -141,6 +143,9 @@ void CGameApplication::LoadLibraries()
     mv::graphics::CTextureManager::Instance().BuildTextureInfo(catalog);
     mv::sound::CAudioManager::Instance().LoadSoundTypes(definitions);
     mv::core::CFontManager::Instance().LoadGroup(m_Declarations->GetRoot(), nullptr);
+    // Clips name particle effects, so the effects come first.
+    mv::misc::anim::CParticleLibrary::Instance().Load();
+    mv::misc::anim::ClipsLoader::Instance().Load();
     definitions.Release();
 }
 

@@ -178,6 +178,7 @@ void CTheoraStreamPart::StartDecoder()
     if (!m_HeadersReady || m_DecoderStarted)
         return;
     m_DecoderStarted = theora_decode_init(&m_Decoder, &m_Info) == 0;
+    m_FrameDecoded = false;
 }
 
 uint32_t CTheoraStreamPart::GranuleMs(ogg_int64_t granule)
@@ -233,6 +234,7 @@ void CTheoraStreamPart::Restart()
     ResetFeed();
     m_EndOfFile = false;
     m_DecodedTime = 0;
+    m_FrameDecoded = false;
     // The three header packets come first and are refused as bad packets; the fourth is the first
     // frame.
     for (int i = 0; i < 4 && m_DecoderStarted; ++i)
@@ -254,6 +256,7 @@ bool CTheoraStreamPart::DecodeNextPacket()
             if (theora_decode_packetin(&m_Decoder, &m_Packet) != 0)
                 return false;
             m_DecodedTime = GranuleMs(m_Decoder.granulepos);
+            m_FrameDecoded = true;
             return true;
         }
         // A hole in the data: the packets after it follow on the next call.
@@ -279,7 +282,7 @@ bool CTheoraStreamPart::DecodeUpTo(uint32_t ms)
 
 bool CTheoraStreamPart::TakeFrame(yuv_buffer& frame)
 {
-    return m_DecoderStarted && theora_decode_YUVout(&m_Decoder, &frame) == 0;
+    return m_DecoderStarted && m_FrameDecoded && theora_decode_YUVout(&m_Decoder, &frame) == 0;
 }
 
 void CTheoraStreamPart::Clear()

@@ -74,6 +74,8 @@ private:
     uint32_t m_Chunk = 0;
     uint32_t m_DecodedTime = 0;
     bool m_EndOfFile = false;
+    // A decoder made anew hands out the buffers of the one it replaced until it decodes a frame.
+    bool m_FrameDecoded = false;
 };
 
 } // namespace mv::graphics

@@ -31,6 +31,18 @@ public:
         bool hasFrame = false;
     };
 
+    explicit CIndexCallback(uint64_t fileLength) : m_FileLength(fileLength) {}
+
+    // The parser allocates an element's declared size before reading it: a size no file of this
+    // length can hold is refused here, before it becomes an allocation.
+    webm::Status OnElementBegin(const webm::ElementMetadata& metadata, webm::Action* action) override
+    {
+        if (metadata.size != webm::kUnknownElementSize && metadata.size > m_FileLength)
+            return webm::Status(webm::Status::kInvalidElementSize);
+        *action = webm::Action::kRead;
+        return Ok();
+    }
+
     webm::Status OnInfo(const webm::ElementMetadata&, const webm::Info& info) override
     {
         m_Scale = info.timecode_scale.value();
@@ -124,6 +136,7 @@ private:
     uint64_t m_Width = 0;
     uint64_t m_Height = 0;
     uint64_t m_ClusterTime = 0;
+    uint64_t m_FileLength = 0;
     std::vector<SBlock> m_Blocks;
 };
 
@@ -132,7 +145,7 @@ private:
 bool CWebMIndex::Build(MVMkvReader& reader)
 {
     *this = CWebMIndex();
-    CIndexCallback callback;
+    CIndexCallback callback(uint64_t(reader.GetLength()));
     webm::WebmParser parser;
     if (parser.Feed(&callback, &reader).code != webm::Status::kOkCompleted || !callback.HasVideo())
         return false;
