@@ -3,6 +3,8 @@
 # make fuzz: explore with every fuzz target for FUZZ_SECONDS (default 120) each, from random seeds.
 JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
+# Debug builds would otherwise hash the checkout folder too, so a fresh clone would miss the cache.
+export CCACHE_NOHASHDIR := 1
 
 .PHONY: deps run test fuzz bench release clean
 
