@@ -26,7 +26,7 @@ namespace
 struct SArguments
 {
     const char* out = nullptr;
-    mvtools::SVideoSpec spec;
+    mvtools::SVideoRecipe recipe;
     mvtools::CWebmWriter::SOptions webm;
     long truncate = -1;
 };
@@ -54,7 +54,7 @@ bool* FlagSlot(SArguments& args, const char* name)
         bool* slot;
     };
     const SFlag flags[] = {
-        {"--alpha", &args.spec.alpha},          {"--busy", &args.spec.busy},
+        {"--alpha", &args.recipe.alpha},          {"--busy", &args.recipe.busy},
         {"--audio-track", &args.webm.audioTrack}, {"--audio-only", &args.webm.audioOnly},
         {"--invisible", &args.webm.invisible},
     };
@@ -72,9 +72,9 @@ bool SetNumber(SArguments& args, const char* name, long value)
         uint32_t* slot;
     };
     const SNumber numbers[] = {
-        {"--width", &args.spec.width},   {"--height", &args.spec.height},
-        {"--fps", &args.spec.fps},       {"--frames", &args.spec.frames},
-        {"--key-interval", &args.spec.keyInterval},
+        {"--width", &args.recipe.width},   {"--height", &args.recipe.height},
+        {"--fps", &args.recipe.fps},       {"--frames", &args.recipe.frames},
+        {"--key-interval", &args.recipe.keyInterval},
     };
     if (std::strcmp(name, "--truncate") == 0)
     {
@@ -133,10 +133,10 @@ int main(int argc, char** argv)
     std::string bytes, error;
     bool ok = false;
     if (EndsWith(args.out, ".ogv"))
-        ok = mvtools::CTheoraWriter(args.spec).Encode(bytes, error);
+        ok = mvtools::CTheoraWriter(args.recipe).Encode(bytes, error);
     else
     {
-        mvtools::CWebmWriter writer(args.spec);
+        mvtools::CWebmWriter writer(args.recipe);
         writer.SetOptions(args.webm);
         ok = writer.Encode(bytes, error);
     }

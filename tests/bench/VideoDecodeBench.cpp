@@ -17,15 +17,15 @@ constexpr uint32_t kWidth = 1366;
 constexpr uint32_t kHeight = 768;
 constexpr uint32_t kFrames = 50;
 
-mvtools::SVideoSpec BusySpec()
+mvtools::SVideoRecipe BusyRecipe()
 {
-    mvtools::SVideoSpec spec;
-    spec.width = kWidth;
-    spec.height = kHeight;
-    spec.frames = kFrames;
-    spec.keyInterval = 25;
-    spec.busy = true;
-    return spec;
+    mvtools::SVideoRecipe recipe;
+    recipe.width = kWidth;
+    recipe.height = kHeight;
+    recipe.frames = kFrames;
+    recipe.keyInterval = 25;
+    recipe.busy = true;
+    return recipe;
 }
 
 const std::string& WebmFile()
@@ -33,7 +33,7 @@ const std::string& WebmFile()
     static const std::string file = []
     {
         std::string out, error;
-        mvtools::CWebmWriter(BusySpec()).Encode(out, error);
+        mvtools::CWebmWriter(BusyRecipe()).Encode(out, error);
         return out;
     }();
     return file;
@@ -44,7 +44,7 @@ const std::string& TheoraFile()
     static const std::string file = []
     {
         std::string out, error;
-        mvtools::CTheoraWriter(BusySpec()).Encode(out, error);
+        mvtools::CTheoraWriter(BusyRecipe()).Encode(out, error);
         return out;
     }();
     return file;

@@ -11,19 +11,19 @@
 using mv::graphics::CTheoraOpaqueVideo;
 using mv::graphics::CTheoraTranslucentVideo;
 using mvtools::CVideoPattern;
-using mvtools::SVideoSpec;
+using mvtools::SVideoRecipe;
 using videotest::CVideoRig;
 
 namespace
 {
 
 // 25 frames at 25 per second: one second of video.
-SVideoSpec OneSecond()
+SVideoRecipe OneSecond()
 {
-    SVideoSpec spec;
-    spec.width = 64;
-    spec.height = 48;
-    return spec;
+    SVideoRecipe recipe;
+    recipe.width = 64;
+    recipe.height = 48;
+    return recipe;
 }
 
 // A frame's time runs up to the end of its 40 ms, and a draw decodes until it reaches the position:
@@ -125,7 +125,7 @@ TEST(TheoraVideo, TranslucentPairTakesItsAlphaFromTheSecondVideo)
 {
     CVideoRig rig;
     ASSERT_TRUE(rig.IsValid());
-    SVideoSpec alpha = OneSecond();
+    SVideoRecipe alpha = OneSecond();
     alpha.alpha = true;
     ASSERT_TRUE(rig.WriteVideo("color.ogv", OneSecond()));
     ASSERT_TRUE(rig.WriteVideo("alpha.ogv", alpha));
@@ -150,7 +150,7 @@ TEST(TheoraVideo, RefusesPairsOfDifferentSizesAndBadFiles)
 {
     CVideoRig rig;
     ASSERT_TRUE(rig.IsValid());
-    SVideoSpec small = OneSecond();
+    SVideoRecipe small = OneSecond();
     small.width = 32;
     small.alpha = true;
     ASSERT_TRUE(rig.WriteVideo("color.ogv", OneSecond()));

@@ -45,16 +45,16 @@ bool CVideoRig::IsValid() const
     return m_Context->IsValid() && CD3DDevice::Instance()->GetDevice() != nullptr;
 }
 
-bool CVideoRig::WriteVideo(const std::string& name, const mvtools::SVideoSpec& spec,
+bool CVideoRig::WriteVideo(const std::string& name, const mvtools::SVideoRecipe& recipe,
                            const mvtools::CWebmWriter::SOptions& options)
 {
     std::string bytes, error;
     bool ok = false;
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".ogv") == 0)
-        ok = mvtools::CTheoraWriter(spec).Encode(bytes, error);
+        ok = mvtools::CTheoraWriter(recipe).Encode(bytes, error);
     else
     {
-        mvtools::CWebmWriter writer(spec);
+        mvtools::CWebmWriter writer(recipe);
         writer.SetOptions(options);
         ok = writer.Encode(bytes, error);
     }

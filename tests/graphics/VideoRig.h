@@ -46,7 +46,7 @@ public:
     mv::graphics::CRenderer& Renderer() { return m_Renderer; }
 
     // Writes a pattern video into the working folder; Theora for names ending in ".ogv".
-    bool WriteVideo(const std::string& name, const mvtools::SVideoSpec& spec,
+    bool WriteVideo(const std::string& name, const mvtools::SVideoRecipe& recipe,
                     const mvtools::CWebmWriter::SOptions& options = {});
     // Writes bytes into the working folder.
     void WriteFile(const std::string& name, const std::string& bytes);

@@ -17,18 +17,18 @@ using mv::graphics::CWebMTranslucentVideo;
 using mv::mt::CThreadPool;
 using mvtools::CVideoPattern;
 using mvtools::CWebmWriter;
-using mvtools::SVideoSpec;
+using mvtools::SVideoRecipe;
 using videotest::CVideoRig;
 
 namespace
 {
 
-SVideoSpec OneSecond()
+SVideoRecipe OneSecond()
 {
-    SVideoSpec spec;
-    spec.width = 64;
-    spec.height = 48;
-    return spec;
+    SVideoRecipe recipe;
+    recipe.width = 64;
+    recipe.height = 48;
+    return recipe;
 }
 
 // Frame i shows for positions [40 i, 40 (i + 1)); the last stays when the video ends.
@@ -87,9 +87,9 @@ TEST(WebMVideo, LoopsSeeksAndIgnoresSeeksToTheEnd)
     {
         CVideoRig rig;
         ASSERT_TRUE(rig.IsValid());
-        SVideoSpec spec = OneSecond();
-        spec.keyInterval = 8;
-        ASSERT_TRUE(rig.WriteVideo("clip.webm", spec));
+        SVideoRecipe recipe = OneSecond();
+        recipe.keyInterval = 8;
+        ASSERT_TRUE(rig.WriteVideo("clip.webm", recipe));
         CPoolScope scope(pool);
         CWebMOpaqueVideo video;
         ASSERT_TRUE(video.Open("clip.webm"));
@@ -141,11 +141,11 @@ TEST(WebMVideo, HiddenReferenceFramesAreDecodedWithTheFrameAfterThem)
         ASSERT_TRUE(rig.IsValid());
         CWebmWriter::SOptions options;
         options.invisible = true;
-        SVideoSpec spec = OneSecond();
-        spec.busy = true;
-        spec.keyInterval = 0;
-        spec.frames = 60;
-        ASSERT_TRUE(rig.WriteVideo("clip.webm", spec, options));
+        SVideoRecipe recipe = OneSecond();
+        recipe.busy = true;
+        recipe.keyInterval = 0;
+        recipe.frames = 60;
+        ASSERT_TRUE(rig.WriteVideo("clip.webm", recipe, options));
         // The file holds blocks that last no time.
         CWebMStream stream;
         ASSERT_TRUE(stream.Open("clip.webm"));
@@ -178,7 +178,7 @@ TEST(WebMVideo, TranslucentStreamsKeepTheirOwnFrameTimes)
     {
         CVideoRig rig;
         ASSERT_TRUE(rig.IsValid());
-        SVideoSpec alpha = OneSecond();
+        SVideoRecipe alpha = OneSecond();
         alpha.alpha = true;
         alpha.fps = 10;
         alpha.frames = 10;
@@ -213,7 +213,7 @@ TEST(WebMVideo, RefusesAudioOnlyMismatchedAndBrokenFiles)
     CWebmWriter::SOptions audioOnly, audioFirst;
     audioOnly.audioOnly = true;
     audioFirst.audioTrack = true;
-    SVideoSpec small = OneSecond();
+    SVideoRecipe small = OneSecond();
     small.height = 32;
     ASSERT_TRUE(rig.WriteVideo("audio.webm", OneSecond(), audioOnly));
     ASSERT_TRUE(rig.WriteVideo("both.webm", OneSecond(), audioFirst));

@@ -33,13 +33,13 @@ struct SPlanes
     {
     }
 
-    void Fill(uint32_t index, const SVideoSpec& spec)
+    void Fill(uint32_t index, const SVideoRecipe& recipe)
     {
-        CVideoPattern::Fill(index, spec.alpha, spec.busy, spec.width, spec.height, y.data(), int(width),
+        CVideoPattern::Fill(index, recipe.alpha, recipe.busy, recipe.width, recipe.height, y.data(), int(width),
                             u.data(), v.data(), int(width / 2));
-        Extend(y.data(), width, height, spec.width, spec.height);
-        Extend(u.data(), width / 2, height / 2, (spec.width + 1) / 2, (spec.height + 1) / 2);
-        Extend(v.data(), width / 2, height / 2, (spec.width + 1) / 2, (spec.height + 1) / 2);
+        Extend(y.data(), width, height, recipe.width, recipe.height);
+        Extend(u.data(), width / 2, height / 2, (recipe.width + 1) / 2, (recipe.height + 1) / 2);
+        Extend(v.data(), width / 2, height / 2, (recipe.width + 1) / 2, (recipe.height + 1) / 2);
     }
 
     static void Extend(uint8_t* plane, uint32_t stride, uint32_t rows, uint32_t usedWidth, uint32_t usedRows)
@@ -74,23 +74,23 @@ struct SPlanes
 
 bool CTheoraWriter::Encode(std::string& out, std::string& error) const
 {
-    if (m_Spec.width == 0 || m_Spec.height == 0 || m_Spec.fps == 0 || m_Spec.frames == 0)
+    if (m_Recipe.width == 0 || m_Recipe.height == 0 || m_Recipe.fps == 0 || m_Recipe.frames == 0)
     {
         error = "width, height, fps and frames must be above 0";
         return false;
     }
     th_info info;
     th_info_init(&info);
-    info.frame_width = (m_Spec.width + 15) & ~15u;
-    info.frame_height = (m_Spec.height + 15) & ~15u;
-    info.pic_width = m_Spec.width;
-    info.pic_height = m_Spec.height;
-    info.fps_numerator = m_Spec.fps;
+    info.frame_width = (m_Recipe.width + 15) & ~15u;
+    info.frame_height = (m_Recipe.height + 15) & ~15u;
+    info.pic_width = m_Recipe.width;
+    info.pic_height = m_Recipe.height;
+    info.fps_numerator = m_Recipe.fps;
     info.fps_denominator = 1;
     info.aspect_numerator = 1;
     info.aspect_denominator = 1;
     info.pixel_fmt = TH_PF_420;
-    info.quality = m_Spec.busy ? 40 : 48;
+    info.quality = m_Recipe.busy ? 40 : 48;
     info.keyframe_granule_shift = 6;
     th_enc_ctx* encoder = th_encode_alloc(&info);
     th_info_clear(&info);
@@ -99,7 +99,7 @@ bool CTheoraWriter::Encode(std::string& out, std::string& error) const
         error = "the Theora encoder does not start";
         return false;
     }
-    int keyInterval = int(m_Spec.keyInterval ? m_Spec.keyInterval : 64);
+    int keyInterval = int(m_Recipe.keyInterval ? m_Recipe.keyInterval : 64);
     th_encode_ctl(encoder, TH_ENCCTL_SET_KEYFRAME_FREQUENCY_FORCE, &keyInterval, sizeof(keyInterval));
 
     ogg_stream_state stream;
@@ -117,15 +117,15 @@ bool CTheoraWriter::Encode(std::string& out, std::string& error) const
     Flush(stream, out);
     th_comment_clear(&comment);
 
-    SPlanes planes((m_Spec.width + 15) & ~15u, (m_Spec.height + 15) & ~15u);
+    SPlanes planes((m_Recipe.width + 15) & ~15u, (m_Recipe.height + 15) & ~15u);
     bool ok = true;
-    for (uint32_t i = 0; i < m_Spec.frames && ok; ++i)
+    for (uint32_t i = 0; i < m_Recipe.frames && ok; ++i)
     {
-        planes.Fill(i, m_Spec);
+        planes.Fill(i, m_Recipe);
         th_ycbcr_buffer buffer;
         planes.Describe(buffer);
         ok = th_encode_ycbcr_in(encoder, buffer) == 0;
-        const int last = i + 1 == m_Spec.frames ? 1 : 0;
+        const int last = i + 1 == m_Recipe.frames ? 1 : 0;
         while (ok && th_encode_packetout(encoder, last, &packet) > 0)
         {
             ogg_stream_packetin(&stream, &packet);

@@ -13,12 +13,12 @@ namespace mvtools
 class CTheoraWriter
 {
 public:
-    explicit CTheoraWriter(const SVideoSpec& spec) : m_Spec(spec) {}
+    explicit CTheoraWriter(const SVideoRecipe& recipe) : m_Recipe(recipe) {}
 
     bool Encode(std::string& out, std::string& error) const;
 
 private:
-    SVideoSpec m_Spec;
+    SVideoRecipe m_Recipe;
 };
 
 } // namespace mvtools

@@ -8,7 +8,7 @@ namespace mvtools
 
 // The frames a video writer makes: `frames` pattern frames of width x height at `fps` per second,
 // a key frame every `keyInterval` frames (the first always).
-struct SVideoSpec
+struct SVideoRecipe
 {
     uint32_t width = 64;
     uint32_t height = 48;

@@ -60,7 +60,7 @@ struct SPacket
 class CMuxer
 {
 public:
-    CMuxer(const SVideoSpec& spec, const CWebmWriter::SOptions& options) : m_Spec(spec), m_Options(options) {}
+    CMuxer(const SVideoRecipe& recipe, const CWebmWriter::SOptions& options) : m_Recipe(recipe), m_Options(options) {}
 
     std::string Write(const std::vector<SPacket>& packets)
     {
@@ -92,7 +92,7 @@ private:
         m_Ebml.Open(kInfo);
         m_Ebml.UInt(kTimecodeScale, 1000000);
         if (m_Options.duration)
-            m_Ebml.Float(kDuration, double(m_Spec.frames) * 1000.0 / m_Spec.fps);
+            m_Ebml.Float(kDuration, double(m_Recipe.frames) * 1000.0 / m_Recipe.fps);
         m_Ebml.String(kMuxingApp, "make_video");
         m_Ebml.String(kWritingApp, "make_video");
         m_Ebml.Close();
@@ -122,8 +122,8 @@ private:
             m_Ebml.UInt(kTrackType, 1);
             m_Ebml.String(kCodecId, "V_VP8");
             m_Ebml.Open(kVideo);
-            m_Ebml.UInt(kPixelWidth, m_Spec.width);
-            m_Ebml.UInt(kPixelHeight, m_Spec.height);
+            m_Ebml.UInt(kPixelWidth, m_Recipe.width);
+            m_Ebml.UInt(kPixelHeight, m_Recipe.height);
             m_Ebml.Close();
             m_Ebml.Close();
         }
@@ -165,7 +165,7 @@ private:
             m_Ebml.Close();
     }
 
-    const SVideoSpec& m_Spec;
+    const SVideoRecipe& m_Recipe;
     const CWebmWriter::SOptions& m_Options;
     CEbmlWriter m_Ebml;
     int64_t m_ClusterTime = 0;
@@ -176,21 +176,21 @@ private:
 class CEncoder
 {
 public:
-    CEncoder(const SVideoSpec& spec, const CWebmWriter::SOptions& options) : m_Spec(spec), m_Options(options) {}
+    CEncoder(const SVideoRecipe& recipe, const CWebmWriter::SOptions& options) : m_Recipe(recipe), m_Options(options) {}
 
     bool Run(vpx_enc_pass pass, std::string& stats, std::vector<SPacket>& packets)
     {
         vpx_codec_enc_cfg_t cfg;
         if (vpx_codec_enc_config_default(vpx_codec_vp8_cx(), &cfg, 0) != VPX_CODEC_OK)
             return false;
-        cfg.g_w = m_Spec.width;
-        cfg.g_h = m_Spec.height;
+        cfg.g_w = m_Recipe.width;
+        cfg.g_h = m_Recipe.height;
         cfg.g_timebase.num = 1;
-        cfg.g_timebase.den = int(m_Spec.fps);
+        cfg.g_timebase.den = int(m_Recipe.fps);
         cfg.g_threads = 1;
         cfg.g_pass = pass;
         if (!m_Options.invisible)
-            cfg.rc_target_bitrate = m_Spec.busy ? 4000 : 400;
+            cfg.rc_target_bitrate = m_Recipe.busy ? 4000 : 400;
         cfg.rc_end_usage = m_Options.invisible ? VPX_VBR : VPX_Q;
         cfg.kf_mode = VPX_KF_DISABLED;
         // Hidden reference frames need the look-ahead and the statistics of a first pass.
@@ -208,15 +208,15 @@ public:
         if (m_Options.invisible)
             vpx_codec_control(&codec, VP8E_SET_ENABLEAUTOALTREF, 1);
         vpx_image_t image;
-        vpx_img_alloc(&image, VPX_IMG_FMT_I420, m_Spec.width, m_Spec.height, 16);
+        vpx_img_alloc(&image, VPX_IMG_FMT_I420, m_Recipe.width, m_Recipe.height, 16);
         size_t waiting = kNoneWaiting;
         bool ok = true;
-        for (uint32_t i = 0; i < m_Spec.frames && ok; ++i)
+        for (uint32_t i = 0; i < m_Recipe.frames && ok; ++i)
         {
-            CVideoPattern::Fill(i, m_Spec.alpha, m_Spec.busy, m_Spec.width, m_Spec.height, image.planes[VPX_PLANE_Y],
+            CVideoPattern::Fill(i, m_Recipe.alpha, m_Recipe.busy, m_Recipe.width, m_Recipe.height, image.planes[VPX_PLANE_Y],
                                 image.stride[VPX_PLANE_Y], image.planes[VPX_PLANE_U], image.planes[VPX_PLANE_V],
                                 image.stride[VPX_PLANE_U]);
-            const bool key = i == 0 || (m_Spec.keyInterval && i % m_Spec.keyInterval == 0);
+            const bool key = i == 0 || (m_Recipe.keyInterval && i % m_Recipe.keyInterval == 0);
             ok = vpx_codec_encode(&codec, &image, i, 1, key ? VPX_EFLAG_FORCE_KF : 0, VPX_DL_GOOD_QUALITY) ==
                  VPX_CODEC_OK;
             Collect(codec, stats, packets, waiting);
@@ -247,7 +247,7 @@ private:
                 continue;
             SPacket packet;
             packet.data.assign(static_cast<const char*>(pkt->data.frame.buf), pkt->data.frame.sz);
-            packet.timeMs = int64_t(pkt->data.frame.pts) * 1000 / m_Spec.fps;
+            packet.timeMs = int64_t(pkt->data.frame.pts) * 1000 / m_Recipe.fps;
             packet.key = (pkt->data.frame.flags & VPX_FRAME_IS_KEY) != 0;
             packet.invisible = (pkt->data.frame.flags & VPX_FRAME_IS_INVISIBLE) != 0;
             if (packet.invisible && waiting == kNoneWaiting)
@@ -262,7 +262,7 @@ private:
         }
     }
 
-    const SVideoSpec& m_Spec;
+    const SVideoRecipe& m_Recipe;
     const CWebmWriter::SOptions& m_Options;
 };
 
@@ -270,12 +270,12 @@ private:
 
 bool CWebmWriter::Encode(std::string& out, std::string& error) const
 {
-    if (m_Spec.width == 0 || m_Spec.height == 0 || m_Spec.fps == 0 || m_Spec.frames == 0)
+    if (m_Recipe.width == 0 || m_Recipe.height == 0 || m_Recipe.fps == 0 || m_Recipe.frames == 0)
     {
         error = "width, height, fps and frames must be above 0";
         return false;
     }
-    CEncoder encoder(m_Spec, m_Options);
+    CEncoder encoder(m_Recipe, m_Options);
     std::string stats;
     std::vector<SPacket> packets;
     bool ok = true;
@@ -292,7 +292,7 @@ bool CWebmWriter::Encode(std::string& out, std::string& error) const
         error = "VP8 encoding failed";
         return false;
     }
-    CMuxer muxer(m_Spec, m_Options);
+    CMuxer muxer(m_Recipe, m_Options);
     out = muxer.Write(packets);
     return true;
 }

@@ -25,13 +25,13 @@ public:
         bool invisible = false;
     };
 
-    explicit CWebmWriter(const SVideoSpec& spec) : m_Spec(spec) {}
+    explicit CWebmWriter(const SVideoRecipe& recipe) : m_Recipe(recipe) {}
     void SetOptions(const SOptions& options) { m_Options = options; }
 
     bool Encode(std::string& out, std::string& error) const;
 
 private:
-    SVideoSpec m_Spec;
+    SVideoRecipe m_Recipe;
     SOptions m_Options;
 };
 
