@@ -1,0 +1,133 @@
+// Ambient sounds in the whole game: what the player hears as scenes open and close, and the script
+// switches that a save keeps.
+
+#include "tests/game/DemoGame.h"
+
+#include "game/shell/GameApplication.h"
+#include "game/shell/GameWindow.h"
+#include "quest/Level.h"
+#include "quest/ScriptRecords.h"
+#include "quest/scripts/CommandBase.h"
+#include "quest/scripts/CommandFactory.h"
+#include "sound/AudioManager.h"
+#include "tests/support/WaveCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace
+{
+
+using mvtest::CDemoGame;
+
+void PlayUntilIdle(CDemoGame& game)
+{
+    for (int i = 0; i < 200 && game.Window()->GetLevel()->IsScriptBusy(); ++i)
+        game.Step(20);
+}
+
+void SwitchAmbientSound(CDemoGame& game, const char* on, const char* id)
+{
+    qe::SCommandNode node;
+    node.m_Name = mv::core::CFixedString("back_sound_enable");
+    node.m_Arguments.push_back({mv::core::CFixedString(""), mv::core::CFixedString(on)});
+    node.m_Arguments.push_back({mv::core::CFixedString(""), mv::core::CFixedString(id)});
+    game::CGameWindow& window = *game.Window();
+    const std::unique_ptr<qe::scripts::CCommandBase> command = qe::scripts::CCommandFactory::Instance().Create(
+        node, window.GetSceneStack().GetMainView().GetScene(), &window);
+    ASSERT_TRUE(command);
+    EXPECT_TRUE(command->IsFinished());
+}
+
+const game::CBackgroundSound* Find(CDemoGame& game, const char* id)
+{
+    for (const game::CBackgroundSound& sound : game.Window()->GetAmbientSounds().GetSounds())
+    {
+        if (sound.id == id)
+            return &sound;
+    }
+    return nullptr;
+}
+
+// The sound device plays in real time: frames go on for `seconds` of the wall clock.
+void PlayFor(CDemoGame& game, double seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        game.Step(20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+TEST(AmbientSoundsGameTest, TheWindBlowsInTheGardenFallsSilentInTheMailboxAndComesBack)
+{
+    const std::string output = mvtest::UseWaveOutput();
+    {
+        CDemoGame game;
+        game.AskForWindow();
+        ASSERT_TRUE(game.Start());
+        game::CGameWindow& window = *game.Window();
+        PlayUntilIdle(game);
+        mv::sound::CAudioManager& audio = mv::sound::CAudioManager::Instance();
+        // Only the wind is heard.
+        audio.SetGroupVolume(mv::core::CFixedString("music"), 0.0f);
+        SwitchAmbientSound(game, "false", "amb_birds");
+        ASSERT_TRUE(Find(game, "amb_wind")->active);
+
+        PlayFor(game, 1.5);
+        window.OpenScene("l1_mailbox", false, true);
+        ASSERT_EQ(window.GetSceneStack().GetMinisceneCount(), 1u);
+        EXPECT_FALSE(Find(game, "amb_wind")->active);
+        PlayFor(game, 1.5);
+        window.GetSceneStack().CloseScene("l1_mailbox");
+        EXPECT_TRUE(Find(game, "amb_wind")->active);
+        PlayFor(game, 1.5);
+        audio.StopAll();
+        game.Quit();
+        mv::sound::CAudioManager::DestroyInstance();
+    }
+    mvtest::SWave wave;
+    ASSERT_TRUE(mvtest::ReadWave(output, wave));
+    // The wind stops with the last phase; the phases are told apart from there.
+    const double end = wave.LastAbove(0.005);
+    ASSERT_GT(end, 4.5);
+    const double garden = wave.Rms(end - 4.2, end - 3.2);
+    const double mailbox = wave.Rms(end - 2.6, end - 1.7);
+    const double back = wave.Rms(end - 1.2, end - 0.2);
+    EXPECT_GT(garden, 0.01);
+    EXPECT_LT(mailbox, garden / 10.0);
+    EXPECT_GT(back, 0.01);
+}
+
+TEST(AmbientSoundsGameTest, ASoundSwitchedOffByTheScriptStaysOffAfterASaveAndARestart)
+{
+    mvtest::CTempDir player;
+    ASSERT_TRUE(mvtest::RunInChildProcess(
+        [&player]
+        {
+            CDemoGame game(player.Path());
+            game.AskForWindow();
+            if (!game.Start())
+                return false;
+            PlayUntilIdle(game);
+            SwitchAmbientSound(game, "false", "amb_wind");
+            EXPECT_FALSE(Find(game, "amb_wind")->active);
+            EXPECT_TRUE(game.Window()->StoreState());
+            game.Quit();
+            return true;
+        }));
+
+    CDemoGame game(player.Path());
+    ASSERT_TRUE(game.Start());
+    const game::CBackgroundSound* wind = Find(game, "amb_wind");
+    ASSERT_NE(wind, nullptr);
+    // "play_from_start" is true for the wind; the save says off.
+    EXPECT_FALSE(wind->enabled);
+    EXPECT_FALSE(wind->active);
+    EXPECT_TRUE(Find(game, "amb_birds")->enabled);
+}
+
+} // namespace
