@@ -10,6 +10,7 @@
 #include "gui/Widget.h"
 #include "platform/WindowsMessages.h"
 #include "quest/Level.h"
+#include "quest/Scene.h"
 #include "quest/ScriptRecords.h"
 #include "quest/scripts/CommandBase.h"
 #include "quest/scripts/CommandFactory.h"
@@ -200,6 +201,38 @@ TEST(CutscenePlayerTest, AnUnknownCutscenePlaysNothing)
     std::unique_ptr<qe::scripts::CCommandBase> command = RunCommand(game, "cut_scene", {"no_such_cutscene"});
     command->Update();
     EXPECT_TRUE(command->IsFinished());
+}
+
+} // namespace
+
+namespace
+{
+
+// The story's point: winding the clock in the hall plays the cutscene, and level 2 follows it.
+TEST(CutscenePlayerTest, WindingTheClockPlaysTheCutsceneBeforeTheNextLevel)
+{
+    CDemoGame game;
+    game.AskForWindow();
+    ASSERT_TRUE(game.Start());
+    game::CGameWindow& window = *game.Window();
+    PlayUntilIdle(game);
+    window.OpenScene("l1_hall", false, false);
+    PlayUntilIdle(game);
+    qe::CScene* hall = window.GetSceneStack().GetMainView().GetScene();
+    ASSERT_TRUE(hall);
+    ASSERT_TRUE(hall->OnClick(mv::core::CPoint(725, 300), "crank"));
+    for (int i = 0; i < 300 && !window.IsCutscenePlaying(); ++i)
+        game.Step(20);
+    ASSERT_TRUE(window.IsCutscenePlaying());
+    game.FollowRealClock();
+    game.StepFor(200);
+    EXPECT_TRUE(ShowsFilm(game, 2));
+    EXPECT_STREQ(window.GetLevel()->GetName().CStr(), "level_1");
+    ClickSkipButton(game);
+    ClickSkipButton(game);
+    EXPECT_FALSE(window.IsCutscenePlaying());
+    game.StepFor(200);
+    EXPECT_STREQ(window.GetLevel()->GetName().CStr(), "level_2");
 }
 
 } // namespace
