@@ -236,3 +236,48 @@ TEST(CutscenePlayerTest, WindingTheClockPlaysTheCutsceneBeforeTheNextLevel)
 }
 
 } // namespace
+
+namespace
+{
+
+// A cutscene is not part of the save: quitting during it restores the game from before the clock
+// was wound, and winding it again plays the cutscene again.
+TEST(CutscenePlayerTest, QuittingDuringTheCutsceneRestartsBeforeTheStepThatPlayedIt)
+{
+    mvtest::CTempDir player;
+    const auto windClock = [](CDemoGame& game)
+    {
+        game::CGameWindow& window = *game.Window();
+        PlayUntilIdle(game);
+        if (!(window.GetSceneStack().GetMainView().GetScene()->GetName() == "l1_hall"))
+        {
+            window.OpenScene("l1_hall", false, false);
+            PlayUntilIdle(game);
+        }
+        EXPECT_TRUE(window.StoreState());
+        window.GetSceneStack().GetMainView().GetScene()->OnClick(mv::core::CPoint(725, 300), "crank");
+        for (int i = 0; i < 300 && !window.IsCutscenePlaying(); ++i)
+            game.Step(20);
+        return window.IsCutscenePlaying();
+    };
+    ASSERT_TRUE(mvtest::RunInChildProcess(
+        [&player, &windClock]
+        {
+            CDemoGame game(player.Path());
+            game.AskForWindow();
+            if (!game.Start())
+                return false;
+            EXPECT_TRUE(windClock(game));
+            game.Quit();
+            return true;
+        }));
+
+    CDemoGame game(player.Path());
+    ASSERT_TRUE(game.Start());
+    game::CGameWindow& window = *game.Window();
+    EXPECT_FALSE(window.IsCutscenePlaying());
+    EXPECT_STREQ(window.GetLevel()->GetName().CStr(), "level_1");
+    EXPECT_TRUE(windClock(game));
+}
+
+} // namespace
