@@ -73,13 +73,13 @@ public:
     bool CanGoNext() const;
     bool CanGoPrev() const;
 
-private:
-    struct SChapter
-    {
-        int textId;
-        int32_t endPage;
-    };
+    // The page number on the left (0) or right (1) page; empty on the contents page.
+    std::u16string GetPageNumber(int side) const;
+    // The picture names of a slot of the shown spread: small texture and big-view clip.
+    std::string GetPictureName(int slot) const;
+    std::string GetBigPictureName(int slot) const;
 
+private:
     void Open();
     void Close();
     void ShowPage();
@@ -87,8 +87,11 @@ private:
     int HitPicture(const mv::core::CPoint& point) const;
     int HitContents(const mv::core::CPoint& framePoint) const;
     bool OnOpenBookMove(const mv::core::CPoint& point);
+    bool IsOverLink(const mv::core::CPoint& point, const mv::core::CPoint& frame) const;
     bool OnOpenBookPress(const mv::core::CPoint& point);
+    bool OnTurnPress(const mv::core::CPoint& frame);
     bool OnContentsPress(int entry);
+    bool IsOnContentsPage() const;
     void OpenBigView(int slot);
     void OpenLockedDialog();
     void TurnTo(int32_t page, int32_t symbolPage, bool symbolsSection, const char* sound);
@@ -132,6 +135,7 @@ private:
     bool m_ButtonHovered = false;
     bool m_LockedDialog = false;
     int32_t m_SelectedEntry = 0;
+    uint16_t m_Alpha = 255;
     CSceneStack* m_SceneStack = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/FixedString.h"
 #include "core/Point.h"
+#include "core/Rect.h"
 
 #include <cstdint>
 #include <memory>
@@ -101,13 +102,21 @@ public:
 private:
     void BuildPlaces();
     void ReadSymbols();
+    bool FindPlace(const char* name, uint32_t& page, uint32_t& place) const;
     void Open();
     void Close();
     void CloseFromPress();
+    void ChooseStreamPack(uint16_t stream);
     void ShowPage();
     void UpdateQuestMarkers();
-    int32_t HitPlace(const mv::core::CPoint& mapPoint) const;
-    bool HasQuest(const CMapPlace& place, uint32_t index) const;
+    bool HasQuest(const qe::CScene& scene) const;
+    // The visited place of the shown page under the screen point, or -1.
+    int32_t HitPlace(const mv::core::CPoint& point) const;
+    bool HasVisitedPlace(uint32_t page) const;
+    mv::core::CRect GetButtonArea() const;
+    mv::core::CRect GetCloseArea() const;
+    bool OnClosedMapPress(const mv::core::CPoint& point);
+    void RenderMarkers(mv::graphics::CRenderer& renderer);
     void DeleteClips();
 
     CMapPage m_Pages[kPageCount];

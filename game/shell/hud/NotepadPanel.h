@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace mv::core
 {
@@ -59,6 +60,8 @@ public:
     bool IsCornerLeftShown() const { return m_CornerLeftShown; }
     bool IsCornerRightShown() const { return m_CornerRightShown; }
     const CStateButton& GetCloseButton() const { return m_CloseButton; }
+    // The number printed on the left (0) or right (1) page: "- 5 -" and "- 6 -" on the third note.
+    std::u16string GetPageNumber(int side) const;
 
     uint32_t GetSaveSize() const { return kSaveSize; }
     void Save(qe::CStateBuffer& buffer) const;
@@ -67,7 +70,8 @@ public:
 
 private:
     void ShowNote();
-    void DeleteClips();
+    void PlaceCloseButton();
+    void RenderPageNumbers(mv::graphics::CRenderer& renderer, float dx);
 
     const mv::graphics::CTexture* m_Background = nullptr;
     const mv::graphics::CFont* m_PageFont = nullptr;

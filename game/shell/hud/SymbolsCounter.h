@@ -59,9 +59,10 @@ public:
     const mv::misc::anim::CClip* GetDisplayClip() const { return m_DisplayClip.get(); }
 
 private:
+    void StoreCount();
+    void QueueMessage(uint32_t textId);
     void ShowPendingMessage();
 
-    uint32_t m_Total = kTotal;
     uint32_t m_Count = 0;
     std::unique_ptr<mv::misc::anim::CClip> m_DisplayClip;
     std::unique_ptr<mv::misc::anim::CClip> m_EffectClip;
