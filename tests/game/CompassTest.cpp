@@ -32,12 +32,12 @@ TEST(CompassTest, HoveringShowsTheOverPictureAndLeavingIsTakenOnce)
     compass.Update();
     const std::vector<uint32_t> pixels = game.CaptureDrawing(
         [&](mv::graphics::CRenderer& renderer) { compass.Render(renderer); }, width, height);
-    EXPECT_NE(game.PixelAt(pixels, width, 50, 718), 0xFF000000u) << "the compass sits in the corner";
+    EXPECT_NE(game.PixelAt(pixels, width, 110, 740), 0xFF000000u) << "the compass sits in the corner";
     EXPECT_EQ(game.PixelAt(pixels, width, 300, 718), 0xFF000000u);
     compass.SetAlpha(0);
     const std::vector<uint32_t> faded = game.CaptureDrawing(
         [&](mv::graphics::CRenderer& renderer) { compass.Render(renderer); }, width, height);
-    EXPECT_EQ(game.PixelAt(faded, width, 50, 718), 0xFF000000u);
+    EXPECT_EQ(game.PixelAt(faded, width, 110, 740), 0xFF000000u);
 }
 
 } // namespace
