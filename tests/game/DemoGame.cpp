@@ -1,6 +1,8 @@
 #include "tests/game/DemoGame.h"
 
+#include "core/Color.h"
 #include "core/FileSystem.h"
+#include "core/Rect.h"
 #include "core/StringTable.h"
 #include "core/TimeSystem.h"
 #include "game/shell/GameApplication.h"
@@ -11,6 +13,7 @@
 #include "gui/InputRouter.h"
 #include "platform/Display.h"
 #include "platform/FileOps.h"
+#include "platform/WindowsMessages.h"
 #include "platform/gpu/GlAdapter.h"
 
 #include <SDL.h>
@@ -104,6 +107,45 @@ std::vector<uint32_t> CDemoGame::Capture(uint32_t& width, uint32_t& height)
     m_App->RenderFrame();
     m_App->GetRenderer().CaptureBackBuffer(pixels, width, height, mv::core::CRect());
     return pixels;
+}
+
+void CDemoGame::MoveMouse(int x, int y)
+{
+    m_App->GetInputRouter().HandleMessage(nullptr, plat::WM_MOUSEMOVE, 0, (y << 16) | x);
+}
+
+void CDemoGame::Click(int x, int y)
+{
+    MoveMouse(x, y);
+    m_App->GetInputRouter().HandleMessage(nullptr, plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, (y << 16) | x);
+    m_App->GetInputRouter().HandleMessage(nullptr, plat::WM_LBUTTONUP, 0, (y << 16) | x);
+}
+
+std::vector<uint32_t> CDemoGame::CaptureDrawing(const std::function<void(mv::graphics::CRenderer&)>& draw,
+                                                uint32_t& width, uint32_t& height)
+{
+    mv::graphics::CRenderer& renderer = m_App->GetRenderer();
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        if (m_App->GetHooks().textureManagerUpdatePreload)
+            m_App->GetHooks().textureManagerUpdatePreload();
+        EXPECT_TRUE(renderer.BeginFrame());
+        renderer.Clear(mv::core::CColor(0xFF000000u));
+        draw(renderer);
+        EXPECT_TRUE(renderer.EndFrame());
+    }
+    std::vector<uint32_t> pixels;
+    renderer.CaptureBackBuffer(pixels, width, height, mv::core::CRect());
+    return pixels;
+}
+
+uint32_t CDemoGame::PixelAt(const std::vector<uint32_t>& pixels, uint32_t width, int x, int y)
+{
+    const mv::graphics::CRenderer& renderer = m_App->GetRenderer();
+    const int wx = int(float(x) * renderer.GetAspectK().x + renderer.GetAspectOffset().x);
+    const int wy = int(float(y) * renderer.GetAspectK().y + renderer.GetAspectOffset().y);
+    const size_t at = size_t(wy) * width + size_t(wx);
+    return wx >= 0 && wy >= 0 && uint32_t(wx) < width && at < pixels.size() ? pixels[at] : 0;
 }
 
 game::CGameWindow* CDemoGame::Window() const

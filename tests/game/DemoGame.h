@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+namespace mv::graphics
+{
+class CRenderer;
+}
+
 namespace game
 {
 class CGameApplication;
@@ -39,6 +44,16 @@ public:
     void Step(uint32_t ms);
     void StepFor(uint32_t ms, uint32_t frame = 20);
     std::vector<uint32_t> Capture(uint32_t& width, uint32_t& height);
+    // Pointer input in window pixels, as the window's messages bring it.
+    void MoveMouse(int x, int y);
+    void Click(int x, int y);
+    // Two frames cleared to black with only `draw` in them (the first loads the textures it
+    // draws); the second frame's pixels, 0xFFRRGGBB, top row first.
+    std::vector<uint32_t> CaptureDrawing(const std::function<void(mv::graphics::CRenderer&)>& draw,
+                                         uint32_t& width, uint32_t& height);
+    // The pixel of a whole-window capture at a point of the design space (the window may be
+    // scaled and letterboxed); 0 outside the capture.
+    uint32_t PixelAt(const std::vector<uint32_t>& pixels, uint32_t width, int x, int y);
 
     game::CGameApplication& App() { return *m_App; }
     game::CGameWindow* Window() const;
