@@ -64,11 +64,16 @@ protected:
         Send(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, point);
         Send(plat::WM_LBUTTONUP, 0, point);
     }
+    // The window pixel over a design point; 0 outside the window.
     uint32_t PixelAt(int x, int y)
     {
         uint32_t width = 0, height = 0;
         const std::vector<uint32_t> pixels = m_Game.Capture(width, height);
-        return pixels[size_t(y) * width + size_t(x)];
+        CPoint window;
+        m_Game.App().GetInputRouter().GuiToScreen(window, CPoint(x, y));
+        if (window.x < 0 || window.y < 0 || uint32_t(window.x) >= width || uint32_t(window.y) >= height)
+            return 0;
+        return pixels[size_t(window.y) * width + size_t(window.x)];
     }
 
     CDemoGame m_Game;
