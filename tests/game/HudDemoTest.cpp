@@ -161,6 +161,51 @@ TEST(HudDemoTest, APressThatNothingTakesReturnsTheCarriedItem)
     EXPECT_EQ(player.Hud().GetInventory()->GetCount(), 1u);
 }
 
+TEST(HudDemoTest, AHintForAnInventoryItemMarksItsCellAndWhereItIsUsed)
+{
+    CDemoGame game;
+    game.AskForWindow();
+    ASSERT_TRUE(game.Start());
+    CPlayer player(game);
+    player.Idle();
+    player.TakeKey();
+    game::CHintButton& hint = *player.Hud().GetHintButton();
+    game::CInventoryPanel& inventory = *player.Hud().GetInventory();
+    player.Click(CPoint(hint.GetArea().x + 40, hint.GetArea().y + 60));
+    EXPECT_EQ(hint.GetState(), game::CHintButton::StateActivation);
+    EXPECT_EQ(hint.GetMarkTarget(2), player.Object("l1_garden/key")) << "the cell";
+    EXPECT_EQ(hint.GetMarkTarget(0), player.Object("l1_garden/area_door")) << "where the key is used";
+    EXPECT_EQ(hint.GetHintCell(), 0);
+    game.StepFor(400);
+    EXPECT_EQ(inventory.GetState(), game::CInventoryPanel::StateOpen);
+    player.Move(CPoint(683, 300));
+    game.StepFor(2000);
+    EXPECT_EQ(inventory.GetState(), game::CInventoryPanel::StateOpen) << "kept open for the hint";
+    player.Move(kInventoryEdge);
+    player.Click(kFirstCell);
+    EXPECT_FALSE(player.Hud().GetItemRingCursor()->IsEmpty());
+    game.Step(20);
+    EXPECT_EQ(hint.GetMarkTarget(2), nullptr);
+    EXPECT_EQ(hint.GetMarkTarget(0), nullptr);
+}
+
+TEST(HudDemoTest, AHintInTheAtticMarksAnItemToFind)
+{
+    CDemoGame game;
+    game.AskForWindow();
+    ASSERT_TRUE(game.Start());
+    CPlayer player(game);
+    player.Idle();
+    player.Window().OpenScene("l1_attic", false, false);
+    game.StepFor(200);
+    ASSERT_EQ(player.Hud().GetState(), game::CGameHud::StateHog);
+    game::CHintButton& hint = *player.Hud().GetHintButton();
+    player.Click(CPoint(hint.GetArea().x + 40, hint.GetArea().y + 60));
+    EXPECT_EQ(hint.GetState(), game::CHintButton::StateActivation);
+    ASSERT_NE(hint.GetMarkTarget(0), nullptr);
+    EXPECT_NE(std::string(hint.GetMarkTarget(0)->GetId()).find("hog1_"), std::string::npos);
+}
+
 std::filesystem::path SaveFile(const std::filesystem::path& player)
 {
     for (const auto& entry : std::filesystem::directory_iterator(player / "data/Miravolt/Clockmaker/saves"))
