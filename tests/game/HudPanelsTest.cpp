@@ -154,12 +154,12 @@ TEST_F(HudPanelsTest, TheReplicaIsDrawnOverTheScene)
     const mv::core::CRect frame = bubble.GetFrameRect();
     const int x = bubble.GetTextRect().x + 10;
     const int y = frame.y + frame.height - 25;
-    // The frame is a light paper over the garden's blue sky.
+    // The frame is dark wood over the garden's blue sky.
     const uint32_t shown = PixelAt(x, y);
-    EXPECT_GT((shown >> 16) & 0xFF, 0xC0u) << std::hex << shown;
+    EXPECT_LT(shown & 0xFF, 0x60u) << std::hex << shown;
     bubble.Hide();
     const uint32_t hidden = PixelAt(x, y);
-    EXPECT_LT((hidden >> 16) & 0xFF, 0xA0u) << std::hex << hidden;
+    EXPECT_GT(hidden & 0xFF, 0xB0u) << std::hex << hidden;
 }
 
 TEST_F(HudPanelsTest, TheQuestSpeaksThroughTheReplica)
