@@ -124,13 +124,15 @@ public:
     }
 };
 
+// --- Inventory, item ring and speech bubble ---
+
 class CTakeCommand : public CInstantCommand
 {
 public:
     CTakeCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
         : CInstantCommand(node, scene, host)
     {
-        if (Count() != 1 || !GetScene())
+        if (Count() != 1 || !GetScene() || !Window())
             return;
         qe::CSceneObject* object = GetScene()->FindObject(Arg(1));
         if (!object)
@@ -138,20 +140,83 @@ public:
             mv::diag::ShowMessageBoxF("Error", "Object not found '%s'.", Arg(1));
             return;
         }
+        Window()->GetHud().GetInventory()->AddItem(object, true);
         object->AddFlags(kHidden);
     }
 };
 
+// The inventory first, then the item ring; an object that neither holds leaves its scene.
 class CRemoveCommand : public CInstantCommand
 {
 public:
     CRemoveCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
         : CInstantCommand(node, scene, host)
     {
-        if (Count() != 1)
+        if (Count() != 1 || !Window())
             return;
-        if (qe::CSceneObject* object = FindSplitPath(Arg(1)))
+        qe::CSceneObject* object = FindSplitPath(Arg(1));
+        if (!object)
+            return;
+        CGameHud& hud = Window()->GetHud();
+        if (!hud.GetInventory()->RemoveItem(object) && !hud.GetItemRingCursor()->Forget(object))
             object->AddFlags(kDisabled | kHidden | kRemoved);
+    }
+};
+
+class CSayCommand : public CInstantCommand
+{
+public:
+    CSayCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host) : CInstantCommand(node, scene, host)
+    {
+        if (Count() == 1 && Window())
+            Window()->GetHud().GetReplicaBubble()->Say(uint32_t(IntArg(1)));
+    }
+};
+
+class CSayBubbleCommand : public CInstantCommand
+{
+public:
+    CSayBubbleCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host)
+    {
+        if (Count() == 3 && Window())
+            Window()->GetHud().GetReplicaBubble()->SayHelp(uint32_t(IntArg(1)), IntArg(2), IntArg(3));
+    }
+};
+
+// An object of the scene onto the pointer, drawn as the source (the object itself when empty).
+class CTakeToCursorCommand : public CInstantCommand
+{
+public:
+    CTakeToCursorCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host)
+    {
+        if (Count() != 2 || !GetScene() || !Window())
+            return;
+        qe::CSceneObject* object = Find(Arg(2));
+        qe::CSceneObject* source = Arg(1)[0] ? Find(Arg(1)) : object;
+        if (object && source)
+            Window()->GetHud().GetItemRingCursor()->TakeObject(object, source, true);
+    }
+
+private:
+    qe::CSceneObject* Find(const char* id) const
+    {
+        qe::CSceneObject* object = GetScene()->FindObject(id);
+        if (!object)
+            mv::diag::ShowMessageBoxF("Error", "Object not found '%s'.", id);
+        return object;
+    }
+};
+
+class CClearCursorCommand : public CInstantCommand
+{
+public:
+    CClearCursorCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host)
+    {
+        if (Window())
+            Window()->GetHud().GetItemRingCursor()->Clear();
     }
 };
 
@@ -425,7 +490,11 @@ void RegisterCommands()
 {
     qe::scripts::CCommandFactory& factory = qe::scripts::CCommandFactory::Instance();
     factory.Register("take", &Create<CTakeCommand>);
+    factory.Register("say_bubble", &Create<CSayBubbleCommand>);
+    factory.Register("say", &Create<CSayCommand>);
     factory.Register("remove", &Create<CRemoveCommand>);
+    factory.Register("take_to_cursor", &Create<CTakeToCursorCommand>);
+    factory.Register("clear_cursor", &Create<CClearCursorCommand>);
     factory.Register("open_scene", &Create<COpenSceneCommand>);
     factory.Register("close_miniscene", &Create<CCloseMinisceneCommand>);
     factory.Register("complete_level", &Create<CCompleteLevelCommand>);

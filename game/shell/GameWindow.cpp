@@ -221,6 +221,8 @@ bool CGameWindow::StartLevel(const char* levelName, const char* sceneName)
 
 void CGameWindow::ReplaceLevel(std::unique_ptr<qe::CLevel> level)
 {
+    if (m_Level)
+        m_Hud.DropLevel(m_Level.get());
     m_SceneStack.Clear();
     // The minigames point into the old level's scenes.
     m_Minigames.Clear();
@@ -821,11 +823,11 @@ bool CGameWindow::DispatchPress(const mv::core::CPoint& point)
     if (m_NextLevelRequested || !m_Level)
         return false;
     if (m_Level->IsScriptBusy())
-        return false;
+        return DropCarriedItem();
     if (m_Hud.OnMouseDown(point))
         return true;
     if (m_Hud.GetState() != CGameHud::StateHog)
-        return m_Minigames.OnMouseDown(point) || RoutePressToSceneStack(point);
+        return m_Minigames.OnMouseDown(point) || RoutePressToSceneStack(point) || DropCarriedItem();
     const int32_t step = m_TutorialStep;
     bool offer = false;
     if ((step >= 1 && step <= 10) || step >= 14)
@@ -838,7 +840,19 @@ bool CGameWindow::DispatchPress(const mv::core::CPoint& point)
     }
     else if (step < 0)
         offer = !IsHogBlockingPresses();
-    return (offer && RoutePressToSceneStack(point)) || m_Minigames.OnMouseDown(point);
+    return (offer && RoutePressToSceneStack(point)) || m_Minigames.OnMouseDown(point) || DropCarriedItem();
+}
+
+// A press that nothing takes returns the carried item to the inventory.
+bool CGameWindow::DropCarriedItem()
+{
+    m_Hud.GetItemRingCursor()->Clear();
+    return false;
+}
+
+void CGameWindow::CancelHint()
+{
+    m_Hud.GetHintButton()->CancelHint();
 }
 
 // An open popup or a finished list keeps presses away from the scene behind the hidden-object scene.
@@ -850,7 +864,7 @@ bool CGameWindow::IsHogBlockingPresses() const
 
 bool CGameWindow::RoutePressToSceneStack(const mv::core::CPoint& point)
 {
-    if (!m_SceneStack.OnPress(point, GetCarriedItem()))
+    if (!m_SceneStack.OnPress(point, GetCarriedItem().CStr()))
         return false;
     if (!m_Level->IsScriptBusy())
         RefreshHover();
@@ -859,7 +873,7 @@ bool CGameWindow::RoutePressToSceneStack(const mv::core::CPoint& point)
 
 void CGameWindow::RefreshHover()
 {
-    m_SceneStack.OnMouseMove(mv::gui::CCursorManager::Instance().GetMousePosition(), GetCarriedItem());
+    m_SceneStack.OnMouseMove(mv::gui::CCursorManager::Instance().GetMousePosition(), GetCarriedItem().CStr());
     m_Cursors.ChooseForView(m_SceneStack.GetTopView());
 }
 
@@ -877,7 +891,7 @@ bool CGameWindow::OnMouseMove(const mv::core::CPoint& point, uint32_t modifiers,
         return false;
     if (m_Minigames.OnMouseMove(point))
         return true;
-    if (m_SceneStack.OnMouseMove(point, GetCarriedItem()))
+    if (m_SceneStack.OnMouseMove(point, GetCarriedItem().CStr()))
         return true;
     m_Cursors.ChooseForView(m_SceneStack.GetTopView());
     return false;

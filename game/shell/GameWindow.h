@@ -73,7 +73,7 @@ public:
     void OpenScene(const char* name, bool popHudState, bool fade);
     void OpenSceneObject(qe::CScene* scene, bool fade);
     void OnSceneChanged(qe::CSceneView& view);
-    void CancelHint() {}
+    void CancelHint();
 
     // --- Sounds restarted in step with looping videos ---
     void AddSyncedSound(const char* soundName, qe::CSceneObject* video, uint32_t period);
@@ -170,7 +170,8 @@ private:
     void StartAchievement();
     bool IsHogBlockingPresses() const;
     bool RoutePressToSceneStack(const mv::core::CPoint& point);
-    const char* GetCarriedItem() const { return ""; }
+    mv::core::CFixedString GetCarriedItem() { return m_Hud.GetItemRingCursor()->GetObjectName(); }
+    bool DropCarriedItem();
 
     std::vector<SSyncedSound> m_SyncedSounds;
     bool m_SyncedSoundsPaused = false;
