@@ -478,6 +478,54 @@ private:
     }
 };
 
+// --- Cutscenes and ambient sounds ---
+
+// Plays a cutscene with the ambient sounds silenced and the menu button hidden; the script waits
+// until the cutscene has ended.
+class CCutSceneCommand : public qe::scripts::CCommandBase
+{
+public:
+    CCutSceneCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CCommandBase(scene, host), m_Window(static_cast<CGameWindow*>(host))
+    {
+        if (!m_Window)
+        {
+            Finish();
+            return;
+        }
+        m_Window->GetAmbientSounds().SetSuspended(true);
+        m_Window->PlayCutscene(node.GetArgument(0));
+        m_Window->HideMenuButton(true);
+    }
+
+    void Update() override
+    {
+        if (IsFinished() || m_Window->IsCutscenePlaying())
+            return;
+        m_Window->GetAmbientSounds().SetSuspended(false);
+        m_Window->HideMenuButton(false);
+        Finish();
+    }
+
+private:
+    CGameWindow* m_Window;
+};
+
+class CEnableBackgroundSoundCommand : public CInstantCommand
+{
+public:
+    CEnableBackgroundSoundCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host)
+    {
+        if (Count() != 2 || Arg(2)[0] == '\0' || !Window())
+            return;
+        if (FlagArg(1))
+            Window()->GetAmbientSounds().EnableSound(Arg(2));
+        else
+            Window()->GetAmbientSounds().DisableSound(Arg(2));
+    }
+};
+
 template <class TCommand>
 std::unique_ptr<qe::scripts::CCommandBase> Create(const qe::SCommandNode& node, qe::CScene* scene, void* host)
 {
@@ -492,6 +540,7 @@ void RegisterCommands()
     factory.Register("take", &Create<CTakeCommand>);
     factory.Register("say_bubble", &Create<CSayBubbleCommand>);
     factory.Register("say", &Create<CSayCommand>);
+    factory.Register("cut_scene", &Create<CCutSceneCommand>);
     factory.Register("remove", &Create<CRemoveCommand>);
     factory.Register("take_to_cursor", &Create<CTakeToCursorCommand>);
     factory.Register("clear_cursor", &Create<CClearCursorCommand>);
@@ -506,6 +555,7 @@ void RegisterCommands()
     factory.Register("enable", &Create<CEnableCommand<true>>);
     factory.Register("disable", &Create<CEnableCommand<false>>);
     factory.Register("restore", &Create<CRestoreCommand>);
+    factory.Register("back_sound_enable", &Create<CEnableBackgroundSoundCommand>);
     factory.Register("tutorial_inc", &Create<CTutorialIncCommand>);
     factory.Register("open_scene_no_fade", &Create<COpenSceneNoFadeCommand>);
     factory.Register("hidden_click", &Create<CHiddenClickCommand>);

@@ -100,6 +100,7 @@ CGameWindow::CGameWindow()
     SetChildFlags("skip_btn", kHiddenAndDisabled, true);
     m_Cursors.Init(&m_Minigames);
     m_Hud.Init(&m_SceneStack);
+    m_Cutscenes.Init(this);
 }
 
 CGameWindow::~CGameWindow()
@@ -224,8 +225,9 @@ void CGameWindow::ReplaceLevel(std::unique_ptr<qe::CLevel> level)
     if (m_Level)
         m_Hud.DropLevel(m_Level.get());
     m_SceneStack.Clear();
-    // The minigames point into the old level's scenes.
+    // The minigames and the ambient sounds point into the old level's scenes.
     m_Minigames.Clear();
+    m_Ambient.Clear();
     m_Level = std::move(level);
     m_StateStored = false;
     m_NextLevelRequested = false;
@@ -239,6 +241,7 @@ void CGameWindow::RunLevel(qe::CScene* scene)
     m_StateBuffer->Allocate(GetStateSize());
     m_StateBuffer->Rewind();
     m_SceneStack.OpenSceneObject(scene);
+    m_Ambient.Load("properties/background_sounds.xml", *m_Level, scene);
     m_MusicTracks.Load("properties/tracks.xml", m_Level->GetName().CStr());
     m_PopupCommands.Load("properties/hog_popup_commnds.xml", *m_Level);
 }
@@ -310,6 +313,17 @@ void CGameWindow::OnSceneChanged(qe::CSceneView& view)
     m_Cursors.ChooseForView(view);
     m_Minigames.OnSceneChanged(&view);
     m_Hud.OnSceneChanged();
+    FollowScenesWithAmbientSounds();
+}
+
+// Told after every opening and closing of a view, however the view was closed.
+void CGameWindow::FollowScenesWithAmbientSounds()
+{
+    m_Ambient.SetMainScene(m_SceneStack.GetMainView().GetScene());
+    if (m_SceneStack.GetMinisceneCount() > 0)
+        m_Ambient.SetMiniScene(m_SceneStack.GetTopView().GetScene());
+    else
+        m_Ambient.OnMinisceneClosed(nullptr);
 }
 
 // --- Sounds restarted in step with looping videos ---
@@ -419,6 +433,7 @@ bool CGameWindow::WriteSnapshot(qe::CStateBuffer& buffer)
     m_Minigames.RemoveFinished();
     if (!m_Minigames.Save(buffer))
         return false;
+    m_Ambient.SaveState(buffer);
     buffer.WriteU32(mv::core::Crc32(buffer.GetData(), buffer.GetPosition()));
     return !buffer.IsOverrun();
 }
@@ -487,9 +502,9 @@ int CGameWindow::RestoreSnapshot(const std::vector<uint8_t>& bytes)
     // after the old level is gone; a record that does not fit leaves no level running.
     ReplaceLevel(std::move(level));
     m_Level->StartScripts();
-    if (!m_Minigames.Load(parts) || parts.IsFailed() || partsStart + parts.GetPosition() != checksumAt)
+    if (!m_Minigames.Load(parts) || !m_Ambient.LoadState(parts) || parts.IsFailed() || partsStart + parts.GetPosition() != checksumAt)
     {
-        mv::core::CLog::Instance().Write("game", 2, "Save game minigames are damaged.");
+        mv::core::CLog::Instance().Write("game", 2, "Save game minigames or ambient sounds are damaged.");
         ReplaceLevel(nullptr);
         m_LevelRunning = false;
         return 1;
@@ -663,9 +678,14 @@ void CGameWindow::OnUpdate()
     m_Level->UpdateScripts();
     if (m_Hud.GetState() != CGameHud::StateNotepad)
         m_SceneStack.Update();
-    m_Hud.Update();
-    m_Minigames.Update();
-    m_MusicTracks.Update();
+    if (!m_Cutscenes.IsPlaying())
+    {
+        m_Hud.Update();
+        m_Minigames.Update();
+        m_MusicTracks.Update();
+    }
+    m_Cutscenes.Update();
+    m_Ambient.Update(delta);
     m_AutosaveCountdown -= delta;
     const bool busy = m_Level->IsScriptBusy();
     if (!busy)
@@ -678,7 +698,7 @@ void CGameWindow::OnUpdate()
         if (m_ScriptWasBusy)
             RefreshHover();
     }
-    else
+    else if (!m_Cutscenes.IsPlaying())
         m_Cursors.ShowBusy();
     m_ScriptWasBusy = busy;
     CBaseWindow::OnUpdate();
@@ -772,27 +792,40 @@ void CGameWindow::Render(mv::graphics::CRenderer* renderer)
         CBaseWindow::Render(renderer);
         return;
     }
-    const bool zoom = m_FadeOutStart != -1 && m_FadeAlpha >= 1;
-    if (zoom)
+    if (m_Cutscenes.IsPlaying())
     {
-        const float scale = float(m_FadeAlpha) / 255.0f * 0.1f + 1.0f;
-        renderer->PushTransform();
-        renderer->MultiplyTransform(mv::core::Matrix3::Translation(m_ZoomCentre.x, m_ZoomCentre.y));
-        renderer->MultiplyTransform(mv::core::Matrix3::Scaling(scale, scale));
-        renderer->MultiplyTransform(mv::core::Matrix3::Translation(-m_ZoomCentre.x, -m_ZoomCentre.y));
+        m_Cutscenes.Render(*renderer);
+        CBaseWindow::Render(renderer);
     }
-    m_SceneStack.Render(*renderer);
-    m_Minigames.Render(*renderer);
-    if (zoom)
-        renderer->PopTransform();
-    m_Hud.Render(*renderer);
-    CBaseWindow::Render(renderer);
+    else
+        RenderPlay(*renderer);
+    // The skip button is placed for the presses of the next frame.
+    m_Cutscenes.RenderSkipOverlay(m_Cutscenes.IsSkippable() ? renderer : nullptr);
     if (m_FadeAlpha > 0)
     {
         const mv::core::CPoint design = DesignSize();
         renderer->FillQuad(mv::core::CQuad(0.0f, 0.0f, float(design.x + 400), float(design.y + 400)),
                            mv::core::CColor(static_cast<uint32_t>(m_FadeAlpha) << 24));
     }
+}
+
+void CGameWindow::RenderPlay(mv::graphics::CRenderer& renderer)
+{
+    const bool zoom = m_FadeOutStart != -1 && m_FadeAlpha >= 1;
+    if (zoom)
+    {
+        const float scale = float(m_FadeAlpha) / 255.0f * 0.1f + 1.0f;
+        renderer.PushTransform();
+        renderer.MultiplyTransform(mv::core::Matrix3::Translation(m_ZoomCentre.x, m_ZoomCentre.y));
+        renderer.MultiplyTransform(mv::core::Matrix3::Scaling(scale, scale));
+        renderer.MultiplyTransform(mv::core::Matrix3::Translation(-m_ZoomCentre.x, -m_ZoomCentre.y));
+    }
+    m_SceneStack.Render(renderer);
+    m_Minigames.Render(renderer);
+    if (zoom)
+        renderer.PopTransform();
+    m_Hud.Render(renderer);
+    CBaseWindow::Render(&renderer);
 }
 
 // --- Input ---
@@ -804,6 +837,8 @@ bool CGameWindow::OnMouseDown(const mv::core::CPoint& point, uint32_t button, ui
         return true;
     if (IsTransitionRunning() || pass || button != 0)
         return false;
+    if (m_Cutscenes.OnPress(point))
+        return true;
     return DispatchPress(point);
 }
 
@@ -885,6 +920,8 @@ bool CGameWindow::OnMouseMove(const mv::core::CPoint& point, uint32_t modifiers,
         return true;
     if (pass || m_NextLevelRequested || !m_Level)
         return false;
+    if (m_Cutscenes.OnMouseMove(point))
+        return true;
     if (m_Hud.OnMouseMove(point))
         return true;
     if (m_Level->IsScriptBusy())
@@ -910,14 +947,23 @@ bool CGameWindow::OnKeyDown(uint32_t keyCode, uint32_t modifiers, uint32_t extra
             m_Level->SetCheatsEnabled(m_QuickHintMode);
         return true;
     }
-    return keyCode == kKeySpace;
+    if (keyCode != kKeySpace)
+        return false;
+    if (m_Cutscenes.IsPlaying())
+        m_Cutscenes.Stop();
+    return true;
 }
 
 void CGameWindow::OnChildEvent(const char* eventName, mv::gui::CWidget* sender)
 {
     if (!sender || !eventName || !IsEvent(eventName, "pressed"))
         return;
-    if (sender->GetId() == "skip_btn")
+    if (!(sender->GetId() == "skip_btn"))
+        return;
+    // The button stands over the cutscene's skip area and takes its presses.
+    if (m_Cutscenes.IsSkippable())
+        m_Cutscenes.Skip();
+    else
         m_AnimationSkipPressed = true;
 }
 

@@ -101,6 +101,11 @@ void CDemoGame::StepFor(uint32_t ms, uint32_t frame)
         Step(frame);
 }
 
+void CDemoGame::FollowRealClock()
+{
+    m_Time = mv::core::CTimeSystem::Instance().GetRealTime();
+}
+
 std::vector<uint32_t> CDemoGame::Capture(uint32_t& width, uint32_t& height)
 {
     std::vector<uint32_t> pixels;

@@ -43,6 +43,9 @@ public:
     // One frame of `ms` milliseconds of game time: input, time, the GUI's update.
     void Step(uint32_t ms);
     void StepFor(uint32_t ms, uint32_t frame = 20);
+    // Game code that pauses and resumes game time within a frame (a video while it opens) bases game
+    // time on the real clock again; the fixed steps go on from the real clock's reading.
+    void FollowRealClock();
     std::vector<uint32_t> Capture(uint32_t& width, uint32_t& height);
     // Pointer input in window pixels, as the window's messages bring it.
     void MoveMouse(int x, int y);
