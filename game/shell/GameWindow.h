@@ -16,6 +16,11 @@
 #include <string>
 #include <vector>
 
+namespace mv::misc::anim
+{
+class CClip;
+}
+
 namespace qe
 {
 class CLevel;
@@ -155,6 +160,8 @@ private:
     };
 
     void LoadTemplate();
+    void OpenMenu();
+    void AskToSkipTutorial();
     void SetChildFlags(const char* id, uint32_t flags, bool set);
     mv::gui::CWidget* FindWidget(const char* id) const;
     void PlaceSkipTutorialButton();
@@ -167,7 +174,11 @@ private:
     void UpdateNextLevel(bool& frameEnds);
     void UpdateFade(int32_t delta, int32_t now);
     void UpdateSyncedSounds(uint32_t delta);
-    void StartAchievement();
+    void StartAchievement(const char* clipName);
+    // The tutorial clip of the current step, at its place on the design space.
+    void LoadTutorialClip();
+    void PlaceTutorialClip();
+    void RenderTutorialClip(mv::graphics::CRenderer& renderer);
     bool IsHogBlockingPresses() const;
     bool RoutePressToSceneStack(const mv::core::CPoint& point);
     const char* GetCarriedItem() const { return ""; }
@@ -188,6 +199,7 @@ private:
     int32_t m_FadeAlpha = 0;
     bool m_AnimationSkipPressed = false;
     int32_t m_TutorialStep = -1;
+    std::unique_ptr<mv::misc::anim::CClip> m_TutorialClip;
     int32_t m_TutorialCountdown = 0;
     CMusicTracks m_MusicTracks;
     mv::core::CPointF m_ZoomCentre;
@@ -206,6 +218,7 @@ private:
     bool m_AchievementShowing = false;
     int32_t m_AchievementElapsed = 0;
     int32_t m_AchievementDuration = 0;
+    std::unique_ptr<mv::misc::anim::CClip> m_AchievementClip;
 };
 
 } // namespace game

@@ -1,6 +1,8 @@
 #include "tests/game/DemoGame.h"
 
 #include "core/FileSystem.h"
+#include "core/Point.h"
+#include "core/StandaloneApplicationWindows.h"
 #include "core/StringTable.h"
 #include "core/TimeSystem.h"
 #include "game/shell/GameApplication.h"
@@ -11,6 +13,7 @@
 #include "gui/InputRouter.h"
 #include "platform/Display.h"
 #include "platform/FileOps.h"
+#include "platform/WindowsMessages.h"
 #include "platform/gpu/GlAdapter.h"
 
 #include <SDL.h>
@@ -104,6 +107,36 @@ std::vector<uint32_t> CDemoGame::Capture(uint32_t& width, uint32_t& height)
     m_App->RenderFrame();
     m_App->GetRenderer().CaptureBackBuffer(pixels, width, height, mv::core::CRect());
     return pixels;
+}
+
+void CDemoGame::SendMessage(uint32_t message, uint32_t wParam, int32_t lParam)
+{
+    mv::core::CStandaloneApplicationWindows* host = mv::core::CStandaloneApplicationWindows::GetInstance();
+    ASSERT_NE(host, nullptr);
+    host->WindowProc(host->GetWindowHandle(), message, wParam, lParam);
+}
+
+int32_t CDemoGame::WindowPoint(int x, int y) const
+{
+    mv::core::CPoint window;
+    m_App->GetInputRouter().GuiToScreen(window, mv::core::CPoint(x, y));
+    return (window.y << 16) | (window.x & 0xFFFF);
+}
+
+void CDemoGame::MoveMouse(int x, int y)
+{
+    SendMessage(plat::WM_MOUSEMOVE, 0, WindowPoint(x, y));
+}
+
+void CDemoGame::Click(int x, int y, uint32_t ms)
+{
+    const int32_t at = WindowPoint(x, y);
+    SendMessage(plat::WM_MOUSEMOVE, 0, at);
+    Step(ms);
+    SendMessage(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, at);
+    Step(ms);
+    SendMessage(plat::WM_LBUTTONUP, 0, at);
+    Step(ms);
 }
 
 game::CGameWindow* CDemoGame::Window() const
