@@ -22,8 +22,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace mvtest
 {
@@ -142,18 +140,6 @@ void CDemoGame::Click(int x, int y, uint32_t ms)
 game::CGameWindow* CDemoGame::Window() const
 {
     return dynamic_cast<game::CGameWindow*>(m_App->GetRootWindow().get());
-}
-
-bool RunInChildProcess(const std::function<bool()>& body)
-{
-    const pid_t child = fork();
-    if (child < 0)
-        return false;
-    if (child == 0)
-        _exit(body() && !::testing::Test::HasFailure() ? 0 : 1);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace mvtest

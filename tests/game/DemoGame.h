@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,9 +59,5 @@ private:
     std::unique_ptr<game::CGameApplication> m_App;
     double m_Time = 0.0;
 };
-
-// Runs `body` in a child process, as one run of the program that ends with its process (the
-// engine's process-wide services start once per process); true when the body returned true.
-bool RunInChildProcess(const std::function<bool()>& body);
 
 } // namespace mvtest
