@@ -13,6 +13,7 @@
 #include "core/TimeSystem.h"
 #include "game/minigames/Hog.h"
 #include "game/minigames/HogItemList.h"
+#include "game/shell/GameCommands.h"
 #include "game/shell/GameOptionsWindow.h"
 #include "game/shell/GenericDialog.h"
 #include "game/shell/ProfileManager.h"
@@ -26,6 +27,7 @@
 #include "quest/Scene.h"
 #include "quest/StateBuffer.h"
 #include "quest/StateReader.h"
+#include "quest/VideoObject.h"
 #include "sound/AudioManager.h"
 
 #include <algorithm>
@@ -99,6 +101,7 @@ CGameWindow::CGameWindow()
     : CBaseWindow(mv::core::CFixedString("")), m_StateBuffer(std::make_unique<qe::CStateBuffer>())
 {
     g_Current = this;
+    ClearAnimationSkippable();
     LoadTutorialClip();
     LoadTemplate();
     PlaceSkipTutorialButton();
@@ -110,7 +113,6 @@ CGameWindow::CGameWindow()
 
 CGameWindow::~CGameWindow()
 {
-    StopSyncedSounds();
     ReplaceLevel(nullptr);
     if (g_Current == this)
         g_Current = nullptr;
@@ -227,6 +229,8 @@ bool CGameWindow::StartLevel(const char* levelName, const char* sceneName)
 
 void CGameWindow::ReplaceLevel(std::unique_ptr<qe::CLevel> level)
 {
+    // The synced sounds name videos of the old level.
+    StopSyncedSounds();
     m_SceneStack.Clear();
     // The minigames point into the old level's scenes.
     m_Minigames.Clear();
@@ -318,7 +322,7 @@ void CGameWindow::OnSceneChanged(qe::CSceneView& view)
 
 // --- Sounds restarted in step with looping videos ---
 
-void CGameWindow::AddSyncedSound(const char* soundName, qe::CSceneObject* video, uint32_t period)
+void CGameWindow::AddSyncedSound(const char* soundName, qe::CVideoObject* video, uint32_t period)
 {
     // A period of 0 would restart the sound every frame.
     if (period == 0)
@@ -343,7 +347,11 @@ void CGameWindow::ResumeSyncedSounds()
 void CGameWindow::StopSyncedSounds()
 {
     for (const SSyncedSound& sound : m_SyncedSounds)
+    {
+        if (sound.video)
+            sound.video->Stop();
         StopSoundsOfName(sound.soundName);
+    }
     m_SyncedSounds.clear();
     m_SyncedSoundsPaused = false;
 }

@@ -27,6 +27,7 @@ class CLevel;
 class CScene;
 class CSceneObject;
 class CStateBuffer;
+class CVideoObject;
 } // namespace qe
 
 namespace game
@@ -81,7 +82,7 @@ public:
     void CancelHint() {}
 
     // --- Sounds restarted in step with looping videos ---
-    void AddSyncedSound(const char* soundName, qe::CSceneObject* video, uint32_t period);
+    void AddSyncedSound(const char* soundName, qe::CVideoObject* video, uint32_t period);
     void PauseSyncedSounds();
     void ResumeSyncedSounds();
     void StopSyncedSounds();
@@ -154,7 +155,7 @@ private:
     struct SSyncedSound
     {
         mv::core::CFixedString soundName;
-        qe::CSceneObject* video;
+        qe::CVideoObject* video;
         uint32_t period;
         uint32_t elapsed;
     };
