@@ -145,6 +145,15 @@ TEST_F(CDemoHogWholeGameTest, EveryItemOfTheAtticIsFoundByClicksAndTheSceneRetur
     // The stairs of the hall lead up to the attic.
     EnterHogScene("l1_hall", CPoint(200, 500), "l1_attic");
     EXPECT_EQ(List().GetItemCount(), 8);
+    // A found item flies to its line of the list for a second, then leaves the scene.
+    qe::CSceneObject* first = List().GetItem(0);
+    m_Game.Click(int(game::CHogItemList::GetObjectPosition(first).x),
+                 int(game::CHogItemList::GetObjectPosition(first).y));
+    EXPECT_TRUE(List().IsFound(0));
+    EXPECT_TRUE(List().IsFlying());
+    m_Game.StepFor(1000);
+    EXPECT_FALSE(List().IsFlying());
+    EXPECT_TRUE(first->HasFlags(kHidden | 4));
     FindMainItems();
     EXPECT_FALSE(List().IsDone()) << "two items wait in the chest";
 
