@@ -20,6 +20,8 @@
 
 #include <string>
 
+#include "tests/support/TempDir.h"
+
 namespace
 {
 
@@ -190,6 +192,37 @@ TEST_F(CDemoHogWholeGameTest, TheShedListsItsDuplicatesOnceAndFindsItsItemsByThe
     EXPECT_FALSE(List().IsFound(IndexOf(shed->FindObject("hog2_gear"))));
     FindMainItems();
     EXPECT_FALSE(List().IsDone()) << "two items wait in the drawer";
+}
+
+TEST(DemoHogWholeGameRestartTest, TheItemsFoundBeforeAQuitStayFoundAfterTheNextStart)
+{
+    mvtest::CTempDir player;
+    {
+        CDemoGame game(player.Path());
+        game.AskForWindow();
+        ASSERT_TRUE(game.Start());
+        game.Window()->OpenScene("l1_attic", false, false);
+        game.StepFor(500);
+        game::CHogItemList& list = game::CHog::GetCurrent()->GetItemList();
+        for (int i : {0, 1})
+        {
+            const mv::core::CPointF at = game::CHogItemList::GetObjectPosition(list.GetItem(i));
+            game.Click(int(at.x), int(at.y));
+            game.StepFor(1100);
+            ASSERT_TRUE(list.IsFound(i));
+        }
+        ASSERT_TRUE(game.Window()->StoreState());
+        game.Quit();
+    }
+    CDemoGame game(player.Path());
+    ASSERT_TRUE(game.Start());
+    game.StepFor(500);
+    ASSERT_NE(game::CHog::GetCurrent(), nullptr);
+    game::CHogItemList& list = game::CHog::GetCurrent()->GetItemList();
+    EXPECT_TRUE(list.IsFound(0));
+    EXPECT_TRUE(list.IsFound(1));
+    EXPECT_FALSE(list.IsFound(2));
+    EXPECT_EQ(list.GetFoundCount(), 2);
 }
 
 TEST_F(CDemoHogWholeGameTest, FiveFastMisclicksAtTheHardestDifficultyBlockTheSearch)
