@@ -15,12 +15,11 @@
 #include "quest/Level.h"
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "tests/support/TempDir.h"
 
 namespace
 {
