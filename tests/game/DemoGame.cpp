@@ -2,7 +2,9 @@
 
 #include "core/Color.h"
 #include "core/FileSystem.h"
+#include "core/Point.h"
 #include "core/Rect.h"
+#include "core/StandaloneApplicationWindows.h"
 #include "core/StringTable.h"
 #include "core/TimeSystem.h"
 #include "game/shell/GameApplication.h"
@@ -151,6 +153,34 @@ uint32_t CDemoGame::PixelAt(const std::vector<uint32_t>& pixels, uint32_t width,
     const int wy = int(float(y) * renderer.GetAspectK().y + renderer.GetAspectOffset().y);
     const size_t at = size_t(wy) * width + size_t(wx);
     return wx >= 0 && wy >= 0 && uint32_t(wx) < width && at < pixels.size() ? pixels[at] : 0;
+void CDemoGame::SendMessage(uint32_t message, uint32_t wParam, int32_t lParam)
+{
+    mv::core::CStandaloneApplicationWindows* host = mv::core::CStandaloneApplicationWindows::GetInstance();
+    ASSERT_NE(host, nullptr);
+    host->WindowProc(host->GetWindowHandle(), message, wParam, lParam);
+}
+
+int32_t CDemoGame::WindowPoint(int x, int y) const
+{
+    mv::core::CPoint window;
+    m_App->GetInputRouter().GuiToScreen(window, mv::core::CPoint(x, y));
+    return (window.y << 16) | (window.x & 0xFFFF);
+}
+
+void CDemoGame::PlayerMove(int x, int y)
+{
+    SendMessage(plat::WM_MOUSEMOVE, 0, WindowPoint(x, y));
+}
+
+void CDemoGame::PlayerClick(int x, int y, uint32_t ms)
+{
+    const int32_t at = WindowPoint(x, y);
+    SendMessage(plat::WM_MOUSEMOVE, 0, at);
+    Step(ms);
+    SendMessage(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, at);
+    Step(ms);
+    SendMessage(plat::WM_LBUTTONUP, 0, at);
+    Step(ms);
 }
 
 game::CGameWindow* CDemoGame::Window() const

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +56,15 @@ public:
     // The pixel of a whole-window capture at a point of the design space (the window may be
     // scaled and letterboxed); 0 outside the capture.
     uint32_t PixelAt(const std::vector<uint32_t>& pixels, uint32_t width, int x, int y);
+    // A window message with the Windows numbers, as the host receives it.
+    void SendMessage(uint32_t message, uint32_t wParam, int32_t lParam);
+    // As a player's mouse: through the host's window messages, at the window pixel over the design
+    // point (x, y); the click moves there, the left button goes down and up, and one frame of `ms`
+    // runs after each of the three messages.
+    void PlayerClick(int x, int y, uint32_t ms = 20);
+    void PlayerMove(int x, int y);
+    // The window pixel over a design point, packed as a mouse message's lParam.
+    int32_t WindowPoint(int x, int y) const;
 
     game::CGameApplication& App() { return *m_App; }
     game::CGameWindow* Window() const;
