@@ -153,6 +153,8 @@ uint32_t CDemoGame::PixelAt(const std::vector<uint32_t>& pixels, uint32_t width,
     const int wy = int(float(y) * renderer.GetAspectK().y + renderer.GetAspectOffset().y);
     const size_t at = size_t(wy) * width + size_t(wx);
     return wx >= 0 && wy >= 0 && uint32_t(wx) < width && at < pixels.size() ? pixels[at] : 0;
+}
+
 void CDemoGame::SendMessage(uint32_t message, uint32_t wParam, int32_t lParam)
 {
     mv::core::CStandaloneApplicationWindows* host = mv::core::CStandaloneApplicationWindows::GetInstance();
