@@ -59,6 +59,9 @@ void CProfilesWindow::FillList()
         if (profile == profiles->GetCurrentProfile())
             m_List->SetSelectedIndex(int32_t(i), false);
     }
+    // The list places its lines when it is sized.
+    const mv::core::CPointF size = m_List->GetSize();
+    m_List->SetSize(size.x, size.y);
     UpdateButtons();
 }
 
