@@ -102,6 +102,24 @@ TEST(MainMenuTest, FirstStartShowsLogosThenAMissingVideoIsLoggedAndTheMenuIsUsab
     EXPECT_NE(MessageOf(menu.GetPopup().get()).find(u"Finish the story"), std::u16string::npos);
 }
 
+TEST(MainMenuTest, QuitAsksFirstAndYesWritesTheSettings)
+{
+    CDemoGame game;
+    game.AskForWindow();
+    ASSERT_TRUE(game.StartAtMenu());
+    CMainMenuWindow& menu = *game.MainMenu();
+    SkipLogos(game);
+    WaitForButtons(game);
+    std::filesystem::remove(game.SavesFile("settings.xml"));
+    ASSERT_TRUE(game.ClickWidget(Child(menu, "quit_button")));
+    ASSERT_NE(menu.GetPopup(), nullptr);
+    EXPECT_NE(MessageOf(menu.GetPopup().get()).find(u"quit"), std::u16string::npos);
+    EXPECT_FALSE(std::filesystem::exists(game.SavesFile("settings.xml")));
+    game.ClickWidget(Child(*menu.GetPopup(), "yes_button"));
+    // No game to save from the menu, but the players and the settings are written.
+    EXPECT_TRUE(std::filesystem::exists(game.SavesFile("settings.xml")));
+}
+
 TEST(MainMenuTest, ANarrowDesignShiftsEveryFixedPlaceLeft)
 {
     CDemoGame game;
