@@ -126,8 +126,9 @@ TEST(MainMenuTest, ANarrowDesignShiftsEveryFixedPlaceLeft)
     game.AskForWindow();
     ASSERT_TRUE(game.StartAtMenu());
     CMainMenuWindow& menu = *game.MainMenu();
-    game.App().GetRenderer().SetSourceSize(1024, 768);
-    menu.LayoutButtons();
+    // A 1024-wide full screen narrows the design; the application lays the menu out again.
+    game.App().OnScreenModeChanged(true, true, 1024, 768);
+    ASSERT_EQ(game.App().GetRenderer().GetSourceSize().x, 1024);
     struct SPlace
     {
         const char* id;
@@ -147,7 +148,6 @@ TEST(MainMenuTest, ANarrowDesignShiftsEveryFixedPlaceLeft)
     }
     const mv::gui::CWidget* change = Child(menu, "change_player_button");
     EXPECT_EQ(change->GetPosition().x, 512.0f - change->GetSize().x / 2.0f);
-    game.App().GetRenderer().SetSourceSize(1366, 768);
 }
 
 TEST(MainMenuTest, PlayAsksTheDifficultyOnceThenContinuesAndComesBackWithoutLogos)
