@@ -358,11 +358,6 @@ void CMainMenuWindow::Render(mv::graphics::CRenderer* renderer)
 
 // --- Input ---
 
-bool CMainMenuWindow::OnMouseMove(const mv::core::CPoint& point, uint32_t modifiers, bool pass)
-{
-    return CBaseWindow::OnMouseMove(point, modifiers, pass);
-}
-
 // Once a game is starting, presses wait for the game window to take over.
 bool CMainMenuWindow::OnMouseDown(const mv::core::CPoint& point, uint32_t button, uint32_t modifiers,
                                   bool pass)

@@ -51,7 +51,6 @@ public:
     static void SetLogoIntroPending(bool pending);
 
     void OnChildEvent(const char* eventName, mv::gui::CWidget* sender) override;
-    bool OnMouseMove(const mv::core::CPoint& point, uint32_t modifiers, bool pass) override;
     bool OnMouseDown(const mv::core::CPoint& point, uint32_t button, uint32_t modifiers, bool pass) override;
     bool OnMouseUp(const mv::core::CPoint& point, uint32_t button, uint32_t modifiers, bool pass) override;
     void Render(mv::graphics::CRenderer* renderer) override;
