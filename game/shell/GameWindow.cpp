@@ -11,6 +11,7 @@
 #include "core/Quad.h"
 #include "core/Settings.h"
 #include "core/TimeSystem.h"
+#include "game/menus/MainMenuWindow.h"
 #include "game/minigames/Hog.h"
 #include "game/minigames/HogItemList.h"
 #include "game/shell/GameCommands.h"
@@ -267,8 +268,8 @@ void CGameWindow::ReturnToMainMenu()
     audio.StopAll();
     audio.StopGroup(Name("sound"), 500.0f);
     audio.StopGroup(Name("music"), 500.0f);
-    // The front-end menus are not part of this game yet: leaving play ends the program.
-    Application().Quit();
+    // Back to the main menu, without logos or intro video.
+    Application().SetRootWindow(boost::intrusive_ptr<CMainMenuWindow>(new CMainMenuWindow(true, false)));
 }
 
 void CGameWindow::FinishLastLevel()

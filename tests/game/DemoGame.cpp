@@ -7,6 +7,9 @@
 #include "core/StandaloneApplicationWindows.h"
 #include "core/StringTable.h"
 #include "core/TimeSystem.h"
+#include "game/menus/Branch.h"
+#include "game/menus/DifficultyWindow.h"
+#include "game/menus/MainMenuWindow.h"
 #include "game/shell/GameApplication.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
@@ -46,6 +49,8 @@ CDemoGame::CDemoGame(const std::filesystem::path& playerFolder)
     setenv("XDG_DATA_HOME", (m_Player / "data").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (m_Player / "run").c_str(), 1);
     mv::core::CFileSystem::DestroyInstance();
+    // Each game here is one run of the program: the logos show again.
+    game::CMainMenuWindow::SetLogoIntroPending(true);
     mv::core::StringTable::Instance().Release();
     mv::graphics::CD3DDevice::Instance()->Release(false);
     mv::graphics::CD3DDevice::Instance()->SetAdapterFactory(
@@ -74,12 +79,76 @@ void CDemoGame::AskForWindow() const
 
 bool CDemoGame::Start()
 {
+    return StartAtMenu() && EnterPlay();
+}
+
+bool CDemoGame::StartAtMenu()
+{
     m_App = std::make_unique<game::CGameApplication>();
     if (!m_App->Init())
         return false;
     m_Time = mv::core::CTimeSystem::Instance().GetRealTime();
     Step(0);
+    return MainMenu() != nullptr;
+}
+
+bool CDemoGame::EnterPlay()
+{
+    game::CMainMenuWindow* menu = MainMenu();
+    if (!menu)
+        return false;
+    // The game window replaces the menu as root, which would release it.
+    const boost::intrusive_ptr<mv::gui::CBaseWindow> hold(menu);
+    Step(20);
+    const uint32_t design = m_App->GetRenderer().GetSourceSize().x;
+    for (int i = 0; i < 100 && menu->GetLogoIntro(); ++i)
+    {
+        StepFor(600);
+        Click(int(design / 2), 384);
+    }
+    Step(20);
+    const mv::gui::CBaseWidget* skip =
+        menu->FindChild(mv::core::CAtom(mv::core::CFixedString("skip_btn")), false).get();
+    if (menu->GetRemainingVideoTime() > game::CMainMenuWindow::kButtonsUsableAt && skip &&
+        (skip->GetFlags() & mv::gui::WIDGET_HIDDEN) == 0)
+        ClickWidget(skip);
+    for (int i = 0; i < 6000 && (menu->IsVideoPlaying() || menu->GetLogoIntro()); ++i)
+        Step(20);
+    if (!ClickWidget(menu->FindChild(mv::core::CAtom(mv::core::CFixedString("play_button")), false).get()))
+        return false;
+    Step(20);
+    if (auto* difficulty = dynamic_cast<game::CDifficultyWindow*>(menu->GetPopup().get()))
+        ClickWidget(difficulty->FindChild(mv::core::CAtom(mv::core::CFixedString("ok")), false).get());
+    for (int i = 0; i < 10 && !Window(); ++i)
+        Step(20);
     return Window() != nullptr;
+}
+
+void CDemoGame::Click(int x, int y)
+{
+    mv::gui::CInputRouter& router = m_App->GetInputRouter();
+    mv::core::CPoint window;
+    router.GuiToScreen(window, mv::core::CPoint(x, y));
+    const int32_t where = int32_t((uint32_t(window.y) << 16) | (uint32_t(window.x) & 0xFFFF));
+    router.HandleMessage(nullptr, plat::WM_MOUSEMOVE, 0, where);
+    router.HandleMessage(nullptr, plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, where);
+    router.HandleMessage(nullptr, plat::WM_LBUTTONUP, 0, where);
+}
+
+void CDemoGame::Type(const std::u16string& text)
+{
+    for (char16_t character : text)
+        m_App->GetInputRouter().HandleMessage(nullptr, plat::WM_CHAR, character, 0);
+}
+
+bool CDemoGame::ClickWidget(const mv::gui::CBaseWidget* widget)
+{
+    if (!widget)
+        return false;
+    const mv::core::CPointF at = widget->GetAbsolutePosition(true);
+    const mv::core::CPointF size = widget->GetSize();
+    Click(int(at.x + size.x / 2.0f), int(at.y + size.y / 2.0f));
+    return true;
 }
 
 void CDemoGame::Quit()
@@ -188,6 +257,11 @@ void CDemoGame::PlayerClick(int x, int y, uint32_t ms)
 game::CGameWindow* CDemoGame::Window() const
 {
     return dynamic_cast<game::CGameWindow*>(m_App->GetRootWindow().get());
+}
+
+game::CMainMenuWindow* CDemoGame::MainMenu() const
+{
+    return dynamic_cast<game::CMainMenuWindow*>(m_App->GetRootWindow().get());
 }
 
 bool RunInChildProcess(const std::function<bool()>& body)

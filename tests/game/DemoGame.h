@@ -18,7 +18,13 @@ namespace game
 {
 class CGameApplication;
 class CGameWindow;
+class CMainMenuWindow;
 } // namespace game
+
+namespace mv::gui
+{
+class CBaseWidget;
+}
 
 namespace mvtest
 {
@@ -36,8 +42,19 @@ public:
 
     // Writes "settings.xml" asking for a window, so the design space stays 1366 wide.
     void AskForWindow() const;
-    // Builds the application and runs its Init; the first tick makes the game window the root.
+    // Builds the application, runs its Init and goes from the main menu into play (EnterPlay).
     bool Start();
+    // Builds the application and runs its Init; the first tick makes the main menu the root.
+    bool StartAtMenu();
+    // From the main menu into play as a player does: clicks through the logos, waits for (or skips)
+    // the intro video, presses "play" and, for a new story, "ok" in the difficulty window.
+    bool EnterPlay();
+    // A left click (move, press, release) at a point of the design space.
+    void Click(int x, int y);
+    // Each character typed (WM_CHAR).
+    void Type(const std::u16string& text);
+    // A click on the middle of a widget; false when it is null.
+    bool ClickWidget(const mv::gui::CBaseWidget* widget);
     // Saves on quit, shuts down and destroys the application.
     void Quit();
     // One frame of `ms` milliseconds of game time: input, time, the GUI's update.
@@ -69,6 +86,7 @@ public:
 
     game::CGameApplication& App() { return *m_App; }
     game::CGameWindow* Window() const;
+    game::CMainMenuWindow* MainMenu() const;
     std::string SavesFile(const std::string& name) const;
     const std::filesystem::path& PlayerFolder() const { return m_Player; }
 
