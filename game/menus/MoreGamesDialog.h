@@ -28,6 +28,9 @@ public:
     void Layout();
 
 private:
+    // A window is not a widget, so the owner hears its events without a sender.
+    void NotifyOwner(const char* eventName);
+
     mv::gui::CWidget* m_CloseButton = nullptr;
     const mv::graphics::CTexture* m_Image = nullptr;
     CMoreGamesLinks* m_Links = nullptr;

@@ -7,9 +7,8 @@
 
 namespace mv::graphics
 {
-class CSurface;
 class CTexture;
-} // namespace mv::graphics
+}
 
 namespace mv::gui
 {
@@ -58,7 +57,6 @@ private:
     std::u16string m_DialogTitle;
     bool m_Loaded = false;
     std::u16string m_LastOpenedLink;
-    mv::graphics::CSurface* m_Surface = nullptr;
     std::unique_ptr<mv::graphics::CTexture> m_Image;
     CMoreGamesLinks m_Links;
 };

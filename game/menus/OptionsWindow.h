@@ -13,6 +13,8 @@ class CSliderWidget;
 namespace game
 {
 
+class CProfileManager;
+
 // The options popup: music and sound volumes, full screen, custom cursors and the aspect switch.
 // Every change takes effect at once through the profile manager so the player hears and sees it
 // while the window is open; OK writes the files, Cancel puts back what the window found on opening.
@@ -32,7 +34,18 @@ public:
     // than the design height); everywhere else the aspect is kept and the box is greyed.
     void UpdateAspectBox();
 
+    // Whether the aspect switch is the player's choice at this screen mode and output size.
+    static bool IsAspectChoice(uint32_t screenMode, uint32_t width, uint32_t height);
+
 private:
+    // With `showSaved`, a usable box is also checked to the value found on opening.
+    void ApplyAspectRule(bool showSaved);
+    // The volume a slider's change stands for, after the end-step rule.
+    static uint16_t StepSlider(mv::gui::CSliderWidget& slider, uint16_t current);
+    void OnButton(const mv::gui::CWidget& sender, CProfileManager& profiles);
+    void OnSlider(mv::gui::CWidget* sender, CProfileManager& profiles);
+    void OnCheckBox(mv::gui::CWidget* sender, CProfileManager& profiles);
+
     mv::gui::CSliderWidget* m_MusicSlider = nullptr;
     mv::gui::CSliderWidget* m_SoundSlider = nullptr;
     mv::gui::CCheckboxWidget* m_FullScreenBox = nullptr;
