@@ -47,6 +47,8 @@ constexpr float kBackButtonRight = 144.0f;
 constexpr float kBackButtonTop = 6.0f;
 constexpr float kWallpaperButtonY = 685.0f;
 const mv::core::CColor kWhite(0xFFFFFFFF);
+// A hidden button must not take presses either: the locked and the open wallpaper buttons overlap.
+constexpr uint32_t kHiddenAndDisabled = mv::gui::WIDGET_HIDDEN | mv::gui::WIDGET_DISABLED;
 
 const char* const kTrackNames[CExtrasWindow::kTrackCount] = {"main_menu", "cutscene01", "cutscene02", "cutscene03",
                                                             "cutscene04"};
@@ -181,7 +183,7 @@ void CExtrasWindow::PlaceWallpaperButtons()
         cancel->SetPosition(682.0f, kWallpaperButtonY);
     HideWallpaperButtons();
     if (mv::gui::CWidget* lockOk = Child("lock_ok"))
-        lockOk->AddFlags(mv::gui::WIDGET_HIDDEN);
+        lockOk->AddFlags(kHiddenAndDisabled);
 }
 
 void CExtrasWindow::FillCupInfos()
@@ -245,7 +247,7 @@ void CExtrasWindow::HideWallpaperButtons()
     for (const char* id : kWallpaperButtons)
     {
         if (mv::gui::CWidget* button = Child(id))
-            button->AddFlags(mv::gui::WIDGET_HIDDEN);
+            button->AddFlags(kHiddenAndDisabled);
     }
 }
 
@@ -483,7 +485,7 @@ void CExtrasWindow::ShowLockMessage()
     {
         const mv::core::CPointF size = lockOk->GetSize();
         lockOk->SetPosition(design.x / 2.0f - size.x / 2.0f, design.y / 2.0f + 150.0f - size.y - 30.0f);
-        lockOk->RemoveFlags(mv::gui::WIDGET_HIDDEN);
+        lockOk->RemoveFlags(kHiddenAndDisabled);
     }
     m_MessageShown = true;
 }
@@ -575,7 +577,7 @@ void CExtrasWindow::FinishWallpaperZoom()
             if (mv::gui::CWidget* locked = Child("wallpaper_ok_locked"))
             {
                 locked->SetPosition(607.0f - shift, kWallpaperButtonY);
-                locked->RemoveFlags(mv::gui::WIDGET_HIDDEN);
+                locked->RemoveFlags(kHiddenAndDisabled);
             }
         }
         else
@@ -583,12 +585,12 @@ void CExtrasWindow::FinishWallpaperZoom()
             if (mv::gui::CWidget* ok = Child("wallpaper_ok"))
             {
                 ok->SetPosition(532.0f - shift, kWallpaperButtonY);
-                ok->RemoveFlags(mv::gui::WIDGET_HIDDEN);
+                ok->RemoveFlags(kHiddenAndDisabled);
             }
             if (mv::gui::CWidget* cancel = Child("wallpaper_cancel"))
             {
                 cancel->SetPosition(682.0f - shift, kWallpaperButtonY);
-                cancel->RemoveFlags(mv::gui::WIDGET_HIDDEN);
+                cancel->RemoveFlags(kHiddenAndDisabled);
             }
         }
         m_WallpapersClip->Seek(m_SelectedWallpaper * kHeld + kStep);
@@ -604,7 +606,7 @@ void CExtrasWindow::OnChildEvent(const char* eventName, mv::gui::CWidget* sender
         return;
     if (sender->GetId() == "lock_ok")
     {
-        sender->AddFlags(mv::gui::WIDGET_HIDDEN);
+        sender->AddFlags(kHiddenAndDisabled);
         m_MessageShown = false;
         return;
     }
@@ -756,10 +758,14 @@ void CExtrasWindow::RenderLockMessage(mv::graphics::CRenderer& renderer)
     DrawText(renderer, m_SmallFont, Text(GetLockMessageTextId()), mv::core::CRect(x + 30, y + 60, width - 60, height - 60));
     if (!secret)
         return;
-    const CProfileSettings* settings = Settings();
-    const int symbols = settings ? settings->counters[kSymbolsCup] : 0;
     DrawText(renderer, m_SmallFont, Text(kSymbolsCaptionId), mv::core::CRect(x + 30, y + 200, width - 60, height - 60));
-    DrawText(renderer, m_SmallFont, Number("%d / 35", symbols), mv::core::CRect(x + 30, y + 230, width - 60, height - 60));
+    DrawText(renderer, m_SmallFont, GetSymbolsText(), mv::core::CRect(x + 30, y + 230, width - 60, height - 60));
+}
+
+std::u16string CExtrasWindow::GetSymbolsText() const
+{
+    const CProfileSettings* settings = Settings();
+    return Number("%d / 35", settings ? settings->counters[kSymbolsCup] : 0);
 }
 
 } // namespace game

@@ -88,6 +88,8 @@ public:
     const CCupInfo& GetCupInfo(int cup) const { return m_CupInfos[cup]; }
     // The main text of the lock message as it is drawn.
     int GetLockMessageTextId() const;
+    // The symbols count as the secret chapter's lock message shows it, "n / 35".
+    std::u16string GetSymbolsText() const;
 
 private:
     using ClipPtr = std::unique_ptr<mv::misc::anim::CClip>;
