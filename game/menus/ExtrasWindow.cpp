@@ -84,10 +84,13 @@ template <size_t N> void ToTopLeft(const SCentredRect (&areas)[N], mv::core::CRe
                                    areas[i].width, areas[i].height);
 }
 
+// The clips' times are the room's visual states: stopped, a clip holds the time it is sought to
+// instead of running on with the game's clock.
 std::unique_ptr<mv::misc::anim::CClip> MakeClip(const char* id)
 {
     auto clip = std::make_unique<mv::misc::anim::CClip>();
     clip->Load(mv::core::CFixedString(id), true);
+    clip->Stop();
     return clip;
 }
 
