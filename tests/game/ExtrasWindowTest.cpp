@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,41 @@ TEST_F(ExtrasWindowTest, AnExportedWallpaperIsTheGamesBitmapKeptInTheUserDataFol
     EXPECT_EQ(written.substr(0, 2), "BM");
     EXPECT_EQ(written, mvtest::ReadFileBytes("images/localization/wallpapers/wallpaper_2.bmp"));
     EXPECT_TRUE(m_Window->IsAnimating());
+}
+
+TEST_F(ExtrasWindowTest, AWallpaperThatCannotBeReadLeavesTheDesktopAlone)
+{
+    const std::u16string folder = mv::core::CApplication::GetInstance()->GetUserDataPath();
+    EXPECT_FALSE(game::ExportWallpaper(9, folder));
+    EXPECT_TRUE(g_Wallpapers.empty());
+}
+
+// Where no desktop tool can be found the request is refused, never reported as done.
+TEST(ExtrasWallpaperTest, WithoutADesktopToolTheWallpaperIsNotSet)
+{
+    mvtest::CTempDir empty;
+    const char* names[] = {"PATH", "DISPLAY", "XDG_CURRENT_DESKTOP"};
+    std::string saved[3];
+    bool present[3] = {};
+    for (int i = 0; i < 3; ++i)
+    {
+        const char* value = std::getenv(names[i]);
+        present[i] = value != nullptr;
+        saved[i] = value ? value : "";
+    }
+    setenv("PATH", empty.Path().c_str(), 1);
+    setenv("DISPLAY", ":0", 1);
+    setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
+    plat::SetWallpaperSetter(nullptr);
+    EXPECT_FALSE(plat::SetDesktopWallpaper(empty.File("wallpaper.bmp")));
+    EXPECT_FALSE(plat::SetDesktopWallpaper("relative.bmp"));
+    for (int i = 0; i < 3; ++i)
+    {
+        if (present[i])
+            setenv(names[i], saved[i].c_str(), 1);
+        else
+            unsetenv(names[i]);
+    }
 }
 
 TEST_F(ExtrasWindowTest, TheMusicPagePlaysOneTrackAtHalfVolumeAndRestoresTheMusicOnLeaving)
