@@ -10,6 +10,7 @@
 #include "core/Settings.h"
 #include "core/TimeSystem.h"
 #include "game/shell/GameWindow.h"
+#include "game/shell/hud/ReplicaBubble.h"
 #include "graphics/CursorManager.h"
 #include "graphics/Renderer.h"
 #include "graphics/video/Video.h"
@@ -80,6 +81,8 @@ void CCutscenePlayer::Start(const char* name)
 {
     if (IsPlaying())
         Stop();
+    if (CGameWindow* window = CGameWindow::GetCurrent())
+        window->GetHud().GetReplicaBubble()->Hide();
     const mv::core::SettingsGroupPtr cutscene =
         m_Definitions->GetFirstChildOrEmpty()->FindChildByAttribute("cutscene", "id", name);
     if (!cutscene)

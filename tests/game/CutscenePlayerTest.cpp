@@ -220,7 +220,7 @@ TEST(CutscenePlayerTest, WindingTheClockPlaysTheCutsceneBeforeTheNextLevel)
     PlayUntilIdle(game);
     qe::CScene* hall = window.GetSceneStack().GetMainView().GetScene();
     ASSERT_TRUE(hall);
-    ASSERT_TRUE(hall->OnClick(mv::core::CPoint(725, 300), "crank"));
+    ASSERT_TRUE(hall->OnClick(mv::core::CPoint(725, 300), "l1_cabinet/crank"));
     for (int i = 0; i < 300 && !window.IsCutscenePlaying(); ++i)
         game.Step(20);
     ASSERT_TRUE(window.IsCutscenePlaying());
@@ -255,7 +255,7 @@ TEST(CutscenePlayerTest, QuittingDuringTheCutsceneRestartsBeforeTheStepThatPlaye
             PlayUntilIdle(game);
         }
         EXPECT_TRUE(window.StoreState());
-        window.GetSceneStack().GetMainView().GetScene()->OnClick(mv::core::CPoint(725, 300), "crank");
+        window.GetSceneStack().GetMainView().GetScene()->OnClick(mv::core::CPoint(725, 300), "l1_cabinet/crank");
         for (int i = 0; i < 300 && !window.IsCutscenePlaying(); ++i)
             game.Step(20);
         return window.IsCutscenePlaying();
