@@ -73,9 +73,12 @@ bool SetNumber(SArguments& args, const char* name, long value)
         uint32_t* slot;
     };
     const SNumber numbers[] = {
-        {"--width", &args.recipe.width},   {"--height", &args.recipe.height},
-        {"--fps", &args.recipe.fps},       {"--frames", &args.recipe.frames},
-        {"--key-interval", &args.recipe.keyInterval}, {"--film", &args.recipe.film},
+        {"--width", &args.recipe.width},
+        {"--height", &args.recipe.height},
+        {"--fps", &args.recipe.fps},
+        {"--frames", &args.recipe.frames},
+        {"--key-interval", &args.recipe.keyInterval},
+        {"--film", &args.recipe.film},
     };
     if (std::strcmp(name, "--truncate") == 0)
     {

@@ -98,8 +98,9 @@ void CBackgroundSounds::ReadLevel(const char* fileName, const char* levelName)
         // The save block has room for so many; more would not survive a save.
         if (m_Sounds.size() == kMaxSounds)
         {
-            mv::core::CLog::Instance().Write("game", 2, "Level '%s' has more than %u ambient sounds; the rest are left out.",
-                                             levelName, kMaxSounds);
+            mv::core::CLog::Instance().Write(
+                "game", 2, "Level '%s' has more than %u ambient sounds; the rest are left out.", levelName,
+                kMaxSounds);
             break;
         }
         m_Sounds.push_back(ReadSound(*node));

@@ -46,7 +46,8 @@ mv::sound::CAudioManager& Audio()
 } // namespace
 
 CCutscenePlayer::CCutscenePlayer()
-    : m_Subtitles(std::make_unique<mv::misc::anim::CClip>()), m_Definitions(std::make_unique<mv::core::CSettings>())
+    : m_Subtitles(std::make_unique<mv::misc::anim::CClip>()),
+      m_Definitions(std::make_unique<mv::core::CSettings>())
 {
     m_Definitions->LoadXml("properties/cutscenes.xml");
     // The skip caption's font.
@@ -63,7 +64,8 @@ void CCutscenePlayer::Init(mv::gui::CBaseWidget* window)
 {
     m_Window = window;
     const mv::core::CPoint design = DesignSize();
-    m_SkipRect = mv::core::CRect((design.x - kSkipWidth) / 2, design.y - kSkipHeight - 20, kSkipWidth, kSkipHeight);
+    m_SkipRect =
+        mv::core::CRect((design.x - kSkipWidth) / 2, design.y - kSkipHeight - 20, kSkipWidth, kSkipHeight);
     Stop();
 }
 
@@ -95,13 +97,14 @@ void CCutscenePlayer::Start(const char* name)
     {
         if (!(node->GetName() == "video"))
             continue;
-        m_Videos.push_back({node->GetAttribute("path"), node->GetAttribute("path_alpha"), node->GetAttribute("sound"),
-                            node->GetAttribute("subtitles"), node->GetBool("enable_skip")});
+        m_Videos.push_back({node->GetAttribute("path"), node->GetAttribute("path_alpha"),
+                            node->GetAttribute("sound"), node->GetAttribute("subtitles"),
+                            node->GetBool("enable_skip")});
     }
     if (m_Videos.empty())
     {
-        mv::diag::ShowMessageBoxF("Error", "Cutscene '%s' contains no video definitions. See properties\\cutscenes.xml.",
-                                  name);
+        mv::diag::ShowMessageBoxF(
+            "Error", "Cutscene '%s' contains no video definitions. See properties\\cutscenes.xml.", name);
         return;
     }
     m_Current = -1;
@@ -136,8 +139,8 @@ void CCutscenePlayer::OpenVideo(const SVideo& video)
     {
         m_Video.reset(mv::graphics::CreateTranslucentVideo(video.path.c_str(), video.mask.c_str(), &ok));
         if (!ok)
-            mv::diag::ShowMessageBoxF("Error", "Can't load video with alpha video: '%s' mask: '%s'.", video.path.c_str(),
-                                      video.mask.c_str());
+            mv::diag::ShowMessageBoxF("Error", "Can't load video with alpha video: '%s' mask: '%s'.",
+                                      video.path.c_str(), video.mask.c_str());
     }
     else
     {
@@ -212,7 +215,8 @@ void CCutscenePlayer::Render(mv::graphics::CRenderer& renderer)
 void CCutscenePlayer::PlaceSkipButton(int32_t raise, bool show)
 {
     mv::gui::CWidget* button =
-        m_Window ? m_Window->FindChild(mv::core::CAtom(mv::core::CFixedString("skip_btn")), false).get() : nullptr;
+        m_Window ? m_Window->FindChild(mv::core::CAtom(mv::core::CFixedString("skip_btn")), false).get()
+                 : nullptr;
     if (!button)
         return;
     if (!show)

@@ -517,7 +517,8 @@ int CGameWindow::RestoreSnapshot(const std::vector<uint8_t>& bytes)
     // after the old level is gone; a record that does not fit leaves no level running.
     ReplaceLevel(std::move(level));
     m_Level->StartScripts();
-    if (!m_Minigames.Load(parts) || !m_Ambient.LoadState(parts) || parts.IsFailed() || partsStart + parts.GetPosition() != checksumAt)
+    if (!m_Minigames.Load(parts) || !m_Ambient.LoadState(parts) || parts.IsFailed() ||
+        partsStart + parts.GetPosition() != checksumAt)
     {
         mv::core::CLog::Instance().Write("game", 2, "Save game minigames or ambient sounds are damaged.");
         ReplaceLevel(nullptr);

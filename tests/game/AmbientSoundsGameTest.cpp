@@ -35,8 +35,9 @@ void SwitchAmbientSound(CDemoGame& game, const char* on, const char* id)
     node.m_Arguments.push_back({mv::core::CFixedString(""), mv::core::CFixedString(on)});
     node.m_Arguments.push_back({mv::core::CFixedString(""), mv::core::CFixedString(id)});
     game::CGameWindow& window = *game.Window();
-    const std::unique_ptr<qe::scripts::CCommandBase> command = qe::scripts::CCommandFactory::Instance().Create(
-        node, window.GetSceneStack().GetMainView().GetScene(), &window);
+    const std::unique_ptr<qe::scripts::CCommandBase> command =
+        qe::scripts::CCommandFactory::Instance().Create(node, window.GetSceneStack().GetMainView().GetScene(),
+                                                        &window);
     ASSERT_TRUE(command);
     EXPECT_TRUE(command->IsFinished());
 }

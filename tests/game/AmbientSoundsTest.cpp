@@ -89,7 +89,10 @@ protected:
 
     static CAudioManager& Audio() { return CAudioManager::Instance(); }
     qe::CScene* Scene(const char* name) const { return m_Quest.Scene(name); }
-    void Load(const char* start) { m_Sounds.Load("properties/background_sounds.xml", m_Quest.Level(), Scene(start)); }
+    void Load(const char* start)
+    {
+        m_Sounds.Load("properties/background_sounds.xml", m_Quest.Level(), Scene(start));
+    }
 
     const CBackgroundSound& Sound(const char* id) const
     {

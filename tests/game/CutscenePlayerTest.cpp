@@ -42,8 +42,8 @@ std::unique_ptr<qe::scripts::CCommandBase> RunCommand(CDemoGame& game, const cha
     for (const char* argument : arguments)
         node.m_Arguments.push_back({mv::core::CFixedString(""), mv::core::CFixedString(argument)});
     game::CGameWindow& window = *game.Window();
-    return qe::scripts::CCommandFactory::Instance().Create(node, window.GetSceneStack().GetMainView().GetScene(),
-                                                           &window);
+    return qe::scripts::CCommandFactory::Instance().Create(
+        node, window.GetSceneStack().GetMainView().GetScene(), &window);
 }
 
 mv::gui::CWidget* Child(CDemoGame& game, const char* id)
@@ -85,7 +85,8 @@ void ClickSkipButton(CDemoGame& game)
     const mv::gui::CWidget* button = Child(game, "skip_btn");
     ASSERT_NE(button, nullptr);
     ASSERT_EQ(button->GetFlags() & kHidden, 0u);
-    Click(game, button->GetPosition().x + button->GetSize().x / 2, button->GetPosition().y + button->GetSize().y / 2);
+    Click(game, button->GetPosition().x + button->GetSize().x / 2,
+          button->GetPosition().y + button->GetSize().y / 2);
     game.FollowRealClock();
     game.Step(20);
 }
@@ -255,7 +256,8 @@ TEST(CutscenePlayerTest, QuittingDuringTheCutsceneRestartsBeforeTheStepThatPlaye
             PlayUntilIdle(game);
         }
         EXPECT_TRUE(window.StoreState());
-        window.GetSceneStack().GetMainView().GetScene()->OnClick(mv::core::CPoint(725, 300), "l1_cabinet/crank");
+        window.GetSceneStack().GetMainView().GetScene()->OnClick(mv::core::CPoint(725, 300),
+                                                                 "l1_cabinet/crank");
         for (int i = 0; i < 300 && !window.IsCutscenePlaying(); ++i)
             game.Step(20);
         return window.IsCutscenePlaying();

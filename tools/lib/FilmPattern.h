@@ -21,8 +21,8 @@ public:
 
     // Fills planar 4:2:0 planes (chroma planes of half the size, rounded up) with frame `index` of
     // `frames` of the scene.
-    static void Fill(uint32_t scene, uint32_t index, uint32_t frames, uint32_t width, uint32_t height, uint8_t* y,
-                     int yStride, uint8_t* u, uint8_t* v, int uvStride);
+    static void Fill(uint32_t scene, uint32_t index, uint32_t frames, uint32_t width, uint32_t height,
+                     uint8_t* y, int yStride, uint8_t* u, uint8_t* v, int uvStride);
 };
 
 } // namespace mvtools
