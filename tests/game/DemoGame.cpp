@@ -12,6 +12,7 @@
 #include "game/menus/MainMenuWindow.h"
 #include "game/shell/GameApplication.h"
 #include "game/shell/GameWindow.h"
+#include "game/shell/GenericDialog.h"
 #include "game/shell/ProfileManager.h"
 #include "graphics/D3DDevice.h"
 #include "graphics/Renderer.h"
@@ -104,7 +105,7 @@ bool CDemoGame::EnterPlay()
     for (int i = 0; i < 100 && menu->GetLogoIntro(); ++i)
     {
         StepFor(600);
-        Click(int(design / 2), 384);
+        ClickDesign(int(design / 2), 384);
     }
     Step(20);
     const mv::gui::CBaseWidget* skip =
@@ -116,15 +117,17 @@ bool CDemoGame::EnterPlay()
         Step(20);
     if (!ClickWidget(menu->FindChild(mv::core::CAtom(mv::core::CFixedString("play_button")), false).get()))
         return false;
-    Step(20);
     if (auto* difficulty = dynamic_cast<game::CDifficultyWindow*>(menu->GetPopup().get()))
         ClickWidget(difficulty->FindChild(mv::core::CAtom(mv::core::CFixedString("ok")), false).get());
-    for (int i = 0; i < 10 && !Window(); ++i)
-        Step(20);
+    // A save that cannot be read is reported; OK begins a new game.
+    if (auto* message = dynamic_cast<game::CGenericDialog*>(menu->GetPopup().get()))
+        ClickWidget(message->FindChild(mv::core::CAtom(mv::core::CFixedString("ok_button")), false).get());
+    // The game window takes over in a frame of no time, so play starts where a test expects it.
+    Step(0);
     return Window() != nullptr;
 }
 
-void CDemoGame::Click(int x, int y)
+void CDemoGame::ClickDesign(int x, int y)
 {
     mv::gui::CInputRouter& router = m_App->GetInputRouter();
     mv::core::CPoint window;
@@ -147,7 +150,7 @@ bool CDemoGame::ClickWidget(const mv::gui::CBaseWidget* widget)
         return false;
     const mv::core::CPointF at = widget->GetAbsolutePosition(true);
     const mv::core::CPointF size = widget->GetSize();
-    Click(int(at.x + size.x / 2.0f), int(at.y + size.y / 2.0f));
+    ClickDesign(int(at.x + size.x / 2.0f), int(at.y + size.y / 2.0f));
     return true;
 }
 

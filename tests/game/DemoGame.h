@@ -49,8 +49,9 @@ public:
     // From the main menu into play as a player does: clicks through the logos, waits for (or skips)
     // the intro video, presses "play" and, for a new story, "ok" in the difficulty window.
     bool EnterPlay();
-    // A left click (move, press, release) at a point of the design space.
-    void Click(int x, int y);
+    // A left click (move, press, release) at a point of the design space, straight to the router
+    // without running a frame.
+    void ClickDesign(int x, int y);
     // Each character typed (WM_CHAR).
     void Type(const std::u16string& text);
     // A click on the middle of a widget; false when it is null.

@@ -43,7 +43,7 @@ void SkipLogos(CDemoGame& game)
     for (int i = 0; i < 20 && game.MainMenu()->GetLogoIntro(); ++i)
     {
         game.StepFor(600);
-        game.Click(683, 384);
+        game.ClickDesign(683, 384);
     }
     game.Step(20);
 }
