@@ -12,7 +12,6 @@
 #include "game/menus/MainMenuWindow.h"
 #include "game/shell/GameApplication.h"
 #include "game/shell/GameWindow.h"
-#include "game/shell/GenericDialog.h"
 #include "game/shell/ProfileManager.h"
 #include "graphics/D3DDevice.h"
 #include "graphics/Renderer.h"
@@ -105,7 +104,7 @@ bool CDemoGame::EnterPlay()
     for (int i = 0; i < 100 && menu->GetLogoIntro(); ++i)
     {
         StepFor(600);
-        ClickDesign(int(design / 2), 384);
+        Click(int(design / 2), 384);
     }
     Step(20);
     const mv::gui::CBaseWidget* skip =
@@ -117,22 +116,23 @@ bool CDemoGame::EnterPlay()
         Step(20);
     if (!ClickWidget(menu->FindChild(mv::core::CAtom(mv::core::CFixedString("play_button")), false).get()))
         return false;
+    Step(20);
     if (auto* difficulty = dynamic_cast<game::CDifficultyWindow*>(menu->GetPopup().get()))
         ClickWidget(difficulty->FindChild(mv::core::CAtom(mv::core::CFixedString("ok")), false).get());
-    // A save that cannot be read is reported; OK begins a new game.
-    if (auto* message = dynamic_cast<game::CGenericDialog*>(menu->GetPopup().get()))
-        ClickWidget(message->FindChild(mv::core::CAtom(mv::core::CFixedString("ok_button")), false).get());
-    // The game window takes over in a frame of no time, so play starts where a test expects it.
-    Step(0);
+    for (int i = 0; i < 10 && !Window(); ++i)
+        Step(20);
     return Window() != nullptr;
 }
 
-void CDemoGame::ClickDesign(int x, int y)
+void CDemoGame::MoveMouse(int x, int y)
+{
+    m_App->GetInputRouter().HandleMessage(nullptr, plat::WM_MOUSEMOVE, 0, WindowPoint(x, y));
+}
+
+void CDemoGame::Click(int x, int y)
 {
     mv::gui::CInputRouter& router = m_App->GetInputRouter();
-    mv::core::CPoint window;
-    router.GuiToScreen(window, mv::core::CPoint(x, y));
-    const int32_t where = int32_t((uint32_t(window.y) << 16) | (uint32_t(window.x) & 0xFFFF));
+    const int32_t where = WindowPoint(x, y);
     router.HandleMessage(nullptr, plat::WM_MOUSEMOVE, 0, where);
     router.HandleMessage(nullptr, plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, where);
     router.HandleMessage(nullptr, plat::WM_LBUTTONUP, 0, where);
@@ -150,7 +150,7 @@ bool CDemoGame::ClickWidget(const mv::gui::CBaseWidget* widget)
         return false;
     const mv::core::CPointF at = widget->GetAbsolutePosition(true);
     const mv::core::CPointF size = widget->GetSize();
-    ClickDesign(int(at.x + size.x / 2.0f), int(at.y + size.y / 2.0f));
+    Click(int(at.x + size.x / 2.0f), int(at.y + size.y / 2.0f));
     return true;
 }
 
@@ -186,18 +186,6 @@ std::vector<uint32_t> CDemoGame::Capture(uint32_t& width, uint32_t& height)
     m_App->RenderFrame();
     m_App->GetRenderer().CaptureBackBuffer(pixels, width, height, mv::core::CRect());
     return pixels;
-}
-
-void CDemoGame::MoveMouse(int x, int y)
-{
-    m_App->GetInputRouter().HandleMessage(nullptr, plat::WM_MOUSEMOVE, 0, (y << 16) | x);
-}
-
-void CDemoGame::Click(int x, int y)
-{
-    MoveMouse(x, y);
-    m_App->GetInputRouter().HandleMessage(nullptr, plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, (y << 16) | x);
-    m_App->GetInputRouter().HandleMessage(nullptr, plat::WM_LBUTTONUP, 0, (y << 16) | x);
 }
 
 std::vector<uint32_t> CDemoGame::CaptureDrawing(const std::function<void(mv::graphics::CRenderer&)>& draw,

@@ -49,9 +49,10 @@ public:
     // From the main menu into play as a player does: clicks through the logos, waits for (or skips)
     // the intro video, presses "play" and, for a new story, "ok" in the difficulty window.
     bool EnterPlay();
-    // A left click (move, press, release) at a point of the design space, straight to the router
-    // without running a frame.
-    void ClickDesign(int x, int y);
+    // Pointer input at a point of the design space, straight to the input router: a move, and a
+    // left click (move, press, release) within the current frame.
+    void MoveMouse(int x, int y);
+    void Click(int x, int y);
     // Each character typed (WM_CHAR).
     void Type(const std::u16string& text);
     // A click on the middle of a widget; false when it is null.
@@ -65,9 +66,6 @@ public:
     // time on the real clock again; the fixed steps go on from the real clock's reading.
     void FollowRealClock();
     std::vector<uint32_t> Capture(uint32_t& width, uint32_t& height);
-    // Pointer input in window pixels, as the window's messages bring it.
-    void MoveMouse(int x, int y);
-    void Click(int x, int y);
     // Two frames cleared to black with only `draw` in them (the first loads the textures it
     // draws); the second frame's pixels, 0xFFRRGGBB, top row first.
     std::vector<uint32_t> CaptureDrawing(const std::function<void(mv::graphics::CRenderer&)>& draw,

@@ -78,22 +78,22 @@ TEST_F(LogoIntroTest, ALongFrameCountsAsOneHundredMilliseconds)
 TEST_F(LogoIntroTest, AClickSkipsOneLogoAtMostEveryHalfSecond)
 {
     m_Game.StepFor(500);
-    m_Game.ClickDesign(683, 384);
+    m_Game.Click(683, 384);
     EXPECT_EQ(m_Intro->GetLogoCount(), 5u) << "not yet more than 500 ms";
     m_Game.Step(20);
-    m_Game.ClickDesign(683, 384);
+    m_Game.Click(683, 384);
     EXPECT_EQ(m_Intro->GetLogoCount(), 4u);
     EXPECT_EQ(m_Intro->GetElapsed(), 0.0f);
     m_Game.StepFor(400);
-    m_Game.ClickDesign(683, 384);
+    m_Game.Click(683, 384);
     EXPECT_EQ(m_Intro->GetLogoCount(), 4u);
     m_Game.StepFor(200);
-    m_Game.ClickDesign(683, 384);
+    m_Game.Click(683, 384);
     EXPECT_EQ(m_Intro->GetLogoCount(), 3u);
     for (int i = 0; i < 3; ++i)
     {
         m_Game.StepFor(520);
-        m_Game.ClickDesign(683, 384);
+        m_Game.Click(683, 384);
     }
     // The last logo was clicked away: finished on the next update, then removed by the menu.
     EXPECT_EQ(m_Intro->GetLogoCount(), 0u);

@@ -46,7 +46,7 @@ void SkipLogos(CDemoGame& game)
     for (int i = 0; i < 20 && game.MainMenu()->GetLogoIntro(); ++i)
     {
         game.StepFor(600);
-        game.ClickDesign(683, 384);
+        game.Click(683, 384);
     }
     game.Step(20);
 }
@@ -144,7 +144,7 @@ TEST(MainMenuTest, TheSkipButtonEndsTheVideoAndOtherPressesWaitForIt)
     {
         game.Step(20);
         if (i % 26 == 25)
-            game.ClickDesign(683, 384);
+            game.Click(683, 384);
     }
     ASSERT_TRUE(menu.IsVideoPlaying());
     ASSERT_GT(menu.GetRemainingVideoTime(), CMainMenuWindow::kButtonsUsableAt);

@@ -51,7 +51,7 @@ protected:
         for (int i = 0; i < 20 && Menu().GetLogoIntro(); ++i)
         {
             m_Game.StepFor(600);
-            m_Game.ClickDesign(683, 384);
+            m_Game.Click(683, 384);
         }
         for (int i = 0; i < 6000 && Menu().IsVideoPlaying(); ++i)
             m_Game.Step(20);
