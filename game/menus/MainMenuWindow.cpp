@@ -8,9 +8,13 @@
 #include "core/TimeSystem.h"
 #include "game/menus/Branch.h"
 #include "game/menus/ChapterPacks.h"
+#include "game/menus/CreditsWindow.h"
 #include "game/menus/DifficultyWindow.h"
+#include "game/menus/ExtrasWindow.h"
 #include "game/menus/MenuTemplate.h"
+#include "game/menus/MoreGamesFeed.h"
 #include "game/menus/NameInText.h"
+#include "game/menus/OptionsWindow.h"
 #include "game/menus/ProfilesWindow.h"
 #include "game/minigames/DesignSize.h"
 #include "game/shell/GameWindow.h"
@@ -73,12 +77,14 @@ CProfile* CurrentProfile()
 } // namespace
 
 CMainMenuWindow::CMainMenuWindow(bool profileExisted, bool atStartUp)
-    : CBaseWindow(Name("")), m_Video(std::make_unique<mv::graphics::CWebMOpaqueVideo>()),
+    : CBaseWindow(Name("")), m_Feed(std::make_unique<CMoreGamesFeed>()),
+      m_Video(std::make_unique<mv::graphics::CWebMOpaqueVideo>()),
       m_Clip(std::make_unique<mv::misc::anim::CClip>()), m_ProfileExisted(profileExisted)
 {
     LoadMenuTemplate(*this, "main_menu_window");
     m_WelcomeLabel = dynamic_cast<mv::gui::CLabelWidget*>(Child("welcome_label"));
     m_ChangePlayer = Child("change_player_button");
+    m_FeedLoaded = m_Feed->Load(this);
     if (!m_FeedLoaded)
         Place("more_games_button", kAway, kAway);
     if (atStartUp)
@@ -385,6 +391,17 @@ void CMainMenuWindow::OnChildEvent(const char* eventName, mv::gui::CWidget* send
         RefreshProfile();
         LayoutButtons();
     }
+    else if (mv::gui::EqualsIgnoreCase(eventName, CMoreGamesFeed::GetOpenLinkEvent()))
+    {
+        if (GetPopup())
+            ClosePopup();
+        m_Feed->OpenSelectedLink();
+    }
+    else if (mv::gui::EqualsIgnoreCase(eventName, CMoreGamesFeed::GetDestroyedEvent()))
+    {
+        if (GetPopup())
+            ClosePopup();
+    }
     else if (mv::gui::EqualsIgnoreCase(eventName, "pressed"))
     {
         OnButton(sender);
@@ -410,8 +427,22 @@ void CMainMenuWindow::OnButton(mv::gui::CWidget* sender)
         OnBonus();
     else if (IsMenuChild(sender, "play_button"))
         OnPlay();
+    else if (IsMenuChild(sender, "options_button"))
+        ShowPopup(new COptionsWindow());
+    else if (IsMenuChild(sender, "credits_btn"))
+        ShowPopup(new CCreditsWindow());
+    else if (IsMenuChild(sender, "extras_button"))
+    {
+        MountPackOnce("game6.pack");
+        ShowPopup(new CExtrasWindow());
+    }
     else if (IsMenuChild(sender, "quit_button"))
         AskQuit();
+    else if (IsMenuChild(sender, "more_games_button"))
+    {
+        if (m_FeedLoaded)
+            m_Feed->OpenDialog();
+    }
     else if (IsMenuChild(sender, "skip_btn"))
         m_RemainingVideo = -1;
 }

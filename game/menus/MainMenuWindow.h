@@ -24,6 +24,7 @@ namespace game
 {
 
 class CBranch;
+class CMoreGamesFeed;
 
 // The root window whenever no game is played. At start-up it shows the logos (once per run), then
 // the intro video over the animated background, fading its buttons in; then the player starts or
@@ -71,6 +72,7 @@ public:
     int32_t GetVideoAlpha() const { return m_VideoAlpha; }
     CBranch* GetLogoIntro() const { return m_LogoIntro; }
     bool IsFeedLoaded() const { return m_FeedLoaded; }
+    CMoreGamesFeed& GetFeed() const { return *m_Feed; }
 
 private:
     mv::gui::CWidget* Child(const char* id) const;
@@ -92,6 +94,7 @@ private:
     mv::gui::CLabelWidget* m_WelcomeLabel = nullptr;
     mv::gui::CWidget* m_ChangePlayer = nullptr;
     uint32_t m_MenuSound = 0;
+    std::unique_ptr<CMoreGamesFeed> m_Feed;
     bool m_FeedLoaded = false;
     std::unique_ptr<mv::graphics::CWebMOpaqueVideo> m_Video;
     std::unique_ptr<mv::misc::anim::CClip> m_Clip;

@@ -3,7 +3,10 @@
 #include "game/menus/MainMenuWindow.h"
 
 #include "game/menus/Branch.h"
+#include "game/menus/CreditsWindow.h"
 #include "game/menus/DifficultyWindow.h"
+#include "game/menus/ExtrasWindow.h"
+#include "game/menus/OptionsWindow.h"
 #include "game/shell/GameApplication.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/GenericDialog.h"
@@ -118,6 +121,68 @@ TEST(MainMenuTest, QuitAsksFirstAndYesWritesTheSettings)
     game.ClickWidget(Child(*menu.GetPopup(), "yes_button"));
     // No game to save from the menu, but the players and the settings are written.
     EXPECT_TRUE(std::filesystem::exists(game.SavesFile("settings.xml")));
+}
+
+TEST(MainMenuTest, TheSkipButtonEndsTheVideoAndOtherPressesWaitForIt)
+{
+    mvtest::CTempDir player;
+    ASSERT_TRUE(mvtest::RunInChildProcess(
+        [&player]
+        {
+            CDemoGame game(player.Path());
+            game.AskForWindow();
+            if (!game.StartAtMenu())
+                return false;
+            game.Quit();
+            return true;
+        }));
+    CDemoGame game(player.Path());
+    ASSERT_TRUE(game.StartAtMenu());
+    CMainMenuWindow& menu = *game.MainMenu();
+    game.Step(20);
+    for (int i = 0; i < 2000 && menu.GetLogoIntro(); ++i)
+    {
+        game.Step(20);
+        if (i % 26 == 25)
+            game.Click(683, 384);
+    }
+    ASSERT_TRUE(menu.IsVideoPlaying());
+    ASSERT_GT(menu.GetRemainingVideoTime(), CMainMenuWindow::kButtonsUsableAt);
+    const mv::gui::CWidget* skip = Child(menu, "skip_btn");
+    EXPECT_EQ(skip->GetFlags() & mv::gui::WIDGET_HIDDEN, 0u);
+    // Other buttons wait for the video.
+    game.ClickWidget(Child(menu, "play_button"));
+    EXPECT_EQ(menu.GetPopup(), nullptr);
+    EXPECT_FALSE(menu.IsStarting());
+    game.ClickWidget(skip);
+    EXPECT_EQ(menu.GetRemainingVideoTime(), -1);
+    game.Step(20);
+    EXPECT_FALSE(menu.IsVideoPlaying());
+    EXPECT_NE(skip->GetFlags() & mv::gui::WIDGET_HIDDEN, 0u);
+    const mv::gui::CWidget* play = Child(menu, "play_button");
+    EXPECT_EQ(play->GetColor().a, 255);
+    EXPECT_EQ(play->GetFlags() & mv::gui::WIDGET_DISABLED, 0u);
+}
+
+TEST(MainMenuTest, OptionsCreditsAndExtrasOpenOneAtATime)
+{
+    CDemoGame game;
+    game.AskForWindow();
+    ASSERT_TRUE(game.StartAtMenu());
+    CMainMenuWindow& menu = *game.MainMenu();
+    SkipLogos(game);
+    WaitForButtons(game);
+    ASSERT_TRUE(game.ClickWidget(Child(menu, "options_button")));
+    EXPECT_NE(dynamic_cast<game::COptionsWindow*>(menu.GetPopup().get()), nullptr);
+    menu.ClosePopup();
+    ASSERT_TRUE(game.ClickWidget(Child(menu, "credits_btn")));
+    EXPECT_NE(dynamic_cast<game::CCreditsWindow*>(menu.GetPopup().get()), nullptr);
+    menu.ClosePopup();
+    ASSERT_TRUE(game.ClickWidget(Child(menu, "extras_button")));
+    EXPECT_NE(dynamic_cast<game::CExtrasWindow*>(menu.GetPopup().get()), nullptr);
+    // The demo's feed is valid: its button stands at its place.
+    if (menu.IsFeedLoaded())
+        EXPECT_EQ(Child(menu, "more_games_button")->GetPosition().x, 832.0f);
 }
 
 TEST(MainMenuTest, ANarrowDesignShiftsEveryFixedPlaceLeft)
