@@ -243,7 +243,8 @@ void CGameHud::PushState(uint32_t state)
         return;
     if (m_Top + 1 >= kStackSize)
     {
-        mv::core::CLog::Instance().Write("game", 2, "HUD state %u not pushed: the state stack is full.", state);
+        mv::core::CLog::Instance().Write("game", 2, "HUD state %u not pushed: the state stack is full.",
+                                         state);
         return;
     }
     m_States[++m_Top] = state;
@@ -273,7 +274,8 @@ void CGameHud::Save(qe::CStateBuffer& buffer) const
 bool CGameHud::Load(qe::CStateReader& reader, qe::CLevel* level)
 {
     return m_Inventory.Load(reader, level) && m_HintButton.Load(reader) && m_Notepad.Load(reader) &&
-           m_News.Load(reader) && m_ItemRing.Load(reader, level) && m_Map.Load(reader) && m_Guide.Load(reader);
+           m_News.Load(reader) && m_ItemRing.Load(reader, level) && m_Map.Load(reader) &&
+           m_Guide.Load(reader);
 }
 
 } // namespace game

@@ -56,7 +56,8 @@ public:
     {
         CPoint window;
         m_Game.App().GetInputRouter().GuiToScreen(window, point);
-        mv::core::CStandaloneApplicationWindows* host = mv::core::CStandaloneApplicationWindows::GetInstance();
+        mv::core::CStandaloneApplicationWindows* host =
+            mv::core::CStandaloneApplicationWindows::GetInstance();
         host->WindowProc(host->GetWindowHandle(), message, buttons, (window.y << 16) | (window.x & 0xFFFF));
         m_Game.Step(20);
     }
@@ -140,7 +141,8 @@ TEST(HudDemoTest, AKeyIsTakenFliesIntoTheInventoryAndOpensTheDoor)
     game.StepFor(200);
     EXPECT_EQ(inventory.GetCount(), 0u) << "used up";
     EXPECT_TRUE(player.Hud().GetItemRingCursor()->IsEmpty());
-    EXPECT_EQ(std::u16string(player.Hud().GetReplicaBubble()->GetText()), u"The key fits! The door swings open.");
+    EXPECT_EQ(std::u16string(player.Hud().GetReplicaBubble()->GetText()),
+              u"The key fits! The door swings open.");
 }
 
 TEST(HudDemoTest, APressThatNothingTakesReturnsTheCarriedItem)
@@ -318,4 +320,3 @@ TEST(HudDemoTest, ABadHintStateInTheSaveFallsBackToTheBackup)
 }
 
 } // namespace
-

@@ -53,7 +53,8 @@ protected:
     {
         CPoint window;
         m_Game.App().GetInputRouter().GuiToScreen(window, point);
-        mv::core::CStandaloneApplicationWindows* host = mv::core::CStandaloneApplicationWindows::GetInstance();
+        mv::core::CStandaloneApplicationWindows* host =
+            mv::core::CStandaloneApplicationWindows::GetInstance();
         host->WindowProc(host->GetWindowHandle(), message, buttons, (window.y << 16) | (window.x & 0xFFFF));
         m_Game.Step(20);
     }
@@ -113,7 +114,8 @@ TEST_F(HudPanelsTest, AReplicaStaysFiftyMillisecondsACharacterAndAtLeastFiveSeco
 TEST_F(HudPanelsTest, AReplicaThatNeedsSeventyUnitsIsLaidOutNineHundredWide)
 {
     game::CReplicaBubble& bubble = *Hud().GetReplicaBubble();
-    const int frameHeight = mv::graphics::CTextureManager::Instance().FindTexture("windows_window_replica")->GetHeight();
+    const int frameHeight =
+        mv::graphics::CTextureManager::Instance().FindTexture("windows_window_replica")->GetHeight();
     bubble.SayText(u"The door is locked.");
     EXPECT_EQ(bubble.GetTextRect().width, 700);
     EXPECT_EQ(bubble.GetTextRect().x, 333);
@@ -131,7 +133,8 @@ TEST_F(HudPanelsTest, AReplicaThatNeedsSeventyUnitsIsLaidOutNineHundredWide)
 TEST_F(HudPanelsTest, AHelpBubbleStandsOnItsArrowWhateverItsText)
 {
     game::CReplicaBubble& bubble = *Hud().GetReplicaBubble();
-    const int frameHeight = mv::graphics::CTextureManager::Instance().FindTexture("windows_bubblehelp")->GetHeight();
+    const int frameHeight =
+        mv::graphics::CTextureManager::Instance().FindTexture("windows_bubblehelp")->GetHeight();
     for (const std::u16string& text : {std::u16string(u"Here."), Text(300)})
     {
         bubble.SayHelpText(text.c_str(), 500, 400);
@@ -176,8 +179,9 @@ TEST_F(HudPanelsTest, TheQuestSpeaksThroughTheReplica)
 TEST_F(HudPanelsTest, EightItemsScrollByTheLastThreeCells)
 {
     game::CInventoryPanel& inventory = *Hud().GetInventory();
-    const char* paths[] = {"l1_garden/key", "l1_mailbox/letter", "l1_mailbox/coin", "l1_cabinet/crank",
-                           "l1_cabinet/cabinet_panel", "l1_attic/hog1_cup", "l1_attic/hog1_bell", "l1_attic/hog1_hat"};
+    const char* paths[] = {"l1_garden/key",      "l1_mailbox/letter",        "l1_mailbox/coin",
+                           "l1_cabinet/crank",   "l1_cabinet/cabinet_panel", "l1_attic/hog1_cup",
+                           "l1_attic/hog1_bell", "l1_attic/hog1_hat"};
     for (int i = 0; i < 5; ++i)
         inventory.AddItem(Object(paths[i]), false);
     const mv::core::CPointF anchor = inventory.GetAnchor();
@@ -203,7 +207,8 @@ TEST_F(HudPanelsTest, TwentyCellsHoldTwentyItemsAndARemovalClosesTheGap)
 {
     game::CInventoryPanel& inventory = *Hud().GetInventory();
     std::vector<qe::CSceneObject*> items;
-    for (const char* scene : {"l1_garden", "l1_mailbox", "l1_hall", "l1_cabinet", "l1_attic", "l1_attic_chest"})
+    for (const char* scene :
+         {"l1_garden", "l1_mailbox", "l1_hall", "l1_cabinet", "l1_attic", "l1_attic_chest"})
     {
         const qe::CScene* found = Window().GetLevel()->FindScene(scene);
         for (const auto& object : found->GetObjects())
@@ -416,7 +421,8 @@ TEST_F(HudPanelsTest, TheHudSwitchedOffNeitherUpdatesNorTakesInput)
 
 TEST_F(HudPanelsTest, OpenPanelStatesSwallowEveryPressAndMove)
 {
-    for (uint32_t state : {game::CGameHud::StateNotepad, game::CGameHud::StateMap, game::CGameHud::StateGuide})
+    for (uint32_t state :
+         {game::CGameHud::StateNotepad, game::CGameHud::StateMap, game::CGameHud::StateGuide})
     {
         Hud().PushState(state);
         EXPECT_TRUE(Hud().OnMouseDown(CPoint(683, 300))) << state;
