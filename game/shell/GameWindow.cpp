@@ -1,5 +1,6 @@
 #include "game/shell/GameWindow.h"
 
+#include "anim/Clip.h"
 #include "core/Application.h"
 #include "core/Checksum.h"
 #include "core/Color.h"
@@ -10,8 +11,12 @@
 #include "core/Quad.h"
 #include "core/Settings.h"
 #include "core/TimeSystem.h"
+#include "game/menus/MainMenuWindow.h"
 #include "game/minigames/Hog.h"
 #include "game/minigames/HogItemList.h"
+#include "game/shell/GameCommands.h"
+#include "game/shell/GameOptionsWindow.h"
+#include "game/shell/GenericDialog.h"
 #include "game/shell/ProfileManager.h"
 #include "game/shell/SaveGameFile.h"
 #include "graphics/CursorManager.h"
@@ -23,10 +28,12 @@
 #include "quest/Scene.h"
 #include "quest/StateBuffer.h"
 #include "quest/StateReader.h"
+#include "quest/VideoObject.h"
 #include "sound/AudioManager.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 namespace game
 {
@@ -42,6 +49,7 @@ constexpr uint32_t kMinisceneFlag = 2;
 constexpr uint32_t kKeyF1 = 10015;
 constexpr uint32_t kKeySpace = 10010;
 constexpr int kReferenceWidth = 1366;
+constexpr int kSkipTutorialTextId = 1883;
 const mv::core::CRect kTutorialZoneA(649, 619, 142, 28);
 const mv::core::CRect kTutorialZoneB(236, 79, 110, 122);
 
@@ -94,6 +102,8 @@ CGameWindow::CGameWindow()
     : CBaseWindow(mv::core::CFixedString("")), m_StateBuffer(std::make_unique<qe::CStateBuffer>())
 {
     g_Current = this;
+    ClearAnimationSkippable();
+    LoadTutorialClip();
     LoadTemplate();
     PlaceSkipTutorialButton();
     SetChildFlags("skip_tutorial", kHiddenAndDisabled, true);
@@ -105,7 +115,6 @@ CGameWindow::CGameWindow()
 
 CGameWindow::~CGameWindow()
 {
-    StopSyncedSounds();
     ReplaceLevel(nullptr);
     if (g_Current == this)
         g_Current = nullptr;
@@ -224,6 +233,8 @@ void CGameWindow::ReplaceLevel(std::unique_ptr<qe::CLevel> level)
 {
     if (m_Level)
         m_Hud.DropLevel(m_Level.get());
+    // The synced sounds name videos of the old level.
+    StopSyncedSounds();
     m_SceneStack.Clear();
     // The minigames and the ambient sounds point into the old level's scenes.
     m_Minigames.Clear();
@@ -257,8 +268,8 @@ void CGameWindow::ReturnToMainMenu()
     audio.StopAll();
     audio.StopGroup(Name("sound"), 500.0f);
     audio.StopGroup(Name("music"), 500.0f);
-    // The front-end menus are not part of this game yet: leaving play ends the program.
-    Application().Quit();
+    // Back to the main menu, without logos or intro video.
+    Application().SetRootWindow(boost::intrusive_ptr<CMainMenuWindow>(new CMainMenuWindow(true, false)));
 }
 
 void CGameWindow::FinishLastLevel()
@@ -328,7 +339,7 @@ void CGameWindow::FollowScenesWithAmbientSounds()
 
 // --- Sounds restarted in step with looping videos ---
 
-void CGameWindow::AddSyncedSound(const char* soundName, qe::CSceneObject* video, uint32_t period)
+void CGameWindow::AddSyncedSound(const char* soundName, qe::CVideoObject* video, uint32_t period)
 {
     // A period of 0 would restart the sound every frame.
     if (period == 0)
@@ -353,7 +364,11 @@ void CGameWindow::ResumeSyncedSounds()
 void CGameWindow::StopSyncedSounds()
 {
     for (const SSyncedSound& sound : m_SyncedSounds)
+    {
+        if (sound.video)
+            sound.video->Stop();
         StopSoundsOfName(sound.soundName);
+    }
     m_SyncedSounds.clear();
     m_SyncedSoundsPaused = false;
 }
@@ -530,6 +545,41 @@ void CGameWindow::ShowNextTutorial()
         return;
     }
     ShowSkipTutorialButton(m_TutorialStep != 1 && m_TutorialStep != 3);
+    LoadTutorialClip();
+}
+
+void CGameWindow::LoadTutorialClip()
+{
+    if (!m_TutorialClip)
+        m_TutorialClip = std::make_unique<mv::misc::anim::CClip>();
+    char name[32];
+    std::snprintf(name, sizeof(name), "tutorial_%d", m_TutorialStep + 1);
+    m_TutorialClip->Load(Name(name), true);
+    PlaceTutorialClip();
+}
+
+// The first pictures of the tutorial are drawn for the 1366-wide space and stay centred on it.
+void CGameWindow::PlaceTutorialClip()
+{
+    const mv::core::CPoint design = DesignSize();
+    float x = float(design.x / 2);
+    if (m_TutorialStep == 0 || m_TutorialStep == 2)
+        x += float((kReferenceWidth - design.x) / 2);
+    m_TutorialClip->SetPosition(mv::core::CPointF(x, float(design.y / 2)));
+}
+
+// After a finished tutorial its last picture fades out over the end of the countdown.
+void CGameWindow::RenderTutorialClip(mv::graphics::CRenderer& renderer)
+{
+    if (!m_TutorialClip || (m_TutorialStep < 0 && m_TutorialCountdown <= 0))
+        return;
+    if (m_TutorialStep == -1 && m_TutorialCountdown < 5000)
+    {
+        const int32_t alpha = (7500 - m_TutorialCountdown) * 255 / 7500;
+        m_TutorialClip->SetColor(mv::core::CColor((uint32_t(alpha) << 24) | 0xFFFFFFu));
+        return;
+    }
+    m_TutorialClip->Draw(renderer);
 }
 
 void CGameWindow::FinishTutorial()
@@ -576,6 +626,9 @@ void CGameWindow::NormaliseTutorialStep()
     ShowSkipTutorialButton(m_TutorialStep >= 0);
     if (m_TutorialStep >= 0)
         PlaceSkipTutorialButton();
+    LoadTutorialClip();
+    const mv::core::CPoint design = DesignSize();
+    m_TutorialClip->SetPosition(mv::core::CPointF(float(design.x / 2), float(design.y / 2)));
     SetChildFlags("skip_btn", kHiddenAndDisabled, true);
 }
 
@@ -589,28 +642,41 @@ void CGameWindow::ShowHogAchievement()
         return;
     uint16_t& detective = settings->counters[5];
     uint16_t& sniper = settings->counters[7];
+    const char* clip = "achive_detective";
     if (detective == 1 && sniper == 1)
     {
         detective = 2;
         sniper = 2;
+        clip = "achive_detective_sniper";
     }
     else if (sniper != 1)
         ++detective;
     else
+    {
         ++sniper;
-    StartAchievement();
+        clip = "achive_sniper";
+    }
+    StartAchievement(clip);
 }
 
 void CGameWindow::ShowSpeedAchievement()
 {
-    StartAchievement();
+    StartAchievement("extras_speed");
 }
 
-void CGameWindow::StartAchievement()
+void CGameWindow::StartAchievement(const char* clipName)
 {
     m_AchievementShowing = true;
     m_AchievementElapsed = 0;
     m_AchievementDuration = kAchievementTime;
+    if (!m_AchievementClip)
+        m_AchievementClip = std::make_unique<mv::misc::anim::CClip>();
+    m_AchievementClip->Load(Name(clipName), true);
+    const mv::core::CPoint design = DesignSize();
+    m_AchievementClip->SetPosition(mv::core::CPointF(float(design.x / 2), float(design.y / 2)));
+    m_AchievementClip->Seek(0);
+    m_AchievementClip->Play();
+    m_AchievementClip->Update();
 }
 
 // --- Layout and buttons ---
@@ -637,6 +703,8 @@ void CGameWindow::UpdateLayout()
     m_SceneStack.UpdateLayout();
     m_Hud.UpdateLayout();
     PlaceSkipTutorialButton();
+    if (m_TutorialClip && m_TutorialStep >= 0)
+        PlaceTutorialClip();
 }
 
 bool CGameWindow::TakeAnimationSkipPress()
@@ -664,7 +732,12 @@ void CGameWindow::OnUpdate()
     {
         m_AchievementElapsed += std::min(delta, 100);
         if (m_AchievementElapsed >= m_AchievementDuration)
+        {
             m_AchievementShowing = false;
+            m_AchievementClip.reset();
+        }
+        else if (m_AchievementClip)
+            m_AchievementClip->Update();
     }
     bool frameEnds = false;
     UpdateNextLevel(frameEnds);
@@ -675,6 +748,8 @@ void CGameWindow::OnUpdate()
         CBaseWindow::OnUpdate();
         return;
     }
+    if (m_TutorialStep >= 0 && m_TutorialClip)
+        m_TutorialClip->Update();
     m_Level->UpdateScripts();
     if (m_Hud.GetState() != CGameHud::StateNotepad)
         m_SceneStack.Update();
@@ -807,6 +882,8 @@ void CGameWindow::Render(mv::graphics::CRenderer* renderer)
         renderer->FillQuad(mv::core::CQuad(0.0f, 0.0f, float(design.x + 400), float(design.y + 400)),
                            mv::core::CColor(static_cast<uint32_t>(m_FadeAlpha) << 24));
     }
+    if (m_AchievementShowing && m_AchievementClip)
+        m_AchievementClip->Draw(*renderer);
 }
 
 void CGameWindow::RenderPlay(mv::graphics::CRenderer& renderer)
@@ -824,7 +901,11 @@ void CGameWindow::RenderPlay(mv::graphics::CRenderer& renderer)
     m_Minigames.Render(renderer);
     if (zoom)
         renderer.PopTransform();
+    RenderTutorialClip(renderer);
     m_Hud.Render(renderer);
+    // These two steps point at parts of the HUD and are drawn above it.
+    if ((m_TutorialStep == 1 || m_TutorialStep == 3) && m_TutorialClip)
+        m_TutorialClip->Draw(renderer);
     CBaseWindow::Render(&renderer);
 }
 
@@ -958,13 +1039,42 @@ void CGameWindow::OnChildEvent(const char* eventName, mv::gui::CWidget* sender)
 {
     if (!sender || !eventName || !IsEvent(eventName, "pressed"))
         return;
-    if (!(sender->GetId() == "skip_btn"))
-        return;
-    // The button stands over the cutscene's skip area and takes its presses.
+    const mv::core::CAtom& id = sender->GetId();
+    if (id == "menu_button")
+        OpenMenu();
+    else if (id == "skip_tutorial")
+        AskToSkipTutorial();
+    else if (id == "skip_btn")
+        PressSkip();
+}
+
+void CGameWindow::PressSkip()
+{
+    // The skip button stands over the cutscene's skip area and takes its presses.
     if (m_Cutscenes.IsSkippable())
         m_Cutscenes.Skip();
     else
         m_AnimationSkipPressed = true;
+}
+
+// The game pauses under the menu: its snapshot is taken first, so that a quit from the menu saves
+// the game as it stood.
+void CGameWindow::OpenMenu()
+{
+    if (m_Level)
+        m_Level->StoreState();
+    mv::sound::CAudioManager::Instance().PauseAll(true);
+    PlayInterfaceSound("main_menu_options");
+    m_MenuOpen = true;
+    m_ScenesFrozen = true;
+    ShowPopup(new CGameOptionsWindow());
+}
+
+void CGameWindow::AskToSkipTutorial()
+{
+    boost::intrusive_ptr<CGenericDialog> dialog = CGenericDialog::Create(CGenericDialog::ButtonsYesNo);
+    dialog->SetMessage(kSkipTutorialTextId).SetYesHandler([](CGenericDialog&) { OnSkipTutorialConfirmed(); });
+    ShowPopup(dialog);
 }
 
 } // namespace game

@@ -18,12 +18,18 @@
 #include <string>
 #include <vector>
 
+namespace mv::misc::anim
+{
+class CClip;
+}
+
 namespace qe
 {
 class CLevel;
 class CScene;
 class CSceneObject;
 class CStateBuffer;
+class CVideoObject;
 } // namespace qe
 
 namespace game
@@ -78,7 +84,7 @@ public:
     void CancelHint();
 
     // --- Sounds restarted in step with looping videos ---
-    void AddSyncedSound(const char* soundName, qe::CSceneObject* video, uint32_t period);
+    void AddSyncedSound(const char* soundName, qe::CVideoObject* video, uint32_t period);
     void PauseSyncedSounds();
     void ResumeSyncedSounds();
     void StopSyncedSounds();
@@ -154,12 +160,14 @@ private:
     struct SSyncedSound
     {
         mv::core::CFixedString soundName;
-        qe::CSceneObject* video;
+        qe::CVideoObject* video;
         uint32_t period;
         uint32_t elapsed;
     };
 
     void LoadTemplate();
+    void OpenMenu();
+    void AskToSkipTutorial();
     void SetChildFlags(const char* id, uint32_t flags, bool set);
     mv::gui::CWidget* FindWidget(const char* id) const;
     void PlaceSkipTutorialButton();
@@ -176,6 +184,13 @@ private:
     void UpdateSyncedSounds(uint32_t delta);
     void StartAchievement();
     void RenderPlay(mv::graphics::CRenderer& renderer);
+    void StartAchievement(const char* clipName);
+    // The skip button skips a skippable cutscene, else the video a script waits for.
+    void PressSkip();
+    // The tutorial clip of the current step, at its place on the design space.
+    void LoadTutorialClip();
+    void PlaceTutorialClip();
+    void RenderTutorialClip(mv::graphics::CRenderer& renderer);
     bool IsHogBlockingPresses() const;
     bool RoutePressToSceneStack(const mv::core::CPoint& point);
     mv::core::CFixedString GetCarriedItem() { return m_Hud.GetItemRingCursor()->GetObjectName(); }
@@ -197,6 +212,7 @@ private:
     int32_t m_FadeAlpha = 0;
     bool m_AnimationSkipPressed = false;
     int32_t m_TutorialStep = -1;
+    std::unique_ptr<mv::misc::anim::CClip> m_TutorialClip;
     int32_t m_TutorialCountdown = 0;
     CMusicTracks m_MusicTracks;
     mv::core::CPointF m_ZoomCentre;
@@ -217,6 +233,7 @@ private:
     bool m_AchievementShowing = false;
     int32_t m_AchievementElapsed = 0;
     int32_t m_AchievementDuration = 0;
+    std::unique_ptr<mv::misc::anim::CClip> m_AchievementClip;
 };
 
 } // namespace game
