@@ -171,7 +171,8 @@ public:
 class CSayCommand : public CInstantCommand
 {
 public:
-    CSayCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host) : CInstantCommand(node, scene, host)
+    CSayCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host)
     {
         if (Count() == 1 && Window())
             Window()->GetHud().GetReplicaBubble()->Say(uint32_t(IntArg(1)));

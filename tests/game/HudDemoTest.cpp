@@ -56,7 +56,8 @@ public:
     {
         CPoint window;
         m_Game.App().GetInputRouter().GuiToScreen(window, point);
-        mv::core::CStandaloneApplicationWindows* host = mv::core::CStandaloneApplicationWindows::GetInstance();
+        mv::core::CStandaloneApplicationWindows* host =
+            mv::core::CStandaloneApplicationWindows::GetInstance();
         host->WindowProc(host->GetWindowHandle(), message, buttons, (window.y << 16) | (window.x & 0xFFFF));
         m_Game.Step(20);
     }
@@ -140,7 +141,8 @@ TEST(HudDemoTest, AKeyIsTakenFliesIntoTheInventoryAndOpensTheDoor)
     game.StepFor(200);
     EXPECT_EQ(inventory.GetCount(), 0u) << "used up";
     EXPECT_TRUE(player.Hud().GetItemRingCursor()->IsEmpty());
-    EXPECT_EQ(std::u16string(player.Hud().GetReplicaBubble()->GetText()), u"The key fits! The door swings open.");
+    EXPECT_EQ(std::u16string(player.Hud().GetReplicaBubble()->GetText()),
+              u"The key fits! The door swings open.");
 }
 
 TEST(HudDemoTest, APressThatNothingTakesReturnsTheCarriedItem)
@@ -201,9 +203,36 @@ TEST(HudDemoTest, AHintInTheAtticMarksAnItemToFind)
     ASSERT_EQ(player.Hud().GetState(), game::CGameHud::StateHog);
     game::CHintButton& hint = *player.Hud().GetHintButton();
     player.Click(CPoint(hint.GetArea().x + 40, hint.GetArea().y + 60));
-    EXPECT_EQ(hint.GetState(), game::CHintButton::StateActivation);
-    ASSERT_NE(hint.GetMarkTarget(0), nullptr);
-    EXPECT_NE(std::string(hint.GetMarkTarget(0)->GetId()).find("hog1_"), std::string::npos);
+    // The item is drawn at random: one in the closed chest is shown by the chest, which costs
+    // nothing; one in the attic itself uses the hint up.
+    const qe::CSceneObject* item = hint.GetMarkTarget(0);
+    ASSERT_NE(item, nullptr);
+    EXPECT_NE(std::string(item->GetId()).find("hog1_"), std::string::npos);
+    const bool inChest = std::string(item->GetScene()->GetName().CStr()) == "l1_attic_chest";
+    EXPECT_EQ(hint.GetState(), inChest ? game::CHintButton::StateReady : game::CHintButton::StateActivation);
+}
+
+TEST(HudDemoTest, TheNextLevelLeavesNothingOfTheOldOneInTheHud)
+{
+    CDemoGame game;
+    game.AskForWindow();
+    ASSERT_TRUE(game.Start());
+    CPlayer player(game);
+    player.Idle();
+    player.TakeKey();
+    game::CGameHud& hud = player.Hud();
+    hud.GetItemRingCursor()->Take(player.Object("l1_garden/key"), false);
+    hud.GetHintButton()->SetState(game::CHintButton::StateActivation);
+    ASSERT_NE(hud.GetHintButton()->GetMarkTarget(0), nullptr);
+    ASSERT_TRUE(player.Window().StartLevelByIndex(1));
+    EXPECT_TRUE(hud.GetItemRingCursor()->IsEmpty());
+    EXPECT_EQ(hud.GetInventory()->GetCount(), 0u);
+    EXPECT_EQ(hud.GetHintButton()->GetMarkTarget(0), nullptr);
+    // Frames of the new level run with nothing of the old one left to reach.
+    game.StepFor(500);
+    player.Move(kInventoryEdge);
+    game.StepFor(400);
+    EXPECT_EQ(hud.GetInventory()->GetState(), game::CInventoryPanel::StateOpen);
 }
 
 std::filesystem::path SaveFile(const std::filesystem::path& player)

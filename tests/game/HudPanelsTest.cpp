@@ -53,7 +53,8 @@ protected:
     {
         CPoint window;
         m_Game.App().GetInputRouter().GuiToScreen(window, point);
-        mv::core::CStandaloneApplicationWindows* host = mv::core::CStandaloneApplicationWindows::GetInstance();
+        mv::core::CStandaloneApplicationWindows* host =
+            mv::core::CStandaloneApplicationWindows::GetInstance();
         host->WindowProc(host->GetWindowHandle(), message, buttons, (window.y << 16) | (window.x & 0xFFFF));
         m_Game.Step(20);
     }
@@ -113,7 +114,8 @@ TEST_F(HudPanelsTest, AReplicaStaysFiftyMillisecondsACharacterAndAtLeastFiveSeco
 TEST_F(HudPanelsTest, AReplicaThatNeedsSeventyUnitsIsLaidOutNineHundredWide)
 {
     game::CReplicaBubble& bubble = *Hud().GetReplicaBubble();
-    const int frameHeight = mv::graphics::CTextureManager::Instance().FindTexture("windows_window_replica")->GetHeight();
+    const int frameHeight =
+        mv::graphics::CTextureManager::Instance().FindTexture("windows_window_replica")->GetHeight();
     bubble.SayText(u"The door is locked.");
     EXPECT_EQ(bubble.GetTextRect().width, 700);
     EXPECT_EQ(bubble.GetTextRect().x, 333);
@@ -131,7 +133,8 @@ TEST_F(HudPanelsTest, AReplicaThatNeedsSeventyUnitsIsLaidOutNineHundredWide)
 TEST_F(HudPanelsTest, AHelpBubbleStandsOnItsArrowWhateverItsText)
 {
     game::CReplicaBubble& bubble = *Hud().GetReplicaBubble();
-    const int frameHeight = mv::graphics::CTextureManager::Instance().FindTexture("windows_bubblehelp")->GetHeight();
+    const int frameHeight =
+        mv::graphics::CTextureManager::Instance().FindTexture("windows_bubblehelp")->GetHeight();
     for (const std::u16string& text : {std::u16string(u"Here."), Text(300)})
     {
         bubble.SayHelpText(text.c_str(), 500, 400);
@@ -176,8 +179,9 @@ TEST_F(HudPanelsTest, TheQuestSpeaksThroughTheReplica)
 TEST_F(HudPanelsTest, EightItemsScrollByTheLastThreeCells)
 {
     game::CInventoryPanel& inventory = *Hud().GetInventory();
-    const char* paths[] = {"l1_garden/key", "l1_mailbox/letter", "l1_mailbox/coin", "l1_cabinet/crank",
-                           "l1_cabinet/cabinet_panel", "l1_attic/hog1_cup", "l1_attic/hog1_bell", "l1_attic/hog1_hat"};
+    const char* paths[] = {"l1_garden/key",      "l1_mailbox/letter",        "l1_mailbox/coin",
+                           "l1_cabinet/crank",   "l1_cabinet/cabinet_panel", "l1_attic/hog1_cup",
+                           "l1_attic/hog1_bell", "l1_attic/hog1_hat"};
     for (int i = 0; i < 5; ++i)
         inventory.AddItem(Object(paths[i]), false);
     const mv::core::CPointF anchor = inventory.GetAnchor();
@@ -203,7 +207,8 @@ TEST_F(HudPanelsTest, TwentyCellsHoldTwentyItemsAndARemovalClosesTheGap)
 {
     game::CInventoryPanel& inventory = *Hud().GetInventory();
     std::vector<qe::CSceneObject*> items;
-    for (const char* scene : {"l1_garden", "l1_mailbox", "l1_hall", "l1_cabinet", "l1_attic", "l1_attic_chest"})
+    for (const char* scene :
+         {"l1_garden", "l1_mailbox", "l1_hall", "l1_cabinet", "l1_attic", "l1_attic_chest"})
     {
         const qe::CScene* found = Window().GetLevel()->FindScene(scene);
         for (const auto& object : found->GetObjects())
@@ -397,6 +402,61 @@ TEST_F(HudPanelsTest, AHintStateOutOfRangeFailsTheLoad)
     }
     qe::CStateReader shortBlock(buffer.GetData(), 4);
     EXPECT_FALSE(hint.Load(shortBlock));
+}
+
+// ---- The aggregate ----
+
+TEST_F(HudPanelsTest, TheHudSwitchedOffNeitherUpdatesNorTakesInput)
+{
+    game::CGameHud& hud = Hud();
+    hud.GetReplicaBubble()->SayText(u"The door is locked.");
+    hud.PushState(game::CGameHud::StateOff);
+    const CPoint hint(hud.GetHintButton()->GetArea().x + 40, hud.GetHintButton()->GetArea().y + 60);
+    EXPECT_FALSE(hud.OnMouseDown(hint));
+    EXPECT_FALSE(hud.OnMouseMove(hint));
+    m_Game.StepFor(1000);
+    EXPECT_EQ(hud.GetReplicaBubble()->GetDisplayTime(), 5000) << "not updated";
+    EXPECT_EQ(hud.GetHintButton()->GetState(), game::CHintButton::StateReady);
+}
+
+TEST_F(HudPanelsTest, OpenPanelStatesSwallowEveryPressAndMove)
+{
+    for (uint32_t state :
+         {game::CGameHud::StateNotepad, game::CGameHud::StateMap, game::CGameHud::StateGuide})
+    {
+        Hud().PushState(state);
+        EXPECT_TRUE(Hud().OnMouseDown(CPoint(683, 300))) << state;
+        EXPECT_TRUE(Hud().OnMouseMove(CPoint(683, 300))) << state;
+        Hud().PopState();
+    }
+    EXPECT_FALSE(Hud().OnMouseDown(CPoint(683, 300))) << "play lets the scene have it";
+}
+
+TEST_F(HudPanelsTest, ABlockedHiddenObjectSceneHudTakesPressesButNotMoves)
+{
+    game::CGameHud& hud = Hud();
+    game::CHintButton& hint = *hud.GetHintButton();
+    const CPoint inside(hint.GetArea().x + 40, hint.GetArea().y + 60);
+    hud.PushState(game::CGameHud::StateHog);
+    hud.SetInputBlocked(true);
+    const mv::misc::anim::CClip* shown = &hint.GetShownClip();
+    EXPECT_FALSE(hud.OnMouseMove(inside));
+    EXPECT_EQ(&hint.GetShownClip(), shown) << "the hint button was not hovered";
+    EXPECT_TRUE(hud.OnMouseDown(inside));
+    EXPECT_EQ(hint.GetState(), game::CHintButton::StateReady);
+    hud.SetInputBlocked(false);
+    EXPECT_TRUE(hud.OnMouseMove(inside));
+}
+
+TEST_F(HudPanelsTest, HoveringTheCompassTakesTheMoveAwayFromTheNewsButton)
+{
+    game::CGameHud& hud = Hud();
+    EXPECT_TRUE(hud.OnMouseMove(CPoint(40, 650)));
+    EXPECT_TRUE(hud.GetNewsButton()->IsHovered());
+    // The compass lies inside the news button's corner and comes first.
+    EXPECT_TRUE(hud.OnMouseMove(CPoint(100, 730)));
+    EXPECT_TRUE(hud.GetCompass()->IsHovered());
+    EXPECT_FALSE(hud.GetNewsButton()->IsHovered());
 }
 
 } // namespace

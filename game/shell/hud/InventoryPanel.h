@@ -84,7 +84,10 @@ public:
     bool IsKeptOpen() const { return m_KeepOpen; }
     mv::core::CPointF GetAnchor() const { return m_Anchor; }
     mv::core::CPointF GetPanelCentre() const { return m_Clip.GetPosition(); }
-    mv::core::CPointF GetFlightPosition(uint32_t slot) const { return m_Flights[slot % kFlightCount].position; }
+    mv::core::CPointF GetFlightPosition(uint32_t slot) const
+    {
+        return m_Flights[slot % kFlightCount].position;
+    }
 
     uint32_t GetSaveSize() const { return kSaveSize; }
     void Save(qe::CStateBuffer& buffer) const;
@@ -114,8 +117,8 @@ private:
     int CellAt(const mv::core::CPoint& point) const;
     void OnItemClicked(uint32_t cell);
     mv::core::CPointF ScreenPlaceOf(qe::CSceneObject* object, const mv::core::CPointF& fallback) const;
-    void DrawObjectAt(mv::graphics::CRenderer& renderer, qe::CSceneObject* object, const mv::core::CPointF& at,
-                      uint16_t alpha) const;
+    void DrawObjectAt(mv::graphics::CRenderer& renderer, qe::CSceneObject* object,
+                      const mv::core::CPointF& at, uint16_t alpha) const;
     void DrawHoveredName(mv::graphics::CRenderer& renderer) const;
     mv::core::CPointF ClosedPosition() const;
 
