@@ -2,18 +2,22 @@
 
 #include "core/FileSystem.h"
 #include "core/MessageBox.h"
+#include "core/TimeSystem.h"
 #include "game/minigames/Hog.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
 #include "graphics/CursorManager.h"
+#include "quest/ClipObject.h"
 #include "quest/Level.h"
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
 #include "quest/ScriptRecords.h"
+#include "quest/VideoObject.h"
 #include "quest/scripts/CommandBase.h"
 #include "quest/scripts/CommandFactory.h"
 #include "sound/AudioManager.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -33,10 +37,11 @@ constexpr uint16_t kRemoved = 4;
 class CInstantCommand : public qe::scripts::CCommandBase
 {
 public:
-    CInstantCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+    CInstantCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host, bool instant = true)
         : CCommandBase(scene, host), m_Node(node)
     {
-        Finish();
+        if (instant)
+            Finish();
     }
     void Update() override {}
 
@@ -124,13 +129,15 @@ public:
     }
 };
 
+// --- Inventory, item ring and speech bubble ---
+
 class CTakeCommand : public CInstantCommand
 {
 public:
     CTakeCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
         : CInstantCommand(node, scene, host)
     {
-        if (Count() != 1 || !GetScene())
+        if (Count() != 1 || !GetScene() || !Window())
             return;
         qe::CSceneObject* object = GetScene()->FindObject(Arg(1));
         if (!object)
@@ -138,20 +145,83 @@ public:
             mv::diag::ShowMessageBoxF("Error", "Object not found '%s'.", Arg(1));
             return;
         }
+        Window()->GetHud().GetInventory()->AddItem(object, true);
         object->AddFlags(kHidden);
     }
 };
 
+// The inventory first, then the item ring; an object that neither holds leaves its scene.
 class CRemoveCommand : public CInstantCommand
 {
 public:
     CRemoveCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
         : CInstantCommand(node, scene, host)
     {
-        if (Count() != 1)
+        if (Count() != 1 || !Window())
             return;
-        if (qe::CSceneObject* object = FindSplitPath(Arg(1)))
+        qe::CSceneObject* object = FindSplitPath(Arg(1));
+        if (!object)
+            return;
+        CGameHud& hud = Window()->GetHud();
+        if (!hud.GetInventory()->RemoveItem(object) && !hud.GetItemRingCursor()->Forget(object))
             object->AddFlags(kDisabled | kHidden | kRemoved);
+    }
+};
+
+class CSayCommand : public CInstantCommand
+{
+public:
+    CSayCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host) : CInstantCommand(node, scene, host)
+    {
+        if (Count() == 1 && Window())
+            Window()->GetHud().GetReplicaBubble()->Say(uint32_t(IntArg(1)));
+    }
+};
+
+class CSayBubbleCommand : public CInstantCommand
+{
+public:
+    CSayBubbleCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host)
+    {
+        if (Count() == 3 && Window())
+            Window()->GetHud().GetReplicaBubble()->SayHelp(uint32_t(IntArg(1)), IntArg(2), IntArg(3));
+    }
+};
+
+// An object of the scene onto the pointer, drawn as the source (the object itself when empty).
+class CTakeToCursorCommand : public CInstantCommand
+{
+public:
+    CTakeToCursorCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host)
+    {
+        if (Count() != 2 || !GetScene() || !Window())
+            return;
+        qe::CSceneObject* object = Find(Arg(2));
+        qe::CSceneObject* source = Arg(1)[0] ? Find(Arg(1)) : object;
+        if (object && source)
+            Window()->GetHud().GetItemRingCursor()->TakeObject(object, source, true);
+    }
+
+private:
+    qe::CSceneObject* Find(const char* id) const
+    {
+        qe::CSceneObject* object = GetScene()->FindObject(id);
+        if (!object)
+            mv::diag::ShowMessageBoxF("Error", "Object not found '%s'.", id);
+        return object;
+    }
+};
+
+class CClearCursorCommand : public CInstantCommand
+{
+public:
+    CClearCursorCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host)
+    {
+        if (Window())
+            Window()->GetHud().GetItemRingCursor()->Clear();
     }
 };
 
@@ -413,6 +483,199 @@ private:
     }
 };
 
+// --- Cutscenes and ambient sounds ---
+
+// Plays a cutscene with the ambient sounds silenced and the menu button hidden; the script waits
+// until the cutscene has ended.
+class CCutSceneCommand : public qe::scripts::CCommandBase
+{
+public:
+    CCutSceneCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CCommandBase(scene, host), m_Window(static_cast<CGameWindow*>(host))
+    {
+        if (!m_Window)
+        {
+            Finish();
+            return;
+        }
+        m_Window->GetAmbientSounds().SetSuspended(true);
+        m_Window->PlayCutscene(node.GetArgument(0));
+        m_Window->HideMenuButton(true);
+    }
+
+    void Update() override
+    {
+        if (IsFinished() || m_Window->IsCutscenePlaying())
+            return;
+        m_Window->GetAmbientSounds().SetSuspended(false);
+        m_Window->HideMenuButton(false);
+        Finish();
+    }
+
+private:
+    CGameWindow* m_Window;
+};
+
+class CEnableBackgroundSoundCommand : public CInstantCommand
+{
+public:
+    CEnableBackgroundSoundCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host)
+    {
+        if (Count() != 2 || Arg(2)[0] == '\0' || !Window())
+            return;
+        if (FlagArg(1))
+            Window()->GetAmbientSounds().EnableSound(Arg(2));
+        else
+            Window()->GetAmbientSounds().DisableSound(Arg(2));
+    }
+};
+
+// --- Videos, their companion clips and the sounds kept in step with them ---
+
+bool g_AnimationSkippable = false;
+
+qe::CVideoObject* AsVideo(qe::CSceneObject* object)
+{
+    return object && object->GetType() == qe::kTypeVideo ? static_cast<qe::CVideoObject*>(object) : nullptr;
+}
+
+qe::CClipObject* AsClip(qe::CSceneObject* object)
+{
+    return object && object->GetType() == qe::kTypeClip ? static_cast<qe::CClipObject*>(object) : nullptr;
+}
+
+// A video played through once (or until the skip button), with a clip object that follows its time.
+class CPlayAnimationCommandEx : public CInstantCommand
+{
+public:
+    CPlayAnimationCommandEx(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host, false)
+    {
+        g_AnimationSkippable = false;
+        qe::CSceneObject* object = FindObject(Arg(1));
+        if (!object)
+        {
+            Finish();
+            return;
+        }
+        if (Arg(3)[0] != '\0' && FlagArg(3))
+            g_AnimationSkippable = true;
+        m_Video = AsVideo(object);
+        if (m_Video)
+            StartVideo();
+        if (Count() == 3 && Arg(2)[0] != '\0')
+            StartCompanion();
+        // Nothing plays for an object that is no video: there is no time to wait for.
+        if (!m_Video)
+            End();
+    }
+
+    void Update() override
+    {
+        if (IsFinished() || (m_Video->IsPlaying() && m_Video->GetPlayPosition() < 10))
+            return;
+        const uint32_t delta = GetFrameDelta();
+        m_Remaining -= std::min(m_Remaining, delta);
+        if (m_Companion)
+        {
+            m_CompanionElapsed += delta;
+            m_Companion->GetClip().Seek(static_cast<int32_t>(m_CompanionElapsed));
+            m_Companion->Update();
+        }
+        CGameWindow* window = Window();
+        if ((window && window->TakeAnimationSkipPress()) || m_Remaining == 0)
+            End();
+    }
+
+private:
+    void StartVideo()
+    {
+        mv::core::CTimeSystem& time = mv::core::CTimeSystem::Instance();
+        time.Pause(true);
+        m_Video->RemoveFlags(kHidden);
+        m_Video->Play();
+        m_Remaining = m_Video->GetDuration();
+        time.Pause(false);
+        m_CompanionElapsed = 0;
+        if (Window())
+            Window()->GetCursors().SetPlain(1);
+    }
+
+    void StartCompanion()
+    {
+        m_Companion = AsClip(FindObject(Arg(2)));
+        if (!m_Companion)
+            return;
+        m_Companion->RemoveFlags(kDisabled | kHidden | kRemoved);
+        m_Companion->GetClip().Stop();
+        m_Companion->GetClip().Seek(0);
+    }
+
+    void End()
+    {
+        if (m_Companion)
+            m_Companion->AddFlags(kDisabled | kHidden);
+        g_AnimationSkippable = false;
+        if (Window())
+            Window()->GetCursors().SetPlain(0);
+        Finish();
+    }
+
+    qe::CVideoObject* m_Video = nullptr;
+    uint32_t m_Remaining = 0;
+    qe::CClipObject* m_Companion = nullptr;
+    uint32_t m_CompanionElapsed = 0;
+};
+
+// A looping sound restarted with every pass of a video.
+class CSyncAnimationCommand : public CInstantCommand
+{
+public:
+    CSyncAnimationCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host)
+    {
+        qe::CVideoObject* video = Count() == 2 ? AsVideo(FindObject(Arg(2))) : nullptr;
+        if (!video || !Window())
+            return;
+        video->Play();
+        const uint32_t duration = video->GetDuration();
+        const mv::core::CFixedString type(Arg(1));
+        mv::sound::CAudioManager& audio = mv::sound::CAudioManager::Instance();
+        audio.StopSoundsOfType(type, 0.0f);
+        audio.PlaySound(type);
+        Window()->AddSyncedSound(Arg(1), video, duration);
+    }
+};
+
+class CClipSoundCommand : public CInstantCommand
+{
+public:
+    CClipSoundCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host)
+    {
+        if (Count() != 2)
+            return;
+        if (qe::CClipObject* clip = AsClip(FindObject(Arg(2))))
+            clip->SetSoundMuted(!FlagArg(1));
+    }
+};
+
+} // namespace
+
+bool IsAnimationSkippable()
+{
+    return g_AnimationSkippable;
+}
+
+void ClearAnimationSkippable()
+{
+    g_AnimationSkippable = false;
+}
+
+namespace
+{
+
 template <class TCommand>
 std::unique_ptr<qe::scripts::CCommandBase> Create(const qe::SCommandNode& node, qe::CScene* scene, void* host)
 {
@@ -425,20 +688,29 @@ void RegisterCommands()
 {
     qe::scripts::CCommandFactory& factory = qe::scripts::CCommandFactory::Instance();
     factory.Register("take", &Create<CTakeCommand>);
+    factory.Register("say_bubble", &Create<CSayBubbleCommand>);
+    factory.Register("say", &Create<CSayCommand>);
+    factory.Register("cut_scene", &Create<CCutSceneCommand>);
     factory.Register("remove", &Create<CRemoveCommand>);
+    factory.Register("take_to_cursor", &Create<CTakeToCursorCommand>);
+    factory.Register("clear_cursor", &Create<CClearCursorCommand>);
     factory.Register("open_scene", &Create<COpenSceneCommand>);
     factory.Register("close_miniscene", &Create<CCloseMinisceneCommand>);
     factory.Register("complete_level", &Create<CCompleteLevelCommand>);
     factory.Register("hog_toggle", &Create<CFlagsCommand<0>>);
     factory.Register("hog_clear_obj", &Create<CFlagsCommand<1>>);
     factory.Register("hog_invert_obj", &Create<CFlagsCommand<2>>);
+    factory.Register("play_anim_ex", &Create<CPlayAnimationCommandEx>);
     factory.Register("stop_sound", &Create<CStopSoundCommand>);
     factory.Register("play_sound_ex", &Create<CPlaySoundExCommand>);
     factory.Register("enable", &Create<CEnableCommand<true>>);
     factory.Register("disable", &Create<CEnableCommand<false>>);
     factory.Register("restore", &Create<CRestoreCommand>);
+    factory.Register("back_sound_enable", &Create<CEnableBackgroundSoundCommand>);
+    factory.Register("clip_sound", &Create<CClipSoundCommand>);
     factory.Register("tutorial_inc", &Create<CTutorialIncCommand>);
     factory.Register("open_scene_no_fade", &Create<COpenSceneNoFadeCommand>);
+    factory.Register("sync_start", &Create<CSyncAnimationCommand>);
     factory.Register("hidden_click", &Create<CHiddenClickCommand>);
     factory.Register("next_level", &Create<CNextLevelCommand>);
     factory.Register("stop_music", &Create<CStopMusicCommand>);

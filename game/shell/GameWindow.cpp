@@ -1,5 +1,6 @@
 #include "game/shell/GameWindow.h"
 
+#include "anim/Clip.h"
 #include "core/Application.h"
 #include "core/Checksum.h"
 #include "core/Color.h"
@@ -10,8 +11,12 @@
 #include "core/Quad.h"
 #include "core/Settings.h"
 #include "core/TimeSystem.h"
+#include "game/menus/MainMenuWindow.h"
 #include "game/minigames/Hog.h"
 #include "game/minigames/HogItemList.h"
+#include "game/shell/GameCommands.h"
+#include "game/shell/GameOptionsWindow.h"
+#include "game/shell/GenericDialog.h"
 #include "game/shell/ProfileManager.h"
 #include "game/shell/SaveGameFile.h"
 #include "graphics/CursorManager.h"
@@ -23,10 +28,12 @@
 #include "quest/Scene.h"
 #include "quest/StateBuffer.h"
 #include "quest/StateReader.h"
+#include "quest/VideoObject.h"
 #include "sound/AudioManager.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 namespace game
 {
@@ -42,6 +49,7 @@ constexpr uint32_t kMinisceneFlag = 2;
 constexpr uint32_t kKeyF1 = 10015;
 constexpr uint32_t kKeySpace = 10010;
 constexpr int kReferenceWidth = 1366;
+constexpr int kSkipTutorialTextId = 1883;
 const mv::core::CRect kTutorialZoneA(649, 619, 142, 28);
 const mv::core::CRect kTutorialZoneB(236, 79, 110, 122);
 
@@ -94,17 +102,19 @@ CGameWindow::CGameWindow()
     : CBaseWindow(mv::core::CFixedString("")), m_StateBuffer(std::make_unique<qe::CStateBuffer>())
 {
     g_Current = this;
+    ClearAnimationSkippable();
+    LoadTutorialClip();
     LoadTemplate();
     PlaceSkipTutorialButton();
     SetChildFlags("skip_tutorial", kHiddenAndDisabled, true);
     SetChildFlags("skip_btn", kHiddenAndDisabled, true);
     m_Cursors.Init(&m_Minigames);
     m_Hud.Init(&m_SceneStack);
+    m_Cutscenes.Init(this);
 }
 
 CGameWindow::~CGameWindow()
 {
-    StopSyncedSounds();
     ReplaceLevel(nullptr);
     if (g_Current == this)
         g_Current = nullptr;
@@ -221,9 +231,14 @@ bool CGameWindow::StartLevel(const char* levelName, const char* sceneName)
 
 void CGameWindow::ReplaceLevel(std::unique_ptr<qe::CLevel> level)
 {
+    if (m_Level)
+        m_Hud.DropLevel(m_Level.get());
+    // The synced sounds name videos of the old level.
+    StopSyncedSounds();
     m_SceneStack.Clear();
-    // The minigames point into the old level's scenes.
+    // The minigames and the ambient sounds point into the old level's scenes.
     m_Minigames.Clear();
+    m_Ambient.Clear();
     m_Level = std::move(level);
     m_StateStored = false;
     m_NextLevelRequested = false;
@@ -237,6 +252,7 @@ void CGameWindow::RunLevel(qe::CScene* scene)
     m_StateBuffer->Allocate(GetStateSize());
     m_StateBuffer->Rewind();
     m_SceneStack.OpenSceneObject(scene);
+    m_Ambient.Load("properties/background_sounds.xml", *m_Level, scene);
     m_MusicTracks.Load("properties/tracks.xml", m_Level->GetName().CStr());
     m_PopupCommands.Load("properties/hog_popup_commnds.xml", *m_Level);
 }
@@ -252,8 +268,8 @@ void CGameWindow::ReturnToMainMenu()
     audio.StopAll();
     audio.StopGroup(Name("sound"), 500.0f);
     audio.StopGroup(Name("music"), 500.0f);
-    // The front-end menus are not part of this game yet: leaving play ends the program.
-    Application().Quit();
+    // Back to the main menu, without logos or intro video.
+    Application().SetRootWindow(boost::intrusive_ptr<CMainMenuWindow>(new CMainMenuWindow(true, false)));
 }
 
 void CGameWindow::FinishLastLevel()
@@ -308,11 +324,22 @@ void CGameWindow::OnSceneChanged(qe::CSceneView& view)
     m_Cursors.ChooseForView(view);
     m_Minigames.OnSceneChanged(&view);
     m_Hud.OnSceneChanged();
+    FollowScenesWithAmbientSounds();
+}
+
+// Told after every opening and closing of a view, however the view was closed.
+void CGameWindow::FollowScenesWithAmbientSounds()
+{
+    m_Ambient.SetMainScene(m_SceneStack.GetMainView().GetScene());
+    if (m_SceneStack.GetMinisceneCount() > 0)
+        m_Ambient.SetMiniScene(m_SceneStack.GetTopView().GetScene());
+    else
+        m_Ambient.OnMinisceneClosed(nullptr);
 }
 
 // --- Sounds restarted in step with looping videos ---
 
-void CGameWindow::AddSyncedSound(const char* soundName, qe::CSceneObject* video, uint32_t period)
+void CGameWindow::AddSyncedSound(const char* soundName, qe::CVideoObject* video, uint32_t period)
 {
     // A period of 0 would restart the sound every frame.
     if (period == 0)
@@ -337,7 +364,11 @@ void CGameWindow::ResumeSyncedSounds()
 void CGameWindow::StopSyncedSounds()
 {
     for (const SSyncedSound& sound : m_SyncedSounds)
+    {
+        if (sound.video)
+            sound.video->Stop();
         StopSoundsOfName(sound.soundName);
+    }
     m_SyncedSounds.clear();
     m_SyncedSoundsPaused = false;
 }
@@ -417,6 +448,7 @@ bool CGameWindow::WriteSnapshot(qe::CStateBuffer& buffer)
     m_Minigames.RemoveFinished();
     if (!m_Minigames.Save(buffer))
         return false;
+    m_Ambient.SaveState(buffer);
     buffer.WriteU32(mv::core::Crc32(buffer.GetData(), buffer.GetPosition()));
     return !buffer.IsOverrun();
 }
@@ -485,9 +517,9 @@ int CGameWindow::RestoreSnapshot(const std::vector<uint8_t>& bytes)
     // after the old level is gone; a record that does not fit leaves no level running.
     ReplaceLevel(std::move(level));
     m_Level->StartScripts();
-    if (!m_Minigames.Load(parts) || parts.IsFailed() || partsStart + parts.GetPosition() != checksumAt)
+    if (!m_Minigames.Load(parts) || !m_Ambient.LoadState(parts) || parts.IsFailed() || partsStart + parts.GetPosition() != checksumAt)
     {
-        mv::core::CLog::Instance().Write("game", 2, "Save game minigames are damaged.");
+        mv::core::CLog::Instance().Write("game", 2, "Save game minigames or ambient sounds are damaged.");
         ReplaceLevel(nullptr);
         m_LevelRunning = false;
         return 1;
@@ -513,6 +545,41 @@ void CGameWindow::ShowNextTutorial()
         return;
     }
     ShowSkipTutorialButton(m_TutorialStep != 1 && m_TutorialStep != 3);
+    LoadTutorialClip();
+}
+
+void CGameWindow::LoadTutorialClip()
+{
+    if (!m_TutorialClip)
+        m_TutorialClip = std::make_unique<mv::misc::anim::CClip>();
+    char name[32];
+    std::snprintf(name, sizeof(name), "tutorial_%d", m_TutorialStep + 1);
+    m_TutorialClip->Load(Name(name), true);
+    PlaceTutorialClip();
+}
+
+// The first pictures of the tutorial are drawn for the 1366-wide space and stay centred on it.
+void CGameWindow::PlaceTutorialClip()
+{
+    const mv::core::CPoint design = DesignSize();
+    float x = float(design.x / 2);
+    if (m_TutorialStep == 0 || m_TutorialStep == 2)
+        x += float((kReferenceWidth - design.x) / 2);
+    m_TutorialClip->SetPosition(mv::core::CPointF(x, float(design.y / 2)));
+}
+
+// After a finished tutorial its last picture fades out over the end of the countdown.
+void CGameWindow::RenderTutorialClip(mv::graphics::CRenderer& renderer)
+{
+    if (!m_TutorialClip || (m_TutorialStep < 0 && m_TutorialCountdown <= 0))
+        return;
+    if (m_TutorialStep == -1 && m_TutorialCountdown < 5000)
+    {
+        const int32_t alpha = (7500 - m_TutorialCountdown) * 255 / 7500;
+        m_TutorialClip->SetColor(mv::core::CColor((uint32_t(alpha) << 24) | 0xFFFFFFu));
+        return;
+    }
+    m_TutorialClip->Draw(renderer);
 }
 
 void CGameWindow::FinishTutorial()
@@ -559,6 +626,9 @@ void CGameWindow::NormaliseTutorialStep()
     ShowSkipTutorialButton(m_TutorialStep >= 0);
     if (m_TutorialStep >= 0)
         PlaceSkipTutorialButton();
+    LoadTutorialClip();
+    const mv::core::CPoint design = DesignSize();
+    m_TutorialClip->SetPosition(mv::core::CPointF(float(design.x / 2), float(design.y / 2)));
     SetChildFlags("skip_btn", kHiddenAndDisabled, true);
 }
 
@@ -572,28 +642,41 @@ void CGameWindow::ShowHogAchievement()
         return;
     uint16_t& detective = settings->counters[5];
     uint16_t& sniper = settings->counters[7];
+    const char* clip = "achive_detective";
     if (detective == 1 && sniper == 1)
     {
         detective = 2;
         sniper = 2;
+        clip = "achive_detective_sniper";
     }
     else if (sniper != 1)
         ++detective;
     else
+    {
         ++sniper;
-    StartAchievement();
+        clip = "achive_sniper";
+    }
+    StartAchievement(clip);
 }
 
 void CGameWindow::ShowSpeedAchievement()
 {
-    StartAchievement();
+    StartAchievement("extras_speed");
 }
 
-void CGameWindow::StartAchievement()
+void CGameWindow::StartAchievement(const char* clipName)
 {
     m_AchievementShowing = true;
     m_AchievementElapsed = 0;
     m_AchievementDuration = kAchievementTime;
+    if (!m_AchievementClip)
+        m_AchievementClip = std::make_unique<mv::misc::anim::CClip>();
+    m_AchievementClip->Load(Name(clipName), true);
+    const mv::core::CPoint design = DesignSize();
+    m_AchievementClip->SetPosition(mv::core::CPointF(float(design.x / 2), float(design.y / 2)));
+    m_AchievementClip->Seek(0);
+    m_AchievementClip->Play();
+    m_AchievementClip->Update();
 }
 
 // --- Layout and buttons ---
@@ -620,6 +703,8 @@ void CGameWindow::UpdateLayout()
     m_SceneStack.UpdateLayout();
     m_Hud.UpdateLayout();
     PlaceSkipTutorialButton();
+    if (m_TutorialClip && m_TutorialStep >= 0)
+        PlaceTutorialClip();
 }
 
 bool CGameWindow::TakeAnimationSkipPress()
@@ -647,7 +732,12 @@ void CGameWindow::OnUpdate()
     {
         m_AchievementElapsed += std::min(delta, 100);
         if (m_AchievementElapsed >= m_AchievementDuration)
+        {
             m_AchievementShowing = false;
+            m_AchievementClip.reset();
+        }
+        else if (m_AchievementClip)
+            m_AchievementClip->Update();
     }
     bool frameEnds = false;
     UpdateNextLevel(frameEnds);
@@ -658,12 +748,19 @@ void CGameWindow::OnUpdate()
         CBaseWindow::OnUpdate();
         return;
     }
+    if (m_TutorialStep >= 0 && m_TutorialClip)
+        m_TutorialClip->Update();
     m_Level->UpdateScripts();
     if (m_Hud.GetState() != CGameHud::StateNotepad)
         m_SceneStack.Update();
-    m_Hud.Update();
-    m_Minigames.Update();
-    m_MusicTracks.Update();
+    if (!m_Cutscenes.IsPlaying())
+    {
+        m_Hud.Update();
+        m_Minigames.Update();
+        m_MusicTracks.Update();
+    }
+    m_Cutscenes.Update();
+    m_Ambient.Update(delta);
     m_AutosaveCountdown -= delta;
     const bool busy = m_Level->IsScriptBusy();
     if (!busy)
@@ -676,7 +773,7 @@ void CGameWindow::OnUpdate()
         if (m_ScriptWasBusy)
             RefreshHover();
     }
-    else
+    else if (!m_Cutscenes.IsPlaying())
         m_Cursors.ShowBusy();
     m_ScriptWasBusy = busy;
     CBaseWindow::OnUpdate();
@@ -770,27 +867,46 @@ void CGameWindow::Render(mv::graphics::CRenderer* renderer)
         CBaseWindow::Render(renderer);
         return;
     }
-    const bool zoom = m_FadeOutStart != -1 && m_FadeAlpha >= 1;
-    if (zoom)
+    if (m_Cutscenes.IsPlaying())
     {
-        const float scale = float(m_FadeAlpha) / 255.0f * 0.1f + 1.0f;
-        renderer->PushTransform();
-        renderer->MultiplyTransform(mv::core::Matrix3::Translation(m_ZoomCentre.x, m_ZoomCentre.y));
-        renderer->MultiplyTransform(mv::core::Matrix3::Scaling(scale, scale));
-        renderer->MultiplyTransform(mv::core::Matrix3::Translation(-m_ZoomCentre.x, -m_ZoomCentre.y));
+        m_Cutscenes.Render(*renderer);
+        CBaseWindow::Render(renderer);
     }
-    m_SceneStack.Render(*renderer);
-    m_Minigames.Render(*renderer);
-    if (zoom)
-        renderer->PopTransform();
-    m_Hud.Render(*renderer);
-    CBaseWindow::Render(renderer);
+    else
+        RenderPlay(*renderer);
+    // The skip button is placed for the presses of the next frame.
+    m_Cutscenes.RenderSkipOverlay(m_Cutscenes.IsSkippable() ? renderer : nullptr);
     if (m_FadeAlpha > 0)
     {
         const mv::core::CPoint design = DesignSize();
         renderer->FillQuad(mv::core::CQuad(0.0f, 0.0f, float(design.x + 400), float(design.y + 400)),
                            mv::core::CColor(static_cast<uint32_t>(m_FadeAlpha) << 24));
     }
+    if (m_AchievementShowing && m_AchievementClip)
+        m_AchievementClip->Draw(*renderer);
+}
+
+void CGameWindow::RenderPlay(mv::graphics::CRenderer& renderer)
+{
+    const bool zoom = m_FadeOutStart != -1 && m_FadeAlpha >= 1;
+    if (zoom)
+    {
+        const float scale = float(m_FadeAlpha) / 255.0f * 0.1f + 1.0f;
+        renderer.PushTransform();
+        renderer.MultiplyTransform(mv::core::Matrix3::Translation(m_ZoomCentre.x, m_ZoomCentre.y));
+        renderer.MultiplyTransform(mv::core::Matrix3::Scaling(scale, scale));
+        renderer.MultiplyTransform(mv::core::Matrix3::Translation(-m_ZoomCentre.x, -m_ZoomCentre.y));
+    }
+    m_SceneStack.Render(renderer);
+    m_Minigames.Render(renderer);
+    if (zoom)
+        renderer.PopTransform();
+    RenderTutorialClip(renderer);
+    m_Hud.Render(renderer);
+    // These two steps point at parts of the HUD and are drawn above it.
+    if ((m_TutorialStep == 1 || m_TutorialStep == 3) && m_TutorialClip)
+        m_TutorialClip->Draw(renderer);
+    CBaseWindow::Render(&renderer);
 }
 
 // --- Input ---
@@ -802,6 +918,8 @@ bool CGameWindow::OnMouseDown(const mv::core::CPoint& point, uint32_t button, ui
         return true;
     if (IsTransitionRunning() || pass || button != 0)
         return false;
+    if (m_Cutscenes.OnPress(point))
+        return true;
     return DispatchPress(point);
 }
 
@@ -821,11 +939,11 @@ bool CGameWindow::DispatchPress(const mv::core::CPoint& point)
     if (m_NextLevelRequested || !m_Level)
         return false;
     if (m_Level->IsScriptBusy())
-        return false;
+        return DropCarriedItem();
     if (m_Hud.OnMouseDown(point))
         return true;
     if (m_Hud.GetState() != CGameHud::StateHog)
-        return m_Minigames.OnMouseDown(point) || RoutePressToSceneStack(point);
+        return m_Minigames.OnMouseDown(point) || RoutePressToSceneStack(point) || DropCarriedItem();
     const int32_t step = m_TutorialStep;
     bool offer = false;
     if ((step >= 1 && step <= 10) || step >= 14)
@@ -838,7 +956,19 @@ bool CGameWindow::DispatchPress(const mv::core::CPoint& point)
     }
     else if (step < 0)
         offer = !IsHogBlockingPresses();
-    return (offer && RoutePressToSceneStack(point)) || m_Minigames.OnMouseDown(point);
+    return (offer && RoutePressToSceneStack(point)) || m_Minigames.OnMouseDown(point) || DropCarriedItem();
+}
+
+// A press that nothing takes returns the carried item to the inventory.
+bool CGameWindow::DropCarriedItem()
+{
+    m_Hud.GetItemRingCursor()->Clear();
+    return false;
+}
+
+void CGameWindow::CancelHint()
+{
+    m_Hud.GetHintButton()->CancelHint();
 }
 
 // An open popup or a finished list keeps presses away from the scene behind the hidden-object scene.
@@ -850,7 +980,7 @@ bool CGameWindow::IsHogBlockingPresses() const
 
 bool CGameWindow::RoutePressToSceneStack(const mv::core::CPoint& point)
 {
-    if (!m_SceneStack.OnPress(point, GetCarriedItem()))
+    if (!m_SceneStack.OnPress(point, GetCarriedItem().CStr()))
         return false;
     if (!m_Level->IsScriptBusy())
         RefreshHover();
@@ -859,7 +989,7 @@ bool CGameWindow::RoutePressToSceneStack(const mv::core::CPoint& point)
 
 void CGameWindow::RefreshHover()
 {
-    m_SceneStack.OnMouseMove(mv::gui::CCursorManager::Instance().GetMousePosition(), GetCarriedItem());
+    m_SceneStack.OnMouseMove(mv::gui::CCursorManager::Instance().GetMousePosition(), GetCarriedItem().CStr());
     m_Cursors.ChooseForView(m_SceneStack.GetTopView());
 }
 
@@ -871,13 +1001,15 @@ bool CGameWindow::OnMouseMove(const mv::core::CPoint& point, uint32_t modifiers,
         return true;
     if (pass || m_NextLevelRequested || !m_Level)
         return false;
+    if (m_Cutscenes.OnMouseMove(point))
+        return true;
     if (m_Hud.OnMouseMove(point))
         return true;
     if (m_Level->IsScriptBusy())
         return false;
     if (m_Minigames.OnMouseMove(point))
         return true;
-    if (m_SceneStack.OnMouseMove(point, GetCarriedItem()))
+    if (m_SceneStack.OnMouseMove(point, GetCarriedItem().CStr()))
         return true;
     m_Cursors.ChooseForView(m_SceneStack.GetTopView());
     return false;
@@ -896,15 +1028,53 @@ bool CGameWindow::OnKeyDown(uint32_t keyCode, uint32_t modifiers, uint32_t extra
             m_Level->SetCheatsEnabled(m_QuickHintMode);
         return true;
     }
-    return keyCode == kKeySpace;
+    if (keyCode != kKeySpace)
+        return false;
+    if (m_Cutscenes.IsPlaying())
+        m_Cutscenes.Stop();
+    return true;
 }
 
 void CGameWindow::OnChildEvent(const char* eventName, mv::gui::CWidget* sender)
 {
     if (!sender || !eventName || !IsEvent(eventName, "pressed"))
         return;
-    if (sender->GetId() == "skip_btn")
+    const mv::core::CAtom& id = sender->GetId();
+    if (id == "menu_button")
+        OpenMenu();
+    else if (id == "skip_tutorial")
+        AskToSkipTutorial();
+    else if (id == "skip_btn")
+        PressSkip();
+}
+
+void CGameWindow::PressSkip()
+{
+    // The skip button stands over the cutscene's skip area and takes its presses.
+    if (m_Cutscenes.IsSkippable())
+        m_Cutscenes.Skip();
+    else
         m_AnimationSkipPressed = true;
+}
+
+// The game pauses under the menu: its snapshot is taken first, so that a quit from the menu saves
+// the game as it stood.
+void CGameWindow::OpenMenu()
+{
+    if (m_Level)
+        m_Level->StoreState();
+    mv::sound::CAudioManager::Instance().PauseAll(true);
+    PlayInterfaceSound("main_menu_options");
+    m_MenuOpen = true;
+    m_ScenesFrozen = true;
+    ShowPopup(new CGameOptionsWindow());
+}
+
+void CGameWindow::AskToSkipTutorial()
+{
+    boost::intrusive_ptr<CGenericDialog> dialog = CGenericDialog::Create(CGenericDialog::ButtonsYesNo);
+    dialog->SetMessage(kSkipTutorialTextId).SetYesHandler([](CGenericDialog&) { OnSkipTutorialConfirmed(); });
+    ShowPopup(dialog);
 }
 
 } // namespace game

@@ -34,6 +34,12 @@ uint32_t VertexCount(uint32_t type, uint32_t primitiveCount)
     }
 }
 
+bool IsBlendState(uint32_t state)
+{
+    return state == RS_ALPHABLENDENABLE || state == RS_SRCBLEND || state == RS_DESTBLEND ||
+           state == RS_BLENDOP;
+}
+
 HResult Invalid(const char* what)
 {
     mv::core::CLog::Instance().Write("gpu", 2, "%s: invalid call", what);
@@ -147,6 +153,8 @@ HResult CDevice::SetRenderState(uint32_t state, uint32_t value)
 {
     if (state >= kRenderStateCount)
         return Invalid("SetRenderState");
+    if (IsBlendState(state) && m_RenderStates[state] != value)
+        ++m_Counters.blendChanges;
     m_RenderStates[state] = value;
     OnRenderState(state, value);
     return kOk;
@@ -198,6 +206,8 @@ HResult CDevice::SetTexture(uint32_t stage, CTexture* texture)
 {
     if (stage >= kStageCount || (texture && texture->GetDevice() != this))
         return Invalid("SetTexture");
+    if (stage == 0 && m_Textures[0] != texture)
+        ++m_Counters.textureChanges;
     AssignRef(m_Textures[stage], texture);
     OnTexture(stage, texture);
     return kOk;
@@ -242,7 +252,10 @@ HResult CDevice::DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const v
         return Invalid("DrawPrimitiveUP");
     // A lost device accepts draws and drops them, so a frame in flight needs no special path.
     if (m_State == EState::Ok)
+    {
+        ++m_Counters.draws;
         OnDraw(type, count, vertices);
+    }
     return kOk;
 }
 

@@ -66,6 +66,17 @@ public:
     // Pre-transformed vertices (x, y, z, rhw, diffuse 0xAARRGGBB, specular, u, v: 32 bytes) in
     // window pixels, pixel centres on integers. Only between BeginScene and EndScene.
     HResult DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const void* vertices, uint32_t stride);
+    // What the frames drawn so far cost the hardware: draw calls, and the changes of the stage-0
+    // texture and of the blend states that split them. For measuring; Reset does not clear them.
+    struct SCounters
+    {
+        uint64_t draws = 0;
+        uint64_t textureChanges = 0;
+        uint64_t blendChanges = 0;
+    };
+    const SCounters& GetCounters() const { return m_Counters; }
+    void ClearCounters() { m_Counters = SCounters(); }
+
     // Fills the current render target with the colour (0xAARRGGBB); z and stencil have no buffer.
     HResult Clear(uint32_t flags, uint32_t color, float z, uint32_t stencil);
     HResult BeginScene();
@@ -141,6 +152,7 @@ private:
 
     EState m_State = EState::Ok;
     bool m_InScene = false;
+    SCounters m_Counters;
     uint32_t m_RenderStates[kRenderStateCount] = {};
     uint32_t m_StageStates[kStageCount][kTextureStageStateCount] = {};
     uint32_t m_SamplerStates[kStageCount][kSamplerStateCount] = {};

@@ -11,6 +11,7 @@
 #include "game/shell/SaveGameFile.h"
 #include "quest/Level.h"
 #include "quest/Scene.h"
+#include "quest/StateBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -53,25 +54,21 @@ void PlayUntilIdle(CDemoGame& game)
 TEST(DemoGameTest, FirstStartOpensTheFirstLevelAndTheNextStartContinuesFromTheSave)
 {
     mvtest::CTempDir player;
-    ASSERT_TRUE(mvtest::RunInChildProcess(
-        [&player]
-        {
-            CDemoGame game(player.Path());
-            game.AskForWindow();
-            if (!game.Start())
-                return false;
-            game::CGameWindow& window = *game.Window();
-            EXPECT_TRUE(window.IsLevelRunning());
-            EXPECT_STREQ(window.GetLevel()->GetName().CStr(), "level_1");
-            EXPECT_EQ(MainScene(window), "l1_garden");
-            PlayUntilIdle(game);
-            window.OpenScene("l1_hall", false, false);
-            game.StepFor(200);
-            PlayUntilIdle(game);
-            EXPECT_TRUE(window.StoreState());
-            game.Quit();
-            return true;
-        }));
+    {
+        CDemoGame game(player.Path());
+        game.AskForWindow();
+        ASSERT_TRUE(game.Start());
+        game::CGameWindow& window = *game.Window();
+        EXPECT_TRUE(window.IsLevelRunning());
+        EXPECT_STREQ(window.GetLevel()->GetName().CStr(), "level_1");
+        EXPECT_EQ(MainScene(window), "l1_garden");
+        PlayUntilIdle(game);
+        window.OpenScene("l1_hall", false, false);
+        game.StepFor(200);
+        PlayUntilIdle(game);
+        EXPECT_TRUE(window.StoreState());
+        game.Quit();
+    }
 
     CDemoGame game(player.Path());
     ASSERT_TRUE(game.Start());
@@ -83,7 +80,11 @@ TEST(DemoGameTest, FirstStartOpensTheFirstLevelAndTheNextStartContinuesFromTheSa
     const std::string save = mvtest::ReadFileBytes(SavePath(game));
     ASSERT_EQ(save.size(), levelSize + 40939u);
     EXPECT_EQ(ReadU32(save, 192), levelSize);
-    const size_t minigames = 212 + levelSize;
+    // The HUD's block is as long as what its parts write now (the item ring holds nothing).
+    qe::CStateBuffer hud;
+    hud.Allocate(4096);
+    game.Window()->GetHud().Save(hud);
+    const size_t minigames = 212 + levelSize + hud.GetPosition();
     EXPECT_EQ(ReadU32(save, minigames), game.Window()->GetMinigames().GetLiveCount());
     const auto* bytes = reinterpret_cast<const uint8_t*>(save.data());
     size_t end = 0;
@@ -96,23 +97,19 @@ TEST(DemoGameTest, ADamagedSaveLoadsItsBackupAndTheBackupReplacesIt)
 {
     mvtest::CTempDir player;
     std::string saveName;
-    ASSERT_TRUE(mvtest::RunInChildProcess(
-        [&player]
-        {
-            CDemoGame game(player.Path());
-            game.AskForWindow();
-            if (!game.Start())
-                return false;
-            PlayUntilIdle(game);
-            EXPECT_TRUE(game.Window()->StoreState());
-            game.Window()->SaveGame();
-            game.Window()->OpenScene("l1_hall", false, false);
-            game.StepFor(200);
-            PlayUntilIdle(game);
-            EXPECT_TRUE(game.Window()->StoreState());
-            game.Quit();
-            return true;
-        }));
+    {
+        CDemoGame game(player.Path());
+        game.AskForWindow();
+        ASSERT_TRUE(game.Start());
+        PlayUntilIdle(game);
+        EXPECT_TRUE(game.Window()->StoreState());
+        game.Window()->SaveGame();
+        game.Window()->OpenScene("l1_hall", false, false);
+        game.StepFor(200);
+        PlayUntilIdle(game);
+        EXPECT_TRUE(game.Window()->StoreState());
+        game.Quit();
+    }
     // The save (in the hall) is damaged; its backup holds the garden.
     std::filesystem::path path;
     for (const auto& entry :
@@ -191,24 +188,16 @@ TEST(DemoGameTest, AMinisceneOpensAtOnceInItsFrame)
 
 TEST(DemoGameTest, TheAtticRunsItsHiddenObjectSceneWithTheLevelsPopupCommands)
 {
-    mvtest::CTempDir player;
-    ASSERT_TRUE(mvtest::RunInChildProcess(
-        [&player]
-        {
-            CDemoGame game(player.Path());
-            game.AskForWindow();
-            if (!game.Start())
-                return false;
-            game::CGameWindow& window = *game.Window();
-            PlayUntilIdle(game);
-            EXPECT_GE(window.GetMinigames().GetLiveCount(), 1u);
-            EXPECT_GE(window.GetPopupCommands().FindScene("l1_attic_chest"), 0);
-            window.OpenScene("l1_attic", false, false);
-            game.StepFor(200);
-            EXPECT_EQ(window.GetMinigames().GetActiveCount(), 1u);
-            EXPECT_EQ(window.GetHud().GetState(), game::CGameHud::StateHog);
-            EXPECT_NE(game::CHog::GetCurrent(), nullptr);
-            game.Quit();
-            return true;
-        }));
+    CDemoGame game;
+    game.AskForWindow();
+    ASSERT_TRUE(game.Start());
+    game::CGameWindow& window = *game.Window();
+    PlayUntilIdle(game);
+    EXPECT_GE(window.GetMinigames().GetLiveCount(), 1u);
+    EXPECT_GE(window.GetPopupCommands().FindScene("l1_attic_chest"), 0);
+    window.OpenScene("l1_attic", false, false);
+    game.StepFor(200);
+    EXPECT_EQ(window.GetMinigames().GetActiveCount(), 1u);
+    EXPECT_EQ(window.GetHud().GetState(), game::CGameHud::StateHog);
+    EXPECT_NE(game::CHog::GetCurrent(), nullptr);
 }

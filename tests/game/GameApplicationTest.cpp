@@ -81,16 +81,12 @@ TEST(GameApplicationTest, AltEnterSwitchesBetweenWindowAndFullScreen)
 TEST(GameApplicationTest, TheNextStartKeepsTheProfileAndTheWindow)
 {
     mvtest::CTempDir player;
-    ASSERT_TRUE(mvtest::RunInChildProcess(
-        [&player]
-        {
-            CDemoGame game(player.Path());
-            if (!game.Start())
-                return false;
-            PressAltEnter();
-            game.Quit();
-            return true;
-        }));
+    {
+        CDemoGame game(player.Path());
+        ASSERT_TRUE(game.Start());
+        PressAltEnter();
+        game.Quit();
+    }
     CDemoGame game(player.Path());
     ASSERT_TRUE(game.Start());
     EXPECT_TRUE(game.App().HadProfiles());

@@ -1,0 +1,255 @@
+// The demo's hidden-object scenes played as a player plays them: real clicks on the window, a fixed
+// time step, the whole game application on the demo's data.
+
+#include "tests/game/DemoGame.h"
+
+#include "core/Point.h"
+#include "core/PointF.h"
+#include "game/minigames/Hog.h"
+#include "game/minigames/HogItemList.h"
+#include "game/minigames/HogPopupFrame.h"
+#include "game/minigames/HogRewardPanel.h"
+#include "game/shell/GameWindow.h"
+#include "game/shell/ProfileManager.h"
+#include "gui/Widget.h"
+#include "quest/Level.h"
+#include "quest/Scene.h"
+#include "quest/SceneObject.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+
+using mv::core::CPoint;
+using mvtest::CDemoGame;
+
+constexpr uint16_t kHidden = 2;
+
+class CDemoHogWholeGameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Game.AskForWindow();
+        ASSERT_TRUE(m_Game.Start());
+        PlayUntilIdle();
+    }
+
+    game::CGameWindow& Window() { return *m_Game.Window(); }
+    game::CHog& Hog() { return *game::CHog::GetCurrent(); }
+    game::CHogItemList& List() { return Hog().GetItemList(); }
+
+    std::string MainScene()
+    {
+        const qe::CScene* scene = Window().GetSceneStack().GetMainView().GetScene();
+        return scene ? scene->GetName().CStr() : "";
+    }
+
+    void PlayUntilIdle()
+    {
+        for (int i = 0; i < 300 && Window().GetLevel()->IsScriptBusy(); ++i)
+            m_Game.Step(20);
+    }
+
+    // Walks through a scene exit with a click and waits for the fade and the scene's scripts.
+    void WalkTo(const CPoint& exit, const std::string& scene)
+    {
+        m_Game.PlayerClick(exit.x, exit.y);
+        m_Game.StepFor(800);
+        PlayUntilIdle();
+        ASSERT_EQ(MainScene(), scene);
+    }
+
+    void EnterHogScene(const std::string& from, const CPoint& exit, const std::string& scene)
+    {
+        Window().OpenScene(from.c_str(), false, false);
+        m_Game.StepFor(100);
+        PlayUntilIdle();
+        WalkTo(exit, scene);
+        ASSERT_NE(game::CHog::GetCurrent(), nullptr);
+        ASSERT_EQ(Window().GetHud().GetState(), game::CGameHud::StateHog);
+    }
+
+    void ClickAndWait(const CPoint& point, uint32_t ms = 1100)
+    {
+        m_Game.PlayerClick(point.x, point.y);
+        m_Game.StepFor(ms);
+    }
+
+    static CPoint Rounded(const mv::core::CPointF& point) { return CPoint(int(point.x), int(point.y)); }
+
+    // Finds every item of the main scene that can be found now, one click each.
+    void FindMainItems()
+    {
+        for (int i = 0; i < List().GetMainCount(); ++i)
+        {
+            qe::CSceneObject* item = List().GetItem(i);
+            if (List().IsFound(i) || item->HasFlags(1 | kHidden))
+                continue;
+            ClickAndWait(Rounded(game::CHogItemList::GetObjectPosition(item)));
+            EXPECT_TRUE(List().IsFound(i)) << item->GetId();
+        }
+    }
+
+    int IndexOf(const qe::CSceneObject* object)
+    {
+        for (int i = 0; i < List().GetItemCount(); ++i)
+        {
+            if (List().GetItem(i) == object)
+                return i;
+        }
+        return -1;
+    }
+
+    CPoint InPopup(const qe::CSceneObject& object)
+    {
+        const CPoint origin = Hog().GetPopupFrame().GetContentOrigin();
+        const mv::core::CPointF at =
+            game::CHogItemList::GetObjectPosition(const_cast<qe::CSceneObject*>(&object));
+        return CPoint(origin.x + int(at.x), origin.y + int(at.y));
+    }
+
+    void FindPopupItems()
+    {
+        for (int i = List().GetMainCount(); i < List().GetItemCount(); ++i)
+        {
+            qe::CSceneObject* item = List().GetItem(i);
+            if (List().IsFound(i))
+                continue;
+            ClickAndWait(InPopup(*item));
+            EXPECT_TRUE(List().IsFound(i)) << item->GetId();
+        }
+    }
+
+    // The reward panel's button hands out the rewards; the scene ends and returns to `previous`.
+    void CollectRewardAndReturn(const std::string& previous)
+    {
+        ASSERT_TRUE(List().IsDone());
+        m_Game.StepFor(2000);
+        const mv::core::CRect button = List().GetRewardPanel().GetButtonRect();
+        ClickAndWait(CPoint(button.x + button.width / 2, button.y + button.height / 2), 1200);
+        m_Game.StepFor(800);
+        PlayUntilIdle();
+        EXPECT_EQ(MainScene(), previous);
+        EXPECT_NE(Window().GetHud().GetState(), game::CGameHud::StateHog);
+    }
+
+    CDemoGame m_Game;
+};
+
+TEST_F(CDemoHogWholeGameTest, EveryItemOfTheAtticIsFoundByClicksAndTheSceneReturnsToTheHall)
+{
+    // The stairs of the hall lead up to the attic.
+    EnterHogScene("l1_hall", CPoint(200, 500), "l1_attic");
+    EXPECT_EQ(List().GetItemCount(), 8);
+    // A found item flies to its line of the list for a second, then leaves the scene.
+    qe::CSceneObject* first = List().GetItem(0);
+    m_Game.PlayerClick(int(game::CHogItemList::GetObjectPosition(first).x),
+                 int(game::CHogItemList::GetObjectPosition(first).y));
+    EXPECT_TRUE(List().IsFound(0));
+    EXPECT_TRUE(List().IsFlying());
+    m_Game.StepFor(1000);
+    EXPECT_FALSE(List().IsFlying());
+    EXPECT_TRUE(first->HasFlags(kHidden | 4));
+    FindMainItems();
+    EXPECT_FALSE(List().IsDone()) << "two items wait in the chest";
+
+    ClickAndWait(CPoint(940, 510), 200);
+    ASSERT_TRUE(Hog().IsPopupOpen());
+    // The chest's lid lifts first; the finds lie under it.
+    qe::CScene* chest = Window().GetLevel()->FindScene("l1_attic_chest");
+    ClickAndWait(InPopup(*chest->FindObject("chest_lid")), 600);
+    EXPECT_TRUE(chest->FindObject("chest_lid")->HasFlags(kHidden));
+    FindPopupItems();
+    EXPECT_EQ(List().GetFoundCount(), List().GetItemCount());
+    CollectRewardAndReturn("l1_hall");
+}
+
+TEST_F(CDemoHogWholeGameTest, TheShedListsItsDuplicatesOnceAndFindsItsItemsByTheirOwnShapes)
+{
+    ASSERT_TRUE(Window().StartLevel("level_2", nullptr));
+    m_Game.StepFor(100);
+    PlayUntilIdle();
+    EnterHogScene("l2_workshop", CPoint(60, 430), "l2_shed");
+    // Ten finds in the shed and two in the drawer; the two coins share one line.
+    EXPECT_EQ(List().GetMainCount(), 10);
+    EXPECT_EQ(List().GetItemCount(), 12);
+    qe::CScene* shed = Window().GetLevel()->FindScene("l2_shed");
+    const int coinA = IndexOf(shed->FindObject("hog2_coin_a"));
+    const int coinB = IndexOf(shed->FindObject("hog2_coin_b"));
+    ASSERT_GE(coinA, 0);
+    ASSERT_GE(coinB, 0);
+    EXPECT_EQ(List().GetSlot(coinA), List().GetSlot(coinB));
+    // The letter answers in its larger area, off its picture; the gear's patch is no part of it.
+    ClickAndWait(CPoint(578, 208));
+    EXPECT_TRUE(List().IsFound(IndexOf(shed->FindObject("hog2_letter"))));
+    ClickAndWait(CPoint(935, 495));
+    EXPECT_FALSE(List().IsFound(IndexOf(shed->FindObject("hog2_gear"))));
+    FindMainItems();
+    EXPECT_FALSE(List().IsDone()) << "two items wait in the drawer";
+}
+
+TEST(DemoHogWholeGameRestartTest, TheItemsFoundBeforeAQuitStayFoundAfterTheNextStart)
+{
+    mvtest::CTempDir player;
+    {
+        CDemoGame game(player.Path());
+        game.AskForWindow();
+        ASSERT_TRUE(game.Start());
+        game.Window()->OpenScene("l1_attic", false, false);
+        game.StepFor(500);
+        game::CHogItemList& list = game::CHog::GetCurrent()->GetItemList();
+        for (int i : {0, 1})
+        {
+            const mv::core::CPointF at = game::CHogItemList::GetObjectPosition(list.GetItem(i));
+            game.PlayerClick(int(at.x), int(at.y));
+            game.StepFor(1100);
+            ASSERT_TRUE(list.IsFound(i));
+        }
+        ASSERT_TRUE(game.Window()->StoreState());
+        game.Quit();
+    }
+    CDemoGame game(player.Path());
+    ASSERT_TRUE(game.Start());
+    game.StepFor(500);
+    ASSERT_NE(game::CHog::GetCurrent(), nullptr);
+    game::CHogItemList& list = game::CHog::GetCurrent()->GetItemList();
+    EXPECT_TRUE(list.IsFound(0));
+    EXPECT_TRUE(list.IsFound(1));
+    EXPECT_FALSE(list.IsFound(2));
+    EXPECT_EQ(list.GetFoundCount(), 2);
+}
+
+TEST_F(CDemoHogWholeGameTest, FiveFastMisclicksAtTheHardestDifficultyBlockTheSearch)
+{
+    game::CProfileManager::Instance()->SetDifficulty(2);
+    EnterHogScene("l1_hall", CPoint(200, 500), "l1_attic");
+    // Bare wall: no item, no area.
+    // A click's press comes 60 ms after the previous click's wait: presses 160 ms apart.
+    for (int i = 0; i < 4; ++i)
+        ClickAndWait(CPoint(60, 60), 100);
+    EXPECT_FALSE(List().IsPunishing());
+    // A gap of 501 ms between two presses starts the count again.
+    m_Game.Step(501 - 160);
+    ClickAndWait(CPoint(60, 60), 100);
+    EXPECT_FALSE(List().IsPunishing());
+    for (int i = 0; i < 4; ++i)
+        ClickAndWait(CPoint(60, 60), 100);
+    EXPECT_TRUE(List().IsPunishing());
+    EXPECT_TRUE(
+        Window().FindChild(mv::core::CAtom(mv::core::CFixedString("menu_button")), false)->IsInputBlocked());
+    // While it lasts a click on an item finds nothing.
+    qe::CSceneObject* cup = Window().GetLevel()->FindScene("l1_attic")->FindObject("hog1_cup");
+    ClickAndWait(Rounded(game::CHogItemList::GetObjectPosition(cup)), 100);
+    EXPECT_FALSE(List().IsFound(0));
+    m_Game.StepFor(6000);
+    EXPECT_FALSE(List().IsPunishing());
+    ClickAndWait(Rounded(game::CHogItemList::GetObjectPosition(cup)));
+    EXPECT_TRUE(List().IsFound(0));
+}
+
+} // namespace

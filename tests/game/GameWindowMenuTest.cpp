@@ -1,0 +1,126 @@
+// The in-game menu on the demo game: opened by the menu button with a real click, it pauses the
+// play under it; resume gives the game back, the main-menu button leaves play with a save.
+
+#include "tests/game/DemoGame.h"
+
+#include "core/Point.h"
+#include "game/shell/GameOptionsWindow.h"
+#include "game/shell/GameWindow.h"
+#include "game/shell/GenericDialog.h"
+#include "gui/Widget.h"
+#include "quest/Level.h"
+#include "quest/Scene.h"
+#include "quest/SceneObject.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace
+{
+
+using mvtest::CDemoGame;
+
+void PlayUntilIdle(CDemoGame& game)
+{
+    for (int i = 0; i < 200 && game.Window()->GetLevel()->IsScriptBusy(); ++i)
+        game.Step(20);
+}
+
+// The centre of a child widget of `window`, in design units.
+mv::core::CPoint CentreOf(const mv::gui::CBaseWidget& window, const char* id)
+{
+    const auto widget = window.FindChild(mv::core::CAtom(mv::core::CFixedString(id)), true);
+    EXPECT_NE(widget, nullptr) << id;
+    if (!widget)
+        return {};
+    const mv::core::CPointF at = widget->GetAbsolutePosition(true);
+    const mv::core::CPointF size = widget->GetSize();
+    return mv::core::CPoint(int(at.x + size.x / 2), int(at.y + size.y / 2));
+}
+
+class CGameWindowMenuTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Game.AskForWindow();
+        ASSERT_TRUE(m_Game.Start());
+        PlayUntilIdle(m_Game);
+    }
+
+    game::CGameWindow& Window() { return *m_Game.Window(); }
+
+    game::CGameOptionsWindow* OpenMenu()
+    {
+        const mv::core::CPoint button = CentreOf(Window(), "menu_button");
+        m_Game.PlayerClick(button.x, button.y);
+        return dynamic_cast<game::CGameOptionsWindow*>(Window().GetPopup().get());
+    }
+
+    CDemoGame m_Game;
+};
+
+TEST_F(CGameWindowMenuTest, TheMenuButtonPausesPlayUnderACentredMenu)
+{
+    game::CGameOptionsWindow* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(Window().IsMenuOpen());
+    EXPECT_TRUE(Window().AreScenesFrozen());
+    const mv::core::CPointF size = menu->GetSize();
+    EXPECT_FLOAT_EQ(menu->GetPosition().x, (1366.0f - size.x) / 2.0f);
+    EXPECT_FLOAT_EQ(menu->GetPosition().y, (768.0f - size.y) / 2.0f);
+
+    // A click on the garden's key reaches only the menu: the key stays in its scene.
+    qe::CScene* garden = Window().GetSceneStack().GetMainView().GetScene();
+    ASSERT_NE(garden, nullptr);
+    m_Game.PlayerClick(1090, 690);
+    m_Game.StepFor(200);
+    EXPECT_FALSE(garden->FindObject("key")->HasFlags(2));
+    EXPECT_EQ(Window().GetPopup().get(), menu);
+
+    const mv::core::CPoint resume = CentreOf(*menu, "resume_btn");
+    m_Game.PlayerClick(resume.x, resume.y);
+    m_Game.Step(20);
+    EXPECT_FALSE(Window().IsMenuOpen());
+    EXPECT_FALSE(Window().AreScenesFrozen());
+    EXPECT_EQ(Window().GetPopup(), nullptr);
+
+    // Play goes on: the key can be taken now.
+    m_Game.PlayerClick(1090, 690);
+    PlayUntilIdle(m_Game);
+    EXPECT_TRUE(garden->FindObject("key")->HasFlags(2));
+}
+
+TEST_F(CGameWindowMenuTest, TheMainMenuButtonLeavesPlayWithASave)
+{
+    Window().OpenScene("l1_hall", false, false);
+    m_Game.StepFor(200);
+    PlayUntilIdle(m_Game);
+    game::CGameOptionsWindow* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    const mv::core::CPoint leave = CentreOf(*menu, "main_menu_btn");
+    m_Game.PlayerClick(leave.x, leave.y);
+    bool saved = false;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(m_Game.PlayerFolder() / "data/Miravolt/Clockmaker/saves"))
+        saved = saved || entry.path().extension() == ".save";
+    EXPECT_TRUE(saved);
+}
+
+TEST_F(CGameWindowMenuTest, TheSkipTutorialButtonAsksFirst)
+{
+    Window().ShowNextTutorial();
+    ASSERT_EQ(Window().GetTutorialStep(), 0);
+    const mv::core::CPoint skip = CentreOf(Window(), "skip_tutorial");
+    m_Game.PlayerClick(skip.x, skip.y);
+    auto* dialog = dynamic_cast<game::CGenericDialog*>(Window().GetPopup().get());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(Window().GetTutorialStep(), 0);
+    const mv::core::CPoint yes = CentreOf(*dialog, "yes_button");
+    m_Game.PlayerClick(yes.x, yes.y);
+    EXPECT_EQ(Window().GetTutorialStep(), -1);
+}
+
+} // namespace
