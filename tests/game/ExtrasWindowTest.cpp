@@ -84,7 +84,7 @@ protected:
         g_Wallpapers.clear();
         plat::SetWallpaperSetter(RecordWallpaper);
         m_Game.AskForWindow();
-        ASSERT_TRUE(m_Game.Start());
+        ASSERT_TRUE(mvtest::StartAtIdleMenu(m_Game));
         ASSERT_NE(game::CProfileManager::Instance()->GetCurrentSettings(), nullptr);
     }
     void TearDown() override { plat::SetWallpaperSetter(nullptr); }
