@@ -2,14 +2,16 @@
 
 #include "anim/Clip.h"
 #include "core/Application.h"
-#include "core/FileSystem.h"
 #include "core/FontManager.h"
 #include "core/Settings.h"
 #include "core/StringTable.h"
 #include "core/TimeSystem.h"
+#include "game/menus/ChapterPacks.h"
+#include "game/menus/NameInText.h"
 #include "game/menus/WallpaperExport.h"
 #include "game/minigames/DesignSize.h"
 #include "game/shell/GameWindow.h"
+#include "game/shell/GenericDialog.h"
 #include "game/shell/ProfileManager.h"
 #include "graphics/CursorManager.h"
 #include "graphics/Renderer.h"
@@ -39,6 +41,7 @@ constexpr int kSymbolsCup = 3;
 constexpr int kAllSymbols = 35;
 constexpr int kHardDifficulty = 2;
 constexpr uint8_t kSecretChapter = 1;
+constexpr int kSaveUnreadableId = 1182;
 constexpr int kLockTextId = 1885;
 constexpr int kSecretLockedTextId = 1914;
 constexpr int kSecretLockedHardTextId = 1517;
@@ -102,13 +105,6 @@ void SeekAndUpdate(mv::misc::anim::CClip* clip, int32_t ms)
     clip->Update();
 }
 
-void MountOnce(const char* pack)
-{
-    mv::core::CFileSystem& files = mv::core::GetFileSystem();
-    if (!files.IsPackMounted(pack))
-        files.MountPack(pack);
-}
-
 std::u16string Text(int id)
 {
     const char16_t* text = mv::core::StringTable::Instance().GetString(id);
@@ -147,7 +143,7 @@ CExtrasWindow::CExtrasWindow()
     m_PlainPanel = textures.FindTexture("windows_window_standart");
     m_SmallFont = mv::core::CFontManager::Instance().FindResource("font_16");
     m_LargeFont = mv::core::CFontManager::Instance().FindResource("font_20");
-    MountOnce("game6.pack");
+    MountPackOnce("game6.pack");
     UpdateLayout();
 }
 
@@ -497,12 +493,35 @@ void CExtrasWindow::ShowLockMessage()
 void CExtrasWindow::StartSecretChapter()
 {
     Audio().StopAll(kStopFade);
-    MountOnce("game5.pack");
+    UnmountChapterPacks();
+    MountPackOnce("game5.pack");
     boost::intrusive_ptr<CGameWindow> window(new CGameWindow());
     if (!window->StartGame(true, kSecretChapter, 0))
+    {
+        ShowLoadFailure(window);
         return;
+    }
     mv::core::CApplication::GetInstance()->SetRootWindow(window);
     window->MakeCurrent();
+}
+
+// The chapter's save could not be read (nor its backup): the player is told, and OK starts the
+// chapter afresh.
+void CExtrasWindow::ShowLoadFailure(const boost::intrusive_ptr<CGameWindow>& window)
+{
+    CProfileManager* profiles = CProfileManager::Instance();
+    const CProfile* profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+    const std::u16string name = profile ? profile->GetName().CStr() : u"";
+    boost::intrusive_ptr<CGenericDialog> dialog = CGenericDialog::Create(CGenericDialog::ButtonsOk);
+    dialog->SetMessageText(InsertName(Text(kSaveUnreadableId), name));
+    dialog->SetOkHandler(
+        [window](CGenericDialog&)
+        {
+            window->MakeCurrent();
+            window->StartNewGame();
+            mv::core::CApplication::GetInstance()->SetRootWindow(window);
+        });
+    ShowPopup(dialog);
 }
 
 // --- Frame ---
@@ -626,7 +645,7 @@ void CExtrasWindow::OnWallpaperButton(mv::gui::CWidget* sender)
 {
     if (IsStoryFinished() && sender->GetId() == "wallpaper_ok" && m_SelectedWallpaper >= 0)
     {
-        MountOnce("game6.pack");
+        MountPackOnce("game6.pack");
         if (mv::core::CApplication* application = mv::core::CApplication::GetInstance())
             ExportWallpaper(m_SelectedWallpaper + 1, application->GetUserDataPath());
     }

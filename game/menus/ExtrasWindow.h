@@ -22,6 +22,7 @@ class CClip;
 namespace game
 {
 
+class CGameWindow;
 struct CProfileSettings;
 
 // The extras room: wallpapers, a music player, sketches, achievement cups and the door to the
@@ -114,6 +115,7 @@ private:
     void OpenPage(int item);
     void PressTrack();
     void StartSecretChapter();
+    void ShowLoadFailure(const boost::intrusive_ptr<CGameWindow>& window);
 
     void UpdateSketches(uint32_t delta);
     void UpdateWallpapers(uint32_t delta);

@@ -17,7 +17,7 @@ TEST(CreditsWindowTest, TheCreditsRollUntilTheBackButtonReleasesThem)
 {
     mvtest::CDemoGame game;
     game.AskForWindow();
-    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(mvtest::StartAtIdleMenu(game));
     boost::intrusive_ptr<game::CCreditsWindow> credits(new game::CCreditsWindow());
     game.App().GetRootWindow()->ShowPopup(credits);
     game.Step(20);

@@ -10,8 +10,11 @@
 #include "game/menus/ExtrasWindow.h"
 #include "game/menus/WallpaperExport.h"
 #include "game/shell/GameApplication.h"
+#include "game/shell/GameWindow.h"
+#include "game/shell/GenericDialog.h"
 #include "game/shell/ProfileManager.h"
 #include "graphics/Renderer.h"
+#include "gui/LabelWidget.h"
 #include "platform/Wallpaper.h"
 #include "sound/AudioManager.h"
 
@@ -84,7 +87,7 @@ protected:
         g_Wallpapers.clear();
         plat::SetWallpaperSetter(RecordWallpaper);
         m_Game.AskForWindow();
-        ASSERT_TRUE(m_Game.Start());
+        ASSERT_TRUE(mvtest::StartAtIdleMenu(m_Game));
         ASSERT_NE(game::CProfileManager::Instance()->GetCurrentSettings(), nullptr);
     }
     void TearDown() override { plat::SetWallpaperSetter(nullptr); }
@@ -152,6 +155,30 @@ TEST_F(ExtrasWindowTest, TooFewSymbolsKeepTheSecretChapterLockedWithTheCount)
     EXPECT_EQ(m_Window->GetSymbolsText(), u"24 / 35");
     Settings().difficulty = 2;
     EXPECT_EQ(m_Window->GetLockMessageTextId(), 1517);
+}
+
+TEST_F(ExtrasWindowTest, EnoughSymbolsStartTheSecretChapterInPlaceOfTheMenu)
+{
+    Settings().difficulty = 1;
+    Settings().counters[3] = 25;
+    Open();
+    Press(867, 578);
+    EXPECT_FALSE(m_Window->IsMessageShown());
+    // A player who never played the chapter has no save for it: the message names the player, and
+    // OK starts the chapter afresh.
+    auto* dialog = dynamic_cast<game::CGenericDialog*>(m_Window->GetPopup().get());
+    ASSERT_NE(dialog, nullptr);
+    auto* message =
+        dynamic_cast<mv::gui::CLabelWidget*>(dialog->FindChild(mv::core::CAtom(mv::core::CFixedString("message_label")), true).get());
+    ASSERT_NE(message, nullptr);
+    const std::u16string name = game::CProfileManager::Instance()->GetCurrentProfile()->GetName().CStr();
+    EXPECT_NE(message->GetText().find(name), std::u16string::npos);
+    EXPECT_EQ(message->GetText().find(u"%s"), std::u16string::npos);
+    mvtest::ClickCentre(m_Game, *dialog->FindChild(mv::core::CAtom(mv::core::CFixedString("ok_button")), true));
+    for (int i = 0; i < 10 && !m_Game.Window(); ++i)
+        m_Game.Step(20);
+    ASSERT_NE(m_Game.Window(), nullptr);
+    EXPECT_EQ(game::CGameWindow::GetCurrent(), m_Game.Window());
 }
 
 TEST_F(ExtrasWindowTest, ALockedWallpaperZoomsInWithItsOneButtonAndNeverReachesTheDesktop)

@@ -3,6 +3,7 @@
 #include "tests/game/DemoGame.h"
 
 #include "core/PointF.h"
+#include "game/menus/MainMenuWindow.h"
 #include "game/shell/GameApplication.h"
 #include "graphics/Renderer.h"
 #include "gui/InputRouter.h"
@@ -14,6 +15,23 @@
 
 namespace mvtest
 {
+
+// Starts the game and waits on its main menu until the logos and the intro video are over, so that
+// the front-end windows open over an idle menu, their owner in the running game.
+inline bool StartAtIdleMenu(CDemoGame& game)
+{
+    if (!game.StartAtMenu())
+        return false;
+    game::CMainMenuWindow* menu = game.MainMenu();
+    for (int i = 0; i < 100 && menu->GetLogoIntro(); ++i)
+    {
+        game.StepFor(600);
+        game.Click(683, 384);
+    }
+    for (int i = 0; i < 6000 && (menu->IsVideoPlaying() || menu->GetLogoIntro()); ++i)
+        game.Step(20);
+    return !menu->IsVideoPlaying() && !menu->GetLogoIntro();
+}
 
 // The front-end windows' tests speak in design units; the headless window may be smaller than the
 // design space, so points and pixels go through the letterbox.

@@ -104,7 +104,7 @@ TEST_F(MoreGamesDialogTest, TheDemoFeedShowsItsPictureCentredAndItsHttpsLinkOpen
 {
     CDemoGame game;
     game.AskForWindow();
-    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(mvtest::StartAtIdleMenu(game));
     SOpenFeed open;
     ASSERT_TRUE(open.Open(game));
     ASSERT_EQ(open.feed.GetLinks().count, 1);
@@ -136,7 +136,7 @@ TEST_F(MoreGamesDialogTest, TheCloseButtonTakesItsPressWithoutOpeningALink)
 {
     CDemoGame game;
     game.AskForWindow();
-    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(mvtest::StartAtIdleMenu(game));
     SOpenFeed open;
     ASSERT_TRUE(open.Open(game));
     mv::gui::CWidget* close = open.dialog->FindChild(mv::core::CAtom(mv::core::CFixedString("button_close")), true).get();

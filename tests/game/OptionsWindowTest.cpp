@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         m_Game.AskForWindow();
-        ASSERT_TRUE(m_Game.Start());
+        ASSERT_TRUE(mvtest::StartAtIdleMenu(m_Game));
         m_Profiles = game::CProfileManager::Instance();
         ASSERT_NE(m_Profiles, nullptr);
     }
