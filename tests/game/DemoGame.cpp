@@ -99,15 +99,7 @@ void CDemoGame::StepFor(uint32_t ms, uint32_t frame)
         Step(frame);
 }
 
-std::vector<uint32_t> CDemoGame::Capture(uint32_t& width, uint32_t& height)
-{
-    std::vector<uint32_t> pixels;
-    m_App->RenderFrame();
-    m_App->GetRenderer().CaptureBackBuffer(pixels, width, height, mv::core::CRect());
-    return pixels;
-}
-
-void CDemoGame::SendMessage(uint32_t message, uint32_t wParam, int32_t lParam)
+void CDemoGame::SendHostMessage(uint32_t message, uint32_t wParam, int32_t lParam)
 {
     mv::core::CStandaloneApplicationWindows* host = mv::core::CStandaloneApplicationWindows::GetInstance();
     ASSERT_NE(host, nullptr);
@@ -121,20 +113,23 @@ int32_t CDemoGame::WindowPoint(int x, int y) const
     return (window.y << 16) | (window.x & 0xFFFF);
 }
 
-void CDemoGame::MoveMouse(int x, int y)
-{
-    SendMessage(plat::WM_MOUSEMOVE, 0, WindowPoint(x, y));
-}
-
-void CDemoGame::Click(int x, int y, uint32_t ms)
+void CDemoGame::ClickAt(int x, int y, uint32_t ms)
 {
     const int32_t at = WindowPoint(x, y);
-    SendMessage(plat::WM_MOUSEMOVE, 0, at);
+    SendHostMessage(plat::WM_MOUSEMOVE, 0, at);
     Step(ms);
-    SendMessage(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, at);
+    SendHostMessage(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, at);
     Step(ms);
-    SendMessage(plat::WM_LBUTTONUP, 0, at);
+    SendHostMessage(plat::WM_LBUTTONUP, 0, at);
     Step(ms);
+}
+
+std::vector<uint32_t> CDemoGame::Capture(uint32_t& width, uint32_t& height)
+{
+    std::vector<uint32_t> pixels;
+    m_App->RenderFrame();
+    m_App->GetRenderer().CaptureBackBuffer(pixels, width, height, mv::core::CRect());
+    return pixels;
 }
 
 game::CGameWindow* CDemoGame::Window() const

@@ -37,15 +37,15 @@ public:
     // One frame of `ms` milliseconds of game time: input, time, the GUI's update.
     void Step(uint32_t ms);
     void StepFor(uint32_t ms, uint32_t frame = 20);
-    std::vector<uint32_t> Capture(uint32_t& width, uint32_t& height);
     // A window message with the Windows numbers, as the host receives it.
-    void SendMessage(uint32_t message, uint32_t wParam, int32_t lParam);
-    // The mouse moves to the design point (x, y) (the window pixel over it), the left button goes
-    // down and up there, and one frame of `ms` runs after each of the three messages.
-    void Click(int x, int y, uint32_t ms = 20);
-    void MoveMouse(int x, int y);
+    void SendHostMessage(uint32_t message, uint32_t wParam, int32_t lParam);
+    // The player's click at the design point (x, y): the mouse moves to the window pixel over it,
+    // the left button goes down and up there, through the host, and a frame of `ms` runs after
+    // each of the three messages.
+    void ClickAt(int x, int y, uint32_t ms = 20);
     // The window pixel over a design point, packed as a mouse message's lParam.
     int32_t WindowPoint(int x, int y) const;
+    std::vector<uint32_t> Capture(uint32_t& width, uint32_t& height);
 
     game::CGameApplication& App() { return *m_App; }
     game::CGameWindow* Window() const;
