@@ -1,5 +1,6 @@
 #include "quest/ByteReader.h"
 
+#include "core/Log.h"
 #include "core/StringBlock.h"
 
 #include <cstring>
@@ -11,6 +12,9 @@ const uint8_t* CByteReader::Take(size_t count)
 {
     if (m_Failed || count > GetRemaining())
     {
+        if (!m_Failed)
+            mv::core::CLog::Instance().Write("quest", 2, "stream of %zu bytes ends at %zu, %zu more wanted", m_Size,
+                                             m_Position, count);
         m_Failed = true;
         return nullptr;
     }
@@ -68,6 +72,7 @@ mv::core::CFixedString CByteReader::ReadFixedString()
     if (!mv::core::CStringBlock::IsWellFormed(p, sizeof(text), 1) ||
         mv::core::CStringBlock::GetCapacity(p) != mv::core::CFixedString::kCapacity)
     {
+        mv::core::CLog::Instance().Write("quest", 2, "stream holds a damaged name at %zu", m_Position - sizeof(text));
         m_Failed = true;
         return text;
     }

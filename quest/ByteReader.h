@@ -9,8 +9,8 @@ namespace qe
 {
 
 // Little-endian reads over bytes it does not own. Every read checks the bytes left; a read past
-// the end reads zero and marks the reader failed, so a caller checks IsFailed once after a run of
-// reads instead of before each one.
+// the end reads zero, logs once and marks the reader failed, so a caller checks IsFailed once
+// after a run of reads instead of before each one.
 class CByteReader
 {
 public:

@@ -191,7 +191,7 @@ bool CLevel::LoadState(const uint8_t* data, uint32_t size)
         return false;
     if (reader.GetPosition() != size)
     {
-        mv::core::CLog::Instance().Write("quest", 2, "level '%s' state has %u bytes past its end",
+        mv::core::CLog::Instance().Write("quest", 2, "level '%s' state has %zu bytes past its end",
                                          m_Name.CStr(), size - reader.GetPosition());
         return false;
     }

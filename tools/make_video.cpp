@@ -4,12 +4,13 @@
 //
 //   make_video OUT [--width W] [--height H] [--fps F] [--frames N] [--key-interval K] [--alpha]
 //                  [--busy] [--no-duration] [--audio-track] [--audio-only] [--invisible]
-//                  [--truncate BYTES]
+//                  [--truncate BYTES] [--film SCENE]
 //
 // Defaults: 64 x 48, 25 fps, 25 frames, a key frame every 10 frames. --alpha writes the alpha
 // companion; --busy adds a moving texture; the WebM variants drop the duration, add an audio track
 // before the video, keep only an audio track or add hidden reference frames; --truncate cuts the
-// file to its first BYTES bytes.
+// file to its first BYTES bytes. --film paints a scene of the demo game's films (1 to 3) instead of
+// the codes.
 
 #include "tools/lib/TheoraWriter.h"
 #include "tools/lib/WebmWriter.h"
@@ -35,7 +36,7 @@ int Usage()
 {
     std::fprintf(stderr, "usage: make_video OUT [--width W] [--height H] [--fps F] [--frames N] "
                          "[--key-interval K] [--alpha] [--busy] [--no-duration] [--audio-track] "
-                         "[--audio-only] [--invisible] [--truncate BYTES]\n");
+                         "[--audio-only] [--invisible] [--truncate BYTES] [--film SCENE]\n");
     return 2;
 }
 
@@ -74,7 +75,7 @@ bool SetNumber(SArguments& args, const char* name, long value)
     const SNumber numbers[] = {
         {"--width", &args.recipe.width},   {"--height", &args.recipe.height},
         {"--fps", &args.recipe.fps},       {"--frames", &args.recipe.frames},
-        {"--key-interval", &args.recipe.keyInterval},
+        {"--key-interval", &args.recipe.keyInterval}, {"--film", &args.recipe.film},
     };
     if (std::strcmp(name, "--truncate") == 0)
     {

@@ -56,6 +56,73 @@ void CGameHost::SetHudInputBlocked(bool blocked)
         window->GetHud().SetInputBlocked(blocked);
 }
 
+void CGameHost::SetHintButtonVisible(bool visible)
+{
+    if (CGameWindow* window = Window())
+        window->GetHud().GetHintButton()->SetVisible(visible);
+}
+
+void CGameHost::SetHintButtonLocked(bool locked)
+{
+    if (CGameWindow* window = Window())
+        window->GetHud().GetHintButton()->SetLocked(locked);
+}
+
+void CGameHost::CancelHint()
+{
+    if (CGameWindow* window = Window())
+        window->CancelHint();
+}
+
+void CGameHost::SayReplica(int textId)
+{
+    if (CGameWindow* window = Window())
+        window->GetHud().GetReplicaBubble()->Say(uint32_t(textId));
+}
+
+void CGameHost::HideReplica()
+{
+    if (CGameWindow* window = Window())
+        window->GetHud().GetReplicaBubble()->Hide();
+}
+
+bool CGameHost::IsReplicaShowing()
+{
+    CGameWindow* window = Window();
+    return window && window->GetHud().GetReplicaBubble()->IsShowing();
+}
+
+void CGameHost::AddInventoryItem(qe::CSceneObject* object, bool animate)
+{
+    if (CGameWindow* window = Window())
+        window->GetHud().GetInventory()->AddItem(object, animate);
+}
+
+void CGameHost::CloseInventory()
+{
+    if (CGameWindow* window = Window())
+        window->GetHud().GetInventory()->Close();
+}
+
+// A popup's group object goes onto the ring with its own pictures and leaves its scene meanwhile.
+void CGameHost::TakeOnCursor(qe::CSceneObject* object)
+{
+    if (CGameWindow* window = Window())
+        window->GetHud().GetItemRingCursor()->TakeObject(object, object, true);
+}
+
+qe::CSceneObject* CGameHost::GetCursorObject()
+{
+    CGameWindow* window = Window();
+    return window ? window->GetHud().GetItemRingCursor()->GetObject() : nullptr;
+}
+
+void CGameHost::ClearCursor()
+{
+    if (CGameWindow* window = Window())
+        window->GetHud().GetItemRingCursor()->Clear();
+}
+
 void CGameHost::OpenScene(const char* name, bool popHudState, bool fade)
 {
     if (CGameWindow* window = Window())

@@ -14,6 +14,17 @@ public:
     void PushHudState(int state) override;
     void SetHudAlpha(uint16_t alpha) override;
     void SetHudInputBlocked(bool blocked) override;
+    void SetHintButtonVisible(bool visible) override;
+    void SetHintButtonLocked(bool locked) override;
+    void CancelHint() override;
+    void SayReplica(int textId) override;
+    void HideReplica() override;
+    bool IsReplicaShowing() override;
+    void AddInventoryItem(qe::CSceneObject* object, bool animate) override;
+    void CloseInventory() override;
+    void TakeOnCursor(qe::CSceneObject* object) override;
+    qe::CSceneObject* GetCursorObject() override;
+    void ClearCursor() override;
     void OpenScene(const char* name, bool popHudState, bool fade) override;
     qe::CSceneView* GetTopView() override;
     void DetachMinisceneView(qe::CSceneView* view) override;

@@ -58,6 +58,8 @@ public:
     const mv::core::CRect& GetExitArea() const { return m_ExitArea; }
     CHogItemList& GetItemList() { return m_List; }
     bool IsPopupOpen() const { return m_PopupOpen; }
+    // The object that opens the popup; null in a scene without one.
+    qe::CSceneObject* GetPopupArea() const { return m_PopupArea; }
     int GetIndex() const { return m_Index; }
     const CHogPopupFrame& GetPopupFrame() const { return m_Frame; }
 

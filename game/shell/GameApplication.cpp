@@ -12,6 +12,7 @@
 #include "core/StringTable.h"
 #include "core/SystemIntegration.h"
 #include "core/ThreadPool.h"
+#include "game/menus/MainMenuWindow.h"
 #include "game/minigames/RegisterMinigames.h"
 #include "game/shell/GameCommands.h"
 #include "game/shell/GameWindow.h"
@@ -109,18 +110,10 @@ bool CGameApplication::Init()
     return OpenFirstScreen();
 }
 
-// Until the front-end menus exist, play starts at once with the story's save or its first level.
+// The main menu is the first screen: the logos, its intro video, then its buttons.
 bool CGameApplication::OpenFirstScreen()
 {
-    boost::intrusive_ptr<CGameWindow> window(new CGameWindow());
-    if (!window->StartGame(false, 0, 0))
-    {
-        mv::diag::SetQuietMode(false);
-        mv::diag::ShowMessageBox("Error", "The game cannot start: its first level cannot be loaded.");
-        mv::diag::SetQuietMode(true);
-        return false;
-    }
-    SetRootWindow(window);
+    SetRootWindow(boost::intrusive_ptr<CMainMenuWindow>(new CMainMenuWindow(m_HadProfiles, true)));
     return true;
 }
 
@@ -226,6 +219,8 @@ void CGameApplication::OnScreenModeChanged(bool fullScreen, bool is32Bit, uint32
         CApplication::OnScreenModeChanged(fullScreen, is32Bit, width, height);
     if (CGameWindow* window = CGameWindow::GetCurrent())
         window->UpdateLayout();
+    else if (auto* menu = dynamic_cast<CMainMenuWindow*>(GetRootWindow().get()))
+        menu->LayoutButtons();
 }
 
 void CGameApplication::Render(mv::graphics::CRenderer& renderer)

@@ -129,13 +129,15 @@ public:
     }
 };
 
+// --- Inventory, item ring and speech bubble ---
+
 class CTakeCommand : public CInstantCommand
 {
 public:
     CTakeCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
         : CInstantCommand(node, scene, host)
     {
-        if (Count() != 1 || !GetScene())
+        if (Count() != 1 || !GetScene() || !Window())
             return;
         qe::CSceneObject* object = GetScene()->FindObject(Arg(1));
         if (!object)
@@ -143,20 +145,83 @@ public:
             mv::diag::ShowMessageBoxF("Error", "Object not found '%s'.", Arg(1));
             return;
         }
+        Window()->GetHud().GetInventory()->AddItem(object, true);
         object->AddFlags(kHidden);
     }
 };
 
+// The inventory first, then the item ring; an object that neither holds leaves its scene.
 class CRemoveCommand : public CInstantCommand
 {
 public:
     CRemoveCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
         : CInstantCommand(node, scene, host)
     {
-        if (Count() != 1)
+        if (Count() != 1 || !Window())
             return;
-        if (qe::CSceneObject* object = FindSplitPath(Arg(1)))
+        qe::CSceneObject* object = FindSplitPath(Arg(1));
+        if (!object)
+            return;
+        CGameHud& hud = Window()->GetHud();
+        if (!hud.GetInventory()->RemoveItem(object) && !hud.GetItemRingCursor()->Forget(object))
             object->AddFlags(kDisabled | kHidden | kRemoved);
+    }
+};
+
+class CSayCommand : public CInstantCommand
+{
+public:
+    CSayCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host) : CInstantCommand(node, scene, host)
+    {
+        if (Count() == 1 && Window())
+            Window()->GetHud().GetReplicaBubble()->Say(uint32_t(IntArg(1)));
+    }
+};
+
+class CSayBubbleCommand : public CInstantCommand
+{
+public:
+    CSayBubbleCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host)
+    {
+        if (Count() == 3 && Window())
+            Window()->GetHud().GetReplicaBubble()->SayHelp(uint32_t(IntArg(1)), IntArg(2), IntArg(3));
+    }
+};
+
+// An object of the scene onto the pointer, drawn as the source (the object itself when empty).
+class CTakeToCursorCommand : public CInstantCommand
+{
+public:
+    CTakeToCursorCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host)
+    {
+        if (Count() != 2 || !GetScene() || !Window())
+            return;
+        qe::CSceneObject* object = Find(Arg(2));
+        qe::CSceneObject* source = Arg(1)[0] ? Find(Arg(1)) : object;
+        if (object && source)
+            Window()->GetHud().GetItemRingCursor()->TakeObject(object, source, true);
+    }
+
+private:
+    qe::CSceneObject* Find(const char* id) const
+    {
+        qe::CSceneObject* object = GetScene()->FindObject(id);
+        if (!object)
+            mv::diag::ShowMessageBoxF("Error", "Object not found '%s'.", id);
+        return object;
+    }
+};
+
+class CClearCursorCommand : public CInstantCommand
+{
+public:
+    CClearCursorCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host)
+    {
+        if (Window())
+            Window()->GetHud().GetItemRingCursor()->Clear();
     }
 };
 
@@ -418,6 +483,54 @@ private:
     }
 };
 
+// --- Cutscenes and ambient sounds ---
+
+// Plays a cutscene with the ambient sounds silenced and the menu button hidden; the script waits
+// until the cutscene has ended.
+class CCutSceneCommand : public qe::scripts::CCommandBase
+{
+public:
+    CCutSceneCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CCommandBase(scene, host), m_Window(static_cast<CGameWindow*>(host))
+    {
+        if (!m_Window)
+        {
+            Finish();
+            return;
+        }
+        m_Window->GetAmbientSounds().SetSuspended(true);
+        m_Window->PlayCutscene(node.GetArgument(0));
+        m_Window->HideMenuButton(true);
+    }
+
+    void Update() override
+    {
+        if (IsFinished() || m_Window->IsCutscenePlaying())
+            return;
+        m_Window->GetAmbientSounds().SetSuspended(false);
+        m_Window->HideMenuButton(false);
+        Finish();
+    }
+
+private:
+    CGameWindow* m_Window;
+};
+
+class CEnableBackgroundSoundCommand : public CInstantCommand
+{
+public:
+    CEnableBackgroundSoundCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host)
+    {
+        if (Count() != 2 || Arg(2)[0] == '\0' || !Window())
+            return;
+        if (FlagArg(1))
+            Window()->GetAmbientSounds().EnableSound(Arg(2));
+        else
+            Window()->GetAmbientSounds().DisableSound(Arg(2));
+    }
+};
+
 // --- Videos, their companion clips and the sounds kept in step with them ---
 
 bool g_AnimationSkippable = false;
@@ -575,7 +688,12 @@ void RegisterCommands()
 {
     qe::scripts::CCommandFactory& factory = qe::scripts::CCommandFactory::Instance();
     factory.Register("take", &Create<CTakeCommand>);
+    factory.Register("say_bubble", &Create<CSayBubbleCommand>);
+    factory.Register("say", &Create<CSayCommand>);
+    factory.Register("cut_scene", &Create<CCutSceneCommand>);
     factory.Register("remove", &Create<CRemoveCommand>);
+    factory.Register("take_to_cursor", &Create<CTakeToCursorCommand>);
+    factory.Register("clear_cursor", &Create<CClearCursorCommand>);
     factory.Register("open_scene", &Create<COpenSceneCommand>);
     factory.Register("close_miniscene", &Create<CCloseMinisceneCommand>);
     factory.Register("complete_level", &Create<CCompleteLevelCommand>);
@@ -588,6 +706,7 @@ void RegisterCommands()
     factory.Register("enable", &Create<CEnableCommand<true>>);
     factory.Register("disable", &Create<CEnableCommand<false>>);
     factory.Register("restore", &Create<CRestoreCommand>);
+    factory.Register("back_sound_enable", &Create<CEnableBackgroundSoundCommand>);
     factory.Register("clip_sound", &Create<CClipSoundCommand>);
     factory.Register("tutorial_inc", &Create<CTutorialIncCommand>);
     factory.Register("open_scene_no_fade", &Create<COpenSceneNoFadeCommand>);

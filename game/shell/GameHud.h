@@ -1,5 +1,10 @@
 #pragma once
 
+#include "game/shell/hud/HintButton.h"
+#include "game/shell/hud/InventoryPanel.h"
+#include "game/shell/hud/ItemRingCursor.h"
+#include "game/shell/hud/ReplicaBubble.h"
+
 #include <cstdint>
 
 namespace mv::core
@@ -24,8 +29,10 @@ namespace game
 
 class CSceneStack;
 
-// The heads-up display of the screen of play. Which of its parts are updated, drawn and given the
-// mouse depends on the state on top of its state stack. The panels themselves plug in here.
+// The heads-up display of the screen of play: every overlay part of the game screen, fed by the
+// game window's per-frame calls. Which parts are updated, drawn and given the mouse depends on the
+// state on top of its state stack: opening a panel, entering a hidden-object scene or switching the
+// HUD off pushes a state, closing pops it.
 class CGameHud
 {
 public:
@@ -44,22 +51,23 @@ public:
         StateOff = 9
     };
 
-    CGameHud();
+    CGameHud() = default;
     CGameHud(const CGameHud&) = delete;
     CGameHud& operator=(const CGameHud&) = delete;
 
     // The panels find the views through the scene stack.
-    void Init(CSceneStack*) {}
+    void Init(CSceneStack* sceneStack);
     // Before a level is started or its saved state is read; the state stack stays.
-    void Reset() {}
-    void Update() {}
-    void Render(mv::graphics::CRenderer&) {}
-    bool OnMouseDown(const mv::core::CPoint&) { return false; }
-    bool OnMouseMove(const mv::core::CPoint&) { return false; }
-    void OnSceneChanged() {}
-    void UpdateLayout() {}
-    void SetAlpha(uint16_t alpha) { m_Alpha = alpha; }
-    uint16_t GetAlpha() const { return m_Alpha; }
+    void Reset();
+    // The level is about to be replaced: nothing may keep pointing into it.
+    void DropLevel(const qe::CLevel* level);
+    void Update();
+    void Render(mv::graphics::CRenderer& renderer);
+    bool OnMouseDown(const mv::core::CPoint& point);
+    bool OnMouseMove(const mv::core::CPoint& point);
+    void OnSceneChanged();
+    void UpdateLayout();
+    void SetAlpha(uint16_t alpha);
     void SetInputBlocked(bool blocked) { m_InputBlocked = blocked; }
     bool IsInputBlocked() const { return m_InputBlocked; }
 
@@ -70,15 +78,25 @@ public:
     uint32_t GetState() const { return m_States[m_Top]; }
     uint32_t GetDepth() const { return m_Top + 1; }
 
+    CReplicaBubble* GetReplicaBubble() { return &m_Bubble; }
+    CInventoryPanel* GetInventory() { return &m_Inventory; }
+    CItemRingCursor* GetItemRingCursor() { return &m_ItemRing; }
+    CHintButton* GetHintButton() { return &m_HintButton; }
+
+    // The declared size, which the save file's size rule counts. The parts write more or less than
+    // they declare; the stream is sequential and the state buffer refuses a write past its end.
     uint32_t GetSaveSize() const { return kSaveSize; }
-    void Save(qe::CStateBuffer&) {}
-    bool Load(qe::CStateReader&, qe::CLevel*) { return true; }
+    void Save(qe::CStateBuffer& buffer) const;
+    bool Load(qe::CStateReader& reader, qe::CLevel* level);
 
 private:
+    CReplicaBubble m_Bubble;
+    CInventoryPanel m_Inventory;
+    CItemRingCursor m_ItemRing;
+    CHintButton m_HintButton;
+    bool m_InputBlocked = false;
     uint32_t m_States[kStackSize] = {StatePlay};
     uint32_t m_Top = 0;
-    uint16_t m_Alpha = 255;
-    bool m_InputBlocked = false;
 };
 
 } // namespace game

@@ -11,6 +11,7 @@
 #include "core/Quad.h"
 #include "core/Settings.h"
 #include "core/TimeSystem.h"
+#include "game/menus/MainMenuWindow.h"
 #include "game/minigames/Hog.h"
 #include "game/minigames/HogItemList.h"
 #include "game/shell/GameCommands.h"
@@ -109,6 +110,7 @@ CGameWindow::CGameWindow()
     SetChildFlags("skip_btn", kHiddenAndDisabled, true);
     m_Cursors.Init(&m_Minigames);
     m_Hud.Init(&m_SceneStack);
+    m_Cutscenes.Init(this);
 }
 
 CGameWindow::~CGameWindow()
@@ -229,11 +231,14 @@ bool CGameWindow::StartLevel(const char* levelName, const char* sceneName)
 
 void CGameWindow::ReplaceLevel(std::unique_ptr<qe::CLevel> level)
 {
+    if (m_Level)
+        m_Hud.DropLevel(m_Level.get());
     // The synced sounds name videos of the old level.
     StopSyncedSounds();
     m_SceneStack.Clear();
-    // The minigames point into the old level's scenes.
+    // The minigames and the ambient sounds point into the old level's scenes.
     m_Minigames.Clear();
+    m_Ambient.Clear();
     m_Level = std::move(level);
     m_StateStored = false;
     m_NextLevelRequested = false;
@@ -247,6 +252,7 @@ void CGameWindow::RunLevel(qe::CScene* scene)
     m_StateBuffer->Allocate(GetStateSize());
     m_StateBuffer->Rewind();
     m_SceneStack.OpenSceneObject(scene);
+    m_Ambient.Load("properties/background_sounds.xml", *m_Level, scene);
     m_MusicTracks.Load("properties/tracks.xml", m_Level->GetName().CStr());
     m_PopupCommands.Load("properties/hog_popup_commnds.xml", *m_Level);
 }
@@ -262,8 +268,8 @@ void CGameWindow::ReturnToMainMenu()
     audio.StopAll();
     audio.StopGroup(Name("sound"), 500.0f);
     audio.StopGroup(Name("music"), 500.0f);
-    // The front-end menus are not part of this game yet: leaving play ends the program.
-    Application().Quit();
+    // Back to the main menu, without logos or intro video.
+    Application().SetRootWindow(boost::intrusive_ptr<CMainMenuWindow>(new CMainMenuWindow(true, false)));
 }
 
 void CGameWindow::FinishLastLevel()
@@ -318,6 +324,17 @@ void CGameWindow::OnSceneChanged(qe::CSceneView& view)
     m_Cursors.ChooseForView(view);
     m_Minigames.OnSceneChanged(&view);
     m_Hud.OnSceneChanged();
+    FollowScenesWithAmbientSounds();
+}
+
+// Told after every opening and closing of a view, however the view was closed.
+void CGameWindow::FollowScenesWithAmbientSounds()
+{
+    m_Ambient.SetMainScene(m_SceneStack.GetMainView().GetScene());
+    if (m_SceneStack.GetMinisceneCount() > 0)
+        m_Ambient.SetMiniScene(m_SceneStack.GetTopView().GetScene());
+    else
+        m_Ambient.OnMinisceneClosed(nullptr);
 }
 
 // --- Sounds restarted in step with looping videos ---
@@ -431,6 +448,7 @@ bool CGameWindow::WriteSnapshot(qe::CStateBuffer& buffer)
     m_Minigames.RemoveFinished();
     if (!m_Minigames.Save(buffer))
         return false;
+    m_Ambient.SaveState(buffer);
     buffer.WriteU32(mv::core::Crc32(buffer.GetData(), buffer.GetPosition()));
     return !buffer.IsOverrun();
 }
@@ -499,9 +517,9 @@ int CGameWindow::RestoreSnapshot(const std::vector<uint8_t>& bytes)
     // after the old level is gone; a record that does not fit leaves no level running.
     ReplaceLevel(std::move(level));
     m_Level->StartScripts();
-    if (!m_Minigames.Load(parts) || parts.IsFailed() || partsStart + parts.GetPosition() != checksumAt)
+    if (!m_Minigames.Load(parts) || !m_Ambient.LoadState(parts) || parts.IsFailed() || partsStart + parts.GetPosition() != checksumAt)
     {
-        mv::core::CLog::Instance().Write("game", 2, "Save game minigames are damaged.");
+        mv::core::CLog::Instance().Write("game", 2, "Save game minigames or ambient sounds are damaged.");
         ReplaceLevel(nullptr);
         m_LevelRunning = false;
         return 1;
@@ -735,9 +753,14 @@ void CGameWindow::OnUpdate()
     m_Level->UpdateScripts();
     if (m_Hud.GetState() != CGameHud::StateNotepad)
         m_SceneStack.Update();
-    m_Hud.Update();
-    m_Minigames.Update();
-    m_MusicTracks.Update();
+    if (!m_Cutscenes.IsPlaying())
+    {
+        m_Hud.Update();
+        m_Minigames.Update();
+        m_MusicTracks.Update();
+    }
+    m_Cutscenes.Update();
+    m_Ambient.Update(delta);
     m_AutosaveCountdown -= delta;
     const bool busy = m_Level->IsScriptBusy();
     if (!busy)
@@ -750,7 +773,7 @@ void CGameWindow::OnUpdate()
         if (m_ScriptWasBusy)
             RefreshHover();
     }
-    else
+    else if (!m_Cutscenes.IsPlaying())
         m_Cursors.ShowBusy();
     m_ScriptWasBusy = busy;
     CBaseWindow::OnUpdate();
@@ -844,25 +867,15 @@ void CGameWindow::Render(mv::graphics::CRenderer* renderer)
         CBaseWindow::Render(renderer);
         return;
     }
-    const bool zoom = m_FadeOutStart != -1 && m_FadeAlpha >= 1;
-    if (zoom)
+    if (m_Cutscenes.IsPlaying())
     {
-        const float scale = float(m_FadeAlpha) / 255.0f * 0.1f + 1.0f;
-        renderer->PushTransform();
-        renderer->MultiplyTransform(mv::core::Matrix3::Translation(m_ZoomCentre.x, m_ZoomCentre.y));
-        renderer->MultiplyTransform(mv::core::Matrix3::Scaling(scale, scale));
-        renderer->MultiplyTransform(mv::core::Matrix3::Translation(-m_ZoomCentre.x, -m_ZoomCentre.y));
+        m_Cutscenes.Render(*renderer);
+        CBaseWindow::Render(renderer);
     }
-    m_SceneStack.Render(*renderer);
-    m_Minigames.Render(*renderer);
-    if (zoom)
-        renderer->PopTransform();
-    RenderTutorialClip(*renderer);
-    m_Hud.Render(*renderer);
-    // These two steps point at parts of the HUD and are drawn above it.
-    if ((m_TutorialStep == 1 || m_TutorialStep == 3) && m_TutorialClip)
-        m_TutorialClip->Draw(*renderer);
-    CBaseWindow::Render(renderer);
+    else
+        RenderPlay(*renderer);
+    // The skip button is placed for the presses of the next frame.
+    m_Cutscenes.RenderSkipOverlay(m_Cutscenes.IsSkippable() ? renderer : nullptr);
     if (m_FadeAlpha > 0)
     {
         const mv::core::CPoint design = DesignSize();
@@ -871,6 +884,29 @@ void CGameWindow::Render(mv::graphics::CRenderer* renderer)
     }
     if (m_AchievementShowing && m_AchievementClip)
         m_AchievementClip->Draw(*renderer);
+}
+
+void CGameWindow::RenderPlay(mv::graphics::CRenderer& renderer)
+{
+    const bool zoom = m_FadeOutStart != -1 && m_FadeAlpha >= 1;
+    if (zoom)
+    {
+        const float scale = float(m_FadeAlpha) / 255.0f * 0.1f + 1.0f;
+        renderer.PushTransform();
+        renderer.MultiplyTransform(mv::core::Matrix3::Translation(m_ZoomCentre.x, m_ZoomCentre.y));
+        renderer.MultiplyTransform(mv::core::Matrix3::Scaling(scale, scale));
+        renderer.MultiplyTransform(mv::core::Matrix3::Translation(-m_ZoomCentre.x, -m_ZoomCentre.y));
+    }
+    m_SceneStack.Render(renderer);
+    m_Minigames.Render(renderer);
+    if (zoom)
+        renderer.PopTransform();
+    RenderTutorialClip(renderer);
+    m_Hud.Render(renderer);
+    // These two steps point at parts of the HUD and are drawn above it.
+    if ((m_TutorialStep == 1 || m_TutorialStep == 3) && m_TutorialClip)
+        m_TutorialClip->Draw(renderer);
+    CBaseWindow::Render(&renderer);
 }
 
 // --- Input ---
@@ -882,6 +918,8 @@ bool CGameWindow::OnMouseDown(const mv::core::CPoint& point, uint32_t button, ui
         return true;
     if (IsTransitionRunning() || pass || button != 0)
         return false;
+    if (m_Cutscenes.OnPress(point))
+        return true;
     return DispatchPress(point);
 }
 
@@ -901,11 +939,11 @@ bool CGameWindow::DispatchPress(const mv::core::CPoint& point)
     if (m_NextLevelRequested || !m_Level)
         return false;
     if (m_Level->IsScriptBusy())
-        return false;
+        return DropCarriedItem();
     if (m_Hud.OnMouseDown(point))
         return true;
     if (m_Hud.GetState() != CGameHud::StateHog)
-        return m_Minigames.OnMouseDown(point) || RoutePressToSceneStack(point);
+        return m_Minigames.OnMouseDown(point) || RoutePressToSceneStack(point) || DropCarriedItem();
     const int32_t step = m_TutorialStep;
     bool offer = false;
     if ((step >= 1 && step <= 10) || step >= 14)
@@ -918,7 +956,19 @@ bool CGameWindow::DispatchPress(const mv::core::CPoint& point)
     }
     else if (step < 0)
         offer = !IsHogBlockingPresses();
-    return (offer && RoutePressToSceneStack(point)) || m_Minigames.OnMouseDown(point);
+    return (offer && RoutePressToSceneStack(point)) || m_Minigames.OnMouseDown(point) || DropCarriedItem();
+}
+
+// A press that nothing takes returns the carried item to the inventory.
+bool CGameWindow::DropCarriedItem()
+{
+    m_Hud.GetItemRingCursor()->Clear();
+    return false;
+}
+
+void CGameWindow::CancelHint()
+{
+    m_Hud.GetHintButton()->CancelHint();
 }
 
 // An open popup or a finished list keeps presses away from the scene behind the hidden-object scene.
@@ -930,7 +980,7 @@ bool CGameWindow::IsHogBlockingPresses() const
 
 bool CGameWindow::RoutePressToSceneStack(const mv::core::CPoint& point)
 {
-    if (!m_SceneStack.OnPress(point, GetCarriedItem()))
+    if (!m_SceneStack.OnPress(point, GetCarriedItem().CStr()))
         return false;
     if (!m_Level->IsScriptBusy())
         RefreshHover();
@@ -939,7 +989,7 @@ bool CGameWindow::RoutePressToSceneStack(const mv::core::CPoint& point)
 
 void CGameWindow::RefreshHover()
 {
-    m_SceneStack.OnMouseMove(mv::gui::CCursorManager::Instance().GetMousePosition(), GetCarriedItem());
+    m_SceneStack.OnMouseMove(mv::gui::CCursorManager::Instance().GetMousePosition(), GetCarriedItem().CStr());
     m_Cursors.ChooseForView(m_SceneStack.GetTopView());
 }
 
@@ -951,13 +1001,15 @@ bool CGameWindow::OnMouseMove(const mv::core::CPoint& point, uint32_t modifiers,
         return true;
     if (pass || m_NextLevelRequested || !m_Level)
         return false;
+    if (m_Cutscenes.OnMouseMove(point))
+        return true;
     if (m_Hud.OnMouseMove(point))
         return true;
     if (m_Level->IsScriptBusy())
         return false;
     if (m_Minigames.OnMouseMove(point))
         return true;
-    if (m_SceneStack.OnMouseMove(point, GetCarriedItem()))
+    if (m_SceneStack.OnMouseMove(point, GetCarriedItem().CStr()))
         return true;
     m_Cursors.ChooseForView(m_SceneStack.GetTopView());
     return false;
@@ -976,7 +1028,11 @@ bool CGameWindow::OnKeyDown(uint32_t keyCode, uint32_t modifiers, uint32_t extra
             m_Level->SetCheatsEnabled(m_QuickHintMode);
         return true;
     }
-    return keyCode == kKeySpace;
+    if (keyCode != kKeySpace)
+        return false;
+    if (m_Cutscenes.IsPlaying())
+        m_Cutscenes.Stop();
+    return true;
 }
 
 void CGameWindow::OnChildEvent(const char* eventName, mv::gui::CWidget* sender)
@@ -989,6 +1045,15 @@ void CGameWindow::OnChildEvent(const char* eventName, mv::gui::CWidget* sender)
     else if (id == "skip_tutorial")
         AskToSkipTutorial();
     else if (id == "skip_btn")
+        PressSkip();
+}
+
+void CGameWindow::PressSkip()
+{
+    // The skip button stands over the cutscene's skip area and takes its presses.
+    if (m_Cutscenes.IsSkippable())
+        m_Cutscenes.Skip();
+    else
         m_AnimationSkipPressed = true;
 }
 

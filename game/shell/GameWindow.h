@@ -4,6 +4,8 @@
 #include "core/PointF.h"
 #include "game/minigames/HogPopupCommands.h"
 #include "game/minigames/MinigameManager.h"
+#include "game/shell/BackgroundSounds.h"
+#include "game/shell/CutscenePlayer.h"
 #include "game/shell/GameCursors.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/MusicTracks.h"
@@ -42,7 +44,7 @@ class CGameWindow : public mv::gui::CBaseWindow, public qe::CSavableState
 public:
     // Declared save-block sizes of the parts that the file-size rule counts.
     static constexpr uint32_t kMinigameSaveSize = 13204;
-    static constexpr uint32_t kAmbientSaveSize = 25504;
+    static constexpr uint32_t kAmbientSaveSize = CBackgroundSounds::kDeclaredSaveSize;
     static constexpr int32_t kAutosavePeriod = 15000;
     static constexpr int32_t kFadeDelay = 100;
     static constexpr int32_t kFadeTime = 300;
@@ -79,7 +81,7 @@ public:
     void OpenScene(const char* name, bool popHudState, bool fade);
     void OpenSceneObject(qe::CScene* scene, bool fade);
     void OnSceneChanged(qe::CSceneView& view);
-    void CancelHint() {}
+    void CancelHint();
 
     // --- Sounds restarted in step with looping videos ---
     void AddSyncedSound(const char* soundName, qe::CVideoObject* video, uint32_t period);
@@ -122,7 +124,10 @@ public:
     qe::CLevel* GetLevel() const { return m_Level.get(); }
     int32_t GetGameMode() const { return m_GameMode; }
     bool IsLevelRunning() const { return m_LevelRunning; }
-    bool IsCutscenePlaying() const { return false; }
+    bool IsCutscenePlaying() const { return m_Cutscenes.IsPlaying(); }
+    CCutscenePlayer& GetCutscenePlayer() { return m_Cutscenes; }
+    void PlayCutscene(const char* name) { m_Cutscenes.Start(name); }
+    CBackgroundSounds& GetAmbientSounds() { return m_Ambient; }
     bool IsMinisceneClipping() const { return m_MinisceneClipping; }
     void SetMinisceneClipping(bool clipping) { m_MinisceneClipping = clipping; }
     bool AreScenesFrozen() const { return m_ScenesFrozen; }
@@ -169,20 +174,27 @@ private:
     // Drops every pointer into the level before it goes.
     void ReplaceLevel(std::unique_ptr<qe::CLevel> level);
     void RunLevel(qe::CScene* scene);
+    // The ambient sounds follow the main scene and the mini-scene on top.
+    void FollowScenesWithAmbientSounds();
     bool WriteSnapshot(qe::CStateBuffer& buffer);
     int RestoreSnapshot(const std::vector<uint8_t>& bytes);
     void NormaliseTutorialStep();
     void UpdateNextLevel(bool& frameEnds);
     void UpdateFade(int32_t delta, int32_t now);
     void UpdateSyncedSounds(uint32_t delta);
+    void StartAchievement();
+    void RenderPlay(mv::graphics::CRenderer& renderer);
     void StartAchievement(const char* clipName);
+    // The skip button skips a skippable cutscene, else the video a script waits for.
+    void PressSkip();
     // The tutorial clip of the current step, at its place on the design space.
     void LoadTutorialClip();
     void PlaceTutorialClip();
     void RenderTutorialClip(mv::graphics::CRenderer& renderer);
     bool IsHogBlockingPresses() const;
     bool RoutePressToSceneStack(const mv::core::CPoint& point);
-    const char* GetCarriedItem() const { return ""; }
+    mv::core::CFixedString GetCarriedItem() { return m_Hud.GetItemRingCursor()->GetObjectName(); }
+    bool DropCarriedItem();
 
     std::vector<SSyncedSound> m_SyncedSounds;
     bool m_SyncedSoundsPaused = false;
@@ -215,6 +227,8 @@ private:
     bool m_ScriptWasBusy = false;
     bool m_QuickHintMode = false;
     mv::core::CFixedString m_PendingScene;
+    CCutscenePlayer m_Cutscenes;
+    CBackgroundSounds m_Ambient;
     bool m_LevelRunning = false;
     bool m_AchievementShowing = false;
     int32_t m_AchievementElapsed = 0;

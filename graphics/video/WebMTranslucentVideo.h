@@ -1,50 +1,37 @@
 #pragma once
 
-#include "graphics/video/Video.h"
+#include "graphics/video/WebMVideo.h"
 
 #include <memory>
 
 namespace mv::graphics
 {
 
-class CVideoSurface;
-
 // A colour WebM video and an alpha WebM video of the same size played together; each stream keeps
 // its own windows, so alpha frames may fall at other times than colour frames. The stream whose
 // next frame comes first (or both) is decoded ahead on the thread pool when the pool runs.
-class CWebMTranslucentVideo : public CVideo
+class CWebMTranslucentVideo : public CWebMVideo
 {
 public:
     CWebMTranslucentVideo();
     ~CWebMTranslucentVideo() override;
 
     bool Open(const char* colorFileName, const char* alphaFileName);
-
     void Close() override;
-    void Pause() override;
-    void Resume() override;
-    void Seek(uint32_t ms) override;
-    using CVideo::Draw;
-    void Draw(CRenderer* renderer, float x, float y, float width, float height,
-              const mv::core::CColor& color) override;
-    void Update() override;
-    uint32_t GetPosition() const override;
-    uint32_t GetDuration() const override;
-    uint32_t GetWidth() const override;
-    uint32_t GetHeight() const override;
-    void SetLooping(bool looping) override;
 
 private:
     struct SState;
 
-    void UpdateFrame();
-    // Waits for the pending decode task (cancelling it unless its frame is wanted) and moves the
-    // stream past what it decoded; true when its frame is in the buffer.
+    bool OpenStreams(const char* colorFileName, const char* alphaFileName);
+    int64_t StreamDuration() const override;
+    void UpdateFrame() override;
+    void ForgetWindows() override;
+    void KeepWindows();
+    // Moves the streams past what the pending task decoded; true when its frames are in the buffer.
     bool FinishPending(bool wanted);
     void PrepareNext();
 
     std::unique_ptr<SState> m_State;
-    std::unique_ptr<CVideoSurface> m_Surface;
 };
 
 } // namespace mv::graphics

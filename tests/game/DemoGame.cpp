@@ -1,10 +1,15 @@
 #include "tests/game/DemoGame.h"
 
+#include "core/Color.h"
 #include "core/FileSystem.h"
 #include "core/Point.h"
+#include "core/Rect.h"
 #include "core/StandaloneApplicationWindows.h"
 #include "core/StringTable.h"
 #include "core/TimeSystem.h"
+#include "game/menus/Branch.h"
+#include "game/menus/DifficultyWindow.h"
+#include "game/menus/MainMenuWindow.h"
 #include "game/shell/GameApplication.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
@@ -22,6 +27,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace mvtest
 {
@@ -42,6 +49,8 @@ CDemoGame::CDemoGame(const std::filesystem::path& playerFolder)
     setenv("XDG_DATA_HOME", (m_Player / "data").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (m_Player / "run").c_str(), 1);
     mv::core::CFileSystem::DestroyInstance();
+    // Each game here is one run of the program: the logos show again.
+    game::CMainMenuWindow::SetLogoIntroPending(true);
     mv::core::StringTable::Instance().Release();
     mv::graphics::CD3DDevice::Instance()->Release(false);
     mv::graphics::CD3DDevice::Instance()->SetAdapterFactory(
@@ -70,12 +79,76 @@ void CDemoGame::AskForWindow() const
 
 bool CDemoGame::Start()
 {
+    return StartAtMenu() && EnterPlay();
+}
+
+bool CDemoGame::StartAtMenu()
+{
     m_App = std::make_unique<game::CGameApplication>();
     if (!m_App->Init())
         return false;
     m_Time = mv::core::CTimeSystem::Instance().GetRealTime();
     Step(0);
+    return MainMenu() != nullptr;
+}
+
+bool CDemoGame::EnterPlay()
+{
+    game::CMainMenuWindow* menu = MainMenu();
+    if (!menu)
+        return false;
+    // The game window replaces the menu as root, which would release it.
+    const boost::intrusive_ptr<mv::gui::CBaseWindow> hold(menu);
+    Step(20);
+    const uint32_t design = m_App->GetRenderer().GetSourceSize().x;
+    for (int i = 0; i < 100 && menu->GetLogoIntro(); ++i)
+    {
+        StepFor(600);
+        Click(int(design / 2), 384);
+    }
+    Step(20);
+    const mv::gui::CBaseWidget* skip =
+        menu->FindChild(mv::core::CAtom(mv::core::CFixedString("skip_btn")), false).get();
+    if (menu->GetRemainingVideoTime() > game::CMainMenuWindow::kButtonsUsableAt && skip &&
+        (skip->GetFlags() & mv::gui::WIDGET_HIDDEN) == 0)
+        ClickWidget(skip);
+    for (int i = 0; i < 6000 && (menu->IsVideoPlaying() || menu->GetLogoIntro()); ++i)
+        Step(20);
+    if (!ClickWidget(menu->FindChild(mv::core::CAtom(mv::core::CFixedString("play_button")), false).get()))
+        return false;
+    Step(20);
+    if (auto* difficulty = dynamic_cast<game::CDifficultyWindow*>(menu->GetPopup().get()))
+        ClickWidget(difficulty->FindChild(mv::core::CAtom(mv::core::CFixedString("ok")), false).get());
+    for (int i = 0; i < 10 && !Window(); ++i)
+        Step(20);
     return Window() != nullptr;
+}
+
+void CDemoGame::Click(int x, int y)
+{
+    mv::gui::CInputRouter& router = m_App->GetInputRouter();
+    mv::core::CPoint window;
+    router.GuiToScreen(window, mv::core::CPoint(x, y));
+    const int32_t where = int32_t((uint32_t(window.y) << 16) | (uint32_t(window.x) & 0xFFFF));
+    router.HandleMessage(nullptr, plat::WM_MOUSEMOVE, 0, where);
+    router.HandleMessage(nullptr, plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, where);
+    router.HandleMessage(nullptr, plat::WM_LBUTTONUP, 0, where);
+}
+
+void CDemoGame::Type(const std::u16string& text)
+{
+    for (char16_t character : text)
+        m_App->GetInputRouter().HandleMessage(nullptr, plat::WM_CHAR, character, 0);
+}
+
+bool CDemoGame::ClickWidget(const mv::gui::CBaseWidget* widget)
+{
+    if (!widget)
+        return false;
+    const mv::core::CPointF at = widget->GetAbsolutePosition(true);
+    const mv::core::CPointF size = widget->GetSize();
+    Click(int(at.x + size.x / 2.0f), int(at.y + size.y / 2.0f));
+    return true;
 }
 
 void CDemoGame::Quit()
@@ -99,7 +172,59 @@ void CDemoGame::StepFor(uint32_t ms, uint32_t frame)
         Step(frame);
 }
 
-void CDemoGame::SendHostMessage(uint32_t message, uint32_t wParam, int32_t lParam)
+void CDemoGame::FollowRealClock()
+{
+    m_Time = mv::core::CTimeSystem::Instance().GetRealTime();
+}
+
+std::vector<uint32_t> CDemoGame::Capture(uint32_t& width, uint32_t& height)
+{
+    std::vector<uint32_t> pixels;
+    m_App->RenderFrame();
+    m_App->GetRenderer().CaptureBackBuffer(pixels, width, height, mv::core::CRect());
+    return pixels;
+}
+
+void CDemoGame::MoveMouse(int x, int y)
+{
+    m_App->GetInputRouter().HandleMessage(nullptr, plat::WM_MOUSEMOVE, 0, (y << 16) | x);
+}
+
+void CDemoGame::Click(int x, int y)
+{
+    MoveMouse(x, y);
+    m_App->GetInputRouter().HandleMessage(nullptr, plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, (y << 16) | x);
+    m_App->GetInputRouter().HandleMessage(nullptr, plat::WM_LBUTTONUP, 0, (y << 16) | x);
+}
+
+std::vector<uint32_t> CDemoGame::CaptureDrawing(const std::function<void(mv::graphics::CRenderer&)>& draw,
+                                                uint32_t& width, uint32_t& height)
+{
+    mv::graphics::CRenderer& renderer = m_App->GetRenderer();
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        if (m_App->GetHooks().textureManagerUpdatePreload)
+            m_App->GetHooks().textureManagerUpdatePreload();
+        EXPECT_TRUE(renderer.BeginFrame());
+        renderer.Clear(mv::core::CColor(0xFF000000u));
+        draw(renderer);
+        EXPECT_TRUE(renderer.EndFrame());
+    }
+    std::vector<uint32_t> pixels;
+    renderer.CaptureBackBuffer(pixels, width, height, mv::core::CRect());
+    return pixels;
+}
+
+uint32_t CDemoGame::PixelAt(const std::vector<uint32_t>& pixels, uint32_t width, int x, int y)
+{
+    const mv::graphics::CRenderer& renderer = m_App->GetRenderer();
+    const int wx = int(float(x) * renderer.GetAspectK().x + renderer.GetAspectOffset().x);
+    const int wy = int(float(y) * renderer.GetAspectK().y + renderer.GetAspectOffset().y);
+    const size_t at = size_t(wy) * width + size_t(wx);
+    return wx >= 0 && wy >= 0 && uint32_t(wx) < width && at < pixels.size() ? pixels[at] : 0;
+}
+
+void CDemoGame::SendMessage(uint32_t message, uint32_t wParam, int32_t lParam)
 {
     mv::core::CStandaloneApplicationWindows* host = mv::core::CStandaloneApplicationWindows::GetInstance();
     ASSERT_NE(host, nullptr);
@@ -113,28 +238,42 @@ int32_t CDemoGame::WindowPoint(int x, int y) const
     return (window.y << 16) | (window.x & 0xFFFF);
 }
 
-void CDemoGame::ClickAt(int x, int y, uint32_t ms)
+void CDemoGame::PlayerMove(int x, int y)
 {
-    const int32_t at = WindowPoint(x, y);
-    SendHostMessage(plat::WM_MOUSEMOVE, 0, at);
-    Step(ms);
-    SendHostMessage(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, at);
-    Step(ms);
-    SendHostMessage(plat::WM_LBUTTONUP, 0, at);
-    Step(ms);
+    SendMessage(plat::WM_MOUSEMOVE, 0, WindowPoint(x, y));
 }
 
-std::vector<uint32_t> CDemoGame::Capture(uint32_t& width, uint32_t& height)
+void CDemoGame::PlayerClick(int x, int y, uint32_t ms)
 {
-    std::vector<uint32_t> pixels;
-    m_App->RenderFrame();
-    m_App->GetRenderer().CaptureBackBuffer(pixels, width, height, mv::core::CRect());
-    return pixels;
+    const int32_t at = WindowPoint(x, y);
+    SendMessage(plat::WM_MOUSEMOVE, 0, at);
+    Step(ms);
+    SendMessage(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, at);
+    Step(ms);
+    SendMessage(plat::WM_LBUTTONUP, 0, at);
+    Step(ms);
 }
 
 game::CGameWindow* CDemoGame::Window() const
 {
     return dynamic_cast<game::CGameWindow*>(m_App->GetRootWindow().get());
+}
+
+game::CMainMenuWindow* CDemoGame::MainMenu() const
+{
+    return dynamic_cast<game::CMainMenuWindow*>(m_App->GetRootWindow().get());
+}
+
+bool RunInChildProcess(const std::function<bool()>& body)
+{
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0)
+        _exit(body() && !::testing::Test::HasFailure() ? 0 : 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace mvtest

@@ -4,15 +4,27 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace mv::graphics
+{
+class CRenderer;
+}
 
 namespace game
 {
 class CGameApplication;
 class CGameWindow;
+class CMainMenuWindow;
 } // namespace game
+
+namespace mv::gui
+{
+class CBaseWidget;
+}
 
 namespace mvtest
 {
@@ -30,25 +42,51 @@ public:
 
     // Writes "settings.xml" asking for a window, so the design space stays 1366 wide.
     void AskForWindow() const;
-    // Builds the application and runs its Init; the first tick makes the game window the root.
+    // Builds the application, runs its Init and goes from the main menu into play (EnterPlay).
     bool Start();
+    // Builds the application and runs its Init; the first tick makes the main menu the root.
+    bool StartAtMenu();
+    // From the main menu into play as a player does: clicks through the logos, waits for (or skips)
+    // the intro video, presses "play" and, for a new story, "ok" in the difficulty window.
+    bool EnterPlay();
+    // A left click (move, press, release) at a point of the design space.
+    void Click(int x, int y);
+    // Each character typed (WM_CHAR).
+    void Type(const std::u16string& text);
+    // A click on the middle of a widget; false when it is null.
+    bool ClickWidget(const mv::gui::CBaseWidget* widget);
     // Saves on quit, shuts down and destroys the application.
     void Quit();
     // One frame of `ms` milliseconds of game time: input, time, the GUI's update.
     void Step(uint32_t ms);
     void StepFor(uint32_t ms, uint32_t frame = 20);
+    // Game code that pauses and resumes game time within a frame (a video while it opens) bases game
+    // time on the real clock again; the fixed steps go on from the real clock's reading.
+    void FollowRealClock();
+    std::vector<uint32_t> Capture(uint32_t& width, uint32_t& height);
+    // Pointer input in window pixels, as the window's messages bring it.
+    void MoveMouse(int x, int y);
+    void Click(int x, int y);
+    // Two frames cleared to black with only `draw` in them (the first loads the textures it
+    // draws); the second frame's pixels, 0xFFRRGGBB, top row first.
+    std::vector<uint32_t> CaptureDrawing(const std::function<void(mv::graphics::CRenderer&)>& draw,
+                                         uint32_t& width, uint32_t& height);
+    // The pixel of a whole-window capture at a point of the design space (the window may be
+    // scaled and letterboxed); 0 outside the capture.
+    uint32_t PixelAt(const std::vector<uint32_t>& pixels, uint32_t width, int x, int y);
     // A window message with the Windows numbers, as the host receives it.
-    void SendHostMessage(uint32_t message, uint32_t wParam, int32_t lParam);
-    // The player's click at the design point (x, y): the mouse moves to the window pixel over it,
-    // the left button goes down and up there, through the host, and a frame of `ms` runs after
-    // each of the three messages.
-    void ClickAt(int x, int y, uint32_t ms = 20);
+    void SendMessage(uint32_t message, uint32_t wParam, int32_t lParam);
+    // As a player's mouse: through the host's window messages, at the window pixel over the design
+    // point (x, y); the click moves there, the left button goes down and up, and one frame of `ms`
+    // runs after each of the three messages.
+    void PlayerClick(int x, int y, uint32_t ms = 20);
+    void PlayerMove(int x, int y);
     // The window pixel over a design point, packed as a mouse message's lParam.
     int32_t WindowPoint(int x, int y) const;
-    std::vector<uint32_t> Capture(uint32_t& width, uint32_t& height);
 
     game::CGameApplication& App() { return *m_App; }
     game::CGameWindow* Window() const;
+    game::CMainMenuWindow* MainMenu() const;
     std::string SavesFile(const std::string& name) const;
     const std::filesystem::path& PlayerFolder() const { return m_Player; }
 
@@ -59,5 +97,9 @@ private:
     std::unique_ptr<game::CGameApplication> m_App;
     double m_Time = 0.0;
 };
+
+// Runs `body` in a child process, as one run of the program that ends with its process (the
+// engine's process-wide services start once per process); true when the body returned true.
+bool RunInChildProcess(const std::function<bool()>& body);
 
 } // namespace mvtest

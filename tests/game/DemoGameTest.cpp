@@ -11,6 +11,7 @@
 #include "game/shell/SaveGameFile.h"
 #include "quest/Level.h"
 #include "quest/Scene.h"
+#include "quest/StateBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,11 @@ TEST(DemoGameTest, FirstStartOpensTheFirstLevelAndTheNextStartContinuesFromTheSa
     const std::string save = mvtest::ReadFileBytes(SavePath(game));
     ASSERT_EQ(save.size(), levelSize + 40939u);
     EXPECT_EQ(ReadU32(save, 192), levelSize);
-    const size_t minigames = 212 + levelSize;
+    // The HUD's block is as long as what its parts write now (the item ring holds nothing).
+    qe::CStateBuffer hud;
+    hud.Allocate(4096);
+    game.Window()->GetHud().Save(hud);
+    const size_t minigames = 212 + levelSize + hud.GetPosition();
     EXPECT_EQ(ReadU32(save, minigames), game.Window()->GetMinigames().GetLiveCount());
     const auto* bytes = reinterpret_cast<const uint8_t*>(save.data());
     size_t end = 0;

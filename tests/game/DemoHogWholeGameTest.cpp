@@ -58,7 +58,7 @@ protected:
     // Walks through a scene exit with a click and waits for the fade and the scene's scripts.
     void WalkTo(const CPoint& exit, const std::string& scene)
     {
-        m_Game.ClickAt(exit.x, exit.y);
+        m_Game.PlayerClick(exit.x, exit.y);
         m_Game.StepFor(800);
         PlayUntilIdle();
         ASSERT_EQ(MainScene(), scene);
@@ -76,7 +76,7 @@ protected:
 
     void ClickAndWait(const CPoint& point, uint32_t ms = 1100)
     {
-        m_Game.ClickAt(point.x, point.y);
+        m_Game.PlayerClick(point.x, point.y);
         m_Game.StepFor(ms);
     }
 
@@ -148,8 +148,8 @@ TEST_F(CDemoHogWholeGameTest, EveryItemOfTheAtticIsFoundByClicksAndTheSceneRetur
     EXPECT_EQ(List().GetItemCount(), 8);
     // A found item flies to its line of the list for a second, then leaves the scene.
     qe::CSceneObject* first = List().GetItem(0);
-    m_Game.ClickAt(int(game::CHogItemList::GetObjectPosition(first).x),
-                   int(game::CHogItemList::GetObjectPosition(first).y));
+    m_Game.PlayerClick(int(game::CHogItemList::GetObjectPosition(first).x),
+                 int(game::CHogItemList::GetObjectPosition(first).y));
     EXPECT_TRUE(List().IsFound(0));
     EXPECT_TRUE(List().IsFlying());
     m_Game.StepFor(1000);
@@ -206,7 +206,7 @@ TEST(DemoHogWholeGameRestartTest, TheItemsFoundBeforeAQuitStayFoundAfterTheNextS
         for (int i : {0, 1})
         {
             const mv::core::CPointF at = game::CHogItemList::GetObjectPosition(list.GetItem(i));
-            game.ClickAt(int(at.x), int(at.y));
+            game.PlayerClick(int(at.x), int(at.y));
             game.StepFor(1100);
             ASSERT_TRUE(list.IsFound(i));
         }

@@ -55,7 +55,7 @@ protected:
     game::CGameOptionsWindow* OpenMenu()
     {
         const mv::core::CPoint button = CentreOf(Window(), "menu_button");
-        m_Game.ClickAt(button.x, button.y);
+        m_Game.PlayerClick(button.x, button.y);
         return dynamic_cast<game::CGameOptionsWindow*>(Window().GetPopup().get());
     }
 
@@ -75,20 +75,20 @@ TEST_F(CGameWindowMenuTest, TheMenuButtonPausesPlayUnderACentredMenu)
     // A click on the garden's key reaches only the menu: the key stays in its scene.
     qe::CScene* garden = Window().GetSceneStack().GetMainView().GetScene();
     ASSERT_NE(garden, nullptr);
-    m_Game.ClickAt(1090, 690);
+    m_Game.PlayerClick(1090, 690);
     m_Game.StepFor(200);
     EXPECT_FALSE(garden->FindObject("key")->HasFlags(2));
     EXPECT_EQ(Window().GetPopup().get(), menu);
 
     const mv::core::CPoint resume = CentreOf(*menu, "resume_btn");
-    m_Game.ClickAt(resume.x, resume.y);
+    m_Game.PlayerClick(resume.x, resume.y);
     m_Game.Step(20);
     EXPECT_FALSE(Window().IsMenuOpen());
     EXPECT_FALSE(Window().AreScenesFrozen());
     EXPECT_EQ(Window().GetPopup(), nullptr);
 
     // Play goes on: the key can be taken now.
-    m_Game.ClickAt(1090, 690);
+    m_Game.PlayerClick(1090, 690);
     PlayUntilIdle(m_Game);
     EXPECT_TRUE(garden->FindObject("key")->HasFlags(2));
 }
@@ -101,7 +101,7 @@ TEST_F(CGameWindowMenuTest, TheMainMenuButtonLeavesPlayWithASave)
     game::CGameOptionsWindow* menu = OpenMenu();
     ASSERT_NE(menu, nullptr);
     const mv::core::CPoint leave = CentreOf(*menu, "main_menu_btn");
-    m_Game.ClickAt(leave.x, leave.y);
+    m_Game.PlayerClick(leave.x, leave.y);
     bool saved = false;
     for (const auto& entry :
          std::filesystem::directory_iterator(m_Game.PlayerFolder() / "data/Miravolt/Clockmaker/saves"))
@@ -114,12 +114,12 @@ TEST_F(CGameWindowMenuTest, TheSkipTutorialButtonAsksFirst)
     Window().ShowNextTutorial();
     ASSERT_EQ(Window().GetTutorialStep(), 0);
     const mv::core::CPoint skip = CentreOf(Window(), "skip_tutorial");
-    m_Game.ClickAt(skip.x, skip.y);
+    m_Game.PlayerClick(skip.x, skip.y);
     auto* dialog = dynamic_cast<game::CGenericDialog*>(Window().GetPopup().get());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(Window().GetTutorialStep(), 0);
     const mv::core::CPoint yes = CentreOf(*dialog, "yes_button");
-    m_Game.ClickAt(yes.x, yes.y);
+    m_Game.PlayerClick(yes.x, yes.y);
     EXPECT_EQ(Window().GetTutorialStep(), -1);
 }
 

@@ -5,7 +5,7 @@
 #include "sound/SoundClock.h"
 #include "sound/SoundDefinitions.h"
 #include "tests/support/SoundFiles.h"
-#include "tests/sound/WaveCapture.h"
+#include "tests/support/WaveCapture.h"
 #include "tests/support/TempDir.h"
 #include "tools/lib/VorbisWriter.h"
 

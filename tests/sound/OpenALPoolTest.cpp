@@ -9,7 +9,7 @@
 #include "sound/openalpool/OpenALChannel.h"
 #include "sound/openalpool/OpenALDevice.h"
 #include "tests/support/SoundFiles.h"
-#include "tests/sound/WaveCapture.h"
+#include "tests/support/WaveCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -35,8 +35,7 @@ struct SPlanes
 
     void Fill(uint32_t index, const SVideoRecipe& recipe)
     {
-        CVideoPattern::Fill(index, recipe.alpha, recipe.busy, recipe.width, recipe.height, y.data(), int(width),
-                            u.data(), v.data(), int(width / 2));
+        CVideoPattern::FillFrame(recipe, index, y.data(), int(width), u.data(), v.data(), int(width / 2));
         Extend(y.data(), width, height, recipe.width, recipe.height);
         Extend(u.data(), width / 2, height / 2, (recipe.width + 1) / 2, (recipe.height + 1) / 2);
         Extend(v.data(), width / 2, height / 2, (recipe.width + 1) / 2, (recipe.height + 1) / 2);

@@ -1,5 +1,7 @@
 #include "tools/lib/VideoPattern.h"
 
+#include "tools/lib/FilmPattern.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -102,6 +104,16 @@ void CVideoPattern::Fill(uint32_t index, bool alpha, bool busy, uint32_t width, 
             v[ptrdiff_t(row) * uvStride + x] = Clamp(cr - shift);
         }
     }
+}
+
+void CVideoPattern::FillFrame(const SVideoRecipe& recipe, uint32_t index, uint8_t* y, int yStride, uint8_t* u,
+                              uint8_t* v, int uvStride)
+{
+    if (recipe.film != 0 && !recipe.alpha)
+        CFilmPattern::Fill(recipe.film, index, recipe.frames, recipe.width, recipe.height, y, yStride, u, v,
+                           uvStride);
+    else
+        Fill(index, recipe.alpha, recipe.busy, recipe.width, recipe.height, y, yStride, u, v, uvStride);
 }
 
 } // namespace mvtools

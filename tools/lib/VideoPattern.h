@@ -18,6 +18,8 @@ struct SVideoRecipe
     // An alpha companion: luma levels instead of colour codes.
     bool alpha = false;
     bool busy = false;
+    // A painted film scene (CFilmPattern) instead of the codes; 0 for the codes.
+    uint32_t film = 0;
 };
 
 // What the video writers put into each frame, and how a test recognises it again. Frame i is one
@@ -42,6 +44,9 @@ public:
     // Fills planar 4:2:0 planes (chroma planes of half the size, rounded up) for frame i.
     static void Fill(uint32_t index, bool alpha, bool busy, uint32_t width, uint32_t height, uint8_t* y,
                      int yStride, uint8_t* u, uint8_t* v, int uvStride);
+    // Frame i of what the recipe asks for: its film scene, else the codes.
+    static void FillFrame(const SVideoRecipe& recipe, uint32_t index, uint8_t* y, int yStride, uint8_t* u,
+                          uint8_t* v, int uvStride);
 };
 
 } // namespace mvtools

@@ -213,9 +213,8 @@ public:
         bool ok = true;
         for (uint32_t i = 0; i < m_Recipe.frames && ok; ++i)
         {
-            CVideoPattern::Fill(i, m_Recipe.alpha, m_Recipe.busy, m_Recipe.width, m_Recipe.height, image.planes[VPX_PLANE_Y],
-                                image.stride[VPX_PLANE_Y], image.planes[VPX_PLANE_U], image.planes[VPX_PLANE_V],
-                                image.stride[VPX_PLANE_U]);
+            CVideoPattern::FillFrame(m_Recipe, i, image.planes[VPX_PLANE_Y], image.stride[VPX_PLANE_Y],
+                                     image.planes[VPX_PLANE_U], image.planes[VPX_PLANE_V], image.stride[VPX_PLANE_U]);
             const bool key = i == 0 || (m_Recipe.keyInterval && i % m_Recipe.keyInterval == 0);
             ok = vpx_codec_encode(&codec, &image, i, 1, key ? VPX_EFLAG_FORCE_KF : 0, VPX_DL_GOOD_QUALITY) ==
                  VPX_CODEC_OK;

@@ -1,4 +1,4 @@
-#include "tests/sound/WaveCapture.h"
+#include "tests/support/WaveCapture.h"
 
 #include "tests/support/TempDir.h"
 

@@ -1,0 +1,175 @@
+#include "game/shell/hud/ReplicaBubble.h"
+
+#include "core/Color.h"
+#include "core/FontManager.h"
+#include "core/RectF.h"
+#include "core/StringTable.h"
+#include "core/TimeSystem.h"
+#include "game/minigames/DesignSize.h"
+#include "game/shell/SceneStack.h"
+#include "graphics/Renderer.h"
+#include "graphics/TextRender.h"
+#include "graphics/Texture.h"
+#include "graphics/TextureManager.h"
+
+namespace game
+{
+
+namespace
+{
+// The replica frame's insets around its text; the top is also the text's distance from the top of
+// the screen.
+constexpr int kReplicaLeft = 45;
+constexpr int kReplicaTop = 12;
+constexpr int kReplicaBottom = 37;
+// The help frame's insets around its text.
+constexpr int kHelpSide = 25;
+constexpr int kHelpEdge = 7;
+constexpr int kReplicaWidth = 700;
+constexpr int kReplicaWideWidth = 900;
+constexpr int kReplicaWideFrom = 70;
+constexpr int kHelpWidth = 300;
+constexpr int kHelpWideWidth = 500;
+constexpr int kHelpWideFrom = 300;
+// Wrapped at the rectangle's width, lines centred; the help text is also centred vertically.
+constexpr uint32_t kReplicaFlags = mv::graphics::CTextRender::kFlagWordWrap | mv::graphics::CTextRender::kFlagCentre;
+constexpr uint32_t kHelpFlags = kReplicaFlags | mv::graphics::CTextRender::kFlagMiddle;
+
+int HeightOf(const mv::graphics::CTexture* texture)
+{
+    return texture ? texture->GetHeight() : 0;
+}
+
+int WidthOf(const mv::graphics::CTexture* texture)
+{
+    return texture ? texture->GetWidth() : 0;
+}
+
+mv::core::CRectF ToRectF(const mv::core::CRect& rect)
+{
+    return mv::core::CRectF(float(rect.x), float(rect.y), float(rect.width), float(rect.height));
+}
+} // namespace
+
+CReplicaBubble::CReplicaBubble()
+{
+    m_Font = mv::core::CFontManager::Instance().FindResource("font_16");
+    mv::graphics::CTextureManager& textures = mv::graphics::CTextureManager::Instance();
+    m_HelpFrame = textures.FindTexture("windows_bubblehelp");
+    m_HelpArrow = textures.FindTexture("windows_bubblehelp_arrow");
+    m_ReplicaFrame = textures.FindTexture("windows_window_replica");
+}
+
+void CReplicaBubble::Say(uint32_t textId)
+{
+    SayText(mv::core::StringTable::Instance().GetString(int(textId)));
+}
+
+void CReplicaBubble::SayText(const char16_t* text)
+{
+    m_Text.Assign(text);
+    m_HelpMode = false;
+    const int32_t length = m_Text.GetLength();
+    m_DisplayTime = length * kTimePerCharacter > kMinDisplayTime ? length * kTimePerCharacter : kMinDisplayTime;
+    int width = kReplicaWidth;
+    int height = MeasureHeight(width);
+    if (height >= kReplicaWideFrom)
+    {
+        width = kReplicaWideWidth;
+        height = MeasureHeight(width);
+    }
+    m_TextRect = mv::core::CRect((GetDesignSize().x - width) / 2, kReplicaTop, width, height);
+    const int frameHeight = HeightOf(m_ReplicaFrame);
+    m_FrameRect = mv::core::CRect(m_TextRect.x - kReplicaLeft, kReplicaTop + height + kReplicaBottom - frameHeight,
+                                  width + 2 * kReplicaLeft, frameHeight);
+}
+
+void CReplicaBubble::SayHelp(uint32_t textId, int32_t x, int32_t y)
+{
+    SayHelpText(mv::core::StringTable::Instance().GetString(int(textId)), x, y);
+}
+
+void CReplicaBubble::SayHelpText(const char16_t* text, int32_t x, int32_t y)
+{
+    m_Text.Assign(text);
+    m_Anchor = mv::core::CPoint(x, y);
+    if (m_HelpArrow)
+    {
+        const mv::core::CPoint point = AnchorOnScreen();
+        const int arrowHeight = HeightOf(m_HelpArrow);
+        m_ArrowRect = mv::core::CRect(point.x, point.y - arrowHeight, WidthOf(m_HelpArrow), arrowHeight);
+        int width = kHelpWidth;
+        int height = MeasureHeight(width);
+        if (height >= kHelpWideFrom)
+        {
+            width = kHelpWideWidth;
+            height = MeasureHeight(width);
+        }
+        if (height < HeightOf(m_HelpFrame) - 2 * kHelpEdge)
+            height = HeightOf(m_HelpFrame) - 2 * kHelpEdge;
+        m_TextRect = mv::core::CRect(m_ArrowRect.x + kHelpSide, m_ArrowRect.y - height - kHelpEdge, width, height);
+        m_FrameRect = mv::core::CRect(m_TextRect.x - kHelpSide, m_TextRect.y - kHelpEdge, width + 2 * kHelpSide,
+                                      height + 2 * kHelpEdge);
+    }
+    m_HelpMode = true;
+}
+
+void CReplicaBubble::Hide()
+{
+    m_DisplayTime = 0;
+    m_Text.Clear();
+}
+
+bool CReplicaBubble::IsShowing() const
+{
+    return !m_Text.IsEmpty() || m_DisplayTime >= 1;
+}
+
+void CReplicaBubble::Update()
+{
+    if (m_DisplayTime <= 0)
+        return;
+    m_DisplayTime -= int32_t(mv::core::CTimeSystem::Instance().GetFrameDelta());
+    if (m_DisplayTime < 1)
+        Hide();
+}
+
+void CReplicaBubble::Render(mv::graphics::CRenderer& renderer)
+{
+    if (!m_Font || !IsShowing())
+        return;
+    const mv::core::CColor white;
+    if (m_HelpMode)
+    {
+        renderer.DrawImage(m_HelpArrow, ToRectF(m_ArrowRect), 0, white);
+        renderer.DrawImageNineSlice(m_HelpFrame, ToRectF(m_FrameRect), 0, white);
+    }
+    else
+    {
+        renderer.DrawImageNineSlice(m_ReplicaFrame, ToRectF(m_FrameRect), 0, white);
+    }
+    renderer.DrawText(m_Font, m_Text.CStr(), &m_TextRect, m_HelpMode ? kHelpFlags : kReplicaFlags, 0, &white,
+                      nullptr, nullptr, nullptr, 0, 0);
+}
+
+int CReplicaBubble::MeasureHeight(int width) const
+{
+    if (m_Text.IsEmpty() || !m_Font)
+        return 0;
+    static mv::graphics::CTextRender measure;
+    const mv::core::CRect layout(0, 0, width, 0);
+    mv::core::CRect last;
+    if (!measure.GetCharRect(m_Font, m_Text.CStr(), &layout, kReplicaFlags, 0, uint32_t(m_Text.GetLength() - 1), last))
+        return 0;
+    return last.y + last.height;
+}
+
+mv::core::CPoint CReplicaBubble::AnchorOnScreen() const
+{
+    if (!m_SceneStack)
+        return m_Anchor;
+    const mv::core::CPointF point = m_SceneStack->GetTopView().SceneToView(mv::core::CPointF(m_Anchor));
+    return mv::core::CPoint(int(point.x), int(point.y));
+}
+
+} // namespace game

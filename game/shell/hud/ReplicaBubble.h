@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/FixedWString.h"
+#include "core/Point.h"
+#include "core/Rect.h"
+
+#include <cstdint>
+
+namespace mv::graphics
+{
+class CFont;
+class CRenderer;
+class CTexture;
+} // namespace mv::graphics
+
+namespace game
+{
+
+class CSceneStack;
+
+// One line of the hero's speech on the game screen. A replica is centred at the top of the screen
+// and hides itself after a time that grows with its length; a help bubble points with an arrow at
+// a point of the scene and stays until it is hidden. It never takes the mouse.
+class CReplicaBubble
+{
+public:
+    static constexpr int kCapacity = 512;
+    static constexpr int32_t kMinDisplayTime = 5000;
+    static constexpr int32_t kTimePerCharacter = 50;
+
+    CReplicaBubble();
+    CReplicaBubble(const CReplicaBubble&) = delete;
+    CReplicaBubble& operator=(const CReplicaBubble&) = delete;
+
+    void SetSceneStack(CSceneStack* sceneStack) { m_SceneStack = sceneStack; }
+    void Say(uint32_t textId);
+    void SayText(const char16_t* text);
+    void SayHelp(uint32_t textId, int32_t x, int32_t y);
+    void SayHelpText(const char16_t* text, int32_t x, int32_t y);
+    void Hide();
+    bool IsShowing() const;
+
+    void Update();
+    void Render(mv::graphics::CRenderer& renderer);
+    bool OnMouseDown(const mv::core::CPoint&) { return false; }
+    bool OnMouseMove(const mv::core::CPoint&) { return false; }
+    void UpdateLayout() {}
+
+    bool IsHelpMode() const { return m_HelpMode; }
+    const char16_t* GetText() const { return m_Text.CStr(); }
+    int32_t GetDisplayTime() const { return m_DisplayTime; }
+    const mv::core::CRect& GetFrameRect() const { return m_FrameRect; }
+    const mv::core::CRect& GetTextRect() const { return m_TextRect; }
+    const mv::core::CRect& GetArrowRect() const { return m_ArrowRect; }
+
+private:
+    // The bottom of the text's last character laid out at `width`; 0 for an empty text.
+    int MeasureHeight(int width) const;
+    // The anchor in view coordinates of the top view; the anchor itself without a scene stack.
+    mv::core::CPoint AnchorOnScreen() const;
+
+    bool m_HelpMode = false;
+    mv::core::CFixedWString<kCapacity> m_Text;
+    mv::core::CRect m_FrameRect;
+    mv::core::CRect m_TextRect;
+    mv::core::CRect m_ArrowRect;
+    mv::core::CPoint m_Anchor;
+    CSceneStack* m_SceneStack = nullptr;
+    const mv::graphics::CFont* m_Font = nullptr;
+    mv::graphics::CTexture* m_HelpFrame = nullptr;
+    mv::graphics::CTexture* m_HelpArrow = nullptr;
+    mv::graphics::CTexture* m_ReplicaFrame = nullptr;
+    int32_t m_DisplayTime = 0;
+};
+
+} // namespace game

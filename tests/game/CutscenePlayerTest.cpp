@@ -1,0 +1,205 @@
+// Cutscenes in the whole game: the demo's cutscene between the levels, played by the script
+// command, drawn with its subtitles, skipped with the skip button.
+
+#include "tests/game/DemoGame.h"
+
+#include "game/shell/CutscenePlayer.h"
+#include "game/shell/GameApplication.h"
+#include "game/shell/GameWindow.h"
+#include "gui/InputRouter.h"
+#include "gui/Widget.h"
+#include "platform/WindowsMessages.h"
+#include "quest/Level.h"
+#include "quest/ScriptRecords.h"
+#include "quest/scripts/CommandBase.h"
+#include "quest/scripts/CommandFactory.h"
+#include "tools/lib/FilmPattern.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace
+{
+
+using mvtest::CDemoGame;
+
+constexpr uint32_t kHidden = 1;
+
+void PlayUntilIdle(CDemoGame& game)
+{
+    for (int i = 0; i < 200 && game.Window()->GetLevel()->IsScriptBusy(); ++i)
+        game.Step(20);
+}
+
+std::unique_ptr<qe::scripts::CCommandBase> RunCommand(CDemoGame& game, const char* name,
+                                                      std::vector<const char*> arguments)
+{
+    qe::SCommandNode node;
+    node.m_Name = mv::core::CFixedString(name);
+    for (const char* argument : arguments)
+        node.m_Arguments.push_back({mv::core::CFixedString(""), mv::core::CFixedString(argument)});
+    game::CGameWindow& window = *game.Window();
+    return qe::scripts::CCommandFactory::Instance().Create(node, window.GetSceneStack().GetMainView().GetScene(),
+                                                           &window);
+}
+
+mv::gui::CWidget* Child(CDemoGame& game, const char* id)
+{
+    return game.Window()->FindChild(mv::core::CAtom(mv::core::CFixedString(id)), false).get();
+}
+
+// The window shows the 1366 x 768 design space scaled and letterboxed.
+struct SScreen
+{
+    std::vector<uint32_t> pixels;
+    uint32_t width = 0, height = 0;
+    float scale = 1.0f, left = 0.0f, top = 0.0f;
+
+    explicit SScreen(CDemoGame& game)
+    {
+        pixels = game.Capture(width, height);
+        scale = std::min(float(width) / 1366.0f, float(height) / 768.0f);
+        left = (float(width) - 1366.0f * scale) / 2.0f;
+        top = (float(height) - 768.0f * scale) / 2.0f;
+    }
+    int X(float x) const { return int(left + x * scale); }
+    int Y(float y) const { return int(top + y * scale); }
+    uint32_t At(float x, float y) const { return pixels[size_t(Y(y)) * width + size_t(X(x))]; }
+};
+
+void Click(CDemoGame& game, float x, float y)
+{
+    const SScreen screen(game);
+    const int32_t point = (screen.Y(y) << 16) | screen.X(x);
+    game.App().GetInputRouter().HandleMessage(nullptr, plat::WM_MOUSEMOVE, 0, point);
+    game.App().GetInputRouter().HandleMessage(nullptr, plat::WM_LBUTTONDOWN, 1, point);
+    game.App().GetInputRouter().HandleMessage(nullptr, plat::WM_LBUTTONUP, 0, point);
+}
+
+// The next video opens at once.
+void ClickSkipButton(CDemoGame& game)
+{
+    const mv::gui::CWidget* button = Child(game, "skip_btn");
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(button->GetFlags() & kHidden, 0u);
+    Click(game, button->GetPosition().x + button->GetSize().x / 2, button->GetPosition().y + button->GetSize().y / 2);
+    game.FollowRealClock();
+    game.Step(20);
+}
+
+bool Near(uint32_t pixel, uint32_t expected, int tolerance)
+{
+    for (int shift = 0; shift < 24; shift += 8)
+    {
+        if (std::abs(int((pixel >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > tolerance)
+            return false;
+    }
+    return true;
+}
+
+// The film's ground fills the bottom of the screen, left and right of the subtitles.
+bool ShowsFilm(CDemoGame& game, uint32_t scene)
+{
+    const SScreen screen(game);
+    const uint32_t expected = mvtools::CFilmPattern::GroundColor(scene);
+    return Near(screen.At(20, 760), expected, 10) && Near(screen.At(1340, 640), expected, 10);
+}
+
+// Subtitle text is lighter than the dark film behind it, in the band where the clip writes.
+int BrightPixelsInSubtitleBand(CDemoGame& game)
+{
+    const SScreen screen(game);
+    int bright = 0;
+    for (float y = 660; y < 690; y += 1)
+    {
+        for (float x = 200; x < 1166; x += 1)
+            bright += ((screen.At(x, y) >> 16) & 0xFF) > 150 ? 1 : 0;
+    }
+    return bright;
+}
+
+TEST(CutscenePlayerTest, TheCommandPlaysTheVideosWithSubtitlesAndTheSkipButtonEndsEach)
+{
+    CDemoGame game;
+    game.AskForWindow();
+    ASSERT_TRUE(game.Start());
+    game::CGameWindow& window = *game.Window();
+    PlayUntilIdle(game);
+    ASSERT_FALSE(ShowsFilm(game, 2));
+
+    std::unique_ptr<qe::scripts::CCommandBase> command = RunCommand(game, "cut_scene", {"clock_wakes"});
+    ASSERT_TRUE(command);
+    game.FollowRealClock();
+    EXPECT_FALSE(command->IsFinished());
+    EXPECT_TRUE(window.IsCutscenePlaying());
+    EXPECT_NE(Child(game, "menu_button")->GetFlags() & kHidden, 0u);
+    // The ambient sounds of the garden are silent.
+    for (const game::CBackgroundSound& sound : window.GetAmbientSounds().GetSounds())
+        EXPECT_FALSE(sound.active) << sound.id.CStr();
+
+    game.StepFor(200);
+    command->Update();
+    EXPECT_FALSE(command->IsFinished());
+    EXPECT_TRUE(ShowsFilm(game, 2));
+    EXPECT_GT(BrightPixelsInSubtitleBand(game), 100);
+    // A press outside the skip area is swallowed.
+    Click(game, 100.0f, 100.0f);
+    game.Step(20);
+    EXPECT_EQ(window.GetCutscenePlayer().GetCurrentVideo(), 0);
+
+    ClickSkipButton(game);
+    EXPECT_EQ(window.GetCutscenePlayer().GetCurrentVideo(), 1);
+    game.StepFor(200);
+    EXPECT_TRUE(ShowsFilm(game, 3));
+    EXPECT_GT(BrightPixelsInSubtitleBand(game), 100);
+
+    ClickSkipButton(game);
+    EXPECT_FALSE(window.IsCutscenePlaying());
+    command->Update();
+    EXPECT_TRUE(command->IsFinished());
+    EXPECT_EQ(Child(game, "menu_button")->GetFlags() & kHidden, 0u);
+    EXPECT_FALSE(ShowsFilm(game, 3));
+    EXPECT_NE(Child(game, "skip_btn")->GetFlags() & kHidden, 0u);
+    // The garden's wind comes back with its start delay of 0.
+    EXPECT_TRUE(window.GetAmbientSounds().GetSounds().front().active);
+}
+
+TEST(CutscenePlayerTest, EachVideoEndsAfterItsDurationAndTheCutsceneAfterTheLast)
+{
+    CDemoGame game;
+    game.AskForWindow();
+    ASSERT_TRUE(game.Start());
+    game::CGameWindow& window = *game.Window();
+    PlayUntilIdle(game);
+    window.PlayCutscene("clock_wakes");
+    game.FollowRealClock();
+    const game::CCutscenePlayer& player = window.GetCutscenePlayer();
+    ASSERT_EQ(player.GetVideoCount(), 2u);
+    game.StepFor(4900);
+    EXPECT_EQ(player.GetCurrentVideo(), 0);
+    for (int i = 0; i < 10 && player.GetCurrentVideo() == 0; ++i)
+        game.Step(20);
+    EXPECT_EQ(player.GetCurrentVideo(), 1);
+    game.FollowRealClock();
+    game.StepFor(3800);
+    EXPECT_TRUE(window.IsCutscenePlaying());
+    game.StepFor(400);
+    EXPECT_FALSE(window.IsCutscenePlaying());
+}
+
+TEST(CutscenePlayerTest, AnUnknownCutscenePlaysNothing)
+{
+    CDemoGame game;
+    game.AskForWindow();
+    ASSERT_TRUE(game.Start());
+    PlayUntilIdle(game);
+    game.Window()->PlayCutscene("no_such_cutscene");
+    EXPECT_FALSE(game.Window()->IsCutscenePlaying());
+    std::unique_ptr<qe::scripts::CCommandBase> command = RunCommand(game, "cut_scene", {"no_such_cutscene"});
+    command->Update();
+    EXPECT_TRUE(command->IsFinished());
+}
+
+} // namespace

@@ -1,0 +1,293 @@
+// Whole-game runs of the HUD on the demo game: an item taken, flown into the inventory, carried on
+// the pointer and used; the HUD's state across a save and a restart.
+
+#include "tests/game/DemoGame.h"
+
+#include "core/Checksum.h"
+#include "core/StandaloneApplicationWindows.h"
+#include "game/shell/GameApplication.h"
+#include "game/shell/GameHud.h"
+#include "game/shell/GameWindow.h"
+#include "game/shell/ProfileManager.h"
+#include "game/shell/SaveGameFile.h"
+#include "gui/InputRouter.h"
+#include "platform/WindowsMessages.h"
+#include "quest/Level.h"
+#include "quest/Scene.h"
+#include "quest/SceneObject.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using mv::core::CPoint;
+using mvtest::CDemoGame;
+
+const CPoint kKey(1090, 690);
+const CPoint kDoor(800, 450);
+const CPoint kInventoryEdge(683, 760);
+// The first cell of the open inventory, centred on the panel's centre minus 180.
+const CPoint kFirstCell(503, 723);
+
+class CPlayer
+{
+public:
+    explicit CPlayer(CDemoGame& game) : m_Game(game) {}
+
+    game::CGameWindow& Window() { return *m_Game.Window(); }
+    game::CGameHud& Hud() { return Window().GetHud(); }
+    qe::CSceneObject* Object(const char* path) { return Window().GetLevel()->FindObjectByPath(path); }
+
+    void Idle()
+    {
+        for (int i = 0; i < 200 && Window().GetLevel()->IsScriptBusy(); ++i)
+            m_Game.Step(20);
+    }
+    // A window message as the host receives it, at the window pixel over a design point.
+    void Send(uint32_t message, uint32_t buttons, const CPoint& point)
+    {
+        CPoint window;
+        m_Game.App().GetInputRouter().GuiToScreen(window, point);
+        mv::core::CStandaloneApplicationWindows* host = mv::core::CStandaloneApplicationWindows::GetInstance();
+        host->WindowProc(host->GetWindowHandle(), message, buttons, (window.y << 16) | (window.x & 0xFFFF));
+        m_Game.Step(20);
+    }
+    void Move(const CPoint& point) { Send(plat::WM_MOUSEMOVE, 0, point); }
+    void Click(const CPoint& point)
+    {
+        Move(point);
+        Send(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, point);
+        Send(plat::WM_LBUTTONUP, 0, point);
+    }
+    // The garden's key taken and landed in the inventory.
+    void TakeKey()
+    {
+        Click(kKey);
+        Idle();
+        m_Game.StepFor(1200);
+    }
+    // Pixels of the design square of side 80 centred on `centre`, at the window pixels over it.
+    std::vector<uint32_t> Square(const CPoint& centre)
+    {
+        uint32_t width = 0, height = 0;
+        const std::vector<uint32_t> pixels = m_Game.Capture(width, height);
+        std::vector<uint32_t> square;
+        for (int y = centre.y - 40; y < centre.y + 40; ++y)
+            for (int x = centre.x - 40; x < centre.x + 40; ++x)
+            {
+                CPoint window;
+                m_Game.App().GetInputRouter().GuiToScreen(window, CPoint(x, y));
+                const bool inside = window.x >= 0 && window.y >= 0 && uint32_t(window.x) < width &&
+                                    uint32_t(window.y) < height;
+                square.push_back(inside ? pixels[size_t(window.y) * width + size_t(window.x)] : 0);
+            }
+        return square;
+    }
+
+private:
+    CDemoGame& m_Game;
+};
+
+int Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+{
+    int count = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        count += a[i] != b[i];
+    return count;
+}
+
+TEST(HudDemoTest, AKeyIsTakenFliesIntoTheInventoryAndOpensTheDoor)
+{
+    CDemoGame game;
+    game.AskForWindow();
+    ASSERT_TRUE(game.Start());
+    CPlayer player(game);
+    player.Idle();
+    qe::CSceneObject* key = player.Object("l1_garden/key");
+    game::CInventoryPanel& inventory = *player.Hud().GetInventory();
+    player.Move(kInventoryEdge);
+    game.StepFor(400);
+    const std::vector<uint32_t> emptyCell = player.Square(kFirstCell);
+    player.Move(CPoint(683, 300));
+    game.StepFor(600);
+
+    player.Click(kKey);
+    player.Idle();
+    ASSERT_EQ(inventory.GetCount(), 1u);
+    EXPECT_EQ(inventory.GetItem(0), key);
+    EXPECT_TRUE(key->HasFlags(qe::kObjectHidden)) << "the key left the garden";
+    EXPECT_TRUE(inventory.IsInFlight(0));
+    game.StepFor(1200);
+    EXPECT_FALSE(inventory.IsInFlight(0));
+
+    player.Move(kInventoryEdge);
+    game.StepFor(400);
+    EXPECT_EQ(inventory.GetState(), game::CInventoryPanel::StateOpen);
+    EXPECT_GT(Differences(emptyCell, player.Square(kFirstCell)), 200) << "the key is drawn in its cell";
+    player.Click(kFirstCell);
+    EXPECT_EQ(player.Hud().GetItemRingCursor()->GetObject(), key);
+
+    player.Click(kDoor);
+    player.Idle();
+    game.StepFor(200);
+    EXPECT_EQ(inventory.GetCount(), 0u) << "used up";
+    EXPECT_TRUE(player.Hud().GetItemRingCursor()->IsEmpty());
+    EXPECT_EQ(std::u16string(player.Hud().GetReplicaBubble()->GetText()), u"The key fits! The door swings open.");
+}
+
+TEST(HudDemoTest, APressThatNothingTakesReturnsTheCarriedItem)
+{
+    CDemoGame game;
+    game.AskForWindow();
+    ASSERT_TRUE(game.Start());
+    CPlayer player(game);
+    player.Idle();
+    player.TakeKey();
+    player.Move(kInventoryEdge);
+    game.StepFor(400);
+    player.Click(kFirstCell);
+    ASSERT_FALSE(player.Hud().GetItemRingCursor()->IsEmpty());
+    // The sky takes nothing.
+    player.Click(CPoint(700, 60));
+    EXPECT_TRUE(player.Hud().GetItemRingCursor()->IsEmpty());
+    EXPECT_EQ(player.Hud().GetInventory()->GetCount(), 1u);
+}
+
+TEST(HudDemoTest, AHintForAnInventoryItemMarksItsCellAndWhereItIsUsed)
+{
+    CDemoGame game;
+    game.AskForWindow();
+    ASSERT_TRUE(game.Start());
+    CPlayer player(game);
+    player.Idle();
+    player.TakeKey();
+    game::CHintButton& hint = *player.Hud().GetHintButton();
+    game::CInventoryPanel& inventory = *player.Hud().GetInventory();
+    player.Click(CPoint(hint.GetArea().x + 40, hint.GetArea().y + 60));
+    EXPECT_EQ(hint.GetState(), game::CHintButton::StateActivation);
+    EXPECT_EQ(hint.GetMarkTarget(2), player.Object("l1_garden/key")) << "the cell";
+    EXPECT_EQ(hint.GetMarkTarget(0), player.Object("l1_garden/area_door")) << "where the key is used";
+    EXPECT_EQ(hint.GetHintCell(), 0);
+    game.StepFor(400);
+    EXPECT_EQ(inventory.GetState(), game::CInventoryPanel::StateOpen);
+    player.Move(CPoint(683, 300));
+    game.StepFor(2000);
+    EXPECT_EQ(inventory.GetState(), game::CInventoryPanel::StateOpen) << "kept open for the hint";
+    player.Move(kInventoryEdge);
+    player.Click(kFirstCell);
+    EXPECT_FALSE(player.Hud().GetItemRingCursor()->IsEmpty());
+    game.Step(20);
+    EXPECT_EQ(hint.GetMarkTarget(2), nullptr);
+    EXPECT_EQ(hint.GetMarkTarget(0), nullptr);
+}
+
+TEST(HudDemoTest, AHintInTheAtticMarksAnItemToFind)
+{
+    CDemoGame game;
+    game.AskForWindow();
+    ASSERT_TRUE(game.Start());
+    CPlayer player(game);
+    player.Idle();
+    player.Window().OpenScene("l1_attic", false, false);
+    game.StepFor(200);
+    ASSERT_EQ(player.Hud().GetState(), game::CGameHud::StateHog);
+    game::CHintButton& hint = *player.Hud().GetHintButton();
+    player.Click(CPoint(hint.GetArea().x + 40, hint.GetArea().y + 60));
+    EXPECT_EQ(hint.GetState(), game::CHintButton::StateActivation);
+    ASSERT_NE(hint.GetMarkTarget(0), nullptr);
+    EXPECT_NE(std::string(hint.GetMarkTarget(0)->GetId()).find("hog1_"), std::string::npos);
+}
+
+std::filesystem::path SaveFile(const std::filesystem::path& player)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(player / "data/Miravolt/Clockmaker/saves"))
+        if (entry.path().extension() == ".save")
+            return entry.path();
+    return {};
+}
+
+TEST(HudDemoTest, TheInventorySurvivesASaveAndARestart)
+{
+    mvtest::CTempDir folder;
+    ASSERT_TRUE(mvtest::RunInChildProcess(
+        [&folder]
+        {
+            CDemoGame game(folder.Path());
+            game.AskForWindow();
+            if (!game.Start())
+                return false;
+            CPlayer player(game);
+            player.Idle();
+            player.TakeKey();
+            EXPECT_TRUE(player.Window().StoreState());
+            game.Quit();
+            return true;
+        }));
+    CDemoGame game(folder.Path());
+    ASSERT_TRUE(game.Start());
+    CPlayer player(game);
+    game::CInventoryPanel& inventory = *player.Hud().GetInventory();
+    ASSERT_EQ(inventory.GetCount(), 1u);
+    EXPECT_EQ(inventory.GetItem(0), player.Object("l1_garden/key"));
+    EXPECT_TRUE(player.Object("l1_garden/key")->HasFlags(qe::kObjectHidden));
+}
+
+TEST(HudDemoTest, ABadHintStateInTheSaveFallsBackToTheBackup)
+{
+    mvtest::CTempDir folder;
+    uint32_t levelSize = 0;
+    ASSERT_TRUE(mvtest::RunInChildProcess(
+        [&folder]
+        {
+            CDemoGame game(folder.Path());
+            game.AskForWindow();
+            if (!game.Start())
+                return false;
+            CPlayer player(game);
+            player.Idle();
+            EXPECT_TRUE(player.Window().StoreState());
+            player.Window().SaveGame();
+            player.TakeKey();
+            EXPECT_TRUE(player.Window().StoreState());
+            game.Quit();
+            return true;
+        }));
+    // The last save holds the key; its hint state (after the inventory's count and one path) is
+    // made 7, with a checksum that fits, so only the HUD's own check can refuse it.
+    const std::filesystem::path path = SaveFile(folder.Path());
+    ASSERT_FALSE(path.empty());
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::memcpy(&levelSize, bytes.data() + 192, 4);
+    const size_t hud = 212 + levelSize;
+    uint32_t count = 0;
+    std::memcpy(&count, bytes.data() + hud, 4);
+    ASSERT_EQ(count, 1u);
+    auto* data = reinterpret_cast<uint8_t*>(bytes.data());
+    size_t end = 0;
+    ASSERT_TRUE(game::CSaveGameFile::FindChecksumEnd(data, bytes.size(), hud, end));
+    const uint32_t badState = 7;
+    std::memcpy(data + hud + 4 + 96, &badState, 4);
+    const uint32_t crc = mv::core::Crc32(data, end);
+    std::memcpy(data + end, &crc, 4);
+    std::ofstream(path, std::ios::binary) << bytes;
+
+    CDemoGame game(folder.Path());
+    ASSERT_TRUE(game.Start());
+    CPlayer player(game);
+    EXPECT_EQ(player.Hud().GetInventory()->GetCount(), 0u) << "the backup, saved before the key was taken";
+    EXPECT_FALSE(player.Object("l1_garden/key")->HasFlags(qe::kObjectHidden));
+}
+
+} // namespace

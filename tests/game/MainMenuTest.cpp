@@ -1,0 +1,255 @@
+// The main menu on the demo game, driven from start-up with input messages and a fixed time step.
+
+#include "game/menus/MainMenuWindow.h"
+
+#include "game/menus/Branch.h"
+#include "game/menus/DifficultyWindow.h"
+#include "game/shell/GameApplication.h"
+#include "game/shell/GameWindow.h"
+#include "game/shell/GenericDialog.h"
+#include "game/shell/ProfileManager.h"
+#include "graphics/Renderer.h"
+#include "gui/LabelWidget.h"
+#include "quest/Level.h"
+#include "tests/game/DemoGame.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace
+{
+
+using game::CMainMenuWindow;
+using mvtest::CDemoGame;
+
+mv::gui::CWidget* Child(const mv::gui::CBaseWidget& window, const char* id)
+{
+    return window.FindChild(mv::core::CAtom(mv::core::CFixedString(id)), false).get();
+}
+
+std::string Log(const CDemoGame& game)
+{
+    return mvtest::ReadFileBytes((game.PlayerFolder() / "data/Miravolt/Clockmaker/log.mvlog").string());
+}
+
+// Clicks through the logos until the intro video runs (or, when it is missing, has ended).
+void SkipLogos(CDemoGame& game)
+{
+    game.Step(20);
+    for (int i = 0; i < 20 && game.MainMenu()->GetLogoIntro(); ++i)
+    {
+        game.StepFor(600);
+        game.Click(683, 384);
+    }
+    game.Step(20);
+}
+
+void WaitForButtons(CDemoGame& game)
+{
+    for (int i = 0; i < 6000 && game.MainMenu()->IsVideoPlaying(); ++i)
+        game.Step(20);
+}
+
+std::u16string MessageOf(const mv::gui::CBaseWindow* dialog)
+{
+    const auto* label =
+        dialog ? dynamic_cast<const mv::gui::CLabelWidget*>(Child(*dialog, "message_label")) : nullptr;
+    return label ? label->GetText() : u"";
+}
+
+TEST(MainMenuTest, FirstStartShowsLogosThenAMissingVideoIsLoggedAndTheMenuIsUsable)
+{
+    CDemoGame game;
+    game.AskForWindow();
+    ASSERT_TRUE(game.StartAtMenu());
+    CMainMenuWindow& menu = *game.MainMenu();
+    // Transparent and disabled until the video is almost over; a first run cannot skip it.
+    const mv::gui::CWidget* play = Child(menu, "play_button");
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->GetColor().a, 0);
+    EXPECT_NE(play->GetFlags() & mv::gui::WIDGET_DISABLED, 0u);
+    EXPECT_NE(Child(menu, "skip_btn")->GetFlags() & mv::gui::WIDGET_HIDDEN, 0u);
+    game.Step(20);
+    ASSERT_NE(menu.GetLogoIntro(), nullptr);
+    EXPECT_EQ(menu.GetLogoIntro()->GetLogoCount(), 5u);
+
+    SkipLogos(game);
+    EXPECT_EQ(menu.GetLogoIntro(), nullptr);
+    WaitForButtons(game);
+    if (!std::filesystem::exists("video/main_menu.webm"))
+        EXPECT_NE(Log(game).find("Can't load video 'video/main_menu.webm'."), std::string::npos);
+    EXPECT_EQ(play->GetColor().a, 255);
+    EXPECT_EQ(play->GetFlags() & mv::gui::WIDGET_DISABLED, 0u);
+    EXPECT_NE(Child(menu, "guide_button")->GetFlags() & mv::gui::WIDGET_HIDDEN, 0u);
+    // Without a feed the more-games button is out of sight.
+    if (!menu.IsFeedLoaded())
+        EXPECT_EQ(Child(menu, "more_games_button")->GetPosition().x, 10000.0f);
+    // No story finished: the locked bonus button over its backdrop.
+    EXPECT_EQ(Child(menu, "bonus_button_locked")->GetFlags() & mv::gui::WIDGET_HIDDEN, 0u);
+    EXPECT_NE(Child(menu, "bonus_button")->GetFlags() & mv::gui::WIDGET_HIDDEN, 0u);
+    const auto* welcome = dynamic_cast<mv::gui::CLabelWidget*>(Child(menu, "welcome_label"));
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_EQ(welcome->GetText(),
+              std::u16string(game::CProfileManager::Instance()->GetCurrentProfile()->GetName().CStr()));
+
+    // The locked bonus chapter explains itself.
+    ASSERT_TRUE(game.ClickWidget(Child(menu, "bonus_button_locked")));
+    ASSERT_NE(menu.GetPopup(), nullptr);
+    EXPECT_NE(MessageOf(menu.GetPopup().get()).find(u"Finish the story"), std::u16string::npos);
+}
+
+TEST(MainMenuTest, QuitAsksFirstAndYesWritesTheSettings)
+{
+    CDemoGame game;
+    game.AskForWindow();
+    ASSERT_TRUE(game.StartAtMenu());
+    CMainMenuWindow& menu = *game.MainMenu();
+    SkipLogos(game);
+    WaitForButtons(game);
+    std::filesystem::remove(game.SavesFile("settings.xml"));
+    ASSERT_TRUE(game.ClickWidget(Child(menu, "quit_button")));
+    ASSERT_NE(menu.GetPopup(), nullptr);
+    EXPECT_NE(MessageOf(menu.GetPopup().get()).find(u"quit"), std::u16string::npos);
+    EXPECT_FALSE(std::filesystem::exists(game.SavesFile("settings.xml")));
+    game.ClickWidget(Child(*menu.GetPopup(), "yes_button"));
+    // No game to save from the menu, but the players and the settings are written.
+    EXPECT_TRUE(std::filesystem::exists(game.SavesFile("settings.xml")));
+}
+
+TEST(MainMenuTest, ANarrowDesignShiftsEveryFixedPlaceLeft)
+{
+    CDemoGame game;
+    game.AskForWindow();
+    ASSERT_TRUE(game.StartAtMenu());
+    CMainMenuWindow& menu = *game.MainMenu();
+    // A 1024-wide full screen narrows the design; the application lays the menu out again.
+    game.App().OnScreenModeChanged(true, true, 1024, 768);
+    ASSERT_EQ(game.App().GetRenderer().GetSourceSize().x, 1024);
+    struct SPlace
+    {
+        const char* id;
+        float x;
+        float y;
+    };
+    const SPlace places[] = {{"extras_button", 904, 530},       {"play_button", 917, 331},
+                             {"credits_btn", 874, 394},         {"options_button", 872, 460},
+                             {"quit_button", 916, 668},         {"bonus_button", 248, 612},
+                             {"bonus_button_locked", 248, 612}, {"bonus_btn_back", 0, 0}};
+    for (const SPlace& place : places)
+    {
+        SCOPED_TRACE(place.id);
+        ASSERT_NE(Child(menu, place.id), nullptr);
+        EXPECT_EQ(Child(menu, place.id)->GetPosition().x, place.x - 171.0f);
+        EXPECT_EQ(Child(menu, place.id)->GetPosition().y, place.y);
+    }
+    const mv::gui::CWidget* change = Child(menu, "change_player_button");
+    EXPECT_EQ(change->GetPosition().x, 512.0f - change->GetSize().x / 2.0f);
+}
+
+TEST(MainMenuTest, PlayAsksTheDifficultyOnceThenContinuesAndComesBackWithoutLogos)
+{
+    mvtest::CTempDir player;
+    ASSERT_TRUE(mvtest::RunInChildProcess(
+        [&player]
+        {
+            CDemoGame game(player.Path());
+            game.AskForWindow();
+            if (!game.StartAtMenu())
+                return false;
+            CMainMenuWindow& menu = *game.MainMenu();
+            SkipLogos(game);
+            WaitForButtons(game);
+            game.ClickWidget(Child(menu, "play_button"));
+            auto* difficulty = dynamic_cast<game::CDifficultyWindow*>(menu.GetPopup().get());
+            EXPECT_NE(difficulty, nullptr);
+            if (!difficulty)
+                return false;
+            EXPECT_EQ(game::CProfileManager::Instance()->GetDifficulty(), 1);
+            // The pair behaves as radio buttons.
+            game.ClickWidget(Child(*difficulty, "hard"));
+            EXPECT_EQ(game::CProfileManager::Instance()->GetDifficulty(), 2);
+            game.ClickWidget(Child(*difficulty, "hard"));
+            EXPECT_EQ(game::CProfileManager::Instance()->GetDifficulty(), 2);
+            game.ClickWidget(Child(*difficulty, "ok"));
+            EXPECT_TRUE(menu.IsStarting());
+            // Further presses wait for the game window.
+            game.ClickWidget(Child(menu, "play_button"));
+            game.Step(20);
+            EXPECT_NE(game.Window(), nullptr);
+            if (!game.Window())
+                return false;
+            game.Window()->ReturnToMainMenu();
+            game.Step(20);
+            game.Step(20);
+            CMainMenuWindow* back = game.MainMenu();
+            EXPECT_NE(back, nullptr);
+            if (!back)
+                return false;
+            // No logos and no video when coming back from a game.
+            EXPECT_EQ(back->GetLogoIntro(), nullptr);
+            EXPECT_FALSE(back->IsVideoPlaying());
+            EXPECT_NE(Child(*back, "skip_btn")->GetFlags() & mv::gui::WIDGET_HIDDEN, 0u);
+            game.Quit();
+            return true;
+        }));
+
+    // The next run: the story is under way, so "play" continues at once; the skip button shows.
+    CDemoGame game(player.Path());
+    ASSERT_TRUE(game.StartAtMenu());
+    EXPECT_EQ(game::CProfileManager::Instance()->GetDifficulty(), 2);
+    CMainMenuWindow& menu = *game.MainMenu();
+    EXPECT_EQ(Child(menu, "skip_btn")->GetFlags() & mv::gui::WIDGET_HIDDEN, 0u);
+    SkipLogos(game);
+    WaitForButtons(game);
+    game.ClickWidget(Child(menu, "play_button"));
+    EXPECT_EQ(menu.GetPopup(), nullptr);
+    game.Step(20);
+    ASSERT_NE(game.Window(), nullptr);
+}
+
+TEST(MainMenuTest, AnUnreadableSaveNamesThePlayerAsPlainTextAndStartsANewGameOnOk)
+{
+    mvtest::CTempDir player;
+    ASSERT_TRUE(mvtest::RunInChildProcess(
+        [&player]
+        {
+            CDemoGame game(player.Path());
+            game.AskForWindow();
+            if (!game.Start())
+                return false;
+            for (int i = 0; i < 200 && game.Window()->GetLevel()->IsScriptBusy(); ++i)
+                game.Step(20);
+            EXPECT_TRUE(game.Window()->StoreState());
+            game.Quit();
+            return true;
+        }));
+    // A player whose name looks like a format, and a save and backup that cannot be read.
+    for (const auto& entry :
+         std::filesystem::directory_iterator(player.Path() / "data/Miravolt/Clockmaker/saves"))
+    {
+        const std::string ext = entry.path().extension().string();
+        if (ext == ".save" || ext == ".bp")
+            std::ofstream(entry.path(), std::ios::binary) << "not a save";
+    }
+    CDemoGame game(player.Path());
+    ASSERT_TRUE(game.StartAtMenu());
+    game::CProfileManager::Instance()->GetCurrentProfile()->SetName(u"%s%n%d Ann");
+    CMainMenuWindow& menu = *game.MainMenu();
+    SkipLogos(game);
+    WaitForButtons(game);
+    game.ClickWidget(Child(menu, "play_button"));
+    ASSERT_NE(menu.GetPopup(), nullptr);
+    EXPECT_EQ(MessageOf(menu.GetPopup().get()),
+              u"The saved game of %s%n%d Ann cannot be read. A new game will begin.");
+    EXPECT_EQ(game.Window(), nullptr);
+    game.ClickWidget(Child(*menu.GetPopup(), "ok_button"));
+    game.Step(20);
+    ASSERT_NE(game.Window(), nullptr);
+    EXPECT_TRUE(game.Window()->IsLevelRunning());
+}
+
+} // namespace

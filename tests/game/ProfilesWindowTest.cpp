@@ -1,0 +1,167 @@
+// Choosing, creating, renaming and deleting players from the main menu of the demo game.
+
+#include "game/menus/ProfilesWindow.h"
+
+#include "game/menus/EditProfileWindow.h"
+#include "game/menus/MainMenuWindow.h"
+#include "game/shell/ProfileManager.h"
+#include "gui/ButtonWidget.h"
+#include "gui/EditWidget.h"
+#include "gui/LabelWidget.h"
+#include "gui/ListWidget.h"
+#include "tests/game/DemoGame.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace
+{
+
+using game::CEditProfileWindow;
+using game::CProfileManager;
+using game::CProfilesWindow;
+using mvtest::CDemoGame;
+
+mv::gui::CWidget* Child(const mv::gui::CBaseWidget& window, const char* id)
+{
+    return window.FindChild(mv::core::CAtom(mv::core::CFixedString(id)), false).get();
+}
+
+bool IsDisabled(const mv::gui::CWidget* button)
+{
+    const auto* asButton = dynamic_cast<const mv::gui::CButtonWidget*>(button);
+    return asButton && asButton->GetState() == mv::gui::CButtonWidget::STATE_DISABLED;
+}
+
+std::u16string Name(uint32_t index)
+{
+    return CProfileManager::Instance()->GetProfile(index)->GetName().CStr();
+}
+
+class ProfilesWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Game.AskForWindow();
+        ASSERT_TRUE(m_Game.StartAtMenu());
+        m_Game.Step(20);
+        for (int i = 0; i < 20 && Menu().GetLogoIntro(); ++i)
+        {
+            m_Game.StepFor(600);
+            m_Game.Click(683, 384);
+        }
+        for (int i = 0; i < 6000 && Menu().IsVideoPlaying(); ++i)
+            m_Game.Step(20);
+        ASSERT_TRUE(m_Game.ClickWidget(Child(Menu(), "change_player_button")));
+        m_Profiles = dynamic_cast<CProfilesWindow*>(Menu().GetPopup().get());
+        ASSERT_NE(m_Profiles, nullptr);
+    }
+
+    game::CMainMenuWindow& Menu() { return *m_Game.MainMenu(); }
+
+    CEditProfileWindow* Edit() { return dynamic_cast<CEditProfileWindow*>(m_Profiles->GetPopup().get()); }
+
+    // "new" or "rename", the text replaced by typing, then "ok".
+    void EnterName(const char* button, const std::u16string& typed)
+    {
+        ASSERT_TRUE(m_Game.ClickWidget(Child(*m_Profiles, button)));
+        ASSERT_NE(Edit(), nullptr);
+        m_Game.Type(typed);
+        m_Game.ClickWidget(Child(*Edit(), "ok"));
+        m_Game.Step(20);
+    }
+
+    CDemoGame m_Game;
+    CProfilesWindow* m_Profiles = nullptr;
+};
+
+TEST_F(ProfilesWindowTest, ANewPlayerIsMadeCurrentAndOkWritesTheFilesAndTellsTheMenu)
+{
+    EXPECT_EQ(m_Profiles->GetList()->GetLineCount(), 1);
+    EXPECT_EQ(m_Profiles->GetList()->GetSelectedIndex(), 0);
+    EXPECT_TRUE(IsDisabled(Child(*m_Profiles, "delete"))) << "the last player stays";
+
+    // The default name is offered selected, so typing replaces it; spaces cannot be typed.
+    EnterName("new", u"Ann Lee");
+    ASSERT_EQ(CProfileManager::Instance()->GetProfileCount(), 2u);
+    EXPECT_EQ(Name(1), u"AnnLee");
+    EXPECT_EQ(CProfileManager::Instance()->GetCurrentProfile(), CProfileManager::Instance()->GetProfile(1));
+    EXPECT_EQ(m_Profiles->GetList()->GetLineCount(), 2);
+    EXPECT_EQ(m_Profiles->GetList()->GetSelectedIndex(), 1);
+    EXPECT_FALSE(IsDisabled(Child(*m_Profiles, "delete")));
+
+    const std::string uid = CProfileManager::Instance()->GetProfile(1)->GetUid().CStr();
+    EXPECT_FALSE(std::filesystem::exists(m_Game.SavesFile(uid + ".prf")));
+    m_Game.ClickWidget(Child(*m_Profiles, "ok"));
+    EXPECT_TRUE(std::filesystem::exists(m_Game.SavesFile(uid + ".prf")));
+    EXPECT_NE(mvtest::ReadFileBytes(m_Game.SavesFile("settings.xml")).find(uid), std::string::npos);
+    const auto* welcome = dynamic_cast<mv::gui::CLabelWidget*>(Child(Menu(), "welcome_label"));
+    EXPECT_EQ(welcome->GetText(), u"AnnLee");
+    m_Game.Step(20);
+    EXPECT_EQ(Menu().GetPopup(), nullptr);
+}
+
+TEST_F(ProfilesWindowTest, NamesOfOtherPlayersAreRefusedButCaseAndTheOwnNameAreNot)
+{
+    EnterName("new", u"Ann");
+    ASSERT_EQ(CProfileManager::Instance()->GetProfileCount(), 2u);
+    // The same name again is refused with a message; the edit window stays with its text.
+    EnterName("new", u"Ann");
+    ASSERT_NE(Edit(), nullptr);
+    EXPECT_NE(Edit()->GetPopup(), nullptr);
+    EXPECT_EQ(Edit()->GetEdit()->GetText(), u"Ann");
+    EXPECT_EQ(CProfileManager::Instance()->GetProfileCount(), 2u);
+    m_Game.ClickWidget(Child(*Edit()->GetPopup(), "ok_button"));
+    m_Game.Step(20);
+    m_Game.ClickWidget(Child(*Edit(), "cancel"));
+    m_Game.Step(20);
+    EXPECT_EQ(Edit(), nullptr);
+
+    EnterName("new", u"aNN");
+    EXPECT_EQ(CProfileManager::Instance()->GetProfileCount(), 3u);
+    // Renaming the selected player (the new one) to its own name is accepted.
+    EnterName("rename", u"aNN");
+    EXPECT_EQ(Edit(), nullptr);
+    EXPECT_EQ(Name(2), u"aNN");
+}
+
+TEST_F(ProfilesWindowTest, ClearingTheNameDisablesOk)
+{
+    ASSERT_TRUE(m_Game.ClickWidget(Child(*m_Profiles, "rename")));
+    ASSERT_NE(Edit(), nullptr);
+    Edit()->GetEdit()->SetText(u"");
+    EXPECT_TRUE(IsDisabled(Child(*Edit(), "ok")));
+    m_Game.Type(u"Bo");
+    EXPECT_FALSE(IsDisabled(Child(*Edit(), "ok")));
+}
+
+TEST_F(ProfilesWindowTest, DeletingTheCurrentPlayerMakesTheFirstOneLeftCurrent)
+{
+    EnterName("new", u"Ann");
+    const std::string uid = CProfileManager::Instance()->GetProfile(1)->GetUid().CStr();
+    m_Game.ClickWidget(Child(*m_Profiles, "ok"));
+    m_Game.Step(20);
+    ASSERT_TRUE(std::filesystem::exists(m_Game.SavesFile(uid + ".prf")));
+    ASSERT_TRUE(m_Game.ClickWidget(Child(Menu(), "change_player_button")));
+    m_Profiles = dynamic_cast<CProfilesWindow*>(Menu().GetPopup().get());
+    ASSERT_NE(m_Profiles, nullptr);
+    EXPECT_EQ(m_Profiles->GetList()->GetSelectedIndex(), 1);
+    m_Game.ClickWidget(Child(*m_Profiles, "delete"));
+    ASSERT_NE(m_Profiles->GetPopup(), nullptr);
+    m_Game.ClickWidget(Child(*m_Profiles->GetPopup(), "yes_button"));
+    EXPECT_EQ(CProfileManager::Instance()->GetProfileCount(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(m_Game.SavesFile(uid + ".prf")));
+    EXPECT_EQ(CProfileManager::Instance()->GetCurrentProfile(), CProfileManager::Instance()->GetProfile(0));
+    EXPECT_EQ(m_Profiles->GetList()->GetSelectedIndex(), 0);
+}
+
+TEST(EditProfileWindowTest, TheSanitizerTurnsDollarsIntoCapitalS)
+{
+    EXPECT_EQ(CEditProfileWindow::SanitizeName(u"$ir $am"), u"Sir Sam");
+    EXPECT_EQ(CEditProfileWindow::SanitizeName(u"Fifteen letters"), u"Fifteen letter");
+}
+
+} // namespace

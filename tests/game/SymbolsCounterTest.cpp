@@ -1,0 +1,142 @@
+// The symbols counter on the demo game's data, with a fixed time step.
+#include "game/shell/hud/SymbolsCounter.h"
+#include "anim/Clip.h"
+#include "anim/TextObject.h"
+#include "game/shell/GameWindow.h"
+#include "game/shell/ProfileManager.h"
+#include "tests/game/DemoGame.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using game::CSymbolsCounter;
+
+class SymbolsCounterTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Game.AskForWindow();
+        ASSERT_TRUE(m_Game.Start());
+        m_Profile = game::CProfileManager::Instance()->GetCurrentSettings();
+        ASSERT_NE(m_Profile, nullptr);
+    }
+
+    // A counter that has found `found` symbols before, at the difficulty.
+    std::unique_ptr<CSymbolsCounter> MakeCounter(uint16_t found, uint16_t difficulty)
+    {
+        m_Profile->counters[3] = found;
+        m_Profile->difficulty = difficulty;
+        return std::make_unique<CSymbolsCounter>();
+    }
+
+    void Play(CSymbolsCounter& counter, int ms, int frame = 100)
+    {
+        for (int done = 0; done < ms; done += frame)
+        {
+            m_Game.Step(frame);
+            counter.Update();
+        }
+    }
+
+    mvtest::CDemoGame m_Game;
+    game::CProfileSettings* m_Profile = nullptr;
+};
+
+std::u16string CountText(const CSymbolsCounter& counter)
+{
+    const auto* text =
+        dynamic_cast<const mv::misc::anim::CTextObject*>(counter.GetDisplayClip()->FindObject("symb_text"));
+    return text ? text->GetText() : u"";
+}
+
+TEST_F(SymbolsCounterTest, TheFirstSymbolShowsItsCountThenItsMessage)
+{
+    auto counter = MakeCounter(0, 1);
+    EXPECT_FALSE(counter->AddSymbol(mv::core::CPointF(500, 400)));
+    EXPECT_EQ(m_Profile->counters[3], 1) << "the profile keeps the count at once";
+    ASSERT_TRUE(counter->IsShown());
+    EXPECT_EQ(CountText(*counter), u"1 / 35");
+    EXPECT_EQ(counter->GetDisplayTime(), 5500);
+    EXPECT_EQ(counter->GetPendingMessage(), 1917u);
+    Play(*counter, 900);
+    EXPECT_EQ(counter->GetPendingMessage(), 1917u);
+    EXPECT_FALSE(m_Game.Window()->GetPopup());
+    Play(*counter, 100);
+    EXPECT_EQ(counter->GetPendingMessage(), 0u);
+    EXPECT_TRUE(m_Game.Window()->GetPopup()) << "the message is a dialog of the game window";
+    Play(*counter, 4400);
+    EXPECT_TRUE(counter->IsShown());
+    Play(*counter, 100);
+    EXPECT_FALSE(counter->IsShown());
+}
+
+TEST_F(SymbolsCounterTest, TheMessagesAndTheCompletedSetDependOnTheDifficulty)
+{
+    struct SCase
+    {
+        uint16_t before;
+        uint16_t difficulty;
+        bool complete;
+        uint32_t message;
+    };
+    const SCase cases[] = {{0, 2, false, 1918}, {24, 1, true, 1913}, {24, 2, false, 0},
+                           {34, 2, true, 0},    {34, 0, true, 0},    {10, 0, false, 0}};
+    for (const SCase& test : cases)
+    {
+        auto counter = MakeCounter(test.before, test.difficulty);
+        EXPECT_EQ(counter->AddSymbol(mv::core::CPointF(500, 400)), test.complete) << test.before;
+        EXPECT_EQ(counter->GetPendingMessage(), test.message) << test.before;
+        EXPECT_EQ(counter->GetCount(), test.before + 1u);
+    }
+}
+
+TEST_F(SymbolsCounterTest, ALongFrameAdvancesTheDisplayByAtMostOneHundredMilliseconds)
+{
+    auto counter = MakeCounter(3, 1);
+    counter->AddSymbol(mv::core::CPointF(500, 400));
+    Play(*counter, 500, 500);
+    EXPECT_EQ(counter->GetElapsed(), 100);
+}
+
+TEST_F(SymbolsCounterTest, TheLastSymbolIsShortAndIsFollowedByTheCollector)
+{
+    auto counter = MakeCounter(34, 1);
+    EXPECT_TRUE(counter->AddSymbol(mv::core::CPointF(500, 400)));
+    EXPECT_EQ(CountText(*counter), u"35 / 35");
+    EXPECT_EQ(counter->GetDisplayTime(), 2500);
+    Play(*counter, 2500);
+    ASSERT_TRUE(counter->IsShown());
+    EXPECT_EQ(counter->GetDisplayTime(), 4000) << "the collector's display";
+    Play(*counter, 4000);
+    EXPECT_FALSE(counter->IsShown());
+}
+
+TEST_F(SymbolsCounterTest, ASceneChangeBringsTheCollectorAtOnce)
+{
+    auto counter = MakeCounter(34, 1);
+    counter->AddSymbol(mv::core::CPointF(500, 400));
+    Play(*counter, 300);
+    counter->Reset();
+    ASSERT_TRUE(counter->IsShown());
+    EXPECT_EQ(counter->GetDisplayTime(), 4000);
+    EXPECT_EQ(counter->GetElapsed(), 0);
+    counter->Reset();
+    EXPECT_FALSE(counter->IsShown()) << "the collector is shown once";
+}
+
+TEST_F(SymbolsCounterTest, TheDisplayIsDrawnInTheUpperLeftArea)
+{
+    auto counter = MakeCounter(4, 1);
+    counter->AddSymbol(mv::core::CPointF(900, 400));
+    uint32_t width = 0;
+    uint32_t height = 0;
+    const std::vector<uint32_t> pixels = m_Game.CaptureDrawing(
+        [&](mv::graphics::CRenderer& renderer) { counter->Render(renderer); }, width, height);
+    EXPECT_NE(m_Game.PixelAt(pixels, width, 20, 110), 0xFF000000u);
+    EXPECT_EQ(m_Game.PixelAt(pixels, width, 600, 600), 0xFF000000u);
+}
+
+} // namespace
