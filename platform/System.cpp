@@ -24,13 +24,6 @@ bool OpenDocument(const std::string& pathOrUrl)
     return true;
 }
 
-bool SetDesktopWallpaper(const std::string& imagePath)
-{
-    mv::core::CLog::Instance().Write("platform", 2, "setting the desktop wallpaper is not supported (%s)",
-                                     imagePath.c_str());
-    return false;
-}
-
 bool RequestTimerResolution(uint32_t)
 {
     return true;

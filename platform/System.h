@@ -11,9 +11,6 @@ class CWindow;
 // Opens a document or a link (UTF-8) with the desktop's handler for it.
 bool OpenDocument(const std::string& pathOrUrl);
 
-// There is no portable way to set the desktop wallpaper: always false, with a log line.
-bool SetDesktopWallpaper(const std::string& imagePath);
-
 // The system timers already tick finer than a millisecond here; nothing to request. True.
 bool RequestTimerResolution(uint32_t milliseconds);
 

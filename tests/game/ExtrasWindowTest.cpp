@@ -1,0 +1,312 @@
+// The extras room on the running game: hit areas, locked items and their messages, the pages, the
+// wallpaper export and the cups.
+
+#include "tests/game/DemoGame.h"
+#include "tests/game/MenusInput.h"
+#include "tests/support/TempDir.h"
+
+#include "core/Application.h"
+#include "core/Path.h"
+#include "game/menus/ExtrasWindow.h"
+#include "game/menus/WallpaperExport.h"
+#include "game/shell/GameApplication.h"
+#include "game/shell/ProfileManager.h"
+#include "graphics/Renderer.h"
+#include "platform/Wallpaper.h"
+#include "sound/AudioManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using game::CExtrasWindow;
+using mvtest::CDemoGame;
+
+std::vector<std::string> g_Wallpapers;
+
+bool RecordWallpaper(const std::string& path)
+{
+    g_Wallpapers.push_back(path);
+    return true;
+}
+
+TEST(ExtrasCupsTest, CupsAreWonByTheirCountersAndShowTheirProgressOtherwise)
+{
+    struct
+    {
+        int cup;
+        bool complete;
+        int counter;
+        int32_t progress;
+    } cases[] = {
+        {0, true, 5, 1000},  {0, true, 6, -7},   {0, false, 0, -1},  {1, true, 0, 1000}, {1, false, 9, -1},
+        {2, true, 3, 1000},  {2, true, 4, -5},   {3, false, 35, 1000}, {3, false, 24, -25}, {4, true, 5, 1000},
+        {5, false, 1, 1000}, {5, false, 0, -1},  {6, false, 0, -1},  {6, false, 19, 1000}, {6, false, 20, -21},
+        {7, false, 1, 1000}, {7, false, 0, -1},
+    };
+    for (const auto& test : cases)
+    {
+        game::CProfileSettings settings;
+        settings.mainStoryCompleted = test.complete;
+        settings.bonusUnlocked = test.complete;
+        settings.counters[test.cup] = uint16_t(test.counter);
+        EXPECT_EQ(CExtrasWindow::ComputeCupProgress(test.cup, settings), test.progress)
+            << "cup " << test.cup << " counter " << test.counter;
+    }
+}
+
+TEST(ExtrasCupsTest, TheSecretChapterNeedsMoreSymbolsOnTheHardestDifficulty)
+{
+    struct
+    {
+        uint16_t difficulty, symbols;
+        bool open;
+    } cases[] = {{1, 24, false}, {1, 25, true}, {0, 25, true}, {2, 34, false}, {2, 35, true}};
+    for (const auto& test : cases)
+    {
+        game::CProfileSettings settings;
+        settings.difficulty = test.difficulty;
+        settings.counters[3] = test.symbols;
+        EXPECT_EQ(CExtrasWindow::IsSecretChapterOpen(settings), test.open) << test.difficulty << " " << test.symbols;
+    }
+}
+
+class ExtrasWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_Wallpapers.clear();
+        plat::SetWallpaperSetter(RecordWallpaper);
+        m_Game.AskForWindow();
+        ASSERT_TRUE(m_Game.Start());
+        ASSERT_NE(game::CProfileManager::Instance()->GetCurrentSettings(), nullptr);
+    }
+    void TearDown() override { plat::SetWallpaperSetter(nullptr); }
+
+    game::CProfileSettings& Settings() { return *game::CProfileManager::Instance()->GetCurrentSettings(); }
+
+    CExtrasWindow& Open()
+    {
+        m_Window = new CExtrasWindow();
+        m_Game.App().GetRootWindow()->ShowPopup(m_Window);
+        m_Game.Step(20);
+        return *m_Window;
+    }
+
+    mv::gui::CWidget& Child(const char* id)
+    {
+        return *m_Window->FindChild(mv::core::CAtom(mv::core::CFixedString(id)), true);
+    }
+    bool Shown(const char* id) { return (Child(id).GetFlags() & mv::gui::WIDGET_HIDDEN) == 0; }
+
+    void Press(float x, float y)
+    {
+        mvtest::MoveTo(m_Game, x, y);
+        mvtest::ClickAt(m_Game, x, y);
+    }
+
+    CDemoGame m_Game;
+    boost::intrusive_ptr<CExtrasWindow> m_Window;
+};
+
+TEST_F(ExtrasWindowTest, BeforeTheStoryIsFinishedMusicShowsTheLockMessage)
+{
+    Settings().mainStoryCompleted = 0;
+    Open();
+    EXPECT_EQ(Child("back_btn").GetPosition(), mv::core::CPointF(1366.0f - 144.0f, 6.0f));
+    mvtest::MoveTo(m_Game, 680, 236);
+    EXPECT_EQ(m_Window->GetHoverIndex(), 1);
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> before = m_Game.Capture(width, height);
+    mvtest::ClickAt(m_Game, 680, 236);
+    EXPECT_TRUE(m_Window->IsMessageShown());
+    EXPECT_EQ(m_Window->GetPage(), CExtrasWindow::PageMain);
+    EXPECT_EQ(m_Window->GetLockMessageTextId(), 1885);
+    ASSERT_TRUE(Shown("lock_ok"));
+    // The message panel is drawn in the middle of the screen.
+    const std::vector<uint32_t> after = m_Game.Capture(width, height);
+    EXPECT_NE(mvtest::PixelAt(m_Game, before, width, 683, 300), mvtest::PixelAt(m_Game, after, width, 683, 300));
+    // While it is open the items take no press.
+    mvtest::ClickAt(m_Game, 376, 259);
+    EXPECT_EQ(m_Window->GetPage(), CExtrasWindow::PageMain);
+    mvtest::ClickCentre(m_Game, Child("lock_ok"));
+    EXPECT_FALSE(m_Window->IsMessageShown());
+    EXPECT_FALSE(Shown("lock_ok"));
+}
+
+TEST_F(ExtrasWindowTest, TooFewSymbolsKeepTheSecretChapterLockedWithTheCount)
+{
+    Settings().difficulty = 1;
+    Settings().counters[3] = 24;
+    Open();
+    Press(867, 578);
+    EXPECT_TRUE(m_Window->IsMessageShown());
+    EXPECT_EQ(m_Window->GetMessageItem(), CExtrasWindow::kSecretChapterItem);
+    EXPECT_EQ(m_Window->GetLockMessageTextId(), 1914);
+    EXPECT_EQ(m_Window->GetSymbolsText(), u"24 / 35");
+    Settings().difficulty = 2;
+    EXPECT_EQ(m_Window->GetLockMessageTextId(), 1517);
+}
+
+TEST_F(ExtrasWindowTest, ALockedWallpaperZoomsInWithItsOneButtonAndNeverReachesTheDesktop)
+{
+    Settings().mainStoryCompleted = 0;
+    Open();
+    Press(376, 259);
+    ASSERT_EQ(m_Window->GetPage(), CExtrasWindow::PageWallpapers);
+    Press(498, 266);
+    EXPECT_TRUE(m_Window->IsAnimating());
+    EXPECT_EQ(m_Window->GetSelectedWallpaper(), 0);
+    m_Game.StepFor(1000);
+    EXPECT_FALSE(m_Window->IsAnimating());
+    EXPECT_TRUE(Shown("wallpaper_ok_locked"));
+    EXPECT_EQ(Child("wallpaper_ok_locked").GetPosition(), mv::core::CPointF(607.0f, 685.0f));
+    EXPECT_FALSE(Shown("wallpaper_ok"));
+    EXPECT_FALSE(Shown("wallpaper_cancel"));
+    mvtest::ClickCentre(m_Game, Child("wallpaper_ok_locked"));
+    EXPECT_TRUE(m_Window->IsAnimating());
+    m_Game.StepFor(1000);
+    EXPECT_EQ(m_Window->GetSelectedWallpaper(), -1);
+    EXPECT_FALSE(Shown("wallpaper_ok_locked"));
+    EXPECT_TRUE(g_Wallpapers.empty());
+}
+
+TEST_F(ExtrasWindowTest, AnExportedWallpaperIsTheGamesBitmapKeptInTheUserDataFolder)
+{
+    Settings().mainStoryCompleted = 1;
+    Open();
+    Press(376, 259);
+    Press(930, 270);
+    m_Game.StepFor(1000);
+    ASSERT_TRUE(Shown("wallpaper_ok"));
+    ASSERT_TRUE(Shown("wallpaper_cancel"));
+    mvtest::ClickCentre(m_Game, Child("wallpaper_ok"));
+    ASSERT_EQ(g_Wallpapers.size(), 1u);
+    const std::u16string folder = mv::core::CApplication::GetInstance()->GetUserDataPath();
+    EXPECT_EQ(g_Wallpapers[0], mv::core::ToDiskPath(game::GetWallpaperPath(folder).c_str()));
+    const std::string written = mvtest::ReadFileBytes(g_Wallpapers[0]);
+    EXPECT_EQ(written.substr(0, 2), "BM");
+    EXPECT_EQ(written, mvtest::ReadFileBytes("images/localization/wallpapers/wallpaper_2.bmp"));
+    EXPECT_TRUE(m_Window->IsAnimating());
+}
+
+TEST_F(ExtrasWindowTest, AWallpaperThatCannotBeReadLeavesTheDesktopAlone)
+{
+    const std::u16string folder = mv::core::CApplication::GetInstance()->GetUserDataPath();
+    EXPECT_FALSE(game::ExportWallpaper(9, folder));
+    EXPECT_TRUE(g_Wallpapers.empty());
+}
+
+// Where no desktop tool can be found the request is refused, never reported as done.
+TEST(ExtrasWallpaperTest, WithoutADesktopToolTheWallpaperIsNotSet)
+{
+    mvtest::CTempDir empty;
+    const char* names[] = {"PATH", "DISPLAY", "XDG_CURRENT_DESKTOP"};
+    std::string saved[3];
+    bool present[3] = {};
+    for (int i = 0; i < 3; ++i)
+    {
+        const char* value = std::getenv(names[i]);
+        present[i] = value != nullptr;
+        saved[i] = value ? value : "";
+    }
+    setenv("PATH", empty.Path().c_str(), 1);
+    setenv("DISPLAY", ":0", 1);
+    setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
+    plat::SetWallpaperSetter(nullptr);
+    EXPECT_FALSE(plat::SetDesktopWallpaper(empty.File("wallpaper.bmp")));
+    EXPECT_FALSE(plat::SetDesktopWallpaper("relative.bmp"));
+    for (int i = 0; i < 3; ++i)
+    {
+        if (present[i])
+            setenv(names[i], saved[i].c_str(), 1);
+        else
+            unsetenv(names[i]);
+    }
+}
+
+TEST_F(ExtrasWindowTest, TheMusicPagePlaysOneTrackAtHalfVolumeAndRestoresTheMusicOnLeaving)
+{
+    Settings().mainStoryCompleted = 1;
+    game::CProfileManager::Instance()->SetMusicVolume(80);
+    Open();
+    Press(680, 236);
+    ASSERT_EQ(m_Window->GetPage(), CExtrasWindow::PageMusic);
+    mv::sound::CAudioManager& audio = mv::sound::CAudioManager::Instance();
+    EXPECT_FLOAT_EQ(audio.GetGroupVolume(mv::core::CFixedString("music")), 50.0f);
+    Press(895, 340);
+    EXPECT_EQ(m_Window->GetCurrentTrack(), 2);
+    Press(895, 340);
+    EXPECT_EQ(m_Window->GetCurrentTrack(), -1);
+    Press(901, 177);
+    EXPECT_EQ(m_Window->GetCurrentTrack(), 0);
+    mvtest::ClickCentre(m_Game, Child("back_btn"));
+    EXPECT_EQ(m_Window->GetPage(), CExtrasWindow::PageMain);
+    EXPECT_EQ(m_Window->GetCurrentTrack(), -1);
+    EXPECT_FLOAT_EQ(audio.GetGroupVolume(mv::core::CFixedString("music")), 80.0f);
+}
+
+TEST_F(ExtrasWindowTest, SketchesTurnOnePageAtATimeBetweenTheFirstAndTheLast)
+{
+    Settings().mainStoryCompleted = 1;
+    Open();
+    Press(993, 256);
+    ASSERT_EQ(m_Window->GetPage(), CExtrasWindow::PageSketches);
+    // No previous arrow on the first sketch.
+    mvtest::MoveTo(m_Game, 367, 606);
+    EXPECT_EQ(m_Window->GetHoverIndex(), -1);
+    Press(1044, 572);
+    EXPECT_TRUE(m_Window->IsAnimating());
+    m_Game.StepFor(500);
+    EXPECT_EQ(m_Window->GetSketchIndex(), 0);
+    m_Game.StepFor(500);
+    EXPECT_FALSE(m_Window->IsAnimating());
+    EXPECT_EQ(m_Window->GetSketchIndex(), 1);
+    mvtest::MoveTo(m_Game, 367, 606);
+    EXPECT_EQ(m_Window->GetHoverIndex(), 0);
+}
+
+TEST_F(ExtrasWindowTest, AHoveredCupShowsItsPanel)
+{
+    Settings().counters[3] = 24;
+    Open();
+    Press(471, 566);
+    ASSERT_EQ(m_Window->GetPage(), CExtrasWindow::PageCups);
+    EXPECT_EQ(m_Window->GetCupInfo(3).progress, -25);
+    mvtest::MoveTo(m_Game, 100, 100);
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> plain = m_Game.Capture(width, height);
+    mvtest::MoveTo(m_Game, 687, 430);
+    EXPECT_EQ(m_Window->GetHoverIndex(), 3);
+    const std::vector<uint32_t> panel = m_Game.Capture(width, height);
+    // Cup 3's panel stands at (200, 215), 430 wide.
+    EXPECT_NE(mvtest::PixelAt(m_Game, plain, width, 420, 250), mvtest::PixelAt(m_Game, panel, width, 420, 250));
+}
+
+TEST_F(ExtrasWindowTest, ANarrowScreenShiftsEveryHitTest)
+{
+    Open();
+    m_Game.App().GetRenderer().SetSourceSize(1024, 768);
+    m_Window->OnMouseMove(mv::core::CPoint(680 - 171, 236), 0, false);
+    EXPECT_EQ(m_Window->GetHoverIndex(), 1);
+    m_Window->OnMouseMove(mv::core::CPoint(680, 236), 0, false);
+    EXPECT_NE(m_Window->GetHoverIndex(), 1);
+    m_Game.App().GetRenderer().SetSourceSize(1366, 768);
+}
+
+TEST_F(ExtrasWindowTest, BackOnTheMainPageClosesTheRoom)
+{
+    Open();
+    mvtest::ClickCentre(m_Game, Child("back_btn"));
+    EXPECT_TRUE(m_Window->GetFlags() & mv::gui::WIDGET_CLOSED);
+    m_Game.Step(20);
+    EXPECT_EQ(m_Game.App().GetRootWindow()->GetPopup(), nullptr);
+}
+
+} // namespace

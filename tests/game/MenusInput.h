@@ -1,0 +1,62 @@
+#pragma once
+
+#include "tests/game/DemoGame.h"
+
+#include "core/PointF.h"
+#include "game/shell/GameApplication.h"
+#include "graphics/Renderer.h"
+#include "gui/InputRouter.h"
+#include "gui/Widget.h"
+#include "platform/WindowsMessages.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace mvtest
+{
+
+// The front-end windows' tests speak in design units; the headless window may be smaller than the
+// design space, so points and pixels go through the letterbox.
+inline mv::core::CPoint DesignToWindow(CDemoGame& game, float x, float y)
+{
+    const mv::graphics::CRenderer& renderer = game.App().GetRenderer();
+    const mv::core::CPointF k = renderer.GetAspectK();
+    const mv::core::CPointF offset = renderer.GetAspectOffset();
+    return mv::core::CPoint(int(offset.x + x * k.x + 0.5f), int(offset.y + y * k.y + 0.5f));
+}
+
+inline void SendMouse(CDemoGame& game, uint32_t message, uint32_t keys, float x, float y)
+{
+    const mv::core::CPoint at = DesignToWindow(game, x, y);
+    game.App().GetInputRouter().HandleMessage(nullptr, message, keys, (at.y << 16) | (at.x & 0xFFFF));
+}
+
+inline void MoveTo(CDemoGame& game, float x, float y)
+{
+    SendMouse(game, plat::WM_MOUSEMOVE, 0, x, y);
+    game.Step(20);
+}
+
+// A move there, a press and a release, then one frame.
+inline void ClickAt(CDemoGame& game, float x, float y)
+{
+    SendMouse(game, plat::WM_MOUSEMOVE, 0, x, y);
+    SendMouse(game, plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, x, y);
+    SendMouse(game, plat::WM_LBUTTONUP, 0, x, y);
+    game.Step(20);
+}
+
+inline void ClickCentre(CDemoGame& game, const mv::gui::CBaseWidget& widget)
+{
+    const mv::core::CPointF at = widget.GetAbsolutePosition(true) + widget.GetSize() * 0.5f;
+    ClickAt(game, at.x, at.y);
+}
+
+// The pixel of a frame shown at a design point.
+inline uint32_t PixelAt(CDemoGame& game, const std::vector<uint32_t>& frame, uint32_t width, float x, float y)
+{
+    const mv::core::CPoint at = DesignToWindow(game, x, y);
+    return frame[size_t(at.y) * width + size_t(at.x)];
+}
+
+} // namespace mvtest
