@@ -1,7 +1,7 @@
 #include "game/shell/GameOptionsWindow.h"
 
-#include "core/Log.h"
 #include "core/Settings.h"
+#include "game/menus/OptionsWindow.h"
 #include "game/shell/GameWindow.h"
 #include "gui/ApplicationSettings.h"
 #include "gui/GuiHost.h"
@@ -56,7 +56,7 @@ void CGameOptionsWindow::OnChildEvent(const char* eventName, mv::gui::CWidget* s
     if (id == "resume_btn")
         Resume();
     else if (id == "options_btn")
-        mv::core::CLog::Instance().Write("game", 2, "The options window is not part of this build.");
+        ShowPopup(new COptionsWindow());
     else if (id == "main_menu_btn")
     {
         Resume();
