@@ -226,7 +226,27 @@ bool CGameWindow::StartLevel(const char* levelName, const char* sceneName)
     ReplaceLevel(std::move(level));
     m_LevelRunning = true;
     RunLevel(scene);
+    StartScriptsWhole();
+    TakeDeferredSnapshot();
     return true;
+}
+
+// Blocks that finish while the level's scripts start would ask for a snapshot before the blocks
+// of the later scenes (and their minigames) exist: such a save could never be loaded again. The
+// snapshot waits until every block has started (and, after a load, until the minigames are read).
+void CGameWindow::StartScriptsWhole()
+{
+    m_ScriptsStarting = true;
+    m_Level->StartScripts();
+    m_ScriptsStarting = false;
+}
+
+void CGameWindow::TakeDeferredSnapshot()
+{
+    if (!m_SnapshotDeferred)
+        return;
+    m_SnapshotDeferred = false;
+    StoreState();
 }
 
 void CGameWindow::ReplaceLevel(std::unique_ptr<qe::CLevel> level)
@@ -235,6 +255,7 @@ void CGameWindow::ReplaceLevel(std::unique_ptr<qe::CLevel> level)
         m_Hud.DropLevel(m_Level.get());
     // The synced sounds name videos of the old level.
     StopSyncedSounds();
+    m_SnapshotDeferred = false;
     m_SceneStack.Clear();
     // The minigames and the ambient sounds point into the old level's scenes.
     m_Minigames.Clear();
@@ -415,6 +436,11 @@ bool CGameWindow::StoreState()
 {
     if (m_EditorMode)
         return true;
+    if (m_ScriptsStarting || m_LoadingParts)
+    {
+        m_SnapshotDeferred = true;
+        return false;
+    }
     if (!m_Level || m_Level->IsScriptBusy() || m_NextLevelRequested)
         return false;
     auto buffer = std::make_unique<qe::CStateBuffer>();
@@ -516,9 +542,11 @@ int CGameWindow::RestoreSnapshot(const std::vector<uint8_t>& bytes)
     // The minigames come to life only when the level's scripts start, so their records are read
     // after the old level is gone; a record that does not fit leaves no level running.
     ReplaceLevel(std::move(level));
-    m_Level->StartScripts();
-    if (!m_Minigames.Load(parts) || !m_Ambient.LoadState(parts) || parts.IsFailed() ||
-        partsStart + parts.GetPosition() != checksumAt)
+    StartScriptsWhole();
+    m_LoadingParts = true;
+    const bool loaded = m_Minigames.Load(parts) && m_Ambient.LoadState(parts);
+    m_LoadingParts = false;
+    if (!loaded || parts.IsFailed() || partsStart + parts.GetPosition() != checksumAt)
     {
         mv::core::CLog::Instance().Write("game", 2, "Save game minigames or ambient sounds are damaged.");
         ReplaceLevel(nullptr);
@@ -529,6 +557,7 @@ int CGameWindow::RestoreSnapshot(const std::vector<uint8_t>& bytes)
     m_LevelRunning = true;
     RunLevel(scene);
     NormaliseTutorialStep();
+    TakeDeferredSnapshot();
     return 2;
 }
 

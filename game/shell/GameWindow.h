@@ -167,6 +167,8 @@ private:
 
     void LoadTemplate();
     void OpenMenu();
+    void StartScriptsWhole();
+    void TakeDeferredSnapshot();
     void AskToSkipTutorial();
     void SetChildFlags(const char* id, uint32_t flags, bool set);
     mv::gui::CWidget* FindWidget(const char* id) const;
@@ -220,6 +222,9 @@ private:
     bool m_MenuOpen = false;
     std::unique_ptr<qe::CStateBuffer> m_StateBuffer;
     bool m_StateStored = false;
+    bool m_ScriptsStarting = false;
+    bool m_LoadingParts = false;
+    bool m_SnapshotDeferred = false;
     bool m_MinisceneClipping = false;
     int32_t m_AutosaveCountdown = kAutosavePeriod;
     bool m_NextLevelRequested = false;

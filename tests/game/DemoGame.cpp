@@ -27,8 +27,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace mvtest
 {
@@ -253,18 +251,6 @@ game::CGameWindow* CDemoGame::Window() const
 game::CMainMenuWindow* CDemoGame::MainMenu() const
 {
     return dynamic_cast<game::CMainMenuWindow*>(m_App->GetRootWindow().get());
-}
-
-bool RunInChildProcess(const std::function<bool()>& body)
-{
-    const pid_t child = fork();
-    if (child < 0)
-        return false;
-    if (child == 0)
-        _exit(body() && !::testing::Test::HasFailure() ? 0 : 1);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace mvtest

@@ -97,8 +97,4 @@ private:
     double m_Time = 0.0;
 };
 
-// Runs `body` in a child process, as one run of the program that ends with its process (the
-// engine's process-wide services start once per process); true when the body returned true.
-bool RunInChildProcess(const std::function<bool()>& body);
-
 } // namespace mvtest

@@ -4,6 +4,7 @@
 #include "tests/game/DemoGame.h"
 
 #include "core/Point.h"
+#include "game/menus/OptionsWindow.h"
 #include "game/shell/GameOptionsWindow.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/GenericDialog.h"
@@ -91,6 +92,17 @@ TEST_F(CGameWindowMenuTest, TheMenuButtonPausesPlayUnderACentredMenu)
     m_Game.PlayerClick(1090, 690);
     PlayUntilIdle(m_Game);
     EXPECT_TRUE(garden->FindObject("key")->HasFlags(2));
+}
+
+TEST_F(CGameWindowMenuTest, TheOptionsButtonOpensTheOptionsOverTheMenu)
+{
+    game::CGameOptionsWindow* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    const mv::core::CPoint options = CentreOf(*menu, "options_btn");
+    m_Game.PlayerClick(options.x, options.y);
+    auto* window = dynamic_cast<game::COptionsWindow*>(menu->GetPopup().get());
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(Window().IsMenuOpen());
 }
 
 TEST_F(CGameWindowMenuTest, TheMainMenuButtonLeavesPlayWithASave)

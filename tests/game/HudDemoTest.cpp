@@ -246,20 +246,16 @@ std::filesystem::path SaveFile(const std::filesystem::path& player)
 TEST(HudDemoTest, TheInventorySurvivesASaveAndARestart)
 {
     mvtest::CTempDir folder;
-    ASSERT_TRUE(mvtest::RunInChildProcess(
-        [&folder]
-        {
-            CDemoGame game(folder.Path());
-            game.AskForWindow();
-            if (!game.Start())
-                return false;
-            CPlayer player(game);
-            player.Idle();
-            player.TakeKey();
-            EXPECT_TRUE(player.Window().StoreState());
-            game.Quit();
-            return true;
-        }));
+    {
+        CDemoGame game(folder.Path());
+        game.AskForWindow();
+        ASSERT_TRUE(game.Start());
+        CPlayer player(game);
+        player.Idle();
+        player.TakeKey();
+        EXPECT_TRUE(player.Window().StoreState());
+        game.Quit();
+    }
     CDemoGame game(folder.Path());
     ASSERT_TRUE(game.Start());
     CPlayer player(game);
@@ -273,22 +269,18 @@ TEST(HudDemoTest, ABadHintStateInTheSaveFallsBackToTheBackup)
 {
     mvtest::CTempDir folder;
     uint32_t levelSize = 0;
-    ASSERT_TRUE(mvtest::RunInChildProcess(
-        [&folder]
-        {
-            CDemoGame game(folder.Path());
-            game.AskForWindow();
-            if (!game.Start())
-                return false;
-            CPlayer player(game);
-            player.Idle();
-            EXPECT_TRUE(player.Window().StoreState());
-            player.Window().SaveGame();
-            player.TakeKey();
-            EXPECT_TRUE(player.Window().StoreState());
-            game.Quit();
-            return true;
-        }));
+    {
+        CDemoGame game(folder.Path());
+        game.AskForWindow();
+        ASSERT_TRUE(game.Start());
+        CPlayer player(game);
+        player.Idle();
+        EXPECT_TRUE(player.Window().StoreState());
+        player.Window().SaveGame();
+        player.TakeKey();
+        EXPECT_TRUE(player.Window().StoreState());
+        game.Quit();
+    }
     // The last save holds the key; its hint state (after the inventory's count and one path) is
     // made 7, with a checksum that fits, so only the HUD's own check can refuse it.
     const std::filesystem::path path = SaveFile(folder.Path());

@@ -218,49 +218,45 @@ TEST(MainMenuTest, ANarrowDesignShiftsEveryFixedPlaceLeft)
 TEST(MainMenuTest, PlayAsksTheDifficultyOnceThenContinuesAndComesBackWithoutLogos)
 {
     mvtest::CTempDir player;
-    ASSERT_TRUE(mvtest::RunInChildProcess(
-        [&player]
-        {
-            CDemoGame game(player.Path());
-            game.AskForWindow();
-            if (!game.StartAtMenu())
-                return false;
-            CMainMenuWindow& menu = *game.MainMenu();
-            SkipLogos(game);
-            WaitForButtons(game);
-            game.ClickWidget(Child(menu, "play_button"));
-            auto* difficulty = dynamic_cast<game::CDifficultyWindow*>(menu.GetPopup().get());
-            EXPECT_NE(difficulty, nullptr);
-            if (!difficulty)
-                return false;
-            EXPECT_EQ(game::CProfileManager::Instance()->GetDifficulty(), 1);
-            // The pair behaves as radio buttons.
-            game.ClickWidget(Child(*difficulty, "hard"));
-            EXPECT_EQ(game::CProfileManager::Instance()->GetDifficulty(), 2);
-            game.ClickWidget(Child(*difficulty, "hard"));
-            EXPECT_EQ(game::CProfileManager::Instance()->GetDifficulty(), 2);
-            game.ClickWidget(Child(*difficulty, "ok"));
-            EXPECT_TRUE(menu.IsStarting());
-            // Further presses wait for the game window.
-            game.ClickWidget(Child(menu, "play_button"));
-            game.Step(20);
-            EXPECT_NE(game.Window(), nullptr);
-            if (!game.Window())
-                return false;
-            game.Window()->ReturnToMainMenu();
-            game.Step(20);
-            game.Step(20);
-            CMainMenuWindow* back = game.MainMenu();
-            EXPECT_NE(back, nullptr);
-            if (!back)
-                return false;
-            // No logos and no video when coming back from a game.
-            EXPECT_EQ(back->GetLogoIntro(), nullptr);
-            EXPECT_FALSE(back->IsVideoPlaying());
-            EXPECT_NE(Child(*back, "skip_btn")->GetFlags() & mv::gui::WIDGET_HIDDEN, 0u);
-            game.Quit();
-            return true;
-        }));
+    {
+        CDemoGame game(player.Path());
+        game.AskForWindow();
+        ASSERT_TRUE(game.StartAtMenu());
+        CMainMenuWindow& menu = *game.MainMenu();
+        SkipLogos(game);
+        WaitForButtons(game);
+        game.ClickWidget(Child(menu, "play_button"));
+        auto* difficulty = dynamic_cast<game::CDifficultyWindow*>(menu.GetPopup().get());
+        EXPECT_NE(difficulty, nullptr);
+        if (!difficulty)
+            return;
+        EXPECT_EQ(game::CProfileManager::Instance()->GetDifficulty(), 1);
+        // The pair behaves as radio buttons.
+        game.ClickWidget(Child(*difficulty, "hard"));
+        EXPECT_EQ(game::CProfileManager::Instance()->GetDifficulty(), 2);
+        game.ClickWidget(Child(*difficulty, "hard"));
+        EXPECT_EQ(game::CProfileManager::Instance()->GetDifficulty(), 2);
+        game.ClickWidget(Child(*difficulty, "ok"));
+        EXPECT_TRUE(menu.IsStarting());
+        // Further presses wait for the game window.
+        game.ClickWidget(Child(menu, "play_button"));
+        game.Step(20);
+        EXPECT_NE(game.Window(), nullptr);
+        if (!game.Window())
+            return;
+        game.Window()->ReturnToMainMenu();
+        game.Step(20);
+        game.Step(20);
+        CMainMenuWindow* back = game.MainMenu();
+        EXPECT_NE(back, nullptr);
+        if (!back)
+            return;
+        // No logos and no video when coming back from a game.
+        EXPECT_EQ(back->GetLogoIntro(), nullptr);
+        EXPECT_FALSE(back->IsVideoPlaying());
+        EXPECT_NE(Child(*back, "skip_btn")->GetFlags() & mv::gui::WIDGET_HIDDEN, 0u);
+        game.Quit();
+    }
 
     // The next run: the story is under way, so "play" continues at once; the skip button shows.
     CDemoGame game(player.Path());
@@ -279,19 +275,15 @@ TEST(MainMenuTest, PlayAsksTheDifficultyOnceThenContinuesAndComesBackWithoutLogo
 TEST(MainMenuTest, AnUnreadableSaveNamesThePlayerAsPlainTextAndStartsANewGameOnOk)
 {
     mvtest::CTempDir player;
-    ASSERT_TRUE(mvtest::RunInChildProcess(
-        [&player]
-        {
-            CDemoGame game(player.Path());
-            game.AskForWindow();
-            if (!game.Start())
-                return false;
-            for (int i = 0; i < 200 && game.Window()->GetLevel()->IsScriptBusy(); ++i)
-                game.Step(20);
-            EXPECT_TRUE(game.Window()->StoreState());
-            game.Quit();
-            return true;
-        }));
+    {
+        CDemoGame game(player.Path());
+        game.AskForWindow();
+        ASSERT_TRUE(game.Start());
+        for (int i = 0; i < 200 && game.Window()->GetLevel()->IsScriptBusy(); ++i)
+            game.Step(20);
+        EXPECT_TRUE(game.Window()->StoreState());
+        game.Quit();
+    }
     // A player whose name looks like a format, and a save and backup that cannot be read.
     for (const auto& entry :
          std::filesystem::directory_iterator(player.Path() / "data/Miravolt/Clockmaker/saves"))
