@@ -185,18 +185,6 @@ std::vector<uint32_t> CDemoGame::Capture(uint32_t& width, uint32_t& height)
     return pixels;
 }
 
-void CDemoGame::MoveMouse(int x, int y)
-{
-    m_App->GetInputRouter().HandleMessage(nullptr, plat::WM_MOUSEMOVE, 0, (y << 16) | x);
-}
-
-void CDemoGame::Click(int x, int y)
-{
-    MoveMouse(x, y);
-    m_App->GetInputRouter().HandleMessage(nullptr, plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, (y << 16) | x);
-    m_App->GetInputRouter().HandleMessage(nullptr, plat::WM_LBUTTONUP, 0, (y << 16) | x);
-}
-
 std::vector<uint32_t> CDemoGame::CaptureDrawing(const std::function<void(mv::graphics::CRenderer&)>& draw,
                                                 uint32_t& width, uint32_t& height)
 {

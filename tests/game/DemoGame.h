@@ -64,9 +64,6 @@ public:
     // time on the real clock again; the fixed steps go on from the real clock's reading.
     void FollowRealClock();
     std::vector<uint32_t> Capture(uint32_t& width, uint32_t& height);
-    // Pointer input in window pixels, as the window's messages bring it.
-    void MoveMouse(int x, int y);
-    void Click(int x, int y);
     // Two frames cleared to black with only `draw` in them (the first loads the textures it
     // draws); the second frame's pixels, 0xFFRRGGBB, top row first.
     std::vector<uint32_t> CaptureDrawing(const std::function<void(mv::graphics::CRenderer&)>& draw,
