@@ -1,9 +1,15 @@
 #pragma once
 
+#include "game/shell/hud/Compass.h"
+#include "game/shell/hud/GuidePanel.h"
 #include "game/shell/hud/HintButton.h"
 #include "game/shell/hud/InventoryPanel.h"
 #include "game/shell/hud/ItemRingCursor.h"
+#include "game/shell/hud/MapPanel.h"
+#include "game/shell/hud/NewsButton.h"
+#include "game/shell/hud/NotepadPanel.h"
 #include "game/shell/hud/ReplicaBubble.h"
+#include "game/shell/hud/SymbolsCounter.h"
 
 #include <cstdint>
 
@@ -37,8 +43,11 @@ class CGameHud
 {
 public:
     static constexpr uint32_t kStackSize = 10;
-    // The save-game block size the file-size rule declares for the HUD.
+    // The save-game block size the file-size rule declares for the HUD: the inventory's 1924, the
+    // hint button's 8, the notepad's 71, the news button's 4 and the guide's 8.
     static constexpr uint32_t kSaveSize = 2015;
+    // The level in which neither the compass nor the map is offered.
+    static constexpr const char* kBonusLevel = "Bonus_Location";
 
     enum EState : uint32_t
     {
@@ -80,7 +89,13 @@ public:
 
     CReplicaBubble* GetReplicaBubble() { return &m_Bubble; }
     CInventoryPanel* GetInventory() { return &m_Inventory; }
+    CNotepadPanel* GetNotepad() { return &m_Notepad; }
     CItemRingCursor* GetItemRingCursor() { return &m_ItemRing; }
+    CMapPanel* GetMap() { return &m_Map; }
+    CSymbolsCounter* GetSymbolsCounter() { return &m_Symbols; }
+    CGuidePanel* GetGuide() { return &m_Guide; }
+    CNewsButton* GetNewsButton() { return &m_News; }
+    CCompass* GetCompass() { return &m_Compass; }
     CHintButton* GetHintButton() { return &m_HintButton; }
 
     // The declared size, which the save file's size rule counts. The parts write more or less than
@@ -90,13 +105,27 @@ public:
     bool Load(qe::CStateReader& reader, qe::CLevel* level);
 
 private:
+    // The current level is "Bonus_Location".
+    bool IsBonus() const;
+    void UpdatePlay(uint32_t state);
+    void RenderPlay(mv::graphics::CRenderer& renderer, uint32_t state);
+    bool OnPlayMouseDown(const mv::core::CPoint& point);
+    bool OnPlayMouseMove(const mv::core::CPoint& point);
+
     CReplicaBubble m_Bubble;
     CInventoryPanel m_Inventory;
+    CNotepadPanel m_Notepad;
     CItemRingCursor m_ItemRing;
+    CMapPanel m_Map;
+    CSymbolsCounter m_Symbols;
+    CGuidePanel m_Guide;
+    CNewsButton m_News;
+    CCompass m_Compass;
     CHintButton m_HintButton;
     bool m_InputBlocked = false;
     uint32_t m_States[kStackSize] = {StatePlay};
     uint32_t m_Top = 0;
+    CSceneStack* m_SceneStack = nullptr;
 };
 
 } // namespace game

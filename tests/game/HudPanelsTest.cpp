@@ -399,4 +399,58 @@ TEST_F(HudPanelsTest, AHintStateOutOfRangeFailsTheLoad)
     EXPECT_FALSE(hint.Load(shortBlock));
 }
 
+// ---- The aggregate ----
+
+TEST_F(HudPanelsTest, TheHudSwitchedOffNeitherUpdatesNorTakesInput)
+{
+    game::CGameHud& hud = Hud();
+    hud.GetReplicaBubble()->SayText(u"The door is locked.");
+    hud.PushState(game::CGameHud::StateOff);
+    const CPoint hint(hud.GetHintButton()->GetArea().x + 40, hud.GetHintButton()->GetArea().y + 60);
+    EXPECT_FALSE(hud.OnMouseDown(hint));
+    EXPECT_FALSE(hud.OnMouseMove(hint));
+    m_Game.StepFor(1000);
+    EXPECT_EQ(hud.GetReplicaBubble()->GetDisplayTime(), 5000) << "not updated";
+    EXPECT_EQ(hud.GetHintButton()->GetState(), game::CHintButton::StateReady);
+}
+
+TEST_F(HudPanelsTest, OpenPanelStatesSwallowEveryPressAndMove)
+{
+    for (uint32_t state : {game::CGameHud::StateNotepad, game::CGameHud::StateMap, game::CGameHud::StateGuide})
+    {
+        Hud().PushState(state);
+        EXPECT_TRUE(Hud().OnMouseDown(CPoint(683, 300))) << state;
+        EXPECT_TRUE(Hud().OnMouseMove(CPoint(683, 300))) << state;
+        Hud().PopState();
+    }
+    EXPECT_FALSE(Hud().OnMouseDown(CPoint(683, 300))) << "play lets the scene have it";
+}
+
+TEST_F(HudPanelsTest, ABlockedHiddenObjectSceneHudTakesPressesButNotMoves)
+{
+    game::CGameHud& hud = Hud();
+    game::CHintButton& hint = *hud.GetHintButton();
+    const CPoint inside(hint.GetArea().x + 40, hint.GetArea().y + 60);
+    hud.PushState(game::CGameHud::StateHog);
+    hud.SetInputBlocked(true);
+    const mv::misc::anim::CClip* shown = &hint.GetShownClip();
+    EXPECT_FALSE(hud.OnMouseMove(inside));
+    EXPECT_EQ(&hint.GetShownClip(), shown) << "the hint button was not hovered";
+    EXPECT_TRUE(hud.OnMouseDown(inside));
+    EXPECT_EQ(hint.GetState(), game::CHintButton::StateReady);
+    hud.SetInputBlocked(false);
+    EXPECT_TRUE(hud.OnMouseMove(inside));
+}
+
+TEST_F(HudPanelsTest, HoveringTheCompassTakesTheMoveAwayFromTheNewsButton)
+{
+    game::CGameHud& hud = Hud();
+    EXPECT_TRUE(hud.OnMouseMove(CPoint(40, 650)));
+    EXPECT_TRUE(hud.GetNewsButton()->IsHovered());
+    // The compass lies inside the news button's corner and comes first.
+    EXPECT_TRUE(hud.OnMouseMove(CPoint(100, 730)));
+    EXPECT_TRUE(hud.GetCompass()->IsHovered());
+    EXPECT_FALSE(hud.GetNewsButton()->IsHovered());
+}
+
 } // namespace
