@@ -171,8 +171,7 @@ public:
 class CSayCommand : public CInstantCommand
 {
 public:
-    CSayCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
-        : CInstantCommand(node, scene, host)
+    CSayCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host) : CInstantCommand(node, scene, host)
     {
         if (Count() == 1 && Window())
             Window()->GetHud().GetReplicaBubble()->Say(uint32_t(IntArg(1)));
@@ -521,8 +520,7 @@ public:
             return;
         }
         CGameHud& hud = m_Window->GetHud();
-        const mv::core::CPointF place =
-            m_Window->GetSceneStack().GetTopView().SceneToView(object->GetPosition());
+        const mv::core::CPointF place = m_Window->GetSceneStack().GetTopView().SceneToView(object->GetPosition());
         const bool wait = hud.GetSymbolsCounter()->AddSymbol(place);
         hud.GetMap()->OnSpecialObjectTaken(scene->GetName().CStr());
         object->AddFlags(kDisabled | kHidden | kRemoved);

@@ -254,8 +254,7 @@ void CHintButton::UpdateLayout()
     {
         const mv::core::CPointF clipSize = clip.GetRectSize();
         clip.SetSize(clipSize);
-        clip.SetPosition(
-            mv::core::CPointF(float(size.x + 5) - clipSize.x / 2.0f, float(size.y + 5) - clipSize.y / 2.0f));
+        clip.SetPosition(mv::core::CPointF(float(size.x + 5) - clipSize.x / 2.0f, float(size.y + 5) - clipSize.y / 2.0f));
     }
     m_Area = mv::core::CRect(size.x - 95, size.y - 130, 94, 129);
 }
@@ -529,8 +528,7 @@ bool CHintButton::MarkFound(const SSearch& found, qe::CSceneObject* action)
             return false;
         action = search.target;
     }
-    const mv::core::CPointF at =
-        action->GetType() == qe::kTypeGroup ? mv::core::CPointF() : action->GetPosition();
+    const mv::core::CPointF at = action->GetType() == qe::kTypeGroup ? mv::core::CPointF() : action->GetPosition();
     Mark(m_Glows[0], action, m_SceneStack->GetTopView().SceneToView(at));
     return !search.wayFound;
 }

@@ -149,8 +149,7 @@ void CInventoryPanel::AddItem(qe::CSceneObject* object, bool fly)
 {
     if (!object)
         return;
-    SCell* cell =
-        std::find_if(std::begin(m_Cells), std::end(m_Cells), [](const SCell& c) { return !c.object; });
+    SCell* cell = std::find_if(std::begin(m_Cells), std::end(m_Cells), [](const SCell& c) { return !c.object; });
     if (cell == std::end(m_Cells))
     {
         mv::diag::ShowMessageBox("Error", "No free cells left in inventory.");
@@ -173,8 +172,7 @@ void CInventoryPanel::AddItem(qe::CSceneObject* object, bool fly)
     PlaySound("gui_add_to_inventory");
 }
 
-mv::core::CPointF CInventoryPanel::ScreenPlaceOf(qe::CSceneObject* object,
-                                                 const mv::core::CPointF& fallback) const
+mv::core::CPointF CInventoryPanel::ScreenPlaceOf(qe::CSceneObject* object, const mv::core::CPointF& fallback) const
 {
     mv::core::CPointF place;
     switch (object->GetType())
@@ -464,8 +462,8 @@ void CInventoryPanel::OnItemClicked(uint32_t index)
 {
     SCell& cell = m_Cells[index];
     qe::CSceneObject* held = m_ItemRing ? m_ItemRing->GetObject() : nullptr;
-    const bool heldHere = held && std::any_of(std::begin(m_Cells), std::end(m_Cells),
-                                              [held](const SCell& c) { return c.object == held; });
+    const bool heldHere =
+        held && std::any_of(std::begin(m_Cells), std::end(m_Cells), [held](const SCell& c) { return c.object == held; });
     if (heldHere)
         m_ItemRing->Clear();
     if (held == cell.object || !m_ItemRing)
@@ -501,8 +499,7 @@ void CInventoryPanel::Render(mv::graphics::CRenderer& renderer)
     const float half = float(m_Height) / 2.0f;
     renderer.PushState();
     renderer.MultiplyTransform(mv::core::Matrix3::Translation(centre.x, centre.y));
-    renderer.SetClipRect(
-        mv::core::CQuad(-kHalfStrip - 20.0f, -half, 2.0f * kHalfStrip + 40.0f, float(m_Height)));
+    renderer.SetClipRect(mv::core::CQuad(-kHalfStrip - 20.0f, -half, 2.0f * kHalfStrip + 40.0f, float(m_Height)));
     const qe::CSceneObject* held = m_ItemRing ? m_ItemRing->GetObject() : nullptr;
     for (uint32_t i = 0; i < kCellCount; ++i)
     {
@@ -517,8 +514,7 @@ void CInventoryPanel::Render(mv::graphics::CRenderer& renderer)
         if (!cell.object || cell.inFlight)
             continue;
         const float x = -kFirstCentre + kCell * float(i) + m_Scroll;
-        DrawObjectAt(renderer, cell.object, mv::core::CPointF(x, 20.0f),
-                     cell.object == held ? kHeldAlpha : 255);
+        DrawObjectAt(renderer, cell.object, mv::core::CPointF(x, 20.0f), cell.object == held ? kHeldAlpha : 255);
     }
     renderer.PopState();
     if (m_Hovering && m_State == StateOpen)
@@ -560,16 +556,14 @@ void CInventoryPanel::DrawHoveredName(mv::graphics::CRenderer& renderer) const
     const int id = std::atoi(object->GetHint().c_str());
     const char16_t* name = id ? mv::core::StringTable::Instance().GetString(id) : u"empty object name";
     const mv::core::CColor white;
-    renderer.DrawTextAligned(m_Font, name, m_Pointer.x + 15.0f, m_Pointer.y - 15.0f, -1, 1, 0.0f, &white,
-                             nullptr);
+    renderer.DrawTextAligned(m_Font, name, m_Pointer.x + 15.0f, m_Pointer.y - 15.0f, -1, 1, 0.0f, &white, nullptr);
 }
 
 void CInventoryPanel::Save(qe::CStateBuffer& buffer) const
 {
     buffer.WriteU32(m_Count);
     for (uint32_t i = 0; i < m_Count; ++i)
-        buffer.WriteFixedString(
-            mv::core::CFixedString(m_Cells[i].object ? m_Cells[i].object->GetFullName().c_str() : ""));
+        buffer.WriteFixedString(mv::core::CFixedString(m_Cells[i].object ? m_Cells[i].object->GetFullName().c_str() : ""));
 }
 
 bool CInventoryPanel::Load(qe::CStateReader& reader, qe::CLevel* level)

@@ -147,8 +147,8 @@ void CItemRingCursor::Render(mv::graphics::CRenderer& renderer)
     const float ringHeight = m_Ring ? float(m_Ring->GetHeight()) : 0.0f;
     const mv::core::CColor white;
     renderer.DrawImage(m_Ring,
-                       mv::core::CRectF(float(centre.x) - ringWidth / 2, float(centre.y) - ringHeight / 2,
-                                        ringWidth, ringHeight),
+                       mv::core::CRectF(float(centre.x) - ringWidth / 2, float(centre.y) - ringHeight / 2, ringWidth,
+                                        ringHeight),
                        0, white);
     if (m_PictureClip)
     {
@@ -170,8 +170,8 @@ void CItemRingCursor::Render(mv::graphics::CRenderer& renderer)
     if (width > 0 && height > 0)
         scale = std::min({1.0f, kTextureShare * ringWidth / width, kTextureShare * ringHeight / height});
     renderer.DrawImage(m_PictureTexture,
-                       mv::core::CRectF(float(centre.x) - scale * width / 2,
-                                        float(centre.y) - scale * height / 2, scale * width, scale * height),
+                       mv::core::CRectF(float(centre.x) - scale * width / 2, float(centre.y) - scale * height / 2,
+                                        scale * width, scale * height),
                        0, white);
 }
 

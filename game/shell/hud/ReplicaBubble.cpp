@@ -32,8 +32,7 @@ constexpr int kHelpWidth = 300;
 constexpr int kHelpWideWidth = 500;
 constexpr int kHelpWideFrom = 300;
 // Wrapped at the rectangle's width, lines centred; the help text is also centred vertically.
-constexpr uint32_t kReplicaFlags =
-    mv::graphics::CTextRender::kFlagWordWrap | mv::graphics::CTextRender::kFlagCentre;
+constexpr uint32_t kReplicaFlags = mv::graphics::CTextRender::kFlagWordWrap | mv::graphics::CTextRender::kFlagCentre;
 constexpr uint32_t kHelpFlags = kReplicaFlags | mv::graphics::CTextRender::kFlagMiddle;
 
 int HeightOf(const mv::graphics::CTexture* texture)
@@ -71,8 +70,7 @@ void CReplicaBubble::SayText(const char16_t* text)
     m_Text.Assign(text);
     m_HelpMode = false;
     const int32_t length = m_Text.GetLength();
-    m_DisplayTime =
-        length * kTimePerCharacter > kMinDisplayTime ? length * kTimePerCharacter : kMinDisplayTime;
+    m_DisplayTime = length * kTimePerCharacter > kMinDisplayTime ? length * kTimePerCharacter : kMinDisplayTime;
     int width = kReplicaWidth;
     int height = MeasureHeight(width);
     if (height >= kReplicaWideFrom)
@@ -82,9 +80,8 @@ void CReplicaBubble::SayText(const char16_t* text)
     }
     m_TextRect = mv::core::CRect((GetDesignSize().x - width) / 2, kReplicaTop, width, height);
     const int frameHeight = HeightOf(m_ReplicaFrame);
-    m_FrameRect =
-        mv::core::CRect(m_TextRect.x - kReplicaLeft, kReplicaTop + height + kReplicaBottom - frameHeight,
-                        width + 2 * kReplicaLeft, frameHeight);
+    m_FrameRect = mv::core::CRect(m_TextRect.x - kReplicaLeft, kReplicaTop + height + kReplicaBottom - frameHeight,
+                                  width + 2 * kReplicaLeft, frameHeight);
 }
 
 void CReplicaBubble::SayHelp(uint32_t textId, int32_t x, int32_t y)
@@ -110,10 +107,9 @@ void CReplicaBubble::SayHelpText(const char16_t* text, int32_t x, int32_t y)
         }
         if (height < HeightOf(m_HelpFrame) - 2 * kHelpEdge)
             height = HeightOf(m_HelpFrame) - 2 * kHelpEdge;
-        m_TextRect =
-            mv::core::CRect(m_ArrowRect.x + kHelpSide, m_ArrowRect.y - height - kHelpEdge, width, height);
-        m_FrameRect = mv::core::CRect(m_TextRect.x - kHelpSide, m_TextRect.y - kHelpEdge,
-                                      width + 2 * kHelpSide, height + 2 * kHelpEdge);
+        m_TextRect = mv::core::CRect(m_ArrowRect.x + kHelpSide, m_ArrowRect.y - height - kHelpEdge, width, height);
+        m_FrameRect = mv::core::CRect(m_TextRect.x - kHelpSide, m_TextRect.y - kHelpEdge, width + 2 * kHelpSide,
+                                      height + 2 * kHelpEdge);
     }
     m_HelpMode = true;
 }
@@ -163,8 +159,7 @@ int CReplicaBubble::MeasureHeight(int width) const
     static mv::graphics::CTextRender measure;
     const mv::core::CRect layout(0, 0, width, 0);
     mv::core::CRect last;
-    if (!measure.GetCharRect(m_Font, m_Text.CStr(), &layout, kReplicaFlags, 0,
-                             uint32_t(m_Text.GetLength() - 1), last))
+    if (!measure.GetCharRect(m_Font, m_Text.CStr(), &layout, kReplicaFlags, 0, uint32_t(m_Text.GetLength() - 1), last))
         return 0;
     return last.y + last.height;
 }
