@@ -197,8 +197,11 @@ bool CMinigameManager::SaveRecord(CMinigame& minigame, qe::CStateBuffer& buffer)
 
 bool CMinigameManager::Load(qe::CStateReader& reader)
 {
+    // A snapshot taken while a minigame block was ready but had not yet created its minigame holds
+    // fewer records than the restarted scripts make: those minigames begin afresh, as they would
+    // have. More records than minigames can never all be read.
     const uint32_t count = reader.ReadU32();
-    if (reader.IsFailed() || count != m_LiveCount)
+    if (reader.IsFailed() || count > m_LiveCount)
         return false;
     for (uint32_t k = 0; k < count; ++k)
     {

@@ -124,12 +124,15 @@ bool CDemoGame::EnterPlay()
     return Window() != nullptr;
 }
 
+void CDemoGame::MoveMouse(int x, int y)
+{
+    m_App->GetInputRouter().HandleMessage(nullptr, plat::WM_MOUSEMOVE, 0, WindowPoint(x, y));
+}
+
 void CDemoGame::Click(int x, int y)
 {
     mv::gui::CInputRouter& router = m_App->GetInputRouter();
-    mv::core::CPoint window;
-    router.GuiToScreen(window, mv::core::CPoint(x, y));
-    const int32_t where = int32_t((uint32_t(window.y) << 16) | (uint32_t(window.x) & 0xFFFF));
+    const int32_t where = WindowPoint(x, y);
     router.HandleMessage(nullptr, plat::WM_MOUSEMOVE, 0, where);
     router.HandleMessage(nullptr, plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, where);
     router.HandleMessage(nullptr, plat::WM_LBUTTONUP, 0, where);

@@ -49,7 +49,9 @@ public:
     // From the main menu into play as a player does: clicks through the logos, waits for (or skips)
     // the intro video, presses "play" and, for a new story, "ok" in the difficulty window.
     bool EnterPlay();
-    // A left click (move, press, release) at a point of the design space.
+    // Pointer input at a point of the design space, straight to the input router: a move, and a
+    // left click (move, press, release) within the current frame.
+    void MoveMouse(int x, int y);
     void Click(int x, int y);
     // Each character typed (WM_CHAR).
     void Type(const std::u16string& text);

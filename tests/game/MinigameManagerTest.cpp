@@ -147,11 +147,19 @@ TEST_F(MinigameManagerTest, SavesTheCountThenEachGuidAndRecordAndLoadsThemByGuid
 TEST_F(MinigameManagerTest, LoadRefusesACountOrGuidThatMatchesNoLiveMinigame)
 {
     Start(Content(Probe("m1")));
+    Live(0)->m_Value = 5;
     qe::CStateBuffer empty;
     empty.Allocate(4);
     empty.WriteU32(0);
     qe::CStateReader none(empty.GetData(), empty.GetPosition());
-    EXPECT_FALSE(m_Level.Manager().Load(none));
+    EXPECT_TRUE(m_Level.Manager().Load(none)) << "a minigame made after the snapshot begins afresh";
+    EXPECT_EQ(Live(0)->m_Value, 5u);
+
+    qe::CStateBuffer more;
+    more.Allocate(32);
+    more.WriteU32(2).WriteI64(Live(0)->GetBlockGuid()).WriteU32(7).WriteI64(Live(0)->GetBlockGuid()).WriteU32(8);
+    qe::CStateReader tooMany(more.GetData(), more.GetPosition());
+    EXPECT_FALSE(m_Level.Manager().Load(tooMany));
 
     qe::CStateBuffer stranger;
     stranger.Allocate(16);
