@@ -236,7 +236,9 @@ public:
             return;
         Window()->SetMinisceneClipping(false);
         Window()->OpenScene(Arg(1), false, true);
+        Window()->GetHud().GetMap()->OnSceneOpened(Arg(1));
         Window()->CancelHint();
+        Window()->GetHud().GetSymbolsCounter()->Reset();
     }
 
 private:
@@ -262,6 +264,7 @@ public:
         if (Count() != 2 || !Window())
             return;
         Window()->OpenScene(Arg(1), false, false);
+        Window()->GetHud().GetMap()->OnSceneOpened(Arg(1));
         Window()->CancelHint();
         if (FlagArg(2))
             Window()->StopSyncedSounds();
@@ -484,6 +487,58 @@ private:
     }
 };
 
+// --- Notes, collected symbols and the map ---
+
+class CAddNoteCommand : public CInstantCommand
+{
+public:
+    CAddNoteCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host)
+    {
+        if (Count() == 1 && Window())
+            Window()->GetHud().GetNotepad()->AddNote(Arg(1));
+    }
+};
+
+// A symbol found: counted and shown at its place, struck off the map and taken from the scene. The
+// script waits while the counter celebrates a completed set.
+class CSpecialObjectCommand : public qe::scripts::CCommandBase
+{
+public:
+    CSpecialObjectCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CCommandBase(scene, host), m_Window(static_cast<CGameWindow*>(host))
+    {
+        if (node.GetArgumentCount() != 1 || !m_Window || !scene)
+        {
+            Finish();
+            return;
+        }
+        qe::CSceneObject* object = scene->FindObject(node.GetArgument(0));
+        if (!object)
+        {
+            mv::diag::ShowMessageBoxF("Error", "Object '%s' not found.", node.GetArgument(0));
+            Finish();
+            return;
+        }
+        CGameHud& hud = m_Window->GetHud();
+        const mv::core::CPointF place = m_Window->GetSceneStack().GetTopView().SceneToView(object->GetPosition());
+        const bool wait = hud.GetSymbolsCounter()->AddSymbol(place);
+        hud.GetMap()->OnSpecialObjectTaken(scene->GetName().CStr());
+        object->AddFlags(kDisabled | kHidden | kRemoved);
+        if (!wait)
+            Finish();
+    }
+
+    void Update() override
+    {
+        if (!IsFinished() && !m_Window->GetHud().GetSymbolsCounter()->IsShown())
+            Finish();
+    }
+
+private:
+    CGameWindow* m_Window;
+};
+
 // --- Cutscenes and ambient sounds ---
 
 // Plays a cutscene with the ambient sounds silenced and the menu button hidden; the script waits
@@ -691,6 +746,7 @@ void RegisterCommands()
     factory.Register("take", &Create<CTakeCommand>);
     factory.Register("say_bubble", &Create<CSayBubbleCommand>);
     factory.Register("say", &Create<CSayCommand>);
+    factory.Register("add_note", &Create<CAddNoteCommand>);
     factory.Register("cut_scene", &Create<CCutSceneCommand>);
     factory.Register("remove", &Create<CRemoveCommand>);
     factory.Register("take_to_cursor", &Create<CTakeToCursorCommand>);
@@ -716,6 +772,7 @@ void RegisterCommands()
     factory.Register("next_level", &Create<CNextLevelCommand>);
     factory.Register("stop_music", &Create<CStopMusicCommand>);
     factory.Register("popup_clipping", &Create<CClippingCommand>);
+    factory.Register("take_special", &Create<CSpecialObjectCommand>);
     factory.Register("go_to_main_menu", &Create<CMainMenuReturnCommand>);
     factory.Register("end_main_part", &Create<CEndMainPartCommand>);
     factory.Register("end_bonus_part", &Create<CHideHudCommand<true>>);

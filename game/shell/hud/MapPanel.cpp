@@ -10,6 +10,7 @@
 #include "game/shell/ProfileManager.h"
 #include "game/shell/SceneStack.h"
 #include "game/shell/hud/HudHelpers.h"
+#include "game/shell/hud/InventoryPanel.h"
 #include "game/shell/hud/MapPlaces.h"
 #include "graphics/CursorManager.h"
 #include "graphics/Renderer.h"
@@ -97,6 +98,16 @@ bool IsPokerRoomDark()
 bool IsPokerMedium(uint32_t page, uint32_t place)
 {
     return page == kPokerPage && place == kPokerMediumPlace;
+}
+
+bool HasItemAction(const qe::CScene& scene, const std::vector<std::string>& items)
+{
+    for (const std::string& item : items)
+    {
+        if (scene.FindHintAction(item.c_str(), true))
+            return true;
+    }
+    return false;
 }
 
 // An action needing no item in the scene whose target is no way out.
@@ -335,10 +346,25 @@ void CMapPanel::UpdateQuestMarkers()
     }
 }
 
+// The names the scripts know the inventory's items by.
+std::vector<std::string> CMapPanel::GetItemNames() const
+{
+    std::vector<std::string> names;
+    for (uint32_t cell = 0; m_Inventory && cell < m_Inventory->GetCount(); ++cell)
+    {
+        if (const qe::CSceneObject* item = m_Inventory->GetItem(cell))
+            names.push_back(item->GetFullName());
+    }
+    return names;
+}
+
 // Something is left to do in the scene or close to it.
 bool CMapPanel::HasQuest(const qe::CScene& scene) const
 {
     if (scene.FindHintAction("", true))
+        return true;
+    const std::vector<std::string> items = GetItemNames();
+    if (HasItemAction(scene, items))
         return true;
     int distance = 0;
     const qe::CScene* nearest = scene.FindNearestSceneWithAction("", distance);
@@ -353,7 +379,7 @@ bool CMapPanel::HasQuest(const qe::CScene& scene) const
     const int count = scene.GetExitMiniscenes(miniscenes, kMaxExitMiniscenes);
     for (int i = 0; i < count; ++i)
     {
-        if (HasFreeActionOffTheWay(*miniscenes[i]))
+        if (HasFreeActionOffTheWay(*miniscenes[i]) || HasItemAction(*miniscenes[i], items))
             return true;
     }
     return false;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace mv::graphics
@@ -110,6 +111,7 @@ private:
     void ShowPage();
     void UpdateQuestMarkers();
     bool HasQuest(const qe::CScene& scene) const;
+    std::vector<std::string> GetItemNames() const;
     // The visited place of the shown page under the screen point, or -1.
     int32_t HitPlace(const mv::core::CPoint& point) const;
     bool HasVisitedPlace(uint32_t page) const;

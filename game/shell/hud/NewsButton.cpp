@@ -107,7 +107,10 @@ bool CNewsButton::OnMouseDown(const mv::core::CPoint& point)
     }
     mv::gui::CCursorManager::Instance().SetLocked(false);
     if (CGameWindow* window = hud::GetWindow())
+    {
+        window->GetHud().GetNotepad()->Open();
         window->GetHud().PushState(CGameHud::StateNotepad);
+    }
     return true;
 }
 

@@ -91,6 +91,8 @@ void CNotepadPanel::AddNote(const char* text)
         mv::core::CLog::Instance().Write("game", 2, "Note %d not added: note ids run from 0 to 127.", id);
         return;
     }
+    if (CGameWindow* window = hud::GetWindow())
+        window->GetHud().GetNewsButton()->SetHasNews(true);
     m_Page = kLastSlot;
     for (int slot = 0; slot < kLastSlot; ++slot)
     {
