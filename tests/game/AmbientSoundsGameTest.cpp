@@ -106,20 +106,16 @@ TEST(AmbientSoundsGameTest, TheWindBlowsInTheGardenFallsSilentInTheMailboxAndCom
 TEST(AmbientSoundsGameTest, ASoundSwitchedOffByTheScriptStaysOffAfterASaveAndARestart)
 {
     mvtest::CTempDir player;
-    ASSERT_TRUE(mvtest::RunInChildProcess(
-        [&player]
-        {
-            CDemoGame game(player.Path());
-            game.AskForWindow();
-            if (!game.Start())
-                return false;
-            PlayUntilIdle(game);
-            SwitchAmbientSound(game, "false", "amb_wind");
-            EXPECT_FALSE(Find(game, "amb_wind")->active);
-            EXPECT_TRUE(game.Window()->StoreState());
-            game.Quit();
-            return true;
-        }));
+    {
+        CDemoGame game(player.Path());
+        game.AskForWindow();
+        ASSERT_TRUE(game.Start());
+        PlayUntilIdle(game);
+        SwitchAmbientSound(game, "false", "amb_wind");
+        EXPECT_FALSE(Find(game, "amb_wind")->active);
+        EXPECT_TRUE(game.Window()->StoreState());
+        game.Quit();
+    }
 
     CDemoGame game(player.Path());
     ASSERT_TRUE(game.Start());

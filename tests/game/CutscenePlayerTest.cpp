@@ -262,17 +262,13 @@ TEST(CutscenePlayerTest, QuittingDuringTheCutsceneRestartsBeforeTheStepThatPlaye
             game.Step(20);
         return window.IsCutscenePlaying();
     };
-    ASSERT_TRUE(mvtest::RunInChildProcess(
-        [&player, &windClock]
-        {
-            CDemoGame game(player.Path());
-            game.AskForWindow();
-            if (!game.Start())
-                return false;
-            EXPECT_TRUE(windClock(game));
-            game.Quit();
-            return true;
-        }));
+    {
+        CDemoGame game(player.Path());
+        game.AskForWindow();
+        ASSERT_TRUE(game.Start());
+        EXPECT_TRUE(windClock(game));
+        game.Quit();
+    }
 
     CDemoGame game(player.Path());
     ASSERT_TRUE(game.Start());

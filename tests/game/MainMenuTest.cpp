@@ -126,16 +126,12 @@ TEST(MainMenuTest, QuitAsksFirstAndYesWritesTheSettings)
 TEST(MainMenuTest, TheSkipButtonEndsTheVideoAndOtherPressesWaitForIt)
 {
     mvtest::CTempDir player;
-    ASSERT_TRUE(mvtest::RunInChildProcess(
-        [&player]
-        {
-            CDemoGame game(player.Path());
-            game.AskForWindow();
-            if (!game.StartAtMenu())
-                return false;
-            game.Quit();
-            return true;
-        }));
+    {
+        CDemoGame game(player.Path());
+        game.AskForWindow();
+        ASSERT_TRUE(game.StartAtMenu());
+        game.Quit();
+    }
     CDemoGame game(player.Path());
     ASSERT_TRUE(game.StartAtMenu());
     CMainMenuWindow& menu = *game.MainMenu();

@@ -118,25 +118,21 @@ TEST(NotepadInGameTest, NotesArriveTheNewsButtonOpensTheNotepadAndItsPagesTurn)
 TEST(NotepadInGameTest, TheNotesTheMapAndTheGuideSurviveASaveAndARestart)
 {
     mvtest::CTempDir folder;
-    ASSERT_TRUE(mvtest::RunInChildProcess(
-        [&folder]
-        {
-            CDemoGame game(folder.Path());
-            game.AskForWindow();
-            if (!game.Start())
-                return false;
-            CollectThreeNotes(game);
-            game::CGuidePanel& guide = *game.Window()->GetHud().GetGuide();
-            game.PlayerClick(1216, 738);
-            game.PlayerClick(906, 112 + 42 * 3);
-            game.PlayerClick(1200, 20);
-            EXPECT_EQ(guide.GetPage(), 25);
-            EXPECT_FALSE(guide.IsOpen());
-            Idle(game);
-            EXPECT_TRUE(game.Window()->StoreState());
-            game.Quit();
-            return true;
-        }));
+    {
+        CDemoGame game(folder.Path());
+        game.AskForWindow();
+        ASSERT_TRUE(game.Start());
+        CollectThreeNotes(game);
+        game::CGuidePanel& guide = *game.Window()->GetHud().GetGuide();
+        game.PlayerClick(1216, 738);
+        game.PlayerClick(906, 112 + 42 * 3);
+        game.PlayerClick(1200, 20);
+        EXPECT_EQ(guide.GetPage(), 25);
+        EXPECT_FALSE(guide.IsOpen());
+        Idle(game);
+        EXPECT_TRUE(game.Window()->StoreState());
+        game.Quit();
+    }
     CDemoGame game(folder.Path());
     ASSERT_TRUE(game.Start());
     CGameHud& hud = game.Window()->GetHud();
@@ -152,21 +148,17 @@ TEST(NotepadInGameTest, TheNotesTheMapAndTheGuideSurviveASaveAndARestart)
 TEST(NotepadInGameTest, ADamagedNotepadBlockFallsBackToTheBackup)
 {
     mvtest::CTempDir folder;
-    ASSERT_TRUE(mvtest::RunInChildProcess(
-        [&folder]
-        {
-            CDemoGame game(folder.Path());
-            game.AskForWindow();
-            if (!game.Start())
-                return false;
-            Idle(game);
-            EXPECT_TRUE(game.Window()->StoreState());
-            game.Window()->SaveGame();
-            CollectThreeNotes(game);
-            EXPECT_TRUE(game.Window()->StoreState());
-            game.Quit();
-            return true;
-        }));
+    {
+        CDemoGame game(folder.Path());
+        game.AskForWindow();
+        ASSERT_TRUE(game.Start());
+        Idle(game);
+        EXPECT_TRUE(game.Window()->StoreState());
+        game.Window()->SaveGame();
+        CollectThreeNotes(game);
+        EXPECT_TRUE(game.Window()->StoreState());
+        game.Quit();
+    }
     // The notepad's page (after the empty inventory's count and the hint's 8 bytes) is made 90,
     // with a checksum that fits, so only the notepad's own check can refuse it.
     const std::filesystem::path path = SaveFile(folder.Path());
