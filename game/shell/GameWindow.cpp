@@ -546,7 +546,10 @@ int CGameWindow::RestoreSnapshot(const std::vector<uint8_t>& bytes)
     m_LoadingParts = true;
     const bool loaded = m_Minigames.Load(parts) && m_Ambient.LoadState(parts);
     m_LoadingParts = false;
-    if (!loaded || parts.IsFailed() || partsStart + parts.GetPosition() != checksumAt)
+    // The search above may stop short of the real checksum (one ending in zero bytes also matches a
+    // byte earlier), so the place where the parts really end must hold it.
+    if (!loaded || parts.IsFailed() ||
+        !CSaveGameFile::HasChecksumAt(bytes.data(), bytes.size(), partsStart + parts.GetPosition()))
     {
         mv::core::CLog::Instance().Write("game", 2, "Save game minigames or ambient sounds are damaged.");
         ReplaceLevel(nullptr);

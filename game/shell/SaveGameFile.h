@@ -49,7 +49,9 @@ public:
     // The checksum lies after the last part, whose length only its reader knows. The checksum of
     // the bytes before it followed by the checksum itself is 0, so its place can be found before
     // anything is read: the first `end` at or after `start` where the bytes [0, end) are followed
-    // by their checksum. False when there is none, that is when the file is damaged.
+    // by their checksum. False when there is none, that is when the file is damaged. A checksum
+    // whose last bytes are zero also matches that many bytes earlier, so the reader confirms the
+    // place where its parts really end with HasChecksumAt.
     static bool FindChecksumEnd(const uint8_t* data, size_t size, size_t start, size_t& end);
     // True when the four bytes at `end` are the checksum of the bytes before them.
     static bool HasChecksumAt(const uint8_t* data, size_t size, size_t end);

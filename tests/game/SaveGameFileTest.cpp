@@ -102,6 +102,27 @@ TEST(SaveGameFileTest, ChecksumIsFoundWhereThePartsEnd)
     }
 }
 
+// A checksum whose last byte is zero also matches one byte earlier: the search cannot tell the
+// two apart, which is why the game confirms the place where its parts really end.
+TEST(SaveGameFileTest, AChecksumEndingInZeroAlsoMatchesOneByteEarlier)
+{
+    std::vector<uint8_t> bytes(16, 0x5A);
+    uint32_t crc = mv::core::Crc32(bytes.data(), bytes.size());
+    for (uint8_t tail = 0; crc >> 24 != 0; ++tail)
+    {
+        bytes.back() = tail;
+        crc = mv::core::Crc32(bytes.data(), bytes.size());
+    }
+    const size_t real = bytes.size();
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(uint8_t(crc >> (8 * i)));
+    bytes.resize(bytes.size() + 20, 0);
+    size_t end = 0;
+    ASSERT_TRUE(CSaveGameFile::FindChecksumEnd(bytes.data(), bytes.size(), 0, end));
+    EXPECT_LT(end, real);
+    EXPECT_TRUE(CSaveGameFile::HasChecksumAt(bytes.data(), bytes.size(), real));
+}
+
 TEST(SaveGameFileTest, ChecksumAtTheVeryEnd)
 {
     std::vector<uint8_t> save = MakeSave(0, 0, 0, 8, 8);
