@@ -947,6 +947,8 @@ void CGameWindow::RenderPlay(mv::graphics::CRenderer& renderer)
 bool CGameWindow::OnMouseDown(const mv::core::CPoint& point, uint32_t button, uint32_t modifiers, bool pass)
 {
     m_ZoomCentre = mv::core::CPointF(float(point.x), float(point.y));
+    if (IsHudPanelModal() && !pass && button == 0 && !IsTransitionRunning())
+        return m_Hud.OnMouseDown(point);
     if (CBaseWindow::OnMouseDown(point, button, modifiers, pass))
         return true;
     if (IsTransitionRunning() || pass || button != 0)
@@ -954,6 +956,16 @@ bool CGameWindow::OnMouseDown(const mv::core::CPoint& point, uint32_t button, ui
     if (m_Cutscenes.OnPress(point))
         return true;
     return DispatchPress(point);
+}
+
+// An open notepad, map or guide takes every press and move, those over the window's own buttons
+// included (the menu button lies over their corners), unless the window shows a popup of its own.
+bool CGameWindow::IsHudPanelModal() const
+{
+    const uint32_t state = m_Hud.GetState();
+    const bool panel =
+        state == CGameHud::StateNotepad || state == CGameHud::StateMap || state == CGameHud::StateGuide;
+    return panel && m_Level && !GetPopup() && !IsCutscenePlaying();
 }
 
 bool CGameWindow::OnDoubleClick(const mv::core::CPoint& point, uint32_t modifiers, bool pass)
@@ -1030,6 +1042,8 @@ bool CGameWindow::OnMouseMove(const mv::core::CPoint& point, uint32_t modifiers,
 {
     if (IsTransitionRunning())
         return false;
+    if (IsHudPanelModal() && !pass)
+        return m_Hud.OnMouseMove(point);
     if (CBaseWindow::OnMouseMove(point, modifiers, pass))
         return true;
     if (pass || m_NextLevelRequested || !m_Level)

@@ -189,6 +189,7 @@ private:
     void StartAchievement(const char* clipName);
     // The skip button skips a skippable cutscene, else the video a script waits for.
     void PressSkip();
+    bool IsHudPanelModal() const;
     // The tutorial clip of the current step, at its place on the design space.
     void LoadTutorialClip();
     void PlaceTutorialClip();

@@ -79,4 +79,22 @@ TEST(MapInGameTest, ASymbolIsCountedAndTheMapTravelsToThePorch)
     EXPECT_TRUE(hud.GetCompass()->IsHovered()) << "the compass takes the move before the map's button";
 }
 
+// The menu button lies over the map's close corner: while the map is open the press is the map's.
+TEST(MapInGameTest, ThePressOnTheCloseCornerClosesTheMapNotTheMenu)
+{
+    CDemoGame game;
+    game.AskForWindow();
+    ASSERT_TRUE(game.Start());
+    CGameHud& hud = game.Window()->GetHud();
+    Idle(game);
+    game.PlayerClick(100, 740);
+    ASSERT_EQ(hud.GetState(), CGameHud::StateMap);
+    game.PlayerClick(1310, 40);
+    EXPECT_EQ(hud.GetState(), CGameHud::StatePlay);
+    EXPECT_FALSE(game.Window()->GetPopup()) << "the in-game menu stays closed";
+    game.StepFor(400);
+    game.PlayerClick(1310, 40);
+    EXPECT_TRUE(game.Window()->GetPopup()) << "with the map closed the button opens the menu";
+}
+
 } // namespace
