@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Point.h"
-#include "game/minigames/CarriedPiece.h"
+#include "game/minigames/CarriedTile.h"
 #include "game/minigames/Minigame.h"
 #include "game/minigames/MinigameFullScrBtn.h"
 #include "game/minigames/SpeedAchievement.h"
@@ -41,7 +41,7 @@ public:
 
     bool IsSolved() const { return m_Solved; }
     const CSpeedAchievement& GetSpeed() const { return m_Speed; }
-    const CCarriedPiece& GetCarried() const { return m_Carried; }
+    const CCarriedTile& GetCarried() const { return m_Carried; }
 
 protected:
     // Reads the keys every puzzle may take: "hint_obj" and "say_hint".
@@ -66,7 +66,7 @@ protected:
     // Picks `piece` up at the design point.
     void PickUp(qe::CSceneObject* piece, const mv::core::CPoint& point, float depth);
 
-    CCarriedPiece m_Carried;
+    CCarriedTile m_Carried;
     int m_SayHint = 0;
 
 private:

@@ -77,7 +77,7 @@ TEST_P(MinigamePuzzleFrameTest, HidesOrLocksTheHudHintWhileActive)
     EXPECT_EQ(host.m_Detached.size(), 1u);
 }
 
-TEST_P(MinigamePuzzleFrameTest, ACarriedPieceFollowsTheMouseAndSolvesOnTheTarget)
+TEST_P(MinigamePuzzleFrameTest, ACarriedTileFollowsTheMouseAndSolvesOnTheTarget)
 {
     ASSERT_TRUE(Press(150, 150));
     EXPECT_TRUE(CursorLocked());
