@@ -4,7 +4,6 @@
 #include "tests/game/DemoGame.h"
 
 #include "core/Checksum.h"
-#include "core/StandaloneApplicationWindows.h"
 #include "game/shell/GameApplication.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
@@ -51,23 +50,12 @@ public:
         for (int i = 0; i < 200 && Window().GetLevel()->IsScriptBusy(); ++i)
             m_Game.Step(20);
     }
-    // A window message as the host receives it, at the window pixel over a design point.
-    void Send(uint32_t message, uint32_t buttons, const CPoint& point)
+    void Move(const CPoint& point)
     {
-        CPoint window;
-        m_Game.App().GetInputRouter().GuiToScreen(window, point);
-        mv::core::CStandaloneApplicationWindows* host =
-            mv::core::CStandaloneApplicationWindows::GetInstance();
-        host->WindowProc(host->GetWindowHandle(), message, buttons, (window.y << 16) | (window.x & 0xFFFF));
+        m_Game.PlayerMove(point.x, point.y);
         m_Game.Step(20);
     }
-    void Move(const CPoint& point) { Send(plat::WM_MOUSEMOVE, 0, point); }
-    void Click(const CPoint& point)
-    {
-        Move(point);
-        Send(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, point);
-        Send(plat::WM_LBUTTONUP, 0, point);
-    }
+    void Click(const CPoint& point) { m_Game.PlayerClick(point.x, point.y); }
     // The garden's key taken and landed in the inventory.
     void TakeKey()
     {

@@ -4,7 +4,6 @@
 
 #include "anim/Clip.h"
 #include "core/Quad.h"
-#include "core/StandaloneApplicationWindows.h"
 #include "game/shell/GameApplication.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
@@ -51,20 +50,15 @@ protected:
     // A window message as the host receives it, at the window pixel over a design point.
     void Send(uint32_t message, uint32_t buttons, const CPoint& point)
     {
-        CPoint window;
-        m_Game.App().GetInputRouter().GuiToScreen(window, point);
-        mv::core::CStandaloneApplicationWindows* host =
-            mv::core::CStandaloneApplicationWindows::GetInstance();
-        host->WindowProc(host->GetWindowHandle(), message, buttons, (window.y << 16) | (window.x & 0xFFFF));
+        m_Game.SendMessage(message, buttons, m_Game.WindowPoint(point.x, point.y));
         m_Game.Step(20);
     }
-    void Move(const CPoint& point) { Send(plat::WM_MOUSEMOVE, 0, point); }
-    void Click(const CPoint& point)
+    void Move(const CPoint& point)
     {
-        Move(point);
-        Send(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, point);
-        Send(plat::WM_LBUTTONUP, 0, point);
+        m_Game.PlayerMove(point.x, point.y);
+        m_Game.Step(20);
     }
+    void Click(const CPoint& point) { m_Game.PlayerClick(point.x, point.y); }
     // The window pixel over a design point; 0 outside the window.
     uint32_t PixelAt(int x, int y)
     {
