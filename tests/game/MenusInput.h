@@ -4,6 +4,7 @@
 
 #include "core/PointF.h"
 #include "game/menus/MainMenuWindow.h"
+#include "game/menus/MenuTemplate.h"
 #include "game/shell/GameApplication.h"
 #include "graphics/Renderer.h"
 #include "gui/InputRouter.h"
@@ -50,10 +51,10 @@ protected:
     CDemoGame m_Game;
 };
 
-// A window's own child with that id (not one further down), or null.
+// A window's own child with that id (not one further down), or null, found as the windows do.
 inline mv::gui::CWidget* Child(const mv::gui::CBaseWidget& window, const char* id)
 {
-    return window.FindChild(mv::core::CAtom(mv::core::CFixedString(id)), false).get();
+    return game::FindMenuChild(window, id);
 }
 
 // The front-end windows' tests speak in design units; the headless window may be smaller than the
