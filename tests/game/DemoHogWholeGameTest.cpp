@@ -145,7 +145,7 @@ TEST_F(CDemoHogWholeGameTest, EveryItemOfTheAtticIsFoundByClicksAndTheSceneRetur
 {
     // The stairs of the hall lead up to the attic.
     EnterHogScene("l1_hall", CPoint(200, 500), "l1_attic");
-    EXPECT_EQ(List().GetItemCount(), 8);
+    EXPECT_EQ(List().GetItemCount(), 13);
     // A found item flies to its line of the list for a second, then leaves the scene.
     qe::CSceneObject* first = List().GetItem(0);
     m_Game.PlayerClick(int(game::CHogItemList::GetObjectPosition(first).x),
@@ -191,6 +191,20 @@ TEST_F(CDemoHogWholeGameTest, TheShedListsItsDuplicatesOnceAndFindsItsItemsByThe
     EXPECT_FALSE(List().IsFound(IndexOf(shed->FindObject("hog2_gear"))));
     FindMainItems();
     EXPECT_FALSE(List().IsDone()) << "two items wait in the drawer";
+
+    // The drawer opens on a press of its area; its lock gives way to the small key lying in it,
+    // and the ring behind the lock can be found once the lock is gone.
+    ClickAndWait(CPoint(110, 425), 200);
+    ASSERT_TRUE(Hog().IsPopupOpen());
+    qe::CScene* drawer = Window().GetLevel()->FindScene("l2_shed_drawer");
+    qe::CSceneObject* ring = drawer->FindObject("hog2_ring");
+    EXPECT_TRUE(ring->HasFlags(kHidden));
+    ClickAndWait(InPopup(*drawer->FindObject("drawer_key")), 200);
+    ClickAndWait(InPopup(*drawer->FindObject("drawer_lock")), 1200);
+    EXPECT_TRUE(drawer->FindObject("drawer_lock")->HasFlags(kHidden));
+    EXPECT_FALSE(ring->HasFlags(kHidden | 1));
+    FindPopupItems();
+    CollectRewardAndReturn("l2_workshop");
 }
 
 TEST(DemoHogWholeGameRestartTest, TheItemsFoundBeforeAQuitStayFoundAfterTheNextStart)
