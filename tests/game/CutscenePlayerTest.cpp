@@ -28,12 +28,6 @@ using mvtest::CDemoGame;
 
 constexpr uint32_t kHidden = 1;
 
-void PlayUntilIdle(CDemoGame& game)
-{
-    for (int i = 0; i < 200 && game.Window()->GetLevel()->IsScriptBusy(); ++i)
-        game.Step(20);
-}
-
 std::unique_ptr<qe::scripts::CCommandBase> RunCommand(CDemoGame& game, const char* name,
                                                       std::vector<const char*> arguments)
 {
@@ -128,7 +122,7 @@ TEST(CutscenePlayerTest, TheCommandPlaysTheVideosWithSubtitlesAndTheSkipButtonEn
     game.AskForWindow();
     ASSERT_TRUE(game.Start());
     game::CGameWindow& window = *game.Window();
-    PlayUntilIdle(game);
+    game.PlayUntilIdle();
     ASSERT_FALSE(ShowsFilm(game, 2));
 
     std::unique_ptr<qe::scripts::CCommandBase> command = RunCommand(game, "cut_scene", {"clock_wakes"});
@@ -174,7 +168,7 @@ TEST(CutscenePlayerTest, EachVideoEndsAfterItsDurationAndTheCutsceneAfterTheLast
     game.AskForWindow();
     ASSERT_TRUE(game.Start());
     game::CGameWindow& window = *game.Window();
-    PlayUntilIdle(game);
+    game.PlayUntilIdle();
     window.PlayCutscene("clock_wakes");
     game.FollowRealClock();
     const game::CCutscenePlayer& player = window.GetCutscenePlayer();
@@ -196,7 +190,7 @@ TEST(CutscenePlayerTest, AnUnknownCutscenePlaysNothing)
     CDemoGame game;
     game.AskForWindow();
     ASSERT_TRUE(game.Start());
-    PlayUntilIdle(game);
+    game.PlayUntilIdle();
     game.Window()->PlayCutscene("no_such_cutscene");
     EXPECT_FALSE(game.Window()->IsCutscenePlaying());
     std::unique_ptr<qe::scripts::CCommandBase> command = RunCommand(game, "cut_scene", {"no_such_cutscene"});
@@ -216,9 +210,9 @@ TEST(CutscenePlayerTest, WindingTheClockPlaysTheCutsceneBeforeTheNextLevel)
     game.AskForWindow();
     ASSERT_TRUE(game.Start());
     game::CGameWindow& window = *game.Window();
-    PlayUntilIdle(game);
+    game.PlayUntilIdle();
     window.OpenScene("l1_hall", false, false);
-    PlayUntilIdle(game);
+    game.PlayUntilIdle();
     qe::CScene* hall = window.GetSceneStack().GetMainView().GetScene();
     ASSERT_TRUE(hall);
     ASSERT_TRUE(hall->OnClick(mv::core::CPoint(725, 300), "l1_cabinet/crank"));
@@ -249,11 +243,11 @@ TEST(CutscenePlayerTest, QuittingDuringTheCutsceneRestartsBeforeTheStepThatPlaye
     const auto windClock = [](CDemoGame& game)
     {
         game::CGameWindow& window = *game.Window();
-        PlayUntilIdle(game);
+        game.PlayUntilIdle();
         if (!(window.GetSceneStack().GetMainView().GetScene()->GetName() == "l1_hall"))
         {
             window.OpenScene("l1_hall", false, false);
-            PlayUntilIdle(game);
+            game.PlayUntilIdle();
         }
         EXPECT_TRUE(window.StoreState());
         window.GetSceneStack().GetMainView().GetScene()->OnClick(mv::core::CPoint(725, 300),

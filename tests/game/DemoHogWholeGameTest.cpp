@@ -36,7 +36,7 @@ protected:
     {
         m_Game.AskForWindow();
         ASSERT_TRUE(m_Game.Start());
-        PlayUntilIdle();
+        m_Game.PlayUntilIdle();
     }
 
     game::CGameWindow& Window() { return *m_Game.Window(); }
@@ -49,18 +49,12 @@ protected:
         return scene ? scene->GetName().CStr() : "";
     }
 
-    void PlayUntilIdle()
-    {
-        for (int i = 0; i < 300 && Window().GetLevel()->IsScriptBusy(); ++i)
-            m_Game.Step(20);
-    }
-
     // Walks through a scene exit with a click and waits for the fade and the scene's scripts.
     void WalkTo(const CPoint& exit, const std::string& scene)
     {
         m_Game.PlayerClick(exit.x, exit.y);
         m_Game.StepFor(800);
-        PlayUntilIdle();
+        m_Game.PlayUntilIdle();
         ASSERT_EQ(MainScene(), scene);
     }
 
@@ -68,7 +62,7 @@ protected:
     {
         Window().OpenScene(from.c_str(), false, false);
         m_Game.StepFor(100);
-        PlayUntilIdle();
+        m_Game.PlayUntilIdle();
         WalkTo(exit, scene);
         ASSERT_NE(game::CHog::GetCurrent(), nullptr);
         ASSERT_EQ(Window().GetHud().GetState(), game::CGameHud::StateHog);
@@ -133,7 +127,7 @@ protected:
         const mv::core::CRect button = List().GetRewardPanel().GetButtonRect();
         ClickAndWait(CPoint(button.x + button.width / 2, button.y + button.height / 2), 1200);
         m_Game.StepFor(800);
-        PlayUntilIdle();
+        m_Game.PlayUntilIdle();
         EXPECT_EQ(MainScene(), previous);
         EXPECT_NE(Window().GetHud().GetState(), game::CGameHud::StateHog);
     }
@@ -173,7 +167,7 @@ TEST_F(CDemoHogWholeGameTest, TheShedListsItsDuplicatesOnceAndFindsItsItemsByThe
 {
     ASSERT_TRUE(Window().StartLevel("level_2", nullptr));
     m_Game.StepFor(100);
-    PlayUntilIdle();
+    m_Game.PlayUntilIdle();
     EnterHogScene("l2_workshop", CPoint(60, 430), "l2_shed");
     // Ten finds in the shed and two in the drawer; the two coins share one line.
     EXPECT_EQ(List().GetMainCount(), 10);

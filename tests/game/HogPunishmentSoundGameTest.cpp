@@ -22,23 +22,6 @@ namespace
 
 using mvtest::CDemoGame;
 
-void PlayUntilIdle(CDemoGame& game)
-{
-    for (int i = 0; i < 300 && game.Window()->GetLevel()->IsScriptBusy(); ++i)
-        game.Step(20);
-}
-
-// The sound device plays in real time: frames go on for `seconds` of the wall clock.
-void PlayFor(CDemoGame& game, double seconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end)
-    {
-        game.Step(20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
-
 TEST(HogPunishmentSoundGameTest, TheFifthFastMisclickSoundsTheWarningOnce)
 {
     const std::string output = mvtest::UseWaveOutput();
@@ -46,19 +29,19 @@ TEST(HogPunishmentSoundGameTest, TheFifthFastMisclickSoundsTheWarningOnce)
         CDemoGame game;
         game.AskForWindow();
         ASSERT_TRUE(game.Start());
-        PlayUntilIdle(game);
+        game.PlayUntilIdle();
         game::CProfileManager::Instance()->SetDifficulty(2);
         game::CGameWindow& window = *game.Window();
         window.OpenScene("l1_attic", false, false);
         game.StepFor(800);
-        PlayUntilIdle(game);
+        game.PlayUntilIdle();
         game::CHog* hog = game::CHog::GetCurrent();
         ASSERT_NE(hog, nullptr);
         mv::sound::CAudioManager& audio = mv::sound::CAudioManager::Instance();
         audio.SetGroupVolume(mv::core::CFixedString("music"), 0.0f);
         audio.SetGroupVolume(mv::core::CFixedString("ambience"), 0.0f);
         audio.StopAll();
-        PlayFor(game, 1.5);
+        game.PlayRealTime(1.5);
         ASSERT_FALSE(hog->GetItemList().IsPunishing());
         // Five presses on bare wall, 100 ms apart.
         for (int i = 0; i < 5; ++i)
@@ -67,7 +50,7 @@ TEST(HogPunishmentSoundGameTest, TheFifthFastMisclickSoundsTheWarningOnce)
             game.StepFor(100);
         }
         ASSERT_TRUE(hog->GetItemList().IsPunishing());
-        PlayFor(game, 1.0);
+        game.PlayRealTime(1.0);
         audio.StopAll();
         game.Quit();
         mv::sound::CAudioManager::DestroyInstance();
