@@ -227,9 +227,9 @@ TEST_F(KeypointPlaybackTest, StoppedClipSoughtToAKeypointShowsThatKeypoint)
     CClip clip;
     CClipObject* object = Start(clip, "steps");
     clip.Stop();
-    const std::vector<std::pair<int, float>> cases = {
-        {0, 0.0f}, {499, 0.0f}, {500, 50.0f}, {999, 50.0f}, {1000, 100.0f}, {1500, 150.0f}, {2000, 200.0f},
-        {2500, 200.0f}};
+    const std::vector<std::pair<int, float>> cases = {{0, 0.0f},      {499, 0.0f},    {500, 50.0f},
+                                                      {999, 50.0f},   {1000, 100.0f}, {1500, 150.0f},
+                                                      {2000, 200.0f}, {2500, 200.0f}};
     for (const auto& [time, x] : cases)
     {
         clip.Seek(time);

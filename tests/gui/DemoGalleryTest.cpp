@@ -116,7 +116,8 @@ TEST(DemoGallery, EveryButtonTemplateCentresItsCaption)
     int captioned = 0;
     for (SettingsGroupPtr look = looks->GetFirstChild(); look; look = look->GetNextSibling())
     {
-        if (std::string(look->GetName().CStr()) != "button_template" || look->GetAttribute("label_template").empty())
+        if (std::string(look->GetName().CStr()) != "button_template" ||
+            look->GetAttribute("label_template").empty())
             continue;
         const std::string id = look->GetAttribute("id");
         bench.m_Images.m_Textures[look->GetAttribute("image")] = mv::core::CPointF(400.0f, 50.0f);
