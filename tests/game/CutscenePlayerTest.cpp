@@ -8,18 +8,22 @@
 #include "game/shell/GameWindow.h"
 #include "gui/InputRouter.h"
 #include "gui/Widget.h"
+#include "platform/FileOps.h"
 #include "platform/WindowsMessages.h"
 #include "quest/Level.h"
 #include "quest/Scene.h"
 #include "quest/ScriptRecords.h"
 #include "quest/scripts/CommandBase.h"
 #include "quest/scripts/CommandFactory.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 #include "tools/lib/FilmPattern.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 namespace
 {
@@ -183,6 +187,51 @@ TEST(CutscenePlayerTest, EachVideoEndsAfterItsDurationAndTheCutsceneAfterTheLast
     EXPECT_TRUE(window.IsCutscenePlaying());
     game.StepFor(400);
     EXPECT_FALSE(window.IsCutscenePlaying());
+}
+
+// A cutscenes file of its own, read from a folder of its own; the videos it names are looked for in
+// the game's data as usual.
+std::unique_ptr<game::CCutscenePlayer> PlayerWithCutscenes(const std::string& xml)
+{
+    mvtest::CTempDir folder;
+    folder.Write("properties/cutscenes.xml", xml);
+    std::string data;
+    plat::GetCurrentFolder(data);
+    plat::SetCurrentFolder(folder.Path().string());
+    auto player = std::make_unique<game::CCutscenePlayer>();
+    plat::SetCurrentFolder(data);
+    return player;
+}
+
+size_t CountOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+TEST(CutscenePlayerTest, AVideoThatCannotOpenIsReportedOnceAndTheCutsceneGoesOn)
+{
+    CDemoGame game;
+    game.AskForWindow();
+    ASSERT_TRUE(game.Start());
+    PlayUntilIdle(game);
+    mvtest::CLogCapture log;
+    std::unique_ptr<game::CCutscenePlayer> player = PlayerWithCutscenes(R"(<?xml version="1.0"?><cutscenes>
+        <cutscene id="broken"><video path="video/no_such_video.webm" enable_skip="true"/>
+        <video path="video/no_such_colour.ogv" path_alpha="video/no_such_mask.ogv"/></cutscene></cutscenes>)");
+    player->Init(game.Window());
+    player->Start("broken");
+    EXPECT_TRUE(player->IsPlaying());
+    EXPECT_EQ(player->GetVideo(), nullptr);
+    player->Skip();
+    EXPECT_EQ(player->GetCurrentVideo(), 1);
+    // One error message for each video that failed, naming its files.
+    const std::string lines = log.Text();
+    EXPECT_EQ(CountOf(lines, "[message]"), 2u) << lines;
+    EXPECT_EQ(CountOf(lines, "message: Can't load opaque WebM video: video/no_such_video.webm"), 1u);
+    EXPECT_EQ(CountOf(lines, "'video/no_such_colour.ogv' and 'video/no_such_mask.ogv'"), 1u);
 }
 
 TEST(CutscenePlayerTest, AnUnknownCutscenePlaysNothing)
