@@ -271,8 +271,7 @@ TEST(MainMenuTest, AnUnreadableSaveNamesThePlayerAsPlainTextAndStartsANewGameOnO
         CDemoGame game(player.Path());
         game.AskForWindow();
         ASSERT_TRUE(game.Start());
-        for (int i = 0; i < 200 && game.Window()->GetLevel()->IsScriptBusy(); ++i)
-            game.Step(20);
+        game.PlayUntilIdle();
         EXPECT_TRUE(game.Window()->StoreState());
         game.Quit();
     }
