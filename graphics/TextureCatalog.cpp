@@ -6,8 +6,8 @@
 #include "core/StringBlock.h"
 #include "graphics/TextureCatalogBuilder.h"
 #include "graphics/TextureInfo.h"
+#include "platform/FileOps.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -249,23 +249,10 @@ bool CTextureCatalog::SaveDump(const char* path) const
 {
     if (!OwnsBlob() || path == nullptr)
         return false;
-    const std::string temporary = std::string(path) + ".tmp";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr)
-    {
-        core::CLog::Instance().Write(kChannel, 3, "Cannot create the textures bindump \"%s\"", path);
-        return false;
-    }
-    bool written = std::fwrite(m_Blob, 1, m_Size, file) == m_Size;
-    written = std::fflush(file) == 0 && written;
-    written = std::fclose(file) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), path) != 0)
-    {
-        core::CLog::Instance().Write(kChannel, 3, "Cannot write the textures bindump \"%s\"", path);
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    if (plat::WriteFileAtomic(path, m_Blob, m_Size))
+        return true;
+    core::CLog::Instance().Write(kChannel, 3, "Cannot write the textures bindump \"%s\"", path);
+    return false;
 }
 
 void CTextureCatalog::Clear()

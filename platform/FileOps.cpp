@@ -12,6 +12,40 @@
 namespace plat
 {
 
+namespace
+{
+
+// A new file beside `to` (named after it, never an existing one), open for writing; null when none
+// can be made.
+FILE* OpenTemporaryBeside(const std::string& to, std::string& temporary)
+{
+    temporary = to + ".XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0)
+        return nullptr;
+    FILE* file = fdopen(fd, "wb");
+    if (!file)
+    {
+        close(fd);
+        unlink(temporary.c_str());
+    }
+    return file;
+}
+
+// The temporary, when all of it was written, flushed to the disk and renamed over `to`; otherwise
+// removed, leaving `to` as it was.
+bool CommitTemporary(FILE* file, const std::string& temporary, const std::string& to, bool written)
+{
+    written = FlushToDisk(file) && written;
+    written = fclose(file) == 0 && written;
+    if (written && RenameFile(temporary, to))
+        return true;
+    unlink(temporary.c_str());
+    return false;
+}
+
+} // namespace
+
 bool ListFolder(const std::string& folder, std::vector<SFolderEntry>& entries)
 {
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
@@ -96,13 +130,10 @@ bool CopyFileAtomic(const std::string& from, const std::string& to)
     FILE* source = fopen(from.c_str(), "rb");
     if (!source)
         return false;
-    std::string temporary = to + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    FILE* target = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+    std::string temporary;
+    FILE* target = OpenTemporaryBeside(to, temporary);
     if (!target)
     {
-        if (fd >= 0)
-            close(fd);
         fclose(source);
         return false;
     }
@@ -116,15 +147,18 @@ bool CopyFileAtomic(const std::string& from, const std::string& to)
         if (got < sizeof(buffer) || !copied)
             break;
     }
-    copied = copied && !ferror(source) && FlushToDisk(target);
+    copied = copied && !ferror(source);
     fclose(source);
-    copied = fclose(target) == 0 && copied;
-    if (!copied || !RenameFile(temporary, to))
-    {
-        unlink(temporary.c_str());
+    return CommitTemporary(target, temporary, to, copied);
+}
+
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size)
+{
+    std::string temporary;
+    FILE* file = OpenTemporaryBeside(path, temporary);
+    if (!file)
         return false;
-    }
-    return true;
+    return CommitTemporary(file, temporary, path, fwrite(data, 1, size, file) == size);
 }
 
 std::string GetExecutablePath()

@@ -39,6 +39,9 @@ bool SyncFile(const std::string& path);
 // file beside `to`, is flushed to the disk and renamed into place. False (and `to` untouched) on
 // any failure.
 bool CopyFileAtomic(const std::string& from, const std::string& to);
+// The bytes as the whole of `path`, written the same way: never seen half written, and `path`
+// untouched on any failure.
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
 
 // The running program's file (UTF-8 absolute path), and the folder that holds it; empty when the
 // system does not say.

@@ -2,8 +2,7 @@
 
 #include "core/FileSystem.h"
 #include "core/Log.h"
-
-#include <cstdio>
+#include "platform/FileOps.h"
 
 namespace qe
 {
@@ -23,22 +22,10 @@ bool ReadDataFile(const char* name, std::vector<uint8_t>& bytes)
 
 bool WriteImageFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    const std::string temporary = path + ".tmp";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file)
-    {
-        mv::core::CLog::Instance().Write("quest", 3, "cannot write %s", path.c_str());
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        std::remove(temporary.c_str());
-        mv::core::CLog::Instance().Write("quest", 3, "cannot write %s", path.c_str());
-        return false;
-    }
-    return true;
+    if (plat::WriteFileAtomic(path, bytes.data(), bytes.size()))
+        return true;
+    mv::core::CLog::Instance().Write("quest", 3, "cannot write %s", path.c_str());
+    return false;
 }
 
 } // namespace qe

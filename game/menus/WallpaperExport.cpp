@@ -1,7 +1,6 @@
 #include "game/menus/WallpaperExport.h"
 
 #include "core/FileSystem.h"
-#include "core/Files.h"
 #include "core/Log.h"
 #include "core/Path.h"
 #include "platform/FileOps.h"
@@ -42,25 +41,6 @@ private:
     const void* m_Data = nullptr;
 };
 
-// Written beside the target, flushed and renamed into place, so that the desktop never reads half
-// a picture.
-bool WriteWhole(const std::u16string& path, const uint8_t* data, size_t size)
-{
-    const std::u16string temporary = path + u".tmp";
-    FILE* file = mv::core::OpenFileW(temporary.c_str(), u"wb");
-    if (!file)
-        return false;
-    const bool written = fwrite(data, size, 1, file) == 1 && plat::FlushToDisk(file);
-    const bool closed = fclose(file) == 0;
-    if (!written || !closed ||
-        !plat::RenameFile(mv::core::ToDiskPath(temporary.c_str()), mv::core::ToDiskPath(path.c_str())))
-    {
-        mv::core::RemoveFileW(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 std::u16string GetWallpaperPath(const std::u16string& userDataFolder)
@@ -79,7 +59,8 @@ bool ExportWallpaper(int number, const std::u16string& userDataFolder)
         return false;
     }
     const std::u16string path = GetWallpaperPath(userDataFolder);
-    if (!WriteWhole(path, bitmap.Data(), bitmap.Size()))
+    // Written whole or not at all, so that the desktop never reads half a picture.
+    if (!plat::WriteFileAtomic(mv::core::ToDiskPath(path.c_str()), bitmap.Data(), bitmap.Size()))
     {
         mv::core::CLog::Instance().Write(kChannel, 2, "the wallpaper could not be written to the user-data folder");
         return false;

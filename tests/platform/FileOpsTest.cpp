@@ -41,6 +41,21 @@ TEST(FileOpsTest, AFailedCopyLeavesTheTargetAsItWas)
     EXPECT_FALSE(plat::CopyFileAtomic(dir.File("save.dat"), dir.File("no/such/folder.bak")));
 }
 
+TEST(FileOpsTest, AtomicWriteReplacesTheFileWholeOrLeavesItAsItWas)
+{
+    mvtest::CTempDir dir;
+    dir.Write("dump.bin", "old dump");
+    const std::string bytes(200000, 'd');
+    ASSERT_TRUE(plat::WriteFileAtomic(dir.File("dump.bin"), bytes.data(), bytes.size()));
+    EXPECT_EQ(mvtest::ReadFileBytes(dir.File("dump.bin")), bytes);
+    // A file that cannot be made leaves nothing behind.
+    EXPECT_FALSE(plat::WriteFileAtomic(dir.File("no/such/folder.bin"), bytes.data(), bytes.size()));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, (std::vector<std::string>{"dump.bin"}));
+}
+
 TEST(FileOpsTest, TheExecutablePathNamesThisTestProgram)
 {
     const std::string path = plat::GetExecutablePath();
