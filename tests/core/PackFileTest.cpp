@@ -4,6 +4,7 @@
 #include "core/StringBlock.h"
 
 #include "tests/support/TempDir.h"
+#include "tools/lib/LittleEndian.h"
 #include "tools/lib/PackBuilder.h"
 
 #include <gtest/gtest.h>
@@ -30,11 +31,7 @@ std::string BuildPack(const std::vector<std::pair<std::string, std::string>>& fi
     return pack;
 }
 
-void PutU32(std::string& bytes, size_t at, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
+using mvtools::PutU32;
 
 uint32_t GetU32(const std::string& bytes, size_t at)
 {

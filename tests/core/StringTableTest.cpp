@@ -4,6 +4,7 @@
 #include "core/TextConversion.h"
 
 #include "tests/support/TempDir.h"
+#include "tools/lib/LittleEndian.h"
 #include "tools/lib/StringTableWriter.h"
 
 #include <gtest/gtest.h>
@@ -167,11 +168,7 @@ struct CorruptCase
     void (*corrupt)(std::string& bytes);
 };
 
-void PutU32(std::string& bytes, size_t at, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<char>(value >> (8 * i));
-}
+using mvtools::PutU32;
 
 TEST(StringTable, CorruptBinaryFormsAreRejected)
 {
