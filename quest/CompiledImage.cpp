@@ -29,7 +29,8 @@ bool CCompiledImage::Load()
     mv::core::CSettings document;
     if (!document.LoadXml(m_XmlFile))
     {
-        mv::core::CLog::Instance().Write("quest", 3, "neither %s nor %s could be read", m_DumpFile, m_XmlFile);
+        mv::core::CLog::Instance().Write("quest", 3, "neither %s nor %s could be read", m_DumpFile,
+                                         m_XmlFile);
         return false;
     }
     return BuildFromXml(*document.GetFirstChildOrEmpty());

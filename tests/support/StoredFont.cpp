@@ -26,8 +26,8 @@ bool CStoredFont::Load(const void* bytes, size_t size)
 
 bool CStoredFont::AttachTexture(const mvtools::FontMakerResult& made)
 {
-    mv::graphics::CSurface* surface =
-        mv::graphics::CTextureManager::Instance().CreateSurface(uint16_t(made.m_Width), uint16_t(made.m_Height));
+    mv::graphics::CSurface* surface = mv::graphics::CTextureManager::Instance().CreateSurface(
+        uint16_t(made.m_Width), uint16_t(made.m_Height));
     if (surface == nullptr || !surface->UploadPixels(made.m_Pixels.data()))
         return false;
     m_Texture = std::make_unique<mv::graphics::CTexture>(surface);

@@ -1,8 +1,8 @@
 #include "tools/lib/FontMaker.h"
 
 #include "core/TextConversion.h"
-#include "tools/lib/FileBytes.h"
 #include "graphics/FontBuilder.h"
+#include "tools/lib/FileBytes.h"
 
 #include <algorithm>
 #include <cstdio>
