@@ -140,6 +140,9 @@ void ComeIntoTheQuietHall(CDemoGame& game)
     ASSERT_EQ(Hud(game).GetInventory()->GetCount(), 1u) << "the coin";
     game.Window()->OpenScene("l1_hall", false, false);
     Idle(game);
+    // The map knows a place on its second page too, so that its arrow can turn there.
+    Hud(game).GetMap()->OnSceneOpened("DRIVER");
+    Hud(game).GetMap()->OnSceneOpened("HOUSE_ENTER");
     // The sounds of the garden and the mailbox die away.
     Listen(game, 2.0);
 }
@@ -194,6 +197,10 @@ std::vector<SPanelUse> PanelsInTheHouse()
          [](CDemoGame& g) { return Closeups(g) == 0; }, kCloseupOpenClose},
         {"the map opens", [](CDemoGame& g) { g.PlayerClick(100, 740); },
          [](CDemoGame& g) { return Hud(g).GetState() == CGameHud::StateMap; }, kMapOpen},
+        {"the map's right arrow turns to its second page", [](CDemoGame& g) { g.PlayerClick(948, 45); },
+         [](CDemoGame& g) { return Hud(g).GetMap()->GetShownPage() == 1; }, kMapButton},
+        {"its left arrow does nothing there", [](CDemoGame& g) { g.PlayerClick(407, 38); },
+         [](CDemoGame& g) { return Hud(g).GetMap()->GetShownPage() == 1; }, kSilence},
         {"the map closes", [](CDemoGame& g) { g.PlayerClick(1310, 40); },
          [](CDemoGame& g) { return Hud(g).GetState() == CGameHud::StatePlay; }, kMapOpen},
         {"the laboratory adds a note", [](CDemoGame& g) { g.PlayerClick(935, 125); },
@@ -254,7 +261,13 @@ void CheckHeard(const mvtest::SWave& wave, const std::vector<SHeard>& heard, dou
             quietFrom = at(h.until);
             continue;
         }
-        ASSERT_GE(onset, from + sound.lead);
+        if (onset < 0.0)
+        {
+            ADD_FAILURE() << "not heard";
+            quietFrom = at(h.until);
+            continue;
+        }
+        EXPECT_GE(onset, from + sound.lead);
         EXPECT_LE(onset, to + sound.lead);
         if (sound.pitch > 0.0)
             EXPECT_GT(wave.ToneShare(onset, onset + 0.04, sound.pitch), 0.6) << "pitch " << sound.pitch;
