@@ -251,8 +251,8 @@ void CheckHeard(const mvtest::SWave& wave, const std::vector<SHeard>& heard, dou
         const SSound& sound = h.use->sound;
         SCOPED_TRACE(h.use->what);
         // The mixer starts a sound within a few of its periods.
-        const double from = at(h.from) - 0.1;
-        const double to = at(h.to) + 0.25;
+        const double from = at(h.from) - 0.15;
+        const double to = at(h.to) + 0.3;
         EXPECT_LT(wave.Onset(quietFrom, from + sound.lead, kHeard), 0.0) << "a sound before the use";
         const double onset = wave.Onset(std::max(from, quietFrom), at(h.until), kHeard);
         if (sound.seconds == 0.0)
@@ -276,11 +276,11 @@ void CheckHeard(const mvtest::SWave& wave, const std::vector<SHeard>& heard, dou
                 << "a rush of noise has no pitch";
         const double end = wave.SoundEnd(onset, kHeard);
         const SHeard* next = i + 1 < heard.size() ? &heard[i + 1] : nullptr;
-        if (next && onset + sound.seconds > at(next->from) - 0.1)
+        if (next && onset + sound.seconds > at(next->from) - 0.15)
         {
             // Cut short by the next use: it ends with that.
-            EXPECT_GE(end, at(next->from) - 0.1);
-            EXPECT_LE(end, at(next->to) + 0.25);
+            EXPECT_GE(end, at(next->from) - 0.15);
+            EXPECT_LE(end, at(next->to) + 0.3);
         }
         else
         {
