@@ -240,55 +240,66 @@ std::vector<SPanelUse> PanelsInTheHouse()
     };
 }
 
-// Where each use's sound starts and ends in the recording, against where it should.
-void CheckHeard(const mvtest::SWave& wave, const std::vector<SHeard>& heard, double closedAt)
+// The recording against the wall clock: it ended when the device closed at `closedAt`.
+struct SRecording
 {
-    const auto at = [&](double wall) { return wave.Seconds() - (closedAt - wall); };
-    double quietFrom = at(heard.front().from) - 1.0;
+    const mvtest::SWave& wave;
+    double closedAt;
+
+    double At(double wall) const { return wave.Seconds() - (closedAt - wall); }
+};
+
+// A sound heard from `onset`: its pitch (or none) and its end, after its own length or with the
+// next use when that cuts it short.
+double CheckSound(const SRecording& recording, const SSound& sound, double onset, const SHeard* next)
+{
+    const mvtest::SWave& wave = recording.wave;
+    if (sound.pitch > 0.0)
+        EXPECT_GT(wave.ToneShare(onset, onset + 0.04, sound.pitch), 0.6) << "pitch " << sound.pitch;
+    else
+        EXPECT_LT(wave.ToneShare(onset, onset + 0.08, wave.Frequency(onset, onset + 0.08)), 0.4)
+            << "a rush of noise has no pitch";
+    const double end = wave.SoundEnd(onset, kHeard);
+    if (next && onset + sound.seconds > recording.At(next->from) - 0.15)
+    {
+        EXPECT_GE(end, recording.At(next->from) - 0.15);
+        EXPECT_LE(end, recording.At(next->to) + 0.3);
+    }
+    else
+    {
+        // A swell is heard a little shorter than its file, quiet as it starts and ends.
+        EXPECT_GE(end - onset, sound.seconds - 0.07);
+        EXPECT_LE(end - onset, sound.seconds + 0.04);
+    }
+    return end;
+}
+
+// Each use's sound starts in its window and nothing sounds between two uses. The mixer starts a
+// sound within a few of its periods, and may run a little behind on a busy machine.
+void CheckHeard(const SRecording& recording, const std::vector<SHeard>& heard)
+{
+    const mvtest::SWave& wave = recording.wave;
+    double quietFrom = recording.At(heard.front().from) - 1.0;
     for (size_t i = 0; i < heard.size(); ++i)
     {
         const SHeard& h = heard[i];
         const SSound& sound = h.use->sound;
         SCOPED_TRACE(h.use->what);
-        // The mixer starts a sound within a few of its periods.
-        const double from = at(h.from) - 0.15;
-        const double to = at(h.to) + 0.3;
-        EXPECT_LT(wave.Onset(quietFrom, from + sound.lead, kHeard), 0.0) << "a sound before the use";
-        const double onset = wave.Onset(std::max(from, quietFrom), at(h.until), kHeard);
-        if (sound.seconds == 0.0)
+        const double from = recording.At(h.from) - 0.15 + sound.lead;
+        const double to = recording.At(h.to) + 0.3 + sound.lead;
+        EXPECT_LT(wave.Onset(quietFrom, from, kHeard), 0.0) << "a sound before the use";
+        const double onset =
+            wave.Onset(std::max(from - sound.lead, quietFrom), recording.At(h.until), kHeard);
+        if (sound.seconds == 0.0 || onset < 0.0)
         {
-            EXPECT_LT(onset, 0.0) << "a sound after a silent use";
-            quietFrom = at(h.until);
+            EXPECT_EQ(onset < 0.0, sound.seconds == 0.0)
+                << (onset < 0.0 ? "not heard" : "heard after a silent use");
+            quietFrom = recording.At(h.until);
             continue;
         }
-        if (onset < 0.0)
-        {
-            ADD_FAILURE() << "not heard";
-            quietFrom = at(h.until);
-            continue;
-        }
-        EXPECT_GE(onset, from + sound.lead);
-        EXPECT_LE(onset, to + sound.lead);
-        if (sound.pitch > 0.0)
-            EXPECT_GT(wave.ToneShare(onset, onset + 0.04, sound.pitch), 0.6) << "pitch " << sound.pitch;
-        else
-            EXPECT_LT(wave.ToneShare(onset, onset + 0.08, wave.Frequency(onset, onset + 0.08)), 0.4)
-                << "a rush of noise has no pitch";
-        const double end = wave.SoundEnd(onset, kHeard);
-        const SHeard* next = i + 1 < heard.size() ? &heard[i + 1] : nullptr;
-        if (next && onset + sound.seconds > at(next->from) - 0.15)
-        {
-            // Cut short by the next use: it ends with that.
-            EXPECT_GE(end, at(next->from) - 0.15);
-            EXPECT_LE(end, at(next->to) + 0.3);
-        }
-        else
-        {
-            // A swell is heard a little shorter than its file, quiet as it starts and ends.
-            EXPECT_GE(end - onset, sound.seconds - 0.07);
-            EXPECT_LE(end - onset, sound.seconds + 0.04);
-        }
-        quietFrom = end;
+        EXPECT_GE(onset, from);
+        EXPECT_LE(onset, to);
+        quietFrom = CheckSound(recording, sound, onset, i + 1 < heard.size() ? &heard[i + 1] : nullptr);
     }
 }
 
@@ -313,7 +324,7 @@ TEST(HudSoundsGameTest, EachPanelIsHeardWhenItIsUsedAndNothingBetween)
     }
     mvtest::SWave wave;
     ASSERT_TRUE(mvtest::ReadWave(output, wave));
-    CheckHeard(wave, heard, closedAt);
+    CheckHeard(SRecording{wave, closedAt}, heard);
 }
 
 } // namespace
