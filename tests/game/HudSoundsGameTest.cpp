@@ -84,24 +84,11 @@ struct SHeard
     double until = 0.0;
 };
 
-void Idle(CDemoGame& game)
-{
-    for (int i = 0; i < 300 && game.Window()->GetLevel()->IsScriptBusy(); ++i)
-        game.Step(20);
-}
-
 // One frame, at about the pace of the wall clock, which the sound device keeps.
 void Frame(CDemoGame& game)
 {
     game.Step(20);
-    std::this_thread::sleep_for(std::chrono::milliseconds(15));
-}
-
-void Listen(CDemoGame& game, double seconds)
-{
-    const double end = mvtest::WallSeconds() + seconds;
-    while (mvtest::WallSeconds() < end)
-        Frame(game);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 SHeard Use(CDemoGame& game, const SPanelUse& use)
@@ -116,7 +103,7 @@ SHeard Use(CDemoGame& game, const SPanelUse& use)
     heard.to = mvtest::WallSeconds();
     EXPECT_TRUE(use.done(game)) << use.what;
     const SSound& sound = use.sound;
-    Listen(game, use.listen > 0.0 ? use.listen : std::max(0.5, sound.lead + sound.seconds + 0.35));
+    game.PlayRealTime(use.listen > 0.0 ? use.listen : std::max(0.5, sound.lead + sound.seconds + 0.35));
     heard.until = mvtest::WallSeconds();
     return heard;
 }
@@ -126,25 +113,25 @@ SHeard Use(CDemoGame& game, const SPanelUse& use)
 void ComeIntoTheQuietHall(CDemoGame& game)
 {
     game::CProfileManager::Instance()->SetMusicVolume(0);
-    Idle(game);
+    game.PlayUntilIdle();
     const mv::core::CRect& hint = Hud(game).GetHintButton()->GetArea();
     game.PlayerClick(hint.x + 40, hint.y + 60);
     ASSERT_EQ(Hud(game).GetHintButton()->GetState(), game::CHintButton::StateActivation);
     game.Window()->OpenScene("l1_mailbox", false, true);
     game.StepFor(400);
     game.PlayerClick(593, 389);
-    Idle(game);
+    game.PlayUntilIdle();
     game.PlayerClick(803, 409);
-    Idle(game);
+    game.PlayUntilIdle();
     game.StepFor(1200);
     ASSERT_EQ(Hud(game).GetInventory()->GetCount(), 1u) << "the coin";
     game.Window()->OpenScene("l1_hall", false, false);
-    Idle(game);
+    game.PlayUntilIdle();
     // The map knows a place on its second page too, so that its arrow can turn there.
     Hud(game).GetMap()->OnSceneOpened("DRIVER");
     Hud(game).GetMap()->OnSceneOpened("HOUSE_ENTER");
     // The sounds of the garden and the mailbox die away.
-    Listen(game, 2.0);
+    game.PlayRealTime(2.0);
 }
 
 // Game time runs on to a tenth of a second before the hint is charged again.
