@@ -216,7 +216,7 @@ TEST(CutscenePlayerTest, AVideoThatCannotOpenIsReportedOnceAndTheCutsceneGoesOn)
     CDemoGame game;
     game.AskForWindow();
     ASSERT_TRUE(game.Start());
-    PlayUntilIdle(game);
+    game.PlayUntilIdle();
     mvtest::CLogCapture log;
     std::unique_ptr<game::CCutscenePlayer> player = PlayerWithCutscenes(R"(<?xml version="1.0"?><cutscenes>
         <cutscene id="broken"><video path="video/no_such_video.webm" enable_skip="true"/>
