@@ -337,7 +337,9 @@ void CClipObject::ProcessKeypoints(const CClipTransform& transform)
     ProcessWalk(now, transform);
 }
 
-// The state at `now` without loop or reverse mapping, sounds or events.
+// The state at `now` without loop or reverse mapping, sounds or events. Exactly at a keypoint's time
+// the object shows that keypoint, as a playing object does once it fires; between keypoints it holds
+// or blends from the earlier one.
 void CClipObject::ProcessStopped(int32_t now, const CClipTransform& transform)
 {
     const uint32_t n = GetKeypointCount();
@@ -347,24 +349,23 @@ void CClipObject::ProcessStopped(int32_t now, const CClipTransform& transform)
         ApplyKeypoint(k[0], -1, -1, now, transform);
         return;
     }
-    if (int64_t(now) > int64_t(k[n - 1].m_Time))
+    if (int64_t(now) < int64_t(k[0].m_Time))
+        return;
+    const int64_t last = k[n - 1].m_Time;
+    if (int64_t(now) >= last)
     {
-        Blend(k[n - 1], k[n - 1], 0.5f);
+        // Past the end the last keypoint's values stay, without its control flags.
+        Blend(k[n - 1], k[n - 1], int64_t(now) > last ? 0.5f : 0.0f);
         ApplyKeypoint(m_KeypointState, -1, -1, now, transform);
         return;
     }
-    for (uint32_t i = 0; i + 1 < n; ++i)
-    {
-        const int64_t from = k[i].m_Time, to = k[i + 1].m_Time;
-        if (from <= now && now <= to)
-        {
-            const float t =
-                (k[i].m_Interpolate != 0 && to > from) ? float(now - from) / float(to - from) : 0.0f;
-            Blend(k[i], k[i + 1], t);
-            ApplyKeypoint(m_KeypointState, -1, -1, now, transform);
-            return;
-        }
-    }
+    uint32_t i = 0;
+    while (int64_t(k[i + 1].m_Time) <= now)
+        ++i;
+    const int64_t from = k[i].m_Time, to = k[i + 1].m_Time;
+    const float t = k[i].m_Interpolate != 0 ? float(now - from) / float(to - from) : 0.0f;
+    Blend(k[i], k[i + 1], t);
+    ApplyKeypoint(m_KeypointState, -1, -1, now, transform);
 }
 
 namespace

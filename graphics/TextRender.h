@@ -100,6 +100,7 @@ public:
     class WalkModuleCharPosCalculator;
     class WalkModuleHitTester;
     class WalkModuleTextSizeCalculator;
+    class WalkModuleRuleRender;
     class WalkModuleUnderlineRender;
     class WalkModuleStrikethroughRender;
 

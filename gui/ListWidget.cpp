@@ -107,13 +107,15 @@ void CListWidget::RemoveLine(uint32_t index)
     else if (m_Selected >= GetLineCount())
         SetSelectedIndex(GetLineCount() - 1, true);
     UpdateScrollBar();
-    LayoutLines();
 }
 
 void CListWidget::Clear()
 {
     ClearHover();
     m_Lines.clear();
+    // A kept index would select whichever row later comes to stand there; the caller refills and
+    // chooses again, so no event is sent.
+    m_Selected = -1;
     UpdateScrollBar();
 }
 
@@ -207,8 +209,14 @@ void CListWidget::LayoutLines()
 
 void CListWidget::UpdateScrollBar()
 {
-    if (!m_ScrollBar || m_Font == nullptr)
-        return;
+    if (m_ScrollBar && m_Font != nullptr)
+        FitScrollBar();
+    // Rows added to a list without a bar need their places too.
+    LayoutLines();
+}
+
+void CListWidget::FitScrollBar()
+{
     const CInsetsF insets = GetInsets();
     const core::CPointF size = GetSize();
     const float height = GetRowHeight();
@@ -233,7 +241,6 @@ void CListWidget::UpdateScrollBar()
         m_ScrollBar->SetTotal(count);
         m_ScrollBar->SetPageSize(static_cast<float>(TruncToInt(capacity)));
     }
-    LayoutLines();
 }
 
 void CListWidget::OnChildEvent(const char* eventName, CWidget* sender)

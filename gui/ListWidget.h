@@ -56,7 +56,7 @@ public:
     // Nothing without a font.
     void AddLine(const std::u16string& text);
     void RemoveLine(uint32_t index);
-    // Empties the rows; the selected index stays as it was and names no row until rows return.
+    // Empties the rows and the selection, silently.
     void Clear();
     int32_t GetLineCount() const { return static_cast<int32_t>(m_Lines.size()); }
     std::u16string GetLineText(uint32_t index) const;
@@ -83,7 +83,9 @@ public:
 
 private:
     void LayoutLines();
+    // Lays the rows out, after fitting the bar to them when there is one.
     void UpdateScrollBar();
+    void FitScrollBar();
     void UpdateLineColors();
     void ClearHover();
     // The first row under a point in list coordinates, or -1.

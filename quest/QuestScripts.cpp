@@ -1,10 +1,7 @@
 #include "quest/QuestScripts.h"
 
-#include "core/Log.h"
 #include "core/MessageBox.h"
-#include "core/Settings.h"
 #include "quest/Level.h"
-#include "quest/QuestFiles.h"
 #include "quest/ScriptImageBuilder.h"
 #include "quest/ScriptImageReader.h"
 #include "quest/scripts/LevelScripts.h"
@@ -18,68 +15,26 @@ CQuestScripts& CQuestScripts::Instance()
     return *scripts;
 }
 
-void CQuestScripts::Release()
+CQuestScripts::CQuestScripts() : CCompiledImage(kDumpFile, kXmlFile, CScriptImageReader::kMagic) {}
+
+void CQuestScripts::ClearRecords()
 {
-    m_Image.clear();
     m_Levels.clear();
-    m_BuiltHere = false;
 }
 
-bool CQuestScripts::Load()
+bool CQuestScripts::Compile(const mv::core::CSettingsGroup& document, std::vector<uint8_t>& image) const
 {
-    Release();
-    std::vector<uint8_t> dump;
-    if (ReadDataFile(kDumpFile, dump))
-        return LoadImage(dump.data(), dump.size());
-    mv::core::CSettings document;
-    if (!document.LoadXml(kXmlFile))
-    {
-        mv::core::CLog::Instance().Write("quest", 3, "neither %s nor %s could be read", kDumpFile, kXmlFile);
-        return false;
-    }
-    return BuildFromXml(*document.GetFirstChildOrEmpty());
+    return CScriptImageBuilder::Build(document, image);
 }
 
-bool CQuestScripts::LoadImage(const uint8_t* data, size_t size)
+bool CQuestScripts::ReadRecords(const std::vector<uint8_t>& image)
 {
-    Release();
-    const uint32_t magic = size >= 4 ? uint32_t(data[0]) | (uint32_t(data[1]) << 8) |
-                                           (uint32_t(data[2]) << 16) | (uint32_t(data[3]) << 24)
-                                     : 0;
-    if (magic != CScriptImageReader::kMagic)
-    {
-        mv::diag::ShowMessageBox("Error", "quest_script.bindump has incompatible version.");
-        return false;
-    }
-    return Adopt(std::vector<uint8_t>(data, data + size), false);
+    return CScriptImageReader::Read(image.data(), image.size(), m_Levels);
 }
 
-bool CQuestScripts::BuildFromXml(const mv::core::CSettingsGroup& document)
+void CQuestScripts::ShowVersionMessage(uint32_t) const
 {
-    Release();
-    std::vector<uint8_t> image;
-    if (!CScriptImageBuilder::Build(document, image))
-        return false;
-    return Adopt(std::move(image), true);
-}
-
-bool CQuestScripts::Adopt(std::vector<uint8_t> image, bool builtHere)
-{
-    if (!CScriptImageReader::Read(image.data(), image.size(), m_Levels))
-        return false;
-    m_Image = std::move(image);
-    m_BuiltHere = builtHere;
-    return true;
-}
-
-bool CQuestScripts::Save() const
-{
-    return SaveTo(kDumpFile);
-}
-
-bool CQuestScripts::SaveTo(const std::string& path) const
-{
-    return m_BuiltHere && WriteImageFile(path, m_Image);
+    mv::diag::ShowMessageBox("Error", "quest_script.bindump has incompatible version.");
 }
 
 const SLevelScriptRecord* CQuestScripts::FindLevel(std::string_view name) const

@@ -1,12 +1,9 @@
 #include "quest/QuestStructure.h"
 
-#include "core/FileSystem.h"
 #include "core/Log.h"
 #include "core/MessageBox.h"
-#include "core/Settings.h"
 #include "core/TimeSystem.h"
 #include "quest/Level.h"
-#include "quest/QuestFiles.h"
 #include "quest/QuestImageBuilder.h"
 #include "quest/QuestImageReader.h"
 #include "quest/QuestScripts.h"
@@ -20,77 +17,32 @@ CQuestStructure& CQuestStructure::Instance()
     return *structure;
 }
 
-CQuestStructure::CQuestStructure()
+CQuestStructure::CQuestStructure() : CCompiledImage(kDumpFile, kXmlFile, CQuestImageReader::kMagic)
 {
     mv::core::CTimeSystem::Instance().CreateGroup("qe_actions");
 }
 
-void CQuestStructure::Release()
+void CQuestStructure::ClearRecords()
 {
-    m_Image.clear();
     m_Levels.clear();
-    m_BuiltHere = false;
 }
 
-bool CQuestStructure::Load()
+bool CQuestStructure::Compile(const mv::core::CSettingsGroup& document, std::vector<uint8_t>& image) const
 {
-    Release();
-    std::vector<uint8_t> dump;
-    if (ReadDataFile(kDumpFile, dump))
-        return LoadImage(dump.data(), dump.size());
-    mv::core::CSettings document;
-    if (!document.LoadXml(kXmlFile))
-    {
-        mv::core::CLog::Instance().Write("quest", 3, "neither %s nor %s could be read", kDumpFile, kXmlFile);
-        return false;
-    }
-    return BuildFromXml(*document.GetFirstChildOrEmpty());
+    return CQuestImageBuilder::Build(document, image);
 }
 
-bool CQuestStructure::LoadImage(const uint8_t* data, size_t size)
+bool CQuestStructure::ReadRecords(const std::vector<uint8_t>& image)
 {
-    Release();
-    const uint32_t magic = size >= 4 ? uint32_t(data[0]) | (uint32_t(data[1]) << 8) |
-                                           (uint32_t(data[2]) << 16) | (uint32_t(data[3]) << 24)
-                                     : 0;
-    if (magic != CQuestImageReader::kMagic)
-    {
-        mv::diag::ShowMessageBoxF(
-            "Error",
-            "quest.bindump is corrupted or has incompatible version.Supported version %i, "
-            "version in bindump %i.\n",
-            2, int(magic >> 24));
-        return false;
-    }
-    return Adopt(std::vector<uint8_t>(data, data + size), false);
+    return CQuestImageReader::Read(image.data(), image.size(), m_Levels);
 }
 
-bool CQuestStructure::BuildFromXml(const mv::core::CSettingsGroup& document)
+void CQuestStructure::ShowVersionMessage(uint32_t magic) const
 {
-    Release();
-    std::vector<uint8_t> image;
-    if (!CQuestImageBuilder::Build(document, image))
-        return false;
-    return Adopt(std::move(image), true);
-}
-
-bool CQuestStructure::Adopt(std::vector<uint8_t> image, bool builtHere)
-{
-    if (!CQuestImageReader::Read(image.data(), image.size(), m_Levels))
-        return false;
-    m_Image = std::move(image);
-    m_BuiltHere = builtHere;
-    return true;
-}
-
-bool CQuestStructure::Save() const
-{
-    return SaveTo(kDumpFile);
-}
-
-bool CQuestStructure::SaveTo(const std::string& path) const
-{
-    return m_BuiltHere && WriteImageFile(path, m_Image);
+    mv::diag::ShowMessageBoxF("Error",
+                              "quest.bindump is corrupted or has incompatible version.Supported version %i, "
+                              "version in bindump %i.\n",
+                              2, int(magic >> 24));
 }
 
 const SLevelRecord* CQuestStructure::GetLevelRecord(int index) const

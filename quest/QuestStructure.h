@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quest/CompiledImage.h"
 #include "quest/QuestRecords.h"
 
 #include <cstdint>
@@ -22,29 +23,13 @@ class CSavableState;
 // The static description of every level, from "properties/quest.bindump" or, when there is no
 // dump, compiled from "properties/quest.xml". The image is copied and checked whole when it is
 // loaded; its records stay for the whole run, and levels, scenes and objects point into them.
-class CQuestStructure
+class CQuestStructure : public CCompiledImage
 {
 public:
     static constexpr const char* kDumpFile = "properties/quest.bindump";
     static constexpr const char* kXmlFile = "properties/quest.xml";
 
     static CQuestStructure& Instance();
-
-    CQuestStructure(const CQuestStructure&) = delete;
-    CQuestStructure& operator=(const CQuestStructure&) = delete;
-
-    // Drops what was loaded, then reads the dump or, when there is none, the XML.
-    bool Load();
-    // The image from a dump's bytes; a wrong version shows the version message, any other damage
-    // is logged; either leaves the structure empty.
-    bool LoadImage(const uint8_t* data, size_t size);
-    // Compiles the image from a quest document (built here).
-    bool BuildFromXml(const mv::core::CSettingsGroup& document);
-    void Release();
-
-    // Writes an image built from XML to the dump file; false for a loaded dump or an unwritable file.
-    bool Save() const;
-    bool SaveTo(const std::string& path) const;
 
     int GetLevelCount() const { return static_cast<int>(m_Levels.size()); }
     const SLevelRecord* GetLevelRecord(int index) const;
@@ -53,18 +38,16 @@ public:
     // record has the name or the level cannot be built.
     std::unique_ptr<CLevel> CreateLevel(const char* name, void* hostContext, CSavableState* owner) const;
 
-    const std::vector<uint8_t>& GetImage() const { return m_Image; }
-    bool IsBuiltHere() const { return m_BuiltHere; }
-
 private:
     CQuestStructure();
-    ~CQuestStructure() = default;
+    ~CQuestStructure() override = default;
 
-    bool Adopt(std::vector<uint8_t> image, bool builtHere);
+    void ClearRecords() override;
+    bool Compile(const mv::core::CSettingsGroup& document, std::vector<uint8_t>& image) const override;
+    bool ReadRecords(const std::vector<uint8_t>& image) override;
+    void ShowVersionMessage(uint32_t magic) const override;
 
-    std::vector<uint8_t> m_Image;
     std::vector<SLevelRecord> m_Levels;
-    bool m_BuiltHere = false;
 };
 
 // The quest engine's version banner.

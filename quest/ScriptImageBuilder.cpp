@@ -283,7 +283,10 @@ void CScriptImageBuilder::WriteEnvironment(const CSettingsGroup& block)
 void CScriptImageBuilder::WriteAutoAction(const CSettingsGroup& block)
 {
     m_Writer.WriteU16(CountOf(block, "unblock_inputs"));
-    m_Writer.WriteU16(HasTree(block, "commands") ? kAutoHasCommands : 0);
+    uint16_t flags = 0;
+    if (HasTree(block, "commands"))
+        flags |= kAutoHasCommands;
+    m_Writer.WriteU16(flags);
     m_Writer.WriteZeros(4);
     WriteTree(*block.GetChild("commands"));
     WriteGuids(*block.GetChild("unblock_inputs"));
@@ -351,7 +354,9 @@ void CScriptImageBuilder::WriteSceneEvent(const CSettingsGroup& block)
 {
     m_Writer.WriteFixedString(mv::core::CFixedString());
     m_Writer.WriteU16(CountOf(block, "unblock_inputs"));
-    uint16_t flags = HasTree(block, "commands") ? kSceneEventHasCommands : 0;
+    uint16_t flags = 0;
+    if (HasTree(block, "commands"))
+        flags |= kSceneEventHasCommands;
     if (block.GetAttribute("event") == "open")
         flags |= kSceneEventOpen;
     m_Writer.WriteU16(flags);

@@ -4,28 +4,16 @@
 #include "core/Settings.h"
 #include "core/SettingsGroup.h"
 #include "tools/lib/Canvas.h"
+#include "tools/lib/FileBytes.h"
 #include "tools/lib/ImageEncoder.h"
+#include "tools/lib/LittleEndian.h"
 #include "tools/lib/PictureBook.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace
 {
-
-void PutU16(std::string& out, uint32_t value)
-{
-    out += char(value & 0xFF);
-    out += char((value >> 8) & 0xFF);
-}
-
-void PutU32(std::string& out, uint32_t value)
-{
-    PutU16(out, value & 0xFFFF);
-    PutU16(out, value >> 16);
-}
 
 // A 24-bit bottom-up bitmap with the 40-byte info header.
 std::string EncodeBitmap(const mvtools::CCanvas& canvas)
@@ -35,20 +23,20 @@ std::string EncodeBitmap(const mvtools::CCanvas& canvas)
     const uint32_t rowBytes = (width * 3 + 3) & ~3u;
     const uint32_t headerBytes = 14 + 40;
     std::string out = "BM";
-    PutU32(out, headerBytes + rowBytes * height);
-    PutU32(out, 0);
-    PutU32(out, headerBytes);
-    PutU32(out, 40);
-    PutU32(out, width);
-    PutU32(out, height);
-    PutU16(out, 1);
-    PutU16(out, 24);
-    PutU32(out, 0);
-    PutU32(out, rowBytes * height);
-    PutU32(out, 2835);
-    PutU32(out, 2835);
-    PutU32(out, 0);
-    PutU32(out, 0);
+    mvtools::AppendU32(out, headerBytes + rowBytes * height);
+    mvtools::AppendU32(out, 0);
+    mvtools::AppendU32(out, headerBytes);
+    mvtools::AppendU32(out, 40);
+    mvtools::AppendU32(out, width);
+    mvtools::AppendU32(out, height);
+    mvtools::AppendU16(out, 1);
+    mvtools::AppendU16(out, 24);
+    mvtools::AppendU32(out, 0);
+    mvtools::AppendU32(out, rowBytes * height);
+    mvtools::AppendU32(out, 2835);
+    mvtools::AppendU32(out, 2835);
+    mvtools::AppendU32(out, 0);
+    mvtools::AppendU32(out, 0);
     for (uint32_t y = height; y-- > 0;)
     {
         const size_t rowStart = out.size();
@@ -73,11 +61,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: make_demo_bitmaps MANIFEST.xml OUT_FOLDER [CAPTION_FONT.ttf]\n");
         return 2;
     }
-    std::ifstream file(argv[1], std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
+    std::string text;
     mv::core::CSettings manifest;
-    if (!file || !manifest.LoadXmlText(text.str()))
+    if (!mvtools::ReadFileBytes(argv[1], text) || !manifest.LoadXmlText(text))
     {
         std::fprintf(stderr, "cannot read the picture manifest %s\n", argv[1]);
         return 1;

@@ -4,15 +4,13 @@
 // seconds), whoosh (seconds), wind (seconds), birds (seconds, seed), melody (notes, tempo).
 #include "core/Settings.h"
 #include "core/SettingsGroup.h"
-#include "tools/lib/ImageEncoder.h"
+#include "tools/lib/FileBytes.h"
 #include "tools/lib/SoundSynth.h"
 #include "tools/lib/VorbisWriter.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -75,11 +73,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: make_demo_sounds MANIFEST.xml OUT_FOLDER\n");
         return 2;
     }
-    std::ifstream file(argv[1], std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
+    std::string text;
     mv::core::CSettings manifest;
-    if (!file || !manifest.LoadXmlText(text.str()))
+    if (!mvtools::ReadFileBytes(argv[1], text) || !manifest.LoadXmlText(text))
     {
         std::fprintf(stderr, "make_demo_sounds: cannot read %s\n", argv[1]);
         return 1;

@@ -6,12 +6,12 @@
 // Defaults: 440 Hz, 1 s, amplitude 0.5, mono, 44,100 Hz, quality 0.4. A tone of a few
 // milliseconds fits in a single audio page; six channels give a file the game refuses.
 
+#include "tools/lib/FileBytes.h"
 #include "tools/lib/VorbisWriter.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -100,10 +100,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "make_ogg: cannot encode the tone\n");
         return 1;
     }
-    std::ofstream file(options.out, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file)
+    if (!mvtools::WriteFileBytes(options.out, bytes))
     {
         std::fprintf(stderr, "make_ogg: cannot write %s\n", options.out);
         return 1;

@@ -3,6 +3,7 @@
 //   make_pvr IN.png|IN.jpg OUT.pvr|OUT.pvrlzo
 #include "graphics/ImageDecoder.h"
 #include "graphics/ImageLib.h"
+#include "tools/lib/FileBytes.h"
 #include "tools/lib/ImageEncoder.h"
 #include "tools/lib/PvrWriter.h"
 

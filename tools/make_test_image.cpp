@@ -3,6 +3,7 @@
 //   make_test_image OUT.png WIDTH HEIGHT [rgba|rgb|grey|greyalpha|palette] [BITS] [interlaced]
 //   make_test_image OUT.jpg WIDTH HEIGHT [rgb|grey|cmyk] [QUALITY]
 // A palette image takes the pattern's first 16 columns modulo, so that it fits 256 colours.
+#include "tools/lib/FileBytes.h"
 #include "tools/lib/ImageEncoder.h"
 
 #include <cstdio>

@@ -12,13 +12,13 @@
 // file to its first BYTES bytes. --film paints a scene of the demo game's films (1 to 3) instead of
 // the codes.
 
+#include "tools/lib/FileBytes.h"
 #include "tools/lib/TheoraWriter.h"
 #include "tools/lib/WebmWriter.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 namespace
@@ -151,9 +151,7 @@ int main(int argc, char** argv)
     }
     if (args.truncate >= 0 && size_t(args.truncate) < bytes.size())
         bytes.resize(size_t(args.truncate));
-    std::ofstream file(args.out, std::ios::binary);
-    file.write(bytes.data(), std::streamsize(bytes.size()));
-    if (!file.good())
+    if (!mvtools::WriteFileBytes(args.out, bytes))
     {
         std::fprintf(stderr, "make_video: cannot write %s\n", args.out);
         return 1;

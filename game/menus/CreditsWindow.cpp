@@ -2,6 +2,7 @@
 
 #include "anim/Clip.h"
 #include "core/Settings.h"
+#include "game/menus/MenuTemplate.h"
 #include "game/minigames/DesignSize.h"
 #include "gui/ApplicationSettings.h"
 #include "gui/Widget.h"
@@ -59,7 +60,7 @@ void CCreditsWindow::OnOpen()
 void CCreditsWindow::Layout()
 {
     const mv::core::CPoint design = GetDesignSize();
-    if (mv::gui::CWidget* back = FindChild(mv::core::CAtom(mv::core::CFixedString("back_btn")), false).get())
+    if (mv::gui::CWidget* back = FindMenuChild(*this, "back_btn"))
         back->SetPosition(static_cast<float>(design.x) - kBackButtonRight, kBackButtonTop);
     if (m_Clip)
         m_Clip->SetPosition(mv::core::CPointF(design.x / 2.0f, design.y / 2.0f));

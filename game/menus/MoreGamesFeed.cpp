@@ -3,6 +3,7 @@
 #include "core/Files.h"
 #include "core/Log.h"
 #include "core/TextConversion.h"
+#include "game/menus/MenuTemplate.h"
 #include "game/menus/MoreGamesDialog.h"
 #include "game/menus/MoreGamesFeedParser.h"
 #include "game/minigames/DesignSize.h"
@@ -47,7 +48,7 @@ mv::gui::CWidget* FindButton(mv::gui::CBaseWindow* owner)
 {
     if (!owner)
         return nullptr;
-    return owner->FindChild(mv::core::CAtom(mv::core::CFixedString("more_games_button")), false).get();
+    return FindMenuChild(*owner, "more_games_button");
 }
 
 } // namespace

@@ -129,25 +129,17 @@ bool CCutscenePlayer::OpenNext()
     return true;
 }
 
-// Game time stands still while the video opens, so the first frame is not late.
+// Game time stands still while the video opens, so the first frame is not late. A video that fails
+// to open has been reported by the factory, with its files' names.
 void CCutscenePlayer::OpenVideo(const SVideo& video)
 {
     mv::core::CTimeSystem& time = mv::core::CTimeSystem::Instance();
     time.Pause(true);
     bool ok = false;
     if (!video.mask.empty())
-    {
         m_Video.reset(mv::graphics::CreateTranslucentVideo(video.path.c_str(), video.mask.c_str(), &ok));
-        if (!ok)
-            mv::diag::ShowMessageBoxF("Error", "Can't load video with alpha video: '%s' mask: '%s'.",
-                                      video.path.c_str(), video.mask.c_str());
-    }
     else
-    {
         m_Video.reset(mv::graphics::CreateOpaqueVideo(video.path.c_str(), &ok));
-        if (!ok)
-            mv::diag::ShowMessageBoxF("Error", "Can't load video '%s'.", video.path.c_str());
-    }
     if (ok)
         m_Video->SetLooping(false);
     else

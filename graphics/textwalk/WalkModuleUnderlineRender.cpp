@@ -1,22 +1,13 @@
 #include "graphics/textwalk/WalkModuleUnderlineRender.h"
 
-#include "core/Color.h"
-#include "core/PointF.h"
-#include "core/Rect.h"
 #include "graphics/Font.h"
-#include "graphics/Renderer.h"
 
 namespace mv::graphics
 {
 
-bool CTextRender::WalkModuleUnderlineRender::OnLine(Params& params, uint32_t, int32_t y, int32_t x,
-                                                    int32_t width)
+int CTextRender::WalkModuleUnderlineRender::GetRow(const CFont& font) const
 {
-    const float left = float(params.rect->x) + float(x);
-    const float lineY = float(params.rect->y) + float(y) + float(params.font->GetUnderlineRow());
-    const core::CColor colour = params.textColour ? *params.textColour : core::CColor();
-    m_Renderer->DrawLine(core::CPointF(left, lineY), core::CPointF(left + float(width), lineY), colour);
-    return true;
+    return font.GetUnderlineRow();
 }
 
 } // namespace mv::graphics

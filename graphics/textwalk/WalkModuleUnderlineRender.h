@@ -1,20 +1,15 @@
 #pragma once
 
-#include "graphics/TextRender.h"
+#include "graphics/textwalk/WalkModuleRuleRender.h"
 
 namespace mv::graphics
 {
 
 // A line under each line of text, below its baseline.
-class CTextRender::WalkModuleUnderlineRender : public CTextRender::WalkModule
+class CTextRender::WalkModuleUnderlineRender : public CTextRender::WalkModuleRuleRender
 {
-public:
-    void Setup(CRenderer& renderer) { m_Renderer = &renderer; }
-
-    bool OnLine(Params& params, uint32_t line, int32_t y, int32_t x, int32_t width) override;
-
-private:
-    CRenderer* m_Renderer = nullptr;
+protected:
+    int GetRow(const CFont& font) const override;
 };
 
 } // namespace mv::graphics

@@ -54,6 +54,7 @@ void CGroupBlock::OnInputSignalled(CBlockBase& source, bool restoring)
             member->Unblock();
         SetState(kMembersBlocked, false);
         m_Unblocks.Clear();
+        OnMembersUnblocked();
     }
 }
 

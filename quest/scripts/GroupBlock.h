@@ -26,6 +26,10 @@ public:
 
     const std::vector<CBlockBase*>& GetMembers() const { return m_Members; }
 
+protected:
+    // After the unblock inputs have completed and unblocked the members.
+    virtual void OnMembersUnblocked() {}
+
 private:
     CInputSet m_BlockInputs;
     CInputSet m_Unblocks;

@@ -220,6 +220,23 @@ TEST_F(KeypointPlaybackTest, StopShowsTimeZeroAndPlayStartsAgain)
     EXPECT_EQ(events.m_Fired, (Fired{{"e0", 0}, {"e0", 0}}));
 }
 
+TEST_F(KeypointPlaybackTest, StoppedClipSoughtToAKeypointShowsThatKeypoint)
+{
+    m_Folder.LoadClips({OneObjectClip("steps", "", R"(<kp t="0" p="0 0"/><kp t="500" p="50 0"/>
+<kp t="1000" itpl="true" p="100 0"/><kp t="2000" p="200 0"/>)")});
+    CClip clip;
+    CClipObject* object = Start(clip, "steps");
+    clip.Stop();
+    const std::vector<std::pair<int, float>> cases = {{0, 0.0f},      {499, 0.0f},    {500, 50.0f},
+                                                      {999, 50.0f},   {1000, 100.0f}, {1500, 150.0f},
+                                                      {2000, 200.0f}, {2500, 200.0f}};
+    for (const auto& [time, x] : cases)
+    {
+        clip.Seek(time);
+        EXPECT_FLOAT_EQ(object->GetPosition().x, x) << time;
+    }
+}
+
 TEST_F(KeypointPlaybackTest, ClosedPathBlendsTheShorterWay)
 {
     const std::string path = R"(<path id="loop" closed="1" vis="true" p="0 0" py="0 0 100 0 100 100 0 100">

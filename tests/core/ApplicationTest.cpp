@@ -102,6 +102,17 @@ protected:
                                              attributes + "/></game>");
     }
 
+    // The replay file "replay": one mouse move to (x, y). Returns its path.
+    std::string WriteReplayOfOneMove(int16_t x, int16_t y)
+    {
+        mv::core::SInputRecord move;
+        move.type = mv::core::INPUT_MOUSE_MOVE;
+        move.x = x;
+        move.y = y;
+        const std::vector<uint8_t> bytes = mv::core::EncodeInputFile({move});
+        return m_Folder.Dir().Write("replay", std::string(bytes.begin(), bytes.end()));
+    }
+
     std::string UserFolder(const std::string& company, const std::string& product) const
     {
         return (m_Folder.Dir().Path() / "data" / company / product).string();
@@ -370,12 +381,7 @@ TEST_F(ApplicationTest, AltControlPTogglesReplayAndSwallowsTheKey)
 
 TEST_F(ApplicationTest, InstalledReplayHooksPlayTheReplayFileAndMoveTheCursor)
 {
-    mv::core::SInputRecord move;
-    move.type = mv::core::INPUT_MOUSE_MOVE;
-    move.x = 30;
-    move.y = 40;
-    const std::vector<uint8_t> bytes = mv::core::EncodeInputFile({move});
-    m_Folder.Dir().Write("replay", std::string(bytes.begin(), bytes.end()));
+    WriteReplayOfOneMove(30, 40);
     CFakeHost host;
     CTestApplication app;
     app.SetSystemIntegration(&host);
@@ -402,12 +408,7 @@ TEST_F(ApplicationTest, InstalledReplayHooksPlayTheReplayFileAndMoveTheCursor)
 
 TEST_F(ApplicationTest, TheReplayKeyWithoutAReplayFileReplaysNothing)
 {
-    mv::core::SInputRecord move;
-    move.type = mv::core::INPUT_MOUSE_MOVE;
-    move.x = 30;
-    move.y = 40;
-    const std::vector<uint8_t> bytes = mv::core::EncodeInputFile({move});
-    const std::string replay = m_Folder.Dir().Write("replay", std::string(bytes.begin(), bytes.end()));
+    const std::string replay = WriteReplayOfOneMove(30, 40);
     CFakeHost host;
     CTestApplication app;
     app.SetSystemIntegration(&host);

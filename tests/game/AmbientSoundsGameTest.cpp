@@ -22,12 +22,6 @@ namespace
 
 using mvtest::CDemoGame;
 
-void PlayUntilIdle(CDemoGame& game)
-{
-    for (int i = 0; i < 200 && game.Window()->GetLevel()->IsScriptBusy(); ++i)
-        game.Step(20);
-}
-
 void SwitchAmbientSound(CDemoGame& game, const char* on, const char* id)
 {
     qe::SCommandNode node;
@@ -52,17 +46,6 @@ const game::CBackgroundSound* Find(CDemoGame& game, const char* id)
     return nullptr;
 }
 
-// The sound device plays in real time: frames go on for `seconds` of the wall clock.
-void PlayFor(CDemoGame& game, double seconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end)
-    {
-        game.Step(20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
-
 TEST(AmbientSoundsGameTest, TheWindBlowsInTheGardenFallsSilentInTheMailboxAndComesBack)
 {
     const std::string output = mvtest::UseWaveOutput();
@@ -71,21 +54,21 @@ TEST(AmbientSoundsGameTest, TheWindBlowsInTheGardenFallsSilentInTheMailboxAndCom
         game.AskForWindow();
         ASSERT_TRUE(game.Start());
         game::CGameWindow& window = *game.Window();
-        PlayUntilIdle(game);
+        game.PlayUntilIdle();
         mv::sound::CAudioManager& audio = mv::sound::CAudioManager::Instance();
         // Only the wind is heard.
         audio.SetGroupVolume(mv::core::CFixedString("music"), 0.0f);
         SwitchAmbientSound(game, "false", "amb_birds");
         ASSERT_TRUE(Find(game, "amb_wind")->active);
 
-        PlayFor(game, 1.5);
+        game.PlayRealTime(1.5);
         window.OpenScene("l1_mailbox", false, true);
         ASSERT_EQ(window.GetSceneStack().GetMinisceneCount(), 1u);
         EXPECT_FALSE(Find(game, "amb_wind")->active);
-        PlayFor(game, 1.5);
+        game.PlayRealTime(1.5);
         window.GetSceneStack().CloseScene("l1_mailbox");
         EXPECT_TRUE(Find(game, "amb_wind")->active);
-        PlayFor(game, 1.5);
+        game.PlayRealTime(1.5);
         audio.StopAll();
         game.Quit();
         mv::sound::CAudioManager::DestroyInstance();
@@ -110,7 +93,7 @@ TEST(AmbientSoundsGameTest, ASoundSwitchedOffByTheScriptStaysOffAfterASaveAndARe
         CDemoGame game(player.Path());
         game.AskForWindow();
         ASSERT_TRUE(game.Start());
-        PlayUntilIdle(game);
+        game.PlayUntilIdle();
         SwitchAmbientSound(game, "false", "amb_wind");
         EXPECT_FALSE(Find(game, "amb_wind")->active);
         EXPECT_TRUE(game.Window()->StoreState());

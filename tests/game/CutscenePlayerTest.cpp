@@ -8,18 +8,22 @@
 #include "game/shell/GameWindow.h"
 #include "gui/InputRouter.h"
 #include "gui/Widget.h"
+#include "platform/FileOps.h"
 #include "platform/WindowsMessages.h"
 #include "quest/Level.h"
 #include "quest/Scene.h"
 #include "quest/ScriptRecords.h"
 #include "quest/scripts/CommandBase.h"
 #include "quest/scripts/CommandFactory.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 #include "tools/lib/FilmPattern.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 namespace
 {
@@ -27,12 +31,6 @@ namespace
 using mvtest::CDemoGame;
 
 constexpr uint32_t kHidden = 1;
-
-void PlayUntilIdle(CDemoGame& game)
-{
-    for (int i = 0; i < 200 && game.Window()->GetLevel()->IsScriptBusy(); ++i)
-        game.Step(20);
-}
 
 std::unique_ptr<qe::scripts::CCommandBase> RunCommand(CDemoGame& game, const char* name,
                                                       std::vector<const char*> arguments)
@@ -128,7 +126,7 @@ TEST(CutscenePlayerTest, TheCommandPlaysTheVideosWithSubtitlesAndTheSkipButtonEn
     game.AskForWindow();
     ASSERT_TRUE(game.Start());
     game::CGameWindow& window = *game.Window();
-    PlayUntilIdle(game);
+    game.PlayUntilIdle();
     ASSERT_FALSE(ShowsFilm(game, 2));
 
     std::unique_ptr<qe::scripts::CCommandBase> command = RunCommand(game, "cut_scene", {"clock_wakes"});
@@ -174,7 +172,7 @@ TEST(CutscenePlayerTest, EachVideoEndsAfterItsDurationAndTheCutsceneAfterTheLast
     game.AskForWindow();
     ASSERT_TRUE(game.Start());
     game::CGameWindow& window = *game.Window();
-    PlayUntilIdle(game);
+    game.PlayUntilIdle();
     window.PlayCutscene("clock_wakes");
     game.FollowRealClock();
     const game::CCutscenePlayer& player = window.GetCutscenePlayer();
@@ -191,12 +189,57 @@ TEST(CutscenePlayerTest, EachVideoEndsAfterItsDurationAndTheCutsceneAfterTheLast
     EXPECT_FALSE(window.IsCutscenePlaying());
 }
 
+// A cutscenes file of its own, read from a folder of its own; the videos it names are looked for in
+// the game's data as usual.
+std::unique_ptr<game::CCutscenePlayer> PlayerWithCutscenes(const std::string& xml)
+{
+    mvtest::CTempDir folder;
+    folder.Write("properties/cutscenes.xml", xml);
+    std::string data;
+    plat::GetCurrentFolder(data);
+    plat::SetCurrentFolder(folder.Path().string());
+    auto player = std::make_unique<game::CCutscenePlayer>();
+    plat::SetCurrentFolder(data);
+    return player;
+}
+
+size_t CountOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+TEST(CutscenePlayerTest, AVideoThatCannotOpenIsReportedOnceAndTheCutsceneGoesOn)
+{
+    CDemoGame game;
+    game.AskForWindow();
+    ASSERT_TRUE(game.Start());
+    game.PlayUntilIdle();
+    mvtest::CLogCapture log;
+    std::unique_ptr<game::CCutscenePlayer> player = PlayerWithCutscenes(R"(<?xml version="1.0"?><cutscenes>
+        <cutscene id="broken"><video path="video/no_such_video.webm" enable_skip="true"/>
+        <video path="video/no_such_colour.ogv" path_alpha="video/no_such_mask.ogv"/></cutscene></cutscenes>)");
+    player->Init(game.Window());
+    player->Start("broken");
+    EXPECT_TRUE(player->IsPlaying());
+    EXPECT_EQ(player->GetVideo(), nullptr);
+    player->Skip();
+    EXPECT_EQ(player->GetCurrentVideo(), 1);
+    // One error message for each video that failed, naming its files.
+    const std::string lines = log.Text();
+    EXPECT_EQ(CountOf(lines, "[message]"), 2u) << lines;
+    EXPECT_EQ(CountOf(lines, "message: Can't load opaque WebM video: video/no_such_video.webm"), 1u);
+    EXPECT_EQ(CountOf(lines, "'video/no_such_colour.ogv' and 'video/no_such_mask.ogv'"), 1u);
+}
+
 TEST(CutscenePlayerTest, AnUnknownCutscenePlaysNothing)
 {
     CDemoGame game;
     game.AskForWindow();
     ASSERT_TRUE(game.Start());
-    PlayUntilIdle(game);
+    game.PlayUntilIdle();
     game.Window()->PlayCutscene("no_such_cutscene");
     EXPECT_FALSE(game.Window()->IsCutscenePlaying());
     std::unique_ptr<qe::scripts::CCommandBase> command = RunCommand(game, "cut_scene", {"no_such_cutscene"});
@@ -216,9 +259,9 @@ TEST(CutscenePlayerTest, WindingTheClockPlaysTheCutsceneBeforeTheNextLevel)
     game.AskForWindow();
     ASSERT_TRUE(game.Start());
     game::CGameWindow& window = *game.Window();
-    PlayUntilIdle(game);
+    game.PlayUntilIdle();
     window.OpenScene("l1_hall", false, false);
-    PlayUntilIdle(game);
+    game.PlayUntilIdle();
     qe::CScene* hall = window.GetSceneStack().GetMainView().GetScene();
     ASSERT_TRUE(hall);
     ASSERT_TRUE(hall->OnClick(mv::core::CPoint(725, 300), "l1_cabinet/crank"));
@@ -249,11 +292,11 @@ TEST(CutscenePlayerTest, QuittingDuringTheCutsceneRestartsBeforeTheStepThatPlaye
     const auto windClock = [](CDemoGame& game)
     {
         game::CGameWindow& window = *game.Window();
-        PlayUntilIdle(game);
+        game.PlayUntilIdle();
         if (!(window.GetSceneStack().GetMainView().GetScene()->GetName() == "l1_hall"))
         {
             window.OpenScene("l1_hall", false, false);
-            PlayUntilIdle(game);
+            game.PlayUntilIdle();
         }
         EXPECT_TRUE(window.StoreState());
         window.GetSceneStack().GetMainView().GetScene()->OnClick(mv::core::CPoint(725, 300),

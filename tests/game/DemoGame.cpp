@@ -20,13 +20,16 @@
 #include "platform/FileOps.h"
 #include "platform/WindowsMessages.h"
 #include "platform/gpu/GlAdapter.h"
+#include "quest/Level.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace mvtest
 {
@@ -171,6 +174,22 @@ void CDemoGame::StepFor(uint32_t ms, uint32_t frame)
 {
     for (uint32_t done = 0; done < ms; done += frame)
         Step(frame);
+}
+
+void CDemoGame::PlayUntilIdle()
+{
+    for (int i = 0; i < 300 && Window()->GetLevel()->IsScriptBusy(); ++i)
+        Step(20);
+}
+
+void CDemoGame::PlayRealTime(double seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        Step(20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 void CDemoGame::FollowRealClock()

@@ -44,13 +44,6 @@ uint32_t ReadU32(const std::string& bytes, size_t at)
     return value;
 }
 
-// The game saves when its scripts fall idle; the quit writes the last snapshot.
-void PlayUntilIdle(CDemoGame& game)
-{
-    for (int i = 0; i < 200 && game.Window()->GetLevel()->IsScriptBusy(); ++i)
-        game.Step(20);
-}
-
 TEST(DemoGameTest, FirstStartOpensTheFirstLevelAndTheNextStartContinuesFromTheSave)
 {
     mvtest::CTempDir player;
@@ -62,10 +55,10 @@ TEST(DemoGameTest, FirstStartOpensTheFirstLevelAndTheNextStartContinuesFromTheSa
         EXPECT_TRUE(window.IsLevelRunning());
         EXPECT_STREQ(window.GetLevel()->GetName().CStr(), "level_1");
         EXPECT_EQ(MainScene(window), "l1_garden");
-        PlayUntilIdle(game);
+        game.PlayUntilIdle();
         window.OpenScene("l1_hall", false, false);
         game.StepFor(200);
-        PlayUntilIdle(game);
+        game.PlayUntilIdle();
         EXPECT_TRUE(window.StoreState());
         game.Quit();
     }
@@ -101,12 +94,12 @@ TEST(DemoGameTest, ADamagedSaveLoadsItsBackupAndTheBackupReplacesIt)
         CDemoGame game(player.Path());
         game.AskForWindow();
         ASSERT_TRUE(game.Start());
-        PlayUntilIdle(game);
+        game.PlayUntilIdle();
         EXPECT_TRUE(game.Window()->StoreState());
         game.Window()->SaveGame();
         game.Window()->OpenScene("l1_hall", false, false);
         game.StepFor(200);
-        PlayUntilIdle(game);
+        game.PlayUntilIdle();
         EXPECT_TRUE(game.Window()->StoreState());
         game.Quit();
     }
@@ -136,7 +129,7 @@ TEST(DemoGameTest, SceneChangeFadesOutAndIn)
     game.AskForWindow();
     ASSERT_TRUE(game.Start());
     game::CGameWindow& window = *game.Window();
-    PlayUntilIdle(game);
+    game.PlayUntilIdle();
     window.OpenScene("l1_hall", false, true);
     EXPECT_TRUE(window.IsTransitionRunning());
     game.Step(50);
@@ -170,7 +163,7 @@ TEST(DemoGameTest, AMinisceneOpensAtOnceInItsFrame)
     game.AskForWindow();
     ASSERT_TRUE(game.Start());
     game::CGameWindow& window = *game.Window();
-    PlayUntilIdle(game);
+    game.PlayUntilIdle();
     window.OpenScene("l1_mailbox", false, true);
     EXPECT_FALSE(window.IsTransitionRunning());
     ASSERT_EQ(window.GetSceneStack().GetMinisceneCount(), 1u);
@@ -192,7 +185,7 @@ TEST(DemoGameTest, TheAtticRunsItsHiddenObjectSceneWithTheLevelsPopupCommands)
     game.AskForWindow();
     ASSERT_TRUE(game.Start());
     game::CGameWindow& window = *game.Window();
-    PlayUntilIdle(game);
+    game.PlayUntilIdle();
     EXPECT_GE(window.GetMinigames().GetLiveCount(), 1u);
     EXPECT_GE(window.GetPopupCommands().FindScene("l1_attic_chest"), 0);
     window.OpenScene("l1_attic", false, false);

@@ -36,7 +36,7 @@ protected:
     {
         m_Game.AskForWindow();
         ASSERT_TRUE(m_Game.Start());
-        PlayUntilIdle();
+        m_Game.PlayUntilIdle();
     }
 
     game::CGameWindow& Window() { return *m_Game.Window(); }
@@ -49,18 +49,12 @@ protected:
         return scene ? scene->GetName().CStr() : "";
     }
 
-    void PlayUntilIdle()
-    {
-        for (int i = 0; i < 300 && Window().GetLevel()->IsScriptBusy(); ++i)
-            m_Game.Step(20);
-    }
-
     // Walks through a scene exit with a click and waits for the fade and the scene's scripts.
     void WalkTo(const CPoint& exit, const std::string& scene)
     {
         m_Game.PlayerClick(exit.x, exit.y);
         m_Game.StepFor(800);
-        PlayUntilIdle();
+        m_Game.PlayUntilIdle();
         ASSERT_EQ(MainScene(), scene);
     }
 
@@ -68,7 +62,7 @@ protected:
     {
         Window().OpenScene(from.c_str(), false, false);
         m_Game.StepFor(100);
-        PlayUntilIdle();
+        m_Game.PlayUntilIdle();
         WalkTo(exit, scene);
         ASSERT_NE(game::CHog::GetCurrent(), nullptr);
         ASSERT_EQ(Window().GetHud().GetState(), game::CGameHud::StateHog);
@@ -133,7 +127,7 @@ protected:
         const mv::core::CRect button = List().GetRewardPanel().GetButtonRect();
         ClickAndWait(CPoint(button.x + button.width / 2, button.y + button.height / 2), 1200);
         m_Game.StepFor(800);
-        PlayUntilIdle();
+        m_Game.PlayUntilIdle();
         EXPECT_EQ(MainScene(), previous);
         EXPECT_NE(Window().GetHud().GetState(), game::CGameHud::StateHog);
     }
@@ -145,7 +139,7 @@ TEST_F(CDemoHogWholeGameTest, EveryItemOfTheAtticIsFoundByClicksAndTheSceneRetur
 {
     // The stairs of the hall lead up to the attic.
     EnterHogScene("l1_hall", CPoint(200, 500), "l1_attic");
-    EXPECT_EQ(List().GetItemCount(), 8);
+    EXPECT_EQ(List().GetItemCount(), 13);
     // A found item flies to its line of the list for a second, then leaves the scene.
     qe::CSceneObject* first = List().GetItem(0);
     m_Game.PlayerClick(int(game::CHogItemList::GetObjectPosition(first).x),
@@ -173,7 +167,7 @@ TEST_F(CDemoHogWholeGameTest, TheShedListsItsDuplicatesOnceAndFindsItsItemsByThe
 {
     ASSERT_TRUE(Window().StartLevel("level_2", nullptr));
     m_Game.StepFor(100);
-    PlayUntilIdle();
+    m_Game.PlayUntilIdle();
     EnterHogScene("l2_workshop", CPoint(60, 430), "l2_shed");
     // Ten finds in the shed and two in the drawer; the two coins share one line.
     EXPECT_EQ(List().GetMainCount(), 10);
@@ -191,6 +185,20 @@ TEST_F(CDemoHogWholeGameTest, TheShedListsItsDuplicatesOnceAndFindsItsItemsByThe
     EXPECT_FALSE(List().IsFound(IndexOf(shed->FindObject("hog2_gear"))));
     FindMainItems();
     EXPECT_FALSE(List().IsDone()) << "two items wait in the drawer";
+
+    // The drawer opens on a press of its area; its lock gives way to the small key lying in it,
+    // and the ring behind the lock can be found once the lock is gone.
+    ClickAndWait(CPoint(110, 425), 200);
+    ASSERT_TRUE(Hog().IsPopupOpen());
+    qe::CScene* drawer = Window().GetLevel()->FindScene("l2_shed_drawer");
+    qe::CSceneObject* ring = drawer->FindObject("hog2_ring");
+    EXPECT_TRUE(ring->HasFlags(kHidden));
+    ClickAndWait(InPopup(*drawer->FindObject("drawer_key")), 200);
+    ClickAndWait(InPopup(*drawer->FindObject("drawer_lock")), 1200);
+    EXPECT_TRUE(drawer->FindObject("drawer_lock")->HasFlags(kHidden));
+    EXPECT_FALSE(ring->HasFlags(kHidden | 1));
+    FindPopupItems();
+    CollectRewardAndReturn("l2_workshop");
 }
 
 TEST(DemoHogWholeGameRestartTest, TheItemsFoundBeforeAQuitStayFoundAfterTheNextStart)

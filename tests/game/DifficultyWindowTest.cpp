@@ -6,7 +6,7 @@
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
 #include "gui/Widget.h"
-#include "tests/game/DemoGame.h"
+#include "tests/game/MenusInput.h"
 
 #include <gtest/gtest.h>
 
@@ -15,28 +15,16 @@ namespace
 
 using game::CDifficultyWindow;
 using game::CProfileManager;
-using mvtest::CDemoGame;
+using mvtest::Child;
 
-mv::gui::CWidget* Child(const mv::gui::CBaseWidget& window, const char* id)
-{
-    return window.FindChild(mv::core::CAtom(mv::core::CFixedString(id)), false).get();
-}
-
-class DifficultyWindowTest : public ::testing::Test
+class DifficultyWindowTest : public mvtest::IdleMenuTest
 {
 protected:
     void SetUp() override
     {
-        m_Game.AskForWindow();
-        ASSERT_TRUE(m_Game.StartAtMenu());
-        m_Game.Step(20);
-        for (int i = 0; i < 20 && Menu().GetLogoIntro(); ++i)
-        {
-            m_Game.StepFor(600);
-            m_Game.Click(683, 384);
-        }
-        for (int i = 0; i < 6000 && Menu().IsVideoPlaying(); ++i)
-            m_Game.Step(20);
+        IdleMenuTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(CProfileManager::Instance()->GetDifficulty(), 0);
         OpenWindow();
     }
@@ -48,9 +36,6 @@ protected:
         ASSERT_NE(m_Window, nullptr);
     }
 
-    game::CMainMenuWindow& Menu() { return *m_Game.MainMenu(); }
-
-    CDemoGame m_Game;
     CDifficultyWindow* m_Window = nullptr;
 };
 

@@ -79,15 +79,16 @@ TEST(ExtrasCupsTest, TheSecretChapterNeedsMoreSymbolsOnTheHardestDifficulty)
     }
 }
 
-class ExtrasWindowTest : public ::testing::Test
+class ExtrasWindowTest : public mvtest::IdleMenuTest
 {
 protected:
     void SetUp() override
     {
         g_Wallpapers.clear();
         plat::SetWallpaperSetter(RecordWallpaper);
-        m_Game.AskForWindow();
-        ASSERT_TRUE(mvtest::StartAtIdleMenu(m_Game));
+        IdleMenuTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_NE(game::CProfileManager::Instance()->GetCurrentSettings(), nullptr);
     }
     void TearDown() override { plat::SetWallpaperSetter(nullptr); }
@@ -114,7 +115,6 @@ protected:
         mvtest::ClickAt(m_Game, x, y);
     }
 
-    CDemoGame m_Game;
     boost::intrusive_ptr<CExtrasWindow> m_Window;
 };
 

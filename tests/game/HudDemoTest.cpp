@@ -45,11 +45,6 @@ public:
     game::CGameHud& Hud() { return Window().GetHud(); }
     qe::CSceneObject* Object(const char* path) { return Window().GetLevel()->FindObjectByPath(path); }
 
-    void Idle()
-    {
-        for (int i = 0; i < 200 && Window().GetLevel()->IsScriptBusy(); ++i)
-            m_Game.Step(20);
-    }
     void Move(const CPoint& point)
     {
         m_Game.PlayerMove(point.x, point.y);
@@ -60,7 +55,7 @@ public:
     void TakeKey()
     {
         Click(kKey);
-        Idle();
+        m_Game.PlayUntilIdle();
         m_Game.StepFor(1200);
     }
     // Pixels of the design square of side 80 centred on `centre`, at the window pixels over it.
@@ -99,7 +94,7 @@ TEST(HudDemoTest, AKeyIsTakenFliesIntoTheInventoryAndOpensTheDoor)
     game.AskForWindow();
     ASSERT_TRUE(game.Start());
     CPlayer player(game);
-    player.Idle();
+    game.PlayUntilIdle();
     qe::CSceneObject* key = player.Object("l1_garden/key");
     game::CInventoryPanel& inventory = *player.Hud().GetInventory();
     player.Move(kInventoryEdge);
@@ -109,7 +104,7 @@ TEST(HudDemoTest, AKeyIsTakenFliesIntoTheInventoryAndOpensTheDoor)
     game.StepFor(600);
 
     player.Click(kKey);
-    player.Idle();
+    game.PlayUntilIdle();
     ASSERT_EQ(inventory.GetCount(), 1u);
     EXPECT_EQ(inventory.GetItem(0), key);
     EXPECT_TRUE(key->HasFlags(qe::kObjectHidden)) << "the key left the garden";
@@ -125,7 +120,7 @@ TEST(HudDemoTest, AKeyIsTakenFliesIntoTheInventoryAndOpensTheDoor)
     EXPECT_EQ(player.Hud().GetItemRingCursor()->GetObject(), key);
 
     player.Click(kDoor);
-    player.Idle();
+    game.PlayUntilIdle();
     game.StepFor(200);
     EXPECT_EQ(inventory.GetCount(), 0u) << "used up";
     EXPECT_TRUE(player.Hud().GetItemRingCursor()->IsEmpty());
@@ -139,7 +134,7 @@ TEST(HudDemoTest, APressThatNothingTakesReturnsTheCarriedItem)
     game.AskForWindow();
     ASSERT_TRUE(game.Start());
     CPlayer player(game);
-    player.Idle();
+    game.PlayUntilIdle();
     player.TakeKey();
     player.Move(kInventoryEdge);
     game.StepFor(400);
@@ -157,7 +152,7 @@ TEST(HudDemoTest, AHintForAnInventoryItemMarksItsCellAndWhereItIsUsed)
     game.AskForWindow();
     ASSERT_TRUE(game.Start());
     CPlayer player(game);
-    player.Idle();
+    game.PlayUntilIdle();
     player.TakeKey();
     game::CHintButton& hint = *player.Hud().GetHintButton();
     game::CInventoryPanel& inventory = *player.Hud().GetInventory();
@@ -185,7 +180,7 @@ TEST(HudDemoTest, AHintInTheAtticMarksAnItemToFind)
     game.AskForWindow();
     ASSERT_TRUE(game.Start());
     CPlayer player(game);
-    player.Idle();
+    game.PlayUntilIdle();
     player.Window().OpenScene("l1_attic", false, false);
     game.StepFor(200);
     ASSERT_EQ(player.Hud().GetState(), game::CGameHud::StateHog);
@@ -206,7 +201,7 @@ TEST(HudDemoTest, TheNextLevelLeavesNothingOfTheOldOneInTheHud)
     game.AskForWindow();
     ASSERT_TRUE(game.Start());
     CPlayer player(game);
-    player.Idle();
+    game.PlayUntilIdle();
     player.TakeKey();
     game::CGameHud& hud = player.Hud();
     hud.GetItemRingCursor()->Take(player.Object("l1_garden/key"), false);
@@ -239,7 +234,7 @@ TEST(HudDemoTest, TheInventorySurvivesASaveAndARestart)
         game.AskForWindow();
         ASSERT_TRUE(game.Start());
         CPlayer player(game);
-        player.Idle();
+        game.PlayUntilIdle();
         player.TakeKey();
         EXPECT_TRUE(player.Window().StoreState());
         game.Quit();
@@ -262,7 +257,7 @@ TEST(HudDemoTest, ABadHintStateInTheSaveFallsBackToTheBackup)
         game.AskForWindow();
         ASSERT_TRUE(game.Start());
         CPlayer player(game);
-        player.Idle();
+        game.PlayUntilIdle();
         EXPECT_TRUE(player.Window().StoreState());
         player.Window().SaveGame();
         player.TakeKey();

@@ -39,8 +39,7 @@ protected:
     {
         m_Game.AskForWindow();
         ASSERT_TRUE(m_Game.Start());
-        for (int i = 0; i < 200 && Window().GetLevel()->IsScriptBusy(); ++i)
-            m_Game.Step(20);
+        m_Game.PlayUntilIdle();
         Hud().GetReplicaBubble()->Hide();
     }
 

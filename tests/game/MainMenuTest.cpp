@@ -14,7 +14,7 @@
 #include "graphics/Renderer.h"
 #include "gui/LabelWidget.h"
 #include "quest/Level.h"
-#include "tests/game/DemoGame.h"
+#include "tests/game/MenusInput.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -28,11 +28,7 @@ namespace
 
 using game::CMainMenuWindow;
 using mvtest::CDemoGame;
-
-mv::gui::CWidget* Child(const mv::gui::CBaseWidget& window, const char* id)
-{
-    return window.FindChild(mv::core::CAtom(mv::core::CFixedString(id)), false).get();
-}
+using mvtest::Child;
 
 std::string Log(const CDemoGame& game)
 {
@@ -275,8 +271,7 @@ TEST(MainMenuTest, AnUnreadableSaveNamesThePlayerAsPlainTextAndStartsANewGameOnO
         CDemoGame game(player.Path());
         game.AskForWindow();
         ASSERT_TRUE(game.Start());
-        for (int i = 0; i < 200 && game.Window()->GetLevel()->IsScriptBusy(); ++i)
-            game.Step(20);
+        game.PlayUntilIdle();
         EXPECT_TRUE(game.Window()->StoreState());
         game.Quit();
     }

@@ -22,12 +22,6 @@ namespace
 using game::CGameHud;
 using mvtest::CDemoGame;
 
-void Idle(CDemoGame& game)
-{
-    for (int i = 0; i < 300 && game.Window()->GetLevel()->IsScriptBusy(); ++i)
-        game.Step(20);
-}
-
 std::string MainScene(CDemoGame& game)
 {
     const qe::CScene* scene = game.Window()->GetSceneStack().GetMainView().GetScene();
@@ -40,14 +34,14 @@ TEST(MapInGameTest, ASymbolIsCountedAndTheMapTravelsToThePorch)
     game.AskForWindow();
     ASSERT_TRUE(game.Start());
     CGameHud& hud = game.Window()->GetHud();
-    Idle(game);
+    game.PlayUntilIdle();
     game.Window()->OpenScene("LABORATORY", false, false);
     game.StepFor(200);
-    Idle(game);
+    game.PlayUntilIdle();
     game.StepFor(6000);
 
     game.PlayerClick(700, 300);
-    Idle(game);
+    game.PlayUntilIdle();
     EXPECT_EQ(hud.GetSymbolsCounter()->GetCount(), 1u);
     EXPECT_TRUE(hud.GetSymbolsCounter()->IsShown());
     EXPECT_TRUE(
@@ -86,7 +80,7 @@ TEST(MapInGameTest, ThePressOnTheCloseCornerClosesTheMapNotTheMenu)
     game.AskForWindow();
     ASSERT_TRUE(game.Start());
     CGameHud& hud = game.Window()->GetHud();
-    Idle(game);
+    game.PlayUntilIdle();
     game.PlayerClick(100, 740);
     ASSERT_EQ(hud.GetState(), CGameHud::StateMap);
     game.PlayerClick(1310, 40);

@@ -4,11 +4,14 @@
 
 #include "core/PointF.h"
 #include "game/menus/MainMenuWindow.h"
+#include "game/menus/MenuTemplate.h"
 #include "game/shell/GameApplication.h"
 #include "graphics/Renderer.h"
 #include "gui/InputRouter.h"
 #include "gui/Widget.h"
 #include "platform/WindowsMessages.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
@@ -31,6 +34,27 @@ inline bool StartAtIdleMenu(CDemoGame& game)
     for (int i = 0; i < 6000 && (menu->IsVideoPlaying() || menu->GetLogoIntro()); ++i)
         game.Step(20);
     return !menu->IsVideoPlaying() && !menu->GetLogoIntro();
+}
+
+// A front-end window's test on the demo game, started in a window and waiting on its idle main menu.
+class IdleMenuTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Game.AskForWindow();
+        ASSERT_TRUE(StartAtIdleMenu(m_Game));
+    }
+
+    game::CMainMenuWindow& Menu() { return *m_Game.MainMenu(); }
+
+    CDemoGame m_Game;
+};
+
+// A window's own child with that id (not one further down), or null, found as the windows do.
+inline mv::gui::CWidget* Child(const mv::gui::CBaseWidget& window, const char* id)
+{
+    return game::FindMenuChild(window, id);
 }
 
 // The front-end windows' tests speak in design units; the headless window may be smaller than the

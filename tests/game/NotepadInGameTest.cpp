@@ -30,19 +30,13 @@ using mvtest::CDemoGame;
 const mv::core::CPoint kLetter(593, 389);
 const mv::core::CPoint kNewsButton(45, 665);
 
-void Idle(CDemoGame& game)
-{
-    for (int i = 0; i < 300 && game.Window()->GetLevel()->IsScriptBusy(); ++i)
-        game.Step(20);
-}
-
 // The scene opened, then the map opened there, which marks the place visited, and closed by a
 // press on that place.
 void Visit(CDemoGame& game, const char* scene, const mv::core::CPoint& place)
 {
     game.Window()->OpenScene(scene, false, false);
     game.StepFor(200);
-    Idle(game);
+    game.PlayUntilIdle();
     game.StepFor(6000);
     game.PlayerClick(100, 740);
     EXPECT_EQ(game.Window()->GetHud().GetState(), CGameHud::StateMap);
@@ -53,12 +47,12 @@ void Visit(CDemoGame& game, const char* scene, const mv::core::CPoint& place)
 // The letter read in the mailbox, then the laboratory and the observatory visited: three notes.
 void CollectThreeNotes(CDemoGame& game)
 {
-    Idle(game);
+    game.PlayUntilIdle();
     game.Window()->OpenScene("l1_mailbox", false, true);
     game.StepFor(200);
     game.PlayerClick(kLetter.x, kLetter.y);
     game.StepFor(500);
-    Idle(game);
+    game.PlayUntilIdle();
     Visit(game, "LABORATORY", mv::core::CPoint(360, 504));
     Visit(game, "OBSERVATORY", mv::core::CPoint(799, 211));
 }
@@ -129,7 +123,7 @@ TEST(NotepadInGameTest, TheNotesTheMapAndTheGuideSurviveASaveAndARestart)
         game.PlayerClick(1200, 20);
         EXPECT_EQ(guide.GetPage(), 25);
         EXPECT_FALSE(guide.IsOpen());
-        Idle(game);
+        game.PlayUntilIdle();
         EXPECT_TRUE(game.Window()->StoreState());
         game.Quit();
     }
@@ -152,7 +146,7 @@ TEST(NotepadInGameTest, ADamagedNotepadBlockFallsBackToTheBackup)
         CDemoGame game(folder.Path());
         game.AskForWindow();
         ASSERT_TRUE(game.Start());
-        Idle(game);
+        game.PlayUntilIdle();
         EXPECT_TRUE(game.Window()->StoreState());
         game.Window()->SaveGame();
         CollectThreeNotes(game);

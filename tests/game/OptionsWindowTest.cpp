@@ -25,13 +25,14 @@ template <class T> T* Find(const mv::gui::CBaseWidget& window, const char* id)
     return dynamic_cast<T*>(window.FindChild(mv::core::CAtom(mv::core::CFixedString(id)), true).get());
 }
 
-class OptionsWindowTest : public ::testing::Test
+class OptionsWindowTest : public mvtest::IdleMenuTest
 {
 protected:
     void SetUp() override
     {
-        m_Game.AskForWindow();
-        ASSERT_TRUE(mvtest::StartAtIdleMenu(m_Game));
+        IdleMenuTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_Profiles = game::CProfileManager::Instance();
         ASSERT_NE(m_Profiles, nullptr);
     }
@@ -47,7 +48,6 @@ protected:
     mv::gui::CSliderWidget& Slider(const char* id) { return *Find<mv::gui::CSliderWidget>(*m_Window, id); }
     mv::gui::CCheckboxWidget& Box(const char* id) { return *Find<mv::gui::CCheckboxWidget>(*m_Window, id); }
 
-    CDemoGame m_Game;
     game::CProfileManager* m_Profiles = nullptr;
     boost::intrusive_ptr<game::COptionsWindow> m_Window;
 };

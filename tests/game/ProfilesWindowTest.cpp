@@ -9,7 +9,7 @@
 #include "gui/EditWidget.h"
 #include "gui/LabelWidget.h"
 #include "gui/ListWidget.h"
-#include "tests/game/DemoGame.h"
+#include "tests/game/MenusInput.h"
 
 #include <gtest/gtest.h>
 
@@ -22,12 +22,7 @@ namespace
 using game::CEditProfileWindow;
 using game::CProfileManager;
 using game::CProfilesWindow;
-using mvtest::CDemoGame;
-
-mv::gui::CWidget* Child(const mv::gui::CBaseWidget& window, const char* id)
-{
-    return window.FindChild(mv::core::CAtom(mv::core::CFixedString(id)), false).get();
-}
+using mvtest::Child;
 
 bool IsDisabled(const mv::gui::CWidget* button)
 {
@@ -40,27 +35,18 @@ std::u16string Name(uint32_t index)
     return CProfileManager::Instance()->GetProfile(index)->GetName().CStr();
 }
 
-class ProfilesWindowTest : public ::testing::Test
+class ProfilesWindowTest : public mvtest::IdleMenuTest
 {
 protected:
     void SetUp() override
     {
-        m_Game.AskForWindow();
-        ASSERT_TRUE(m_Game.StartAtMenu());
-        m_Game.Step(20);
-        for (int i = 0; i < 20 && Menu().GetLogoIntro(); ++i)
-        {
-            m_Game.StepFor(600);
-            m_Game.Click(683, 384);
-        }
-        for (int i = 0; i < 6000 && Menu().IsVideoPlaying(); ++i)
-            m_Game.Step(20);
+        IdleMenuTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(m_Game.ClickWidget(Child(Menu(), "change_player_button")));
         m_Profiles = dynamic_cast<CProfilesWindow*>(Menu().GetPopup().get());
         ASSERT_NE(m_Profiles, nullptr);
     }
-
-    game::CMainMenuWindow& Menu() { return *m_Game.MainMenu(); }
 
     CEditProfileWindow* Edit() { return dynamic_cast<CEditProfileWindow*>(m_Profiles->GetPopup().get()); }
 
@@ -74,7 +60,6 @@ protected:
         m_Game.Step(20);
     }
 
-    CDemoGame m_Game;
     CProfilesWindow* m_Profiles = nullptr;
 };
 

@@ -1,4 +1,5 @@
 #include "graphics/PvrReader.h"
+#include "tools/lib/LittleEndian.h"
 #include "tools/lib/PvrWriter.h"
 
 #include "tests/support/TempDir.h"
@@ -200,7 +201,7 @@ TEST(PvrReader, SmallFilesDecompressIntoTheSharedBufferLargerOnesIntoTheirOwn)
 
 std::string WithTrailerSize(std::string packed, uint32_t size)
 {
-    packed.replace(packed.size() - 4, 4, mvtools::LittleEndian32(size));
+    mvtools::PutU32(packed, packed.size() - 4, size);
     return packed;
 }
 

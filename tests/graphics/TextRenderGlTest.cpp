@@ -6,18 +6,15 @@
 #include "graphics/D3DDevice.h"
 #include "graphics/Font.h"
 #include "graphics/Renderer.h"
-#include "graphics/Surface.h"
-#include "graphics/Texture.h"
-#include "graphics/TextureManager.h"
 #include "platform/gpu/GlAdapter.h"
 #include "platform/gpu/HeadlessContext.h"
+#include "tests/support/StoredFont.h"
 #include "tools/lib/FontMaker.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,24 +69,11 @@ public:
         mvtools::TrueTypeFontOptions options;
         options.m_Characters = characters;
         options.m_PixelSize = 20;
-        if (!mvtools::RenderTrueTypeFont(options, m_Made))
-            return false;
-        const std::string dump = mvtools::MakeFontDump(m_Made);
-        m_Storage.assign((dump.size() + 3) / 4, 0);
-        std::memcpy(m_Storage.data(), dump.data(), dump.size());
-        if (!mv::graphics::IsFontDataValid(m_Storage.data(), dump.size()))
-            return false;
-        m_Font.SetData(reinterpret_cast<const mv::graphics::FontData*>(m_Storage.data()));
-        mv::graphics::CSurface* surface = mv::graphics::CTextureManager::Instance().CreateSurface(
-            uint16_t(m_Made.m_Width), uint16_t(m_Made.m_Height));
-        if (surface == nullptr || !surface->UploadPixels(m_Made.m_Pixels.data()))
-            return false;
-        m_Texture = std::make_unique<mv::graphics::CTexture>(surface);
-        m_Font.SetTexture(m_Texture.get());
-        return true;
+        return mvtools::RenderTrueTypeFont(options, m_Made) && m_Font.Load(mvtools::MakeFontDump(m_Made)) &&
+               m_Font.AttachTexture(m_Made);
     }
 
-    CFont& Font() { return m_Font; }
+    CFont& Font() { return m_Font.Font(); }
     // Coverage of the texture pixel (x, y), 0..255.
     uint32_t Coverage(int x, int y) const
     {
@@ -98,9 +82,7 @@ public:
 
 private:
     mvtools::FontMakerResult m_Made;
-    std::vector<uint32_t> m_Storage;
-    CFont m_Font;
-    std::unique_ptr<mv::graphics::CTexture> m_Texture;
+    mvtest::CStoredFont m_Font;
 };
 
 // One channel value per pixel and channel, as float, for blending the expected picture.

@@ -10,12 +10,12 @@
 #include "graphics/FontBuilder.h"
 #include "graphics/Renderer.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/StoredFont.h"
 #include "tests/support/TempDir.h"
 #include "tools/lib/FontMaker.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -51,12 +51,10 @@ public:
         mv::graphics::CFontBuilder builder(remembered);
         builder.Parse(xml.data(), xml.size());
         const std::vector<unsigned char> bytes = builder.Build(256, 64);
-        m_Storage.assign(bytes.size() / 4, 0);
-        std::memcpy(m_Storage.data(), bytes.data(), bytes.size());
-        m_Font.SetData(reinterpret_cast<const mv::graphics::FontData*>(m_Storage.data()));
+        m_Font.Load(bytes.data(), bytes.size());
     }
 
-    const CFont* Get() const { return &m_Font; }
+    const CFont* Get() const { return &m_Font.Font(); }
 
 private:
     static std::string Char(char code, int advance, int x, int y = 0)
@@ -66,8 +64,7 @@ private:
                std::to_string(x + advance) + " " + std::to_string(y + 10) + "\" TopOffset=\"1\"/>";
     }
 
-    std::vector<uint32_t> m_Storage;
-    CFont m_Font;
+    mvtest::CStoredFont m_Font;
 };
 
 const CTestFont& Font()
@@ -485,11 +482,9 @@ TEST(TextRender, MadeFontsStrikeThroughTheLowerCaseMiddleAndUnderlineJustBelowTh
         options.m_PixelSize = pixelSize;
         mvtools::FontMakerResult made;
         ASSERT_TRUE(mvtools::RenderTrueTypeFont(options, made)) << "the DejaVu font is needed";
-        const std::string dump = mvtools::MakeFontDump(made);
-        std::vector<uint32_t> storage((dump.size() + 3) / 4, 0);
-        std::memcpy(storage.data(), dump.data(), dump.size());
-        CFont font;
-        font.SetData(reinterpret_cast<const mv::graphics::FontData*>(storage.data()));
+        mvtest::CStoredFont stored;
+        ASSERT_TRUE(stored.Load(mvtools::MakeFontDump(made)));
+        const CFont& font = stored.Font();
         const mv::graphics::FontGlyph* x = font.FindGlyph(u'x');
         ASSERT_NE(x, nullptr);
         const auto [inkTop, inkBottom] = InkRows(made, *x);

@@ -178,6 +178,29 @@ TEST_F(CButtonTest, DisabledButtonIgnoresHoverAndPlaysItsOwnSound)
     EXPECT_EQ(Pressed(), 1);
 }
 
+// Disabling changes the look and the answers, not the widget's own disabled flag: the button keeps
+// hearing the release for its disabled sound, but leaves the press to whatever lies beneath it.
+TEST_F(CButtonTest, DisabledButtonLeavesThePressToTheWidgetBeneath)
+{
+    guitest::EventLog log;
+    boost::intrusive_ptr<guitest::CProbeWidget> beneath(new guitest::CProbeWidget("beneath", 2, 0, &log));
+    beneath->m_Takes = true;
+    beneath->SetPosition(100.0f, 100.0f);
+    beneath->SetSize(100.0f, 50.0f);
+    m_Root->AddChild(beneath);
+    ButtonPtr button = Load("", "disabled=\"true\"");
+    EXPECT_EQ(button->GetFlags() & WIDGET_DISABLED, 0u);
+    m_Bench.Click(150, 110);
+    EXPECT_EQ(Pressed(), 0);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front().kind, "down");
+    log.clear();
+    button->SetDisabled(false);
+    m_Bench.Click(150, 110);
+    EXPECT_EQ(Pressed(), 1);
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(CButtonTest, UseAlphaCountsOnlyOpaquePixels)
 {
     ButtonPtr button = Load("use_alpha=\"true\"", "");

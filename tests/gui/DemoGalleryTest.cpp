@@ -3,7 +3,9 @@
 #include "anim/Clip.h"
 #include "anim/ClipsLoader.h"
 #include "core/FontManager.h"
+#include "gui/ButtonWidget.h"
 #include "gui/ClipWidget.h"
+#include "gui/LabelWidget.h"
 #include "gui/WidgetFactory.h"
 #include "gui/Window.h"
 
@@ -100,6 +102,39 @@ TEST(DemoGallery, ClipWidgetRestartsItsClipWhenAttachedAgain)
     parent->AddChild(widget);
     EXPECT_EQ(object.GetState(), mv::misc::anim::CClipObject::kPlaying);
     EXPECT_EQ(object.GetElapsed(), 0);
+}
+
+// A caption's place comes from the template the button's label is loaded from: a template that names
+// no justification leaves its captions in the top-left corner.
+TEST(DemoGallery, EveryButtonTemplateCentresItsCaption)
+{
+    CRouterBench bench;
+    for (const char* font : {"font_14", "font_16", "font_16_edit_list", "font_20", "font_28"})
+        mv::core::CFontManager::Instance().AddResource(font, *CTestFont::Instance().Font());
+    CSettings templates;
+    const SettingsGroupPtr looks = ParseFile(templates, "guitemplates.xml");
+    int captioned = 0;
+    for (SettingsGroupPtr look = looks->GetFirstChild(); look; look = look->GetNextSibling())
+    {
+        if (std::string(look->GetName().CStr()) != "button_template" ||
+            look->GetAttribute("label_template").empty())
+            continue;
+        const std::string id = look->GetAttribute("id");
+        bench.m_Images.m_Textures[look->GetAttribute("image")] = mv::core::CPointF(400.0f, 50.0f);
+        CSettings document;
+        const SettingsGroupPtr node =
+            guitest::ParseNode(document, "<button_widget button_template=\"" + id + "\" text=\"OK\"/>");
+        boost::intrusive_ptr<CButtonWidget> button(
+            new CButtonWidget(*MakeImageSource(""), nullptr, mv::core::CFixedString(), 0, 0));
+        button->Load(*node, *looks);
+        const CLabelWidget* label = button->GetLabel();
+        ASSERT_NE(label, nullptr) << id;
+        EXPECT_EQ(label->GetTextFlags(), CLabelWidget::kCentre | CLabelWidget::kMiddle) << id;
+        EXPECT_EQ(label->GetPosition(), mv::core::CPointF(0.0f, 0.0f)) << id;
+        EXPECT_EQ(label->GetSize(), button->GetSize()) << id;
+        ++captioned;
+    }
+    EXPECT_GE(captioned, 4);
 }
 
 TEST(DemoGallery, EveryWidgetKindLoadsAndDrawsWithoutAWarning)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -29,6 +31,9 @@ const char* kTemplates = R"(<GUITemplates>
     <list_template id="list" font="font_test" scroll_template="bar" sound_on_select="pick"
         color_text_normal="#255 1 1 1" color_text_selected="#255 2 2 2" color_text_over="#255 3 3 3"
         color_selection="#255 4 4 4" justification="right bottom"/>
+    <list_template id="plain" font="font_test">
+        <named_object name="insets"><insets left="8" top="6" right="8" bottom="6"/></named_object>
+    </list_template>
     <label_template id="text" font="font_test"/>
     <button_template id="drop" image="arrow"/>
     <combobox_template id="combo" label_template="text" button_template="drop" list_template="list"
@@ -104,6 +109,19 @@ TEST_F(CListTest, ScrollBarShowsOnceTheRowsFillTheList)
     EXPECT_EQ(list->GetLine(2)->GetPosition().y, 0.0f);
 }
 
+TEST_F(CListTest, RowsAddedWithoutAScrollBarTakeTheirPlaces)
+{
+    ListPtr list = LoadList(R"(<list_widget list_template="plain" list_height="4"/>)");
+    ASSERT_EQ(list->GetScrollBar(), nullptr);
+    for (const char16_t* text : {u"a", u"b", u"c"})
+        list->AddLine(text);
+    for (int32_t row = 0; row < 3; ++row)
+    {
+        EXPECT_EQ(list->GetLine(row)->GetPosition().y, 6.0f + static_cast<float>(row) * m_RowHeight);
+        EXPECT_EQ(list->GetLine(row)->GetSize(), CPointF(list->GetSize().x, m_RowHeight));
+    }
+}
+
 TEST_F(CListTest, ClicksSelectAndHoverWinsOverSelection)
 {
     ListPtr list = LoadList(R"(<list_widget list_template="list" x="100" y="100">
@@ -146,8 +164,14 @@ TEST_F(CListTest, StaleAndNegativeSelectionsNeverReachARow)
     list->AddLine(u"a");
     list->AddLine(u"b");
     list->SetSelectedIndex(1, false);
+    m_Root->m_ChildEvents.clear();
     list->Clear();
-    EXPECT_EQ(list->GetSelectedIndex(), 1);
+    EXPECT_EQ(list->GetSelectedIndex(), -1);
+    EXPECT_EQ(std::count(m_Root->m_ChildEvents.begin(), m_Root->m_ChildEvents.end(), "line_selected"), 0);
+    // Refilled rows come back unselected.
+    list->AddLine(u"c");
+    list->AddLine(u"d");
+    EXPECT_EQ(list->GetSelectedIndex(), -1);
     guitest::CRecordingRenderer renderer;
     list->RenderChild(&renderer);
     list->SetSelectedIndex(-7, false);
@@ -233,7 +257,7 @@ TEST_F(CComboTest, SilentSelectionAndClear)
     combo->SetSelectedIndex(1, false);
     combo->Clear();
     EXPECT_EQ(combo->GetLineCount(), 0);
-    EXPECT_EQ(combo->GetSelectedIndex(), 1);
+    EXPECT_EQ(combo->GetSelectedIndex(), -1);
     // The list's scroll bar reports its reset too; the box's own event comes last.
     EXPECT_EQ(m_Root->m_ChildEvents.back(), "line_selected");
 }

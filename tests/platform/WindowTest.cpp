@@ -12,6 +12,23 @@ namespace
 
 using namespace plat;
 
+// Whatever SDL has queued is dropped, so that a test sees only the events it pushes.
+void DropQueuedEvents()
+{
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+// A close request for the SDL window with that id, queued as SDL queues it.
+int PushCloseEvent(uint32_t windowId)
+{
+    SDL_Event close = {};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = windowId;
+    return SDL_PushEvent(&close);
+}
+
 // SDL_VIDEODRIVER=offscreen (set by ctest) gives windows with real OpenGL contexts and no display.
 TEST(WindowTest, CreatesWindowedWithAGlCoreContextAndRestyles)
 {
@@ -77,18 +94,13 @@ TEST(WindowTest, PeekMessageTakesOneEventPerPassAndQueuesTheRest)
     CWindow window;
     ASSERT_TRUE(window.SetMode(false, 320, 240));
     SMessage message;
-    SDL_PumpEvents();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    DropQueuedEvents();
     SDL_Event text = {};
     text.type = SDL_TEXTINPUT;
     text.text.windowID = SDL_GetWindowID(window.GetSdlWindow());
     strcpy(text.text.text, "hi");
     ASSERT_EQ(SDL_PushEvent(&text), 1);
-    SDL_Event close = {};
-    close.type = SDL_WINDOWEVENT;
-    close.window.event = SDL_WINDOWEVENT_CLOSE;
-    close.window.windowID = SDL_GetWindowID(window.GetSdlWindow());
-    ASSERT_EQ(SDL_PushEvent(&close), 1);
+    ASSERT_EQ(PushCloseEvent(SDL_GetWindowID(window.GetSdlWindow())), 1);
 
     ASSERT_TRUE(window.PeekMessage(message));
     EXPECT_EQ(message.message, WM_CHAR);
@@ -105,13 +117,8 @@ TEST(WindowTest, EventsOfAnotherWindowAreNotOurs)
     CWindow window;
     ASSERT_TRUE(window.SetMode(false, 320, 240));
     SMessage message;
-    SDL_PumpEvents();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    SDL_Event close = {};
-    close.type = SDL_WINDOWEVENT;
-    close.window.event = SDL_WINDOWEVENT_CLOSE;
-    close.window.windowID = SDL_GetWindowID(window.GetSdlWindow()) + 100;
-    ASSERT_EQ(SDL_PushEvent(&close), 1);
+    DropQueuedEvents();
+    ASSERT_EQ(PushCloseEvent(SDL_GetWindowID(window.GetSdlWindow()) + 100), 1);
     EXPECT_FALSE(window.PeekMessage(message));
 }
 

@@ -3,6 +3,7 @@
 #include "tests/support/TempDir.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -77,7 +78,7 @@ bool ReadWave(const std::string& path, SWave& wave)
 double SWave::Rms(double from, double to) const
 {
     const size_t first = static_cast<size_t>(std::max(0.0, from) * m_Rate);
-    const size_t last = std::min(Frames(), static_cast<size_t>(to * m_Rate));
+    const size_t last = std::min(Frames(), static_cast<size_t>(std::max(0.0, to) * m_Rate));
     if (last <= first)
         return 0.0;
     double sum = 0.0;
@@ -137,13 +138,61 @@ double SWave::MaxWindowRms(double from, double to) const
 double SWave::Frequency(double from, double to) const
 {
     const size_t first = static_cast<size_t>(std::max(0.0, from) * m_Rate);
-    const size_t last = std::min(Frames(), static_cast<size_t>(to * m_Rate));
+    const size_t last = std::min(Frames(), static_cast<size_t>(std::max(0.0, to) * m_Rate));
     if (last <= first + 1)
         return 0.0;
     int crossings = 0;
     for (size_t i = first + 1; i < last; ++i)
         crossings += m_Samples[(i - 1) * m_Channels] < 0 && m_Samples[i * m_Channels] >= 0 ? 1 : 0;
     return crossings / (static_cast<double>(last - first) / m_Rate);
+}
+
+double SWave::Onset(double from, double to, double threshold) const
+{
+    for (double t = std::max(0.0, from); t + 0.005 <= to; t += 0.005)
+    {
+        if (Rms(t, t + 0.005) > threshold)
+            return t;
+    }
+    return -1.0;
+}
+
+double SWave::SoundEnd(double from, double threshold) const
+{
+    double quietSince = from;
+    for (double t = from; t + 0.005 <= Seconds(); t += 0.005)
+    {
+        if (Rms(t, t + 0.005) > threshold)
+            quietSince = t + 0.005;
+        else if (t + 0.005 - quietSince >= 0.05)
+            return quietSince;
+    }
+    return quietSince;
+}
+
+double SWave::ToneShare(double from, double to, double hz) const
+{
+    const size_t first = static_cast<size_t>(std::max(0.0, from) * m_Rate);
+    const size_t last = std::min(Frames(), static_cast<size_t>(std::max(0.0, to) * m_Rate));
+    const double rms = Rms(from, to);
+    if (last <= first || rms <= 0.0)
+        return 0.0;
+    const double step = 2.0 * 3.14159265358979 * hz / m_Rate;
+    double re = 0.0;
+    double im = 0.0;
+    for (size_t i = first; i < last; ++i)
+    {
+        const double v = m_Samples[i * m_Channels] / 32768.0;
+        re += v * std::cos(step * static_cast<double>(i));
+        im += v * std::sin(step * static_cast<double>(i));
+    }
+    const double amplitude = 2.0 * std::sqrt(re * re + im * im) / static_cast<double>(last - first);
+    return amplitude / (std::sqrt(2.0) * rms);
+}
+
+double WallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 } // namespace mvtest

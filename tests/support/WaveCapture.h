@@ -32,7 +32,19 @@ struct SWave
     double MaxWindowRms(double from, double to) const;
     // Upward zero crossings per second of the first channel over [from, to).
     double Frequency(double from, double to) const;
+    double Seconds() const { return m_Rate > 0 ? static_cast<double>(Frames()) / m_Rate : 0.0; }
+    // Start of the first 5 ms window in [from, to) whose level exceeds `threshold`; -1 when none.
+    double Onset(double from, double to, double threshold) const;
+    // Where the sound heard at `from` ends: the start of the first 50 ms at or below `threshold`.
+    double SoundEnd(double from, double threshold) const;
+    // How much of the level over [from, to) a sine of `hz` carries: near 1 for a tone of that
+    // pitch (with its overtones a little less), near 0 for noise or another pitch.
+    double ToneShare(double from, double to, double hz) const;
 };
+
+// The steady clock in seconds. The wave driver writes in real time, so a moment of this clock
+// falls at `wave.Seconds() - (closedAt - moment)` in a recording whose device closed at `closedAt`.
+double WallSeconds();
 
 bool ReadWave(const std::string& path, SWave& wave);
 

@@ -459,7 +459,7 @@ TEST_F(DemoData, QuestEngineBuildsBothLevelsWithTheirScenesObjectsAndScripts)
           "l1_attic_chest/chest_lid", "l1_hall/area_clock"}},
         {"level_2",
          "l2_workshop",
-         {"l2_workshop/hammer", "l2_toolbox/oil", "l2_yard/area_pump", "l2_shed/hog2_reward",
+         {"l2_workshop/hammer", "l2_toolbox/oil", "l2_yard/area_pump", "l2_shed/shed_reward",
           "l2_shed_drawer/drawer_lock"}},
     };
     for (const auto& expected : levels)

@@ -1,12 +1,12 @@
 #include "tools/lib/FontMaker.h"
 #include "graphics/Font.h"
 
+#include "tests/support/StoredFont.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,26 +15,15 @@ namespace
 {
 
 using mv::graphics::CFont;
-using mv::graphics::FontData;
 using mv::graphics::FontGlyph;
 using mvtools::FontMakerResult;
 
 const char kDejaVu[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-// A dump in aligned storage with a font reading it.
-struct SLoaded
-{
-    std::vector<uint32_t> m_Storage;
-    CFont m_Font;
-};
-
-void LoadDump(const std::string& dump, SLoaded& loaded)
+void LoadDump(const std::string& dump, mvtest::CStoredFont& loaded)
 {
     ASSERT_EQ(dump.size() % 4, 0u);
-    loaded.m_Storage.assign(dump.size() / 4, 0);
-    std::memcpy(loaded.m_Storage.data(), dump.data(), dump.size());
-    ASSERT_TRUE(mv::graphics::IsFontDataValid(loaded.m_Storage.data(), dump.size()));
-    loaded.m_Font.SetData(reinterpret_cast<const FontData*>(loaded.m_Storage.data()));
+    ASSERT_TRUE(loaded.Load(dump));
 }
 
 bool HasInk(const FontMakerResult& font, const mvtools::FontMakerGlyph& glyph)
@@ -84,9 +73,9 @@ TEST(FontMaker, TrueTypeGlyphsLieInsideTheTextureAndHaveInk)
     EXPECT_FALSE(font.m_Pairs.empty());
 
     // The compiled dump describes the same glyphs.
-    SLoaded loaded;
+    mvtest::CStoredFont loaded;
     LoadDump(mvtools::MakeFontDump(font), loaded);
-    const CFont& compiled = loaded.m_Font;
+    const CFont& compiled = loaded.Font();
     EXPECT_EQ(compiled.GetGlyphCount(), font.m_Glyphs.size() + 2);
     EXPECT_EQ(compiled.GetPaddingTop(), 2);
     EXPECT_EQ(compiled.GetPixHeight(), font.m_PixHeight - 4);
@@ -154,9 +143,9 @@ TEST(FontMaker, FixedFontHasExactMetrics)
     for (const auto& glyph : font.m_Glyphs)
         EXPECT_TRUE(HasInk(font, glyph));
 
-    SLoaded loaded;
+    mvtest::CStoredFont loaded;
     LoadDump(mvtools::MakeFontDump(font), loaded);
-    const CFont& compiled = loaded.m_Font;
+    const CFont& compiled = loaded.Font();
     EXPECT_EQ(compiled.GetPixHeight(), 10);
     EXPECT_EQ(compiled.GetBaseline(), 7);
     EXPECT_EQ(compiled.GetPaddingLeft(), 1);
@@ -176,9 +165,9 @@ TEST(FontMaker, ToolWritesTexturePropertiesAndDump)
     ASSERT_GT(texture.size(), 8u);
     EXPECT_EQ(texture.substr(1, 3), "PNG");
     EXPECT_NE(mvtest::ReadFileBytes(xml).find("<Char Code=\"c\""), std::string::npos);
-    SLoaded loaded;
+    mvtest::CStoredFont loaded;
     LoadDump(mvtest::ReadFileBytes(dump), loaded);
-    EXPECT_EQ(loaded.m_Font.GetGlyphCount(), 8u);
+    EXPECT_EQ(loaded.Font().GetGlyphCount(), 8u);
 
     ASSERT_EQ(RunMakeFont("fixed 5 9 6 '" + png + "' '" + xml + "' --chars XY"), 0);
     EXPECT_NE(mvtest::ReadFileBytes(xml).find("<Char Code=\"Y\" Rect=\"5 0 10 9\" Width=\"6\""),

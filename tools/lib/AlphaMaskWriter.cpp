@@ -1,6 +1,7 @@
 #include "tools/lib/AlphaMaskWriter.h"
 
 #include "core/StringBlock.h"
+#include "tools/lib/LittleEndian.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,18 +17,6 @@ constexpr size_t kEntrySize = 112;
 constexpr int kNameCapacity = 88;
 constexpr uint16_t kRunOpaque = 0x8000;
 constexpr uint32_t kMaxRun = 0x7FFF;
-
-void Put16(std::string& out, size_t offset, uint32_t value)
-{
-    out[offset] = static_cast<char>(value & 0xFF);
-    out[offset + 1] = static_cast<char>((value >> 8) & 0xFF);
-}
-
-void Put32(std::string& out, size_t offset, uint32_t value)
-{
-    Put16(out, offset, value & 0xFFFF);
-    Put16(out, offset + 2, value >> 16);
-}
 
 bool IsUniform(const std::vector<uint8_t>& opaque)
 {
@@ -74,8 +63,8 @@ bool WriteAlphaMaskDump(const std::vector<SAlphaMask>& masks, std::string& out)
         return false;
 
     std::string bytes(8 + kEntrySize * sorted.size(), '\0');
-    Put32(bytes, 0, kTag);
-    Put32(bytes, 4, static_cast<uint32_t>(sorted.size()));
+    PutU32(bytes, 0, kTag);
+    PutU32(bytes, 4, static_cast<uint32_t>(sorted.size()));
     for (size_t i = 0; i < sorted.size(); ++i)
     {
         const SAlphaMask& mask = *sorted[i];
@@ -83,8 +72,8 @@ bool WriteAlphaMaskDump(const std::vector<SAlphaMask>& masks, std::string& out)
         mv::core::CStringBlock::Init(&bytes[entry], kNameCapacity, 1);
         mv::core::CStringBlock::Assign(&bytes[entry], mask.m_Name.c_str(), 1);
         mv::core::CStringBlock::UpdateHash(&bytes[entry], 1);
-        Put16(bytes, entry + 96, mask.m_Width);
-        Put16(bytes, entry + 98, mask.m_Height);
+        PutU16(bytes, entry + 96, mask.m_Width);
+        PutU16(bytes, entry + 98, mask.m_Height);
         bytes[entry + 110] = 1;
         if (IsUniform(mask.m_Opaque))
         {
@@ -93,13 +82,10 @@ bool WriteAlphaMaskDump(const std::vector<SAlphaMask>& masks, std::string& out)
             continue;
         }
         const std::vector<uint16_t> runs = EncodeAlphaRuns(mask.m_Opaque);
-        Put32(bytes, entry + 100, static_cast<uint32_t>(bytes.size()));
-        Put32(bytes, entry + 104, static_cast<uint32_t>(2 * runs.size()));
+        PutU32(bytes, entry + 100, static_cast<uint32_t>(bytes.size()));
+        PutU32(bytes, entry + 104, static_cast<uint32_t>(2 * runs.size()));
         for (uint16_t run : runs)
-        {
-            bytes.push_back(static_cast<char>(run & 0xFF));
-            bytes.push_back(static_cast<char>(run >> 8));
-        }
+            AppendU16(bytes, run);
     }
     out = std::move(bytes);
     return true;

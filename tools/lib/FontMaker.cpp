@@ -1,6 +1,7 @@
 #include "tools/lib/FontMaker.h"
 
 #include "core/TextConversion.h"
+#include "tools/lib/FileBytes.h"
 #include "graphics/FontBuilder.h"
 
 #include <algorithm>

@@ -305,13 +305,4 @@ bool EncodeJpeg(const Pixels& pixels, uint32_t width, uint32_t height, JpegColou
     return true;
 }
 
-bool WriteFileBytes(const std::string& path, const std::string& bytes)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
-}
-
 } // namespace mvtools

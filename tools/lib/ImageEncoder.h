@@ -43,6 +43,4 @@ bool EncodePng(const Pixels& pixels, uint32_t width, uint32_t height, const PngO
 bool EncodeJpeg(const Pixels& pixels, uint32_t width, uint32_t height, JpegColour colour, int quality,
                 std::string& out);
 
-bool WriteFileBytes(const std::string& path, const std::string& bytes);
-
 } // namespace mvtools

@@ -1,10 +1,10 @@
 #include "tools/lib/PackBuilder.h"
 
 #include "core/StringBlock.h"
+#include "tools/lib/FileBytes.h"
+#include "tools/lib/LittleEndian.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace mvtools
@@ -16,18 +16,6 @@ namespace
 constexpr uint64_t kHeaderSize = 12;
 constexpr uint64_t kEntrySize = 128;
 constexpr size_t kNameCapacity = 112;
-
-void PutU16(std::string& out, size_t at, uint32_t value)
-{
-    out[at] = static_cast<char>(value & 0xFF);
-    out[at + 1] = static_cast<char>((value >> 8) & 0xFF);
-}
-
-void PutU32(std::string& out, size_t at, uint32_t value)
-{
-    PutU16(out, at, value & 0xFFFF);
-    PutU16(out, at + 2, value >> 16);
-}
 
 void PutEntry(std::string& out, size_t at, const std::string& name, uint32_t size, uint32_t offset)
 {
@@ -67,9 +55,8 @@ bool CPackBuilder::AddFolder(const std::string& folder)
     {
         if (!entry.is_regular_file())
             continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof())
+        std::string bytes;
+        if (!ReadFileBytes(entry.path().string(), bytes))
             return Fail("cannot read " + entry.path().string());
         if (!Add(entry.path().lexically_relative(folder).generic_string(), bytes))
             return false;
@@ -92,9 +79,7 @@ bool CPackBuilder::Build(std::string& pack) const
     for (const auto& [name, bytes] : m_Files)
     {
         const uint32_t size = static_cast<uint32_t>(bytes.size());
-        const size_t sizeWord = pack.size();
-        pack.append(4, '\0');
-        PutU32(pack, sizeWord, size);
+        AppendU32(pack, size);
         PutEntry(pack, at, name, size, static_cast<uint32_t>(pack.size()));
         pack += bytes;
         at += kEntrySize;
@@ -108,13 +93,8 @@ bool CPackBuilder::Write(const std::string& path) const
     if (!Build(pack))
         return false;
     const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(pack.data(), static_cast<std::streamsize>(pack.size()));
-        out.flush();
-        if (!out)
-            return Fail("cannot write " + temporary);
-    }
+    if (!WriteFileBytes(temporary, pack))
+        return Fail("cannot write " + temporary);
     std::error_code error;
     std::filesystem::rename(temporary, path, error);
     if (error)

@@ -4,6 +4,7 @@
 #include "core/SettingsGroup.h"
 #include "core/TextConversion.h"
 #include "tools/lib/Canvas.h"
+#include "tools/lib/FileBytes.h"
 #include "tools/lib/ImageEncoder.h"
 #include "tools/lib/LabelPainter.h"
 #include "tools/lib/ShapePainter.h"
@@ -12,8 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace mvtools
 {
@@ -53,15 +52,6 @@ bool Encode(const CCanvas& canvas, const std::string& path, std::string& bytes)
     return EncodePng(canvas.GetPixels(), canvas.GetWidth(), canvas.GetHeight(), PngOptions{}, bytes);
 }
 
-bool ReadText(const std::string& path, std::string& text)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    text = bytes.str();
-    return bool(file);
-}
-
 } // namespace
 
 CPictureBook::CPictureBook(const std::string& captionFont)
@@ -88,7 +78,7 @@ bool CPictureBook::MakeAll(const std::string& manifestPath, const std::string& o
 {
     std::string xml;
     mv::core::CSettings manifest;
-    if (!ReadText(manifestPath, xml) || !manifest.LoadXmlText(xml))
+    if (!ReadFileBytes(manifestPath, xml) || !manifest.LoadXmlText(xml))
     {
         std::fprintf(stderr, "cannot read the picture manifest %s\n", manifestPath.c_str());
         return false;

@@ -1,5 +1,7 @@
 #include "tools/lib/PvrWriter.h"
 
+#include "tools/lib/LittleEndian.h"
+
 #include <lzo/lzo1x.h>
 #include <vector>
 
@@ -32,14 +34,6 @@ uint32_t BitsPerPixel(uint32_t pixelType)
 
 } // namespace
 
-std::string LittleEndian32(uint32_t value)
-{
-    std::string bytes(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = static_cast<char>(value >> (8 * i));
-    return bytes;
-}
-
 std::string BuildPvr(uint32_t pixelType, uint32_t width, uint32_t height, const std::string& data,
                      uint32_t mipCount)
 {
@@ -51,10 +45,10 @@ std::string BuildPvr(uint32_t pixelType, uint32_t width, uint32_t height, const 
 {
     std::string file;
     for (uint32_t word : {52u, height, width, mipCount, pixelType, statedSize, BitsPerPixel(pixelType)})
-        file += LittleEndian32(word);
+        AppendU32(file, word);
     file += std::string(16, '\0'); // channel masks
     file += "PVR!";
-    file += LittleEndian32(1);
+    AppendU32(file, 1);
     return file + data;
 }
 
@@ -70,8 +64,8 @@ bool CompressPvrLzo(const std::string& pvr, std::string& out)
                          &packedSize, work.data()) != LZO_E_OK)
         return false;
     out.assign(reinterpret_cast<const char*>(packed.data()), packedSize);
-    out += LittleEndian32(static_cast<uint32_t>(packedSize));
-    out += LittleEndian32(static_cast<uint32_t>(pvr.size()));
+    AppendU32(out, static_cast<uint32_t>(packedSize));
+    AppendU32(out, static_cast<uint32_t>(pvr.size()));
     return true;
 }
 

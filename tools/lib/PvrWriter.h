@@ -17,7 +17,4 @@ std::string BuildPvr(uint32_t pixelType, uint32_t width, uint32_t height, const 
 // compressed size, then the uncompressed size, little-endian u32 each).
 bool CompressPvrLzo(const std::string& pvr, std::string& out);
 
-// The four bytes of a little-endian u32.
-std::string LittleEndian32(uint32_t value);
-
 } // namespace mvtools

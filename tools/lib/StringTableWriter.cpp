@@ -1,23 +1,13 @@
 #include "tools/lib/StringTableWriter.h"
 
 #include "core/TextConversion.h"
+#include "tools/lib/LittleEndian.h"
 
 #include <algorithm>
 #include <cstdint>
 
 namespace mvtools
 {
-
-namespace
-{
-
-void AppendU32(std::string& out, uint32_t value)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<char>(value >> shift));
-}
-
-} // namespace
 
 std::string WriteStringTable(std::vector<StringTableEntry> entries, const char* magic)
 {
@@ -35,10 +25,7 @@ std::string WriteStringTable(std::vector<StringTableEntry> entries, const char* 
     for (const StringTableEntry& entry : entries)
     {
         for (char16_t unit : entry.second)
-        {
-            out.push_back(static_cast<char>(unit & 0xFF));
-            out.push_back(static_cast<char>(unit >> 8));
-        }
+            AppendU16(out, unit);
         out.append(2, '\0');
     }
     return out;

@@ -1,5 +1,7 @@
 #include "tools/lib/TheoraWriter.h"
 
+#include "tools/lib/OggPages.h"
+
 #include <theora/theoraenc.h>
 
 #include <algorithm>
@@ -10,19 +12,6 @@ namespace mvtools
 
 namespace
 {
-
-void AppendPage(const ogg_page& page, std::string& out)
-{
-    out.append(reinterpret_cast<const char*>(page.header), size_t(page.header_len));
-    out.append(reinterpret_cast<const char*>(page.body), size_t(page.body_len));
-}
-
-void Flush(ogg_stream_state& stream, std::string& out)
-{
-    ogg_page page;
-    while (ogg_stream_flush(&stream, &page) != 0)
-        AppendPage(page, out);
-}
 
 // Planes of the coded frame size; the picture is filled and its edge repeated into the margin.
 struct SPlanes
@@ -111,9 +100,9 @@ bool CTheoraWriter::Encode(std::string& out, std::string& error) const
     {
         ogg_stream_packetin(&stream, &packet);
         if (headers == 0)
-            Flush(stream, out);
+            FlushOggPages(stream, out);
     }
-    Flush(stream, out);
+    FlushOggPages(stream, out);
     th_comment_clear(&comment);
 
     SPlanes planes((m_Recipe.width + 15) & ~15u, (m_Recipe.height + 15) & ~15u);
@@ -130,10 +119,10 @@ bool CTheoraWriter::Encode(std::string& out, std::string& error) const
             ogg_stream_packetin(&stream, &packet);
             ogg_page page;
             while (ogg_stream_pageout(&stream, &page) != 0)
-                AppendPage(page, out);
+                AppendOggPage(page, out);
         }
     }
-    Flush(stream, out);
+    FlushOggPages(stream, out);
     ogg_stream_clear(&stream);
     th_encode_free(encoder);
     if (!ok)

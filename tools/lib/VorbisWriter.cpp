@@ -1,5 +1,7 @@
 #include "tools/lib/VorbisWriter.h"
 
+#include "tools/lib/OggPages.h"
+
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
@@ -16,12 +18,6 @@ namespace
 // The encoder takes this many frames per call.
 constexpr size_t kBlockFrames = 1024;
 
-void AppendPage(const ogg_page& page, std::string& out)
-{
-    out.append(reinterpret_cast<const char*>(page.header), static_cast<size_t>(page.header_len));
-    out.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));
-}
-
 // Everything the encoder has ready goes into packets and full pages; `flush` also empties a
 // partly filled page.
 void DrainEncoder(vorbis_dsp_state& dsp, vorbis_block& block, ogg_stream_state& stream, std::string& out)
@@ -36,7 +32,7 @@ void DrainEncoder(vorbis_dsp_state& dsp, vorbis_block& block, ogg_stream_state& 
         {
             ogg_stream_packetin(&stream, &packet);
             while (ogg_stream_pageout(&stream, &page) != 0)
-                AppendPage(page, out);
+                AppendOggPage(page, out);
         }
     }
 }
@@ -74,10 +70,8 @@ bool CVorbisWriter::Encode(const std::vector<float>& interleaved, std::string& o
     ogg_stream_packetin(&stream, &id);
     ogg_stream_packetin(&stream, &commentPacket);
     ogg_stream_packetin(&stream, &setup);
-    ogg_page page;
     // Audio starts on a fresh page, as decoders expect.
-    while (ogg_stream_flush(&stream, &page) != 0)
-        AppendPage(page, out);
+    FlushOggPages(stream, out);
 
     const size_t channels = static_cast<size_t>(m_Channels);
     const size_t frames = interleaved.size() / channels;
@@ -93,8 +87,7 @@ bool CVorbisWriter::Encode(const std::vector<float>& interleaved, std::string& o
     }
     vorbis_analysis_wrote(&dsp, 0);
     DrainEncoder(dsp, block, stream, out);
-    while (ogg_stream_flush(&stream, &page) != 0)
-        AppendPage(page, out);
+    FlushOggPages(stream, out);
 
     ogg_stream_clear(&stream);
     vorbis_block_clear(&block);

@@ -1,0 +1,79 @@
+#include "quest/CompiledImage.h"
+
+#include "core/Log.h"
+#include "core/Settings.h"
+#include "quest/QuestFiles.h"
+
+namespace qe
+{
+
+CCompiledImage::CCompiledImage(const char* dumpFile, const char* xmlFile, uint32_t magic)
+    : m_DumpFile(dumpFile), m_XmlFile(xmlFile), m_Magic(magic)
+{
+}
+
+void CCompiledImage::Release()
+{
+    m_Image.clear();
+    ClearRecords();
+    m_BuiltHere = false;
+}
+
+bool CCompiledImage::Load()
+{
+    Release();
+    std::vector<uint8_t> dump;
+    if (ReadDataFile(m_DumpFile, dump))
+        return LoadImage(dump.data(), dump.size());
+    mv::core::CSettings document;
+    if (!document.LoadXml(m_XmlFile))
+    {
+        mv::core::CLog::Instance().Write("quest", 3, "neither %s nor %s could be read", m_DumpFile, m_XmlFile);
+        return false;
+    }
+    return BuildFromXml(*document.GetFirstChildOrEmpty());
+}
+
+bool CCompiledImage::LoadImage(const uint8_t* data, size_t size)
+{
+    Release();
+    const uint32_t magic = size >= 4 ? uint32_t(data[0]) | (uint32_t(data[1]) << 8) |
+                                           (uint32_t(data[2]) << 16) | (uint32_t(data[3]) << 24)
+                                     : 0;
+    if (magic != m_Magic)
+    {
+        ShowVersionMessage(magic);
+        return false;
+    }
+    return Adopt(std::vector<uint8_t>(data, data + size), false);
+}
+
+bool CCompiledImage::BuildFromXml(const mv::core::CSettingsGroup& document)
+{
+    Release();
+    std::vector<uint8_t> image;
+    if (!Compile(document, image))
+        return false;
+    return Adopt(std::move(image), true);
+}
+
+bool CCompiledImage::Adopt(std::vector<uint8_t> image, bool builtHere)
+{
+    if (!ReadRecords(image))
+        return false;
+    m_Image = std::move(image);
+    m_BuiltHere = builtHere;
+    return true;
+}
+
+bool CCompiledImage::Save() const
+{
+    return SaveTo(m_DumpFile);
+}
+
+bool CCompiledImage::SaveTo(const std::string& path) const
+{
+    return m_BuiltHere && WriteImageFile(path, m_Image);
+}
+
+} // namespace qe

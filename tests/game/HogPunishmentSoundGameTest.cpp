@@ -1,0 +1,67 @@
+// The misclick punishment as the player hears it: the warning sound, in the recording of the real
+// sound device, and nothing before it once the music and the ambience are silenced.
+
+#include "tests/game/DemoGame.h"
+
+#include "core/FixedString.h"
+#include "game/minigames/Hog.h"
+#include "game/minigames/HogItemList.h"
+#include "game/shell/GameWindow.h"
+#include "game/shell/ProfileManager.h"
+#include "quest/Level.h"
+#include "sound/AudioManager.h"
+#include "tests/support/WaveCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace
+{
+
+using mvtest::CDemoGame;
+
+TEST(HogPunishmentSoundGameTest, TheFifthFastMisclickSoundsTheWarningOnce)
+{
+    const std::string output = mvtest::UseWaveOutput();
+    {
+        CDemoGame game;
+        game.AskForWindow();
+        ASSERT_TRUE(game.Start());
+        game.PlayUntilIdle();
+        game::CProfileManager::Instance()->SetDifficulty(2);
+        game::CGameWindow& window = *game.Window();
+        window.OpenScene("l1_attic", false, false);
+        game.StepFor(800);
+        game.PlayUntilIdle();
+        game::CHog* hog = game::CHog::GetCurrent();
+        ASSERT_NE(hog, nullptr);
+        mv::sound::CAudioManager& audio = mv::sound::CAudioManager::Instance();
+        audio.SetGroupVolume(mv::core::CFixedString("music"), 0.0f);
+        audio.SetGroupVolume(mv::core::CFixedString("ambience"), 0.0f);
+        audio.StopAll();
+        game.PlayRealTime(1.5);
+        ASSERT_FALSE(hog->GetItemList().IsPunishing());
+        // Five presses on bare wall, 100 ms apart.
+        for (int i = 0; i < 5; ++i)
+        {
+            game.PlayerClick(60, 60);
+            game.StepFor(100);
+        }
+        ASSERT_TRUE(hog->GetItemList().IsPunishing());
+        game.PlayRealTime(1.0);
+        audio.StopAll();
+        game.Quit();
+        mv::sound::CAudioManager::DestroyInstance();
+    }
+    mvtest::SWave wave;
+    ASSERT_TRUE(mvtest::ReadWave(output, wave));
+    // The warning is the last thing heard: one short click after a quiet stretch.
+    const double end = wave.LastAbove(0.01);
+    ASSERT_GT(end, 2.0);
+    EXPECT_LT(wave.MaxWindowRms(end - 1.4, end - 0.3), 0.002);
+    EXPECT_GT(wave.MaxWindowRms(end - 0.3, end), 0.02);
+}
+
+} // namespace

@@ -1,0 +1,306 @@
+// What a player hears of the HUD's panels and of a cutscene. The hall and the laboratory have no
+// ambient sound and the player has turned the music down to 0, so there each panel's sound is heard
+// alone: it must start in the captured recording when the panel is used, with the pitch and length
+// the demo's sound tool made it with, and nothing may sound between two uses.
+
+#include "tests/game/DemoGame.h"
+
+#include "game/shell/CutscenePlayer.h"
+#include "game/shell/GameHud.h"
+#include "game/shell/GameWindow.h"
+#include "game/shell/ProfileManager.h"
+#include "quest/Level.h"
+#include "sound/AudioManager.h"
+#include "tests/support/WaveCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+using game::CGameHud;
+using mvtest::CDemoGame;
+
+// A sound as demo/art/sounds.xml makes it: its pitch (0 for noise), its length and the quiet at
+// its start. A length of 0 means that nothing may be heard.
+struct SSound
+{
+    double pitch = 0.0;
+    double seconds = 0.0;
+    double lead = 0.0;
+};
+
+const SSound kSilence{};
+const SSound kInventorySlide{0.0, 0.25};
+// A click dies away in about 70 ms, whatever the length of its file.
+const SSound kTakeCursor{600.0, 0.07};
+const SSound kScrew{2400.0, 0.07};
+const SSound kMapButton{900.0, 0.07};
+const SSound kAddToInventory{1046.5, 0.6};
+// Close-ups and windows.
+const SSound kCloseupOpenClose{0.0, 0.35};
+const SSound kMapOpen{0.0, 0.5};
+const SSound kNotepadAdd{784.0, 0.5};
+const SSound kNotepadOpenClose{0.0, 0.4};
+const SSound kHintReady{1318.5, 0.9};
+const SSound kClockChime{523.25, 2.5};
+// The birds' first call: 90 ms, 0.2 s into the sound.
+const SSound kFirstBirdCall{0.0, 0.09, 0.2};
+
+// Level of a 5 ms window that counts as heard, well above the mixer's rounding and well below
+// the quietest panel sound's swell.
+constexpr double kHeard = 0.003;
+
+CGameHud& Hud(CDemoGame& game)
+{
+    return game.Window()->GetHud();
+}
+
+// A panel used by the player; `done` tells when the game has done what plays the sound; `listen`
+// is how long the player listens afterwards (real seconds; 0: until the sound is over).
+struct SPanelUse
+{
+    const char* what;
+    std::function<void(CDemoGame&)> use;
+    std::function<bool(CDemoGame&)> done;
+    SSound sound;
+    double listen = 0.0;
+};
+
+// When a use happened, on the wall clock: its sound may start from `from` (the last frame before
+// the game had done it) to `to` (the frame after which it had); `until` ends the listening.
+struct SHeard
+{
+    const SPanelUse* use = nullptr;
+    double from = 0.0;
+    double to = 0.0;
+    double until = 0.0;
+};
+
+void Idle(CDemoGame& game)
+{
+    for (int i = 0; i < 300 && game.Window()->GetLevel()->IsScriptBusy(); ++i)
+        game.Step(20);
+}
+
+// One frame, at about the pace of the wall clock, which the sound device keeps.
+void Frame(CDemoGame& game)
+{
+    game.Step(20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+}
+
+void Listen(CDemoGame& game, double seconds)
+{
+    const double end = mvtest::WallSeconds() + seconds;
+    while (mvtest::WallSeconds() < end)
+        Frame(game);
+}
+
+SHeard Use(CDemoGame& game, const SPanelUse& use)
+{
+    SHeard heard{&use, mvtest::WallSeconds()};
+    use.use(game);
+    for (int i = 0; i < 300 && !use.done(game); ++i)
+    {
+        heard.from = mvtest::WallSeconds();
+        Frame(game);
+    }
+    heard.to = mvtest::WallSeconds();
+    EXPECT_TRUE(use.done(game)) << use.what;
+    const SSound& sound = use.sound;
+    Listen(game, use.listen > 0.0 ? use.listen : std::max(0.5, sound.lead + sound.seconds + 0.35));
+    heard.until = mvtest::WallSeconds();
+    return heard;
+}
+
+// In the garden the hint is used on the key; in the mailbox the letter is read and the coin taken;
+// then the player stands in the hall, where nothing sounds.
+void ComeIntoTheQuietHall(CDemoGame& game)
+{
+    game::CProfileManager::Instance()->SetMusicVolume(0);
+    Idle(game);
+    const mv::core::CRect& hint = Hud(game).GetHintButton()->GetArea();
+    game.PlayerClick(hint.x + 40, hint.y + 60);
+    ASSERT_EQ(Hud(game).GetHintButton()->GetState(), game::CHintButton::StateActivation);
+    game.Window()->OpenScene("l1_mailbox", false, true);
+    game.StepFor(400);
+    game.PlayerClick(593, 389);
+    Idle(game);
+    game.PlayerClick(803, 409);
+    Idle(game);
+    game.StepFor(1200);
+    ASSERT_EQ(Hud(game).GetInventory()->GetCount(), 1u) << "the coin";
+    game.Window()->OpenScene("l1_hall", false, false);
+    Idle(game);
+    // The sounds of the garden and the mailbox die away.
+    Listen(game, 2.0);
+}
+
+// Game time runs on to a tenth of a second before the hint is charged again.
+void WaitForTheHint(CDemoGame& game)
+{
+    const game::CHintButton& hint = *Hud(game).GetHintButton();
+    ASSERT_NE(hint.GetState(), game::CHintButton::StateReady) << "recharged too early to be heard";
+    while (hint.GetState() != game::CHintButton::StateReady &&
+           hint.GetElapsed() + 100 < hint.GetRechargeTime())
+        game.Step(20);
+}
+
+// Videos open with game time paused, after which it follows the real clock again.
+void PressSkip(CDemoGame& game)
+{
+    game.PlayerClick(683, 733);
+    game.FollowRealClock();
+}
+
+uint32_t Closeups(CDemoGame& game)
+{
+    return game.Window()->GetSceneStack().GetMinisceneCount();
+}
+
+int32_t CurrentVideo(CDemoGame& game)
+{
+    return game.Window()->GetCutscenePlayer().GetCurrentVideo();
+}
+
+std::vector<SPanelUse> PanelsInTheHouse()
+{
+    using game::CInventoryPanel;
+    return {
+        {"the cabinet's close-up opens", [](CDemoGame& g) { g.PlayerClick(1265, 380); },
+         [](CDemoGame& g) { return Closeups(g) == 1; }, kCloseupOpenClose},
+        {"the inventory slides up under the pointer", [](CDemoGame& g) { g.PlayerMove(683, 760); },
+         [](CDemoGame& g) { return Hud(g).GetInventory()->GetState() != CInventoryPanel::StateClosed; },
+         kInventorySlide},
+        {"the coin is taken onto the pointer", [](CDemoGame& g) { g.PlayerClick(503, 723); },
+         [](CDemoGame& g) { return !Hud(g).GetItemRingCursor()->IsEmpty(); }, kTakeCursor},
+        {"the inventory slides down when the pointer leaves", [](CDemoGame& g) { g.PlayerMove(683, 389); },
+         [](CDemoGame& g) { return Hud(g).GetInventory()->GetState() == CInventoryPanel::StateClosing; },
+         kInventorySlide},
+        {"the coin opens the cabinet's panel", [](CDemoGame& g) { g.PlayerClick(683, 389); },
+         [](CDemoGame& g) { return Hud(g).GetInventory()->GetCount() == 0; }, kScrew},
+        // The crank's picture is open in its middle; the press lands on its handle.
+        {"the crank flies into the inventory", [](CDemoGame& g) { g.PlayerClick(663, 399); },
+         [](CDemoGame& g) { return Hud(g).GetInventory()->GetCount() == 1; }, kAddToInventory},
+        {"the close-up closes on a press beside it", [](CDemoGame& g) { g.PlayerClick(200, 300); },
+         [](CDemoGame& g) { return Closeups(g) == 0; }, kCloseupOpenClose},
+        {"the map opens", [](CDemoGame& g) { g.PlayerClick(100, 740); },
+         [](CDemoGame& g) { return Hud(g).GetState() == CGameHud::StateMap; }, kMapOpen},
+        {"the map closes", [](CDemoGame& g) { g.PlayerClick(1310, 40); },
+         [](CDemoGame& g) { return Hud(g).GetState() == CGameHud::StatePlay; }, kMapOpen},
+        {"the laboratory adds a note", [](CDemoGame& g) { g.PlayerClick(935, 125); },
+         [](CDemoGame& g) { return Hud(g).GetNotepad()->GetNote(1) == 71; }, kNotepadAdd},
+        {"the compass lights under the pointer", [](CDemoGame& g) { g.PlayerMove(110, 740); },
+         [](CDemoGame& g) { return Hud(g).GetCompass()->IsHovered(); }, kSilence},
+        {"the news button opens the notepad", [](CDemoGame& g) { g.PlayerClick(45, 665); },
+         [](CDemoGame& g) { return Hud(g).GetNotepad()->IsOpen(); }, kNotepadOpenClose},
+        {"the notepad's page turns back", [](CDemoGame& g) { g.PlayerClick(400, 300); },
+         [](CDemoGame& g) { return Hud(g).GetNotepad()->GetPage() == 0; }, kNotepadOpenClose},
+        {"the notepad closes", [](CDemoGame& g) { g.PlayerClick(300, 720); },
+         [](CDemoGame& g) { return !Hud(g).GetNotepad()->IsOpen(); }, kNotepadOpenClose},
+        {"the guide opens", [](CDemoGame& g) { g.PlayerClick(1216, 738); },
+         [](CDemoGame& g) { return Hud(g).GetGuide()->IsOpen(); }, kMapOpen},
+        {"the guide's page turns", [](CDemoGame& g) { g.PlayerClick(1030, 670); },
+         [](CDemoGame& g) { return Hud(g).GetGuide()->GetPage() == 1; }, kMapButton},
+        {"the guide closes", [](CDemoGame& g) { g.PlayerClick(1200, 20); },
+         [](CDemoGame& g) { return !Hud(g).GetGuide()->IsOpen(); }, kMapOpen},
+        {"the hint is charged again", WaitForTheHint,
+         [](CDemoGame& g) { return Hud(g).GetHintButton()->GetState() == game::CHintButton::StateReady; },
+         kHintReady},
+        {"a cutscene starts with its first video's chime",
+         [](CDemoGame& g)
+         {
+             g.Window()->PlayCutscene("clock_wakes");
+             g.FollowRealClock();
+         },
+         [](CDemoGame& g) { return CurrentVideo(g) == 0; }, kClockChime, 0.8},
+        {"the skip button stops the chime and the second video calls the birds", PressSkip,
+         [](CDemoGame& g) { return CurrentVideo(g) == 1; }, kFirstBirdCall, 0.4},
+        {"the skip button ends the cutscene and its birds", PressSkip,
+         [](CDemoGame& g) { return !g.Window()->IsCutscenePlaying(); }, kSilence, 2.0},
+        {"a symbol is counted", [](CDemoGame& g) { g.PlayerClick(700, 300); },
+         [](CDemoGame& g) { return Hud(g).GetSymbolsCounter()->IsShown(); }, kSilence},
+        {"the first symbol's message pops up", [](CDemoGame&) {},
+         [](CDemoGame& g) { return g.Window()->GetPopup() != nullptr; }, kCloseupOpenClose},
+    };
+}
+
+// Where each use's sound starts and ends in the recording, against where it should.
+void CheckHeard(const mvtest::SWave& wave, const std::vector<SHeard>& heard, double closedAt)
+{
+    const auto at = [&](double wall) { return wave.Seconds() - (closedAt - wall); };
+    double quietFrom = at(heard.front().from) - 1.0;
+    for (size_t i = 0; i < heard.size(); ++i)
+    {
+        const SHeard& h = heard[i];
+        const SSound& sound = h.use->sound;
+        SCOPED_TRACE(h.use->what);
+        // The mixer starts a sound within a few of its periods.
+        const double from = at(h.from) - 0.1;
+        const double to = at(h.to) + 0.25;
+        EXPECT_LT(wave.Onset(quietFrom, from + sound.lead, kHeard), 0.0) << "a sound before the use";
+        const double onset = wave.Onset(std::max(from, quietFrom), at(h.until), kHeard);
+        if (sound.seconds == 0.0)
+        {
+            EXPECT_LT(onset, 0.0) << "a sound after a silent use";
+            quietFrom = at(h.until);
+            continue;
+        }
+        ASSERT_GE(onset, from + sound.lead);
+        EXPECT_LE(onset, to + sound.lead);
+        if (sound.pitch > 0.0)
+            EXPECT_GT(wave.ToneShare(onset, onset + 0.04, sound.pitch), 0.6) << "pitch " << sound.pitch;
+        else
+            EXPECT_LT(wave.ToneShare(onset, onset + 0.08, wave.Frequency(onset, onset + 0.08)), 0.4)
+                << "a rush of noise has no pitch";
+        const double end = wave.SoundEnd(onset, kHeard);
+        const SHeard* next = i + 1 < heard.size() ? &heard[i + 1] : nullptr;
+        if (next && onset + sound.seconds > at(next->from) - 0.1)
+        {
+            // Cut short by the next use: it ends with that.
+            EXPECT_GE(end, at(next->from) - 0.1);
+            EXPECT_LE(end, at(next->to) + 0.25);
+        }
+        else
+        {
+            // A swell is heard a little shorter than its file, quiet as it starts and ends.
+            EXPECT_GE(end - onset, sound.seconds - 0.07);
+            EXPECT_LE(end - onset, sound.seconds + 0.04);
+        }
+        quietFrom = end;
+    }
+}
+
+TEST(HudSoundsGameTest, EachPanelIsHeardWhenItIsUsedAndNothingBetween)
+{
+    const std::string output = mvtest::UseWaveOutput();
+    const std::vector<SPanelUse> uses = PanelsInTheHouse();
+    std::vector<SHeard> heard;
+    double closedAt = 0.0;
+    {
+        CDemoGame game;
+        game.AskForWindow();
+        ASSERT_TRUE(game.Start());
+        ComeIntoTheQuietHall(game);
+        for (const SPanelUse& use : uses)
+            heard.push_back(Use(game, use));
+        game.Quit();
+        // The recording ends when the device closes.
+        closedAt = mvtest::WallSeconds();
+        mv::sound::CAudioManager::DestroyInstance();
+        closedAt = (closedAt + mvtest::WallSeconds()) / 2.0;
+    }
+    mvtest::SWave wave;
+    ASSERT_TRUE(mvtest::ReadWave(output, wave));
+    CheckHeard(wave, heard, closedAt);
+}
+
+} // namespace
