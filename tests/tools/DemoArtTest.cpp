@@ -87,6 +87,18 @@ TEST(DemoArt, SceneIsOpaqueAndUnknownShapesAreRefused)
     EXPECT_FALSE(PaintElement("<hologram size=\"32\" shape=\"key\"/>"));
 }
 
+TEST(DemoArt, ClearSceneIsOnlyItsThingsOnATransparentGround)
+{
+    const auto scene = PaintElement("<scene width=\"200\" height=\"300\" style=\"clear\" title=\"Bonus\">"
+                                    "<thing shape=\"chest\" x=\"50\" y=\"150\" w=\"100\" h=\"100\"/></scene>");
+    ASSERT_TRUE(scene);
+    // No backdrop and no title: the top stays clear; the chest is solid.
+    for (uint32_t x = 0; x < 200; x += 10)
+        EXPECT_EQ(At(*scene, x, 20) >> 24, 0u);
+    EXPECT_EQ(At(*scene, 10, 290) >> 24, 0u);
+    EXPECT_EQ(At(*scene, 100, 220) >> 24, 255u);
+}
+
 TEST(DemoArt, ButtonHoldsOneFramePerStateSideBySide)
 {
     const auto button = PaintElement("<button width=\"400\" height=\"50\" frames=\"4\" colour=\"#8A5A2E\"/>");

@@ -132,6 +132,9 @@ bool CPictureBook::Paint(const CSettingsGroup& element, std::unique_ptr<CCanvas>
 
 bool CPictureBook::PaintScene(const CSettingsGroup& element, CCanvas& canvas)
 {
+    // A "clear" scene is only its things on a transparent ground: a decoration laid over a screen.
+    if (element.GetAttribute("style") == "clear")
+        return PaintThings(element, canvas);
     const float w = float(canvas.GetWidth());
     const float h = float(canvas.GetHeight());
     const float horizon = h * Number(element, "horizon", 0.6f);

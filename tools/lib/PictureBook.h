@@ -18,7 +18,7 @@ class CLabelPainter;
 // below an output folder. Manifest elements:
 //   scene:  a backdrop ("outdoor" or "indoor" style) with "thing" children, each a named shape in
 //           a box with an optional caption (under it, or at "label_y"), and the scene's title at
-//           the top;
+//           the top; the "clear" style paints only the things, on a transparent ground;
 //   item:   a shape on a transparent square with its caption underneath;
 //   panel:  a framed, rounded board, optionally with a caption;
 //   button: "frames" boards side by side (normal, over, pressed, disabled) with one caption;

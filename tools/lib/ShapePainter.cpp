@@ -200,10 +200,11 @@ void Clock(const CPen& p, uint32_t c)
 void Crank(const CPen& p, uint32_t c)
 {
     p.Shadow();
-    p.Line(0.15f, 0.75f, 0.6f, 0.3f, 0.1f, kInk);
-    p.Line(0.15f, 0.75f, 0.6f, 0.3f, 0.06f, c);
-    p.Line(0.6f, 0.3f, 0.85f, 0.5f, 0.1f, kInk);
-    p.Line(0.6f, 0.3f, 0.85f, 0.5f, 0.06f, c);
+    // A sturdy shaft: the player has to be able to hit it.
+    p.Line(0.15f, 0.75f, 0.6f, 0.3f, 0.16f, kInk);
+    p.Line(0.15f, 0.75f, 0.6f, 0.3f, 0.11f, c);
+    p.Line(0.6f, 0.3f, 0.85f, 0.5f, 0.16f, kInk);
+    p.Line(0.6f, 0.3f, 0.85f, 0.5f, 0.11f, c);
     p.InkedOval(0.85f, 0.6f, 0.06f, 0.14f, 0xFF7A3A1A);
     p.InkedOval(0.15f, 0.75f, 0.09f, 0.09f, Dark(c));
 }
