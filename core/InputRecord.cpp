@@ -1,61 +1,43 @@
 #include "core/InputRecord.h"
 
+#include "core/LittleEndian.h"
+
 namespace mv::core
 {
+
+using namespace bytes;
 
 namespace
 {
 
-void PutU16(uint8_t* out, uint16_t value)
-{
-    out[0] = static_cast<uint8_t>(value & 0xFF);
-    out[1] = static_cast<uint8_t>(value >> 8);
-}
-
-void PutU32(uint8_t* out, uint32_t value)
-{
-    PutU16(out, static_cast<uint16_t>(value & 0xFFFF));
-    PutU16(out + 2, static_cast<uint16_t>(value >> 16));
-}
-
-uint16_t GetU16(const uint8_t* in)
-{
-    return static_cast<uint16_t>(in[0] | (in[1] << 8));
-}
-
-uint32_t GetU32(const uint8_t* in)
-{
-    return static_cast<uint32_t>(GetU16(in)) | (static_cast<uint32_t>(GetU16(in + 2)) << 16);
-}
-
 void EncodeRecord(const SInputRecord& record, uint8_t* out)
 {
-    PutU32(out, record.time);
+    WriteU32(out, record.time);
     out[4] = static_cast<uint8_t>((record.type & 0x0F) | ((record.modifiers & 0x0F) << 4));
-    PutU16(out + 6, record.value);
+    WriteU16(out + 6, record.value);
     if (record.IsMouse())
     {
-        PutU16(out + 8, static_cast<uint16_t>(record.x));
-        PutU16(out + 10, static_cast<uint16_t>(record.y));
+        WriteU16(out + 8, static_cast<uint16_t>(record.x));
+        WriteU16(out + 10, static_cast<uint16_t>(record.y));
     }
     else
-        PutU32(out + 8, record.parameter);
+        WriteU32(out + 8, record.parameter);
 }
 
 SInputRecord DecodeRecord(const uint8_t* in)
 {
     SInputRecord record;
-    record.time = GetU32(in);
+    record.time = ReadU32(in);
     record.type = in[4] & 0x0F;
     record.modifiers = static_cast<uint8_t>(in[4] >> 4);
-    record.value = GetU16(in + 6);
+    record.value = ReadU16(in + 6);
     if (record.IsMouse())
     {
-        record.x = static_cast<int16_t>(GetU16(in + 8));
-        record.y = static_cast<int16_t>(GetU16(in + 10));
+        record.x = static_cast<int16_t>(ReadU16(in + 8));
+        record.y = static_cast<int16_t>(ReadU16(in + 10));
     }
     else
-        record.parameter = GetU32(in + 8);
+        record.parameter = ReadU32(in + 8);
     return record;
 }
 
@@ -64,8 +46,8 @@ SInputRecord DecodeRecord(const uint8_t* in)
 std::vector<uint8_t> EncodeInputFile(const std::vector<SInputRecord>& records)
 {
     std::vector<uint8_t> bytes(kInputFileHeaderSize + records.size() * kInputRecordSize, 0);
-    PutU32(bytes.data(), kInputRecordSize);
-    PutU32(bytes.data() + 4, static_cast<uint32_t>(records.size()));
+    WriteU32(bytes.data(), kInputRecordSize);
+    WriteU32(bytes.data() + 4, static_cast<uint32_t>(records.size()));
     uint8_t* out = bytes.data() + kInputFileHeaderSize;
     for (const SInputRecord& record : records)
     {
@@ -80,9 +62,9 @@ EInputFileError DecodeInputFile(const uint8_t* data, size_t size, std::vector<SI
     records.clear();
     if (data == nullptr || size < kInputFileHeaderSize)
         return EInputFileError::TooShort;
-    if (GetU32(data) != kInputRecordSize)
+    if (ReadU32(data) != kInputRecordSize)
         return EInputFileError::WrongRecordSize;
-    const uint64_t count = GetU32(data + 4);
+    const uint64_t count = ReadU32(data + 4);
     if (count > (size - kInputFileHeaderSize) / kInputRecordSize)
         return EInputFileError::CountBeyondFile;
     records.reserve(static_cast<size_t>(count));

@@ -3,6 +3,7 @@
 #include "core/DataPath.h"
 #include "core/FileMapping.h"
 #include "core/FixedString.h"
+#include "core/LittleEndian.h"
 #include "core/Log.h"
 #include "core/StringBlock.h"
 
@@ -17,6 +18,8 @@
 namespace mv::core
 {
 
+using namespace bytes;
+
 namespace
 {
 
@@ -24,12 +27,6 @@ const char kChannel[] = "gamepack";
 const uint8_t kMagic[4] = {'M', 'V', 'P', 0x01};
 constexpr uint32_t kSizeOffset = 120;
 constexpr uint32_t kOffsetOffset = 124;
-
-uint32_t ReadU32(const uint8_t* bytes)
-{
-    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
 
 bool StartsWith(const uint8_t* entry, const char* text, size_t textLength)
 {

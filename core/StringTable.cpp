@@ -2,6 +2,7 @@
 
 #include "core/FileSystem.h"
 #include "core/FixedString.h"
+#include "core/LittleEndian.h"
 #include "core/Log.h"
 #include "core/MessageBox.h"
 #include "core/NumberParse.h"
@@ -22,6 +23,8 @@
 namespace mv::core
 {
 
+using namespace bytes;
+
 // Texts are handed out as pointers into the little-endian block.
 static_assert(std::endian::native == std::endian::little);
 
@@ -38,17 +41,6 @@ constexpr int kNoId = -1;
 
 // Shared by every miss; 254 characters and the terminator fit.
 char16_t g_MissText[256];
-
-uint32_t ReadU32(const unsigned char* bytes)
-{
-    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
-
-int32_t ReadI32(const unsigned char* bytes)
-{
-    return static_cast<int32_t>(ReadU32(bytes));
-}
 
 void AppendU32(std::vector<unsigned char>& out, uint32_t value)
 {

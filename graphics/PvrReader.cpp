@@ -1,5 +1,6 @@
 #include "graphics/PvrReader.h"
 
+#include "core/LittleEndian.h"
 #include "graphics/ImageDecoder.h"
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 
 namespace mv::graphics
 {
+
+using namespace core::bytes;
 
 namespace
 {
@@ -59,11 +62,6 @@ const PixelType* FindPixelType(uint32_t type)
             return &entry;
     }
     return nullptr;
-}
-
-uint32_t ReadU32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
 // Shared by every call on the main thread so that small files need no allocation.

@@ -1,16 +1,16 @@
 #include "graphics/TextureAlphaMasks.h"
 
 #include "core/FileSystem.h"
+#include "core/LittleEndian.h"
 #include "core/Log.h"
 #include "core/StringBlock.h"
 #include "graphics/Texture.h"
-#include "graphics/TextureCatalogBytes.h"
 #include "graphics/TextureInfo.h"
 
 namespace mv::graphics
 {
 
-using namespace texbytes;
+using namespace core::bytes;
 
 namespace
 {

@@ -1,10 +1,10 @@
 #include "graphics/TextureCatalog.h"
 
 #include "core/FileSystem.h"
+#include "core/LittleEndian.h"
 #include "core/Log.h"
 #include "core/StringBlock.h"
 #include "graphics/TextureCatalogBuilder.h"
-#include "graphics/TextureCatalogBytes.h"
 #include "graphics/TextureInfo.h"
 
 #include <cstdio>
@@ -15,7 +15,7 @@
 namespace mv::graphics
 {
 
-using namespace texbytes;
+using namespace core::bytes;
 
 namespace
 {

@@ -1,5 +1,6 @@
 #include "graphics/TextureCatalogBuilder.h"
 
+#include "core/LittleEndian.h"
 #include "core/Log.h"
 #include "core/NumberParse.h"
 #include "core/StringBlock.h"
@@ -7,7 +8,6 @@
 #include "graphics/ImageLib.h"
 #include "graphics/PvrReader.h"
 #include "graphics/TextureCatalog.h"
-#include "graphics/TextureCatalogBytes.h"
 #include "graphics/TextureInfo.h"
 
 #include <algorithm>
@@ -17,7 +17,7 @@
 namespace mv::graphics
 {
 
-using namespace texbytes;
+using namespace core::bytes;
 
 namespace
 {

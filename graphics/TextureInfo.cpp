@@ -1,14 +1,14 @@
 #include "graphics/TextureInfo.h"
 
+#include "core/LittleEndian.h"
 #include "core/StringBlock.h"
-#include "graphics/TextureCatalogBytes.h"
 
 #include <cstring>
 
 namespace mv::graphics
 {
 
-using namespace texbytes;
+using namespace core::bytes;
 
 namespace
 {

@@ -1,5 +1,6 @@
 #include "quest/ByteReader.h"
 
+#include "core/LittleEndian.h"
 #include "core/Log.h"
 #include "core/StringBlock.h"
 
@@ -37,15 +38,13 @@ uint8_t CByteReader::ReadU8()
 uint16_t CByteReader::ReadU16()
 {
     const uint8_t* p = Take(2);
-    return p ? static_cast<uint16_t>(p[0] | (p[1] << 8)) : 0;
+    return p ? mv::core::bytes::ReadU16(p) : 0;
 }
 
 uint32_t CByteReader::ReadU32()
 {
     const uint8_t* p = Take(4);
-    if (!p)
-        return 0;
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+    return p ? mv::core::bytes::ReadU32(p) : 0;
 }
 
 int64_t CByteReader::ReadI64()
@@ -57,10 +56,8 @@ int64_t CByteReader::ReadI64()
 
 float CByteReader::ReadF32()
 {
-    const uint32_t bits = ReadU32();
-    float value;
-    std::memcpy(&value, &bits, sizeof(value));
-    return value;
+    const uint8_t* p = Take(4);
+    return p ? mv::core::bytes::ReadF32(p) : 0.0f;
 }
 
 mv::core::CFixedString CByteReader::ReadFixedString()

@@ -1,5 +1,6 @@
 #include "quest/CompiledImage.h"
 
+#include "core/LittleEndian.h"
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "quest/QuestFiles.h"
@@ -37,9 +38,7 @@ bool CCompiledImage::Load()
 bool CCompiledImage::LoadImage(const uint8_t* data, size_t size)
 {
     Release();
-    const uint32_t magic = size >= 4 ? uint32_t(data[0]) | (uint32_t(data[1]) << 8) |
-                                           (uint32_t(data[2]) << 16) | (uint32_t(data[3]) << 24)
-                                     : 0;
+    const uint32_t magic = size >= 4 ? mv::core::bytes::ReadU32(data) : 0;
     if (magic != m_Magic)
     {
         ShowVersionMessage(magic);

@@ -1,5 +1,6 @@
 #include "sound/SoundDefinitions.h"
 
+#include "core/LittleEndian.h"
 #include "core/Log.h"
 #include "core/NumberParse.h"
 #include "core/StringBlock.h"
@@ -13,6 +14,8 @@
 namespace mv::sound
 {
 
+using namespace core::bytes;
+
 namespace
 {
 
@@ -21,39 +24,6 @@ constexpr uint32_t kFileOffset = 0;
 constexpr uint32_t kIdOffset = 128;
 constexpr uint32_t kGroupOffset = 224;
 constexpr uint32_t kNumbersOffset = 320;
-
-uint32_t ReadU32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-float ReadF32(const uint8_t* p)
-{
-    const uint32_t bits = ReadU32(p);
-    float value = 0.0f;
-    std::memcpy(&value, &bits, sizeof(value));
-    return value;
-}
-
-void WriteU16(uint8_t* p, uint16_t value)
-{
-    p[0] = static_cast<uint8_t>(value);
-    p[1] = static_cast<uint8_t>(value >> 8);
-}
-
-void WriteU32(uint8_t* p, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-void WriteF32(uint8_t* p, float value)
-{
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof(bits));
-    WriteU32(p, bits);
-}
 
 // A name stored as a fixed string block of `capacity` characters at `p`.
 template <int Capacity> bool ReadName(const uint8_t* p, core::CFixedStringOf<Capacity>& name)

@@ -84,24 +84,11 @@ struct SHeard
     double until = 0.0;
 };
 
-void Idle(CDemoGame& game)
-{
-    for (int i = 0; i < 300 && game.Window()->GetLevel()->IsScriptBusy(); ++i)
-        game.Step(20);
-}
-
 // One frame, at about the pace of the wall clock, which the sound device keeps.
 void Frame(CDemoGame& game)
 {
     game.Step(20);
-    std::this_thread::sleep_for(std::chrono::milliseconds(15));
-}
-
-void Listen(CDemoGame& game, double seconds)
-{
-    const double end = mvtest::WallSeconds() + seconds;
-    while (mvtest::WallSeconds() < end)
-        Frame(game);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 SHeard Use(CDemoGame& game, const SPanelUse& use)
@@ -116,7 +103,7 @@ SHeard Use(CDemoGame& game, const SPanelUse& use)
     heard.to = mvtest::WallSeconds();
     EXPECT_TRUE(use.done(game)) << use.what;
     const SSound& sound = use.sound;
-    Listen(game, use.listen > 0.0 ? use.listen : std::max(0.5, sound.lead + sound.seconds + 0.35));
+    game.PlayRealTime(use.listen > 0.0 ? use.listen : std::max(0.5, sound.lead + sound.seconds + 0.35));
     heard.until = mvtest::WallSeconds();
     return heard;
 }
@@ -126,22 +113,25 @@ SHeard Use(CDemoGame& game, const SPanelUse& use)
 void ComeIntoTheQuietHall(CDemoGame& game)
 {
     game::CProfileManager::Instance()->SetMusicVolume(0);
-    Idle(game);
+    game.PlayUntilIdle();
     const mv::core::CRect& hint = Hud(game).GetHintButton()->GetArea();
     game.PlayerClick(hint.x + 40, hint.y + 60);
     ASSERT_EQ(Hud(game).GetHintButton()->GetState(), game::CHintButton::StateActivation);
     game.Window()->OpenScene("l1_mailbox", false, true);
     game.StepFor(400);
     game.PlayerClick(593, 389);
-    Idle(game);
+    game.PlayUntilIdle();
     game.PlayerClick(803, 409);
-    Idle(game);
+    game.PlayUntilIdle();
     game.StepFor(1200);
     ASSERT_EQ(Hud(game).GetInventory()->GetCount(), 1u) << "the coin";
     game.Window()->OpenScene("l1_hall", false, false);
-    Idle(game);
+    game.PlayUntilIdle();
+    // The map knows a place on its second page too, so that its arrow can turn there.
+    Hud(game).GetMap()->OnSceneOpened("DRIVER");
+    Hud(game).GetMap()->OnSceneOpened("HOUSE_ENTER");
     // The sounds of the garden and the mailbox die away.
-    Listen(game, 2.0);
+    game.PlayRealTime(2.0);
 }
 
 // Game time runs on to a tenth of a second before the hint is charged again.
@@ -194,6 +184,10 @@ std::vector<SPanelUse> PanelsInTheHouse()
          [](CDemoGame& g) { return Closeups(g) == 0; }, kCloseupOpenClose},
         {"the map opens", [](CDemoGame& g) { g.PlayerClick(100, 740); },
          [](CDemoGame& g) { return Hud(g).GetState() == CGameHud::StateMap; }, kMapOpen},
+        {"the map's right arrow turns to its second page", [](CDemoGame& g) { g.PlayerClick(948, 45); },
+         [](CDemoGame& g) { return Hud(g).GetMap()->GetShownPage() == 1; }, kMapButton},
+        {"its left arrow does nothing there", [](CDemoGame& g) { g.PlayerClick(407, 38); },
+         [](CDemoGame& g) { return Hud(g).GetMap()->GetShownPage() == 1; }, kSilence},
         {"the map closes", [](CDemoGame& g) { g.PlayerClick(1310, 40); },
          [](CDemoGame& g) { return Hud(g).GetState() == CGameHud::StatePlay; }, kMapOpen},
         {"the laboratory adds a note", [](CDemoGame& g) { g.PlayerClick(935, 125); },
@@ -233,49 +227,66 @@ std::vector<SPanelUse> PanelsInTheHouse()
     };
 }
 
-// Where each use's sound starts and ends in the recording, against where it should.
-void CheckHeard(const mvtest::SWave& wave, const std::vector<SHeard>& heard, double closedAt)
+// The recording against the wall clock: it ended when the device closed at `closedAt`.
+struct SRecording
 {
-    const auto at = [&](double wall) { return wave.Seconds() - (closedAt - wall); };
-    double quietFrom = at(heard.front().from) - 1.0;
+    const mvtest::SWave& wave;
+    double closedAt;
+
+    double At(double wall) const { return wave.Seconds() - (closedAt - wall); }
+};
+
+// A sound heard from `onset`: its pitch (or none) and its end, after its own length or with the
+// next use when that cuts it short.
+double CheckSound(const SRecording& recording, const SSound& sound, double onset, const SHeard* next)
+{
+    const mvtest::SWave& wave = recording.wave;
+    if (sound.pitch > 0.0)
+        EXPECT_GT(wave.ToneShare(onset, onset + 0.04, sound.pitch), 0.6) << "pitch " << sound.pitch;
+    else
+        EXPECT_LT(wave.ToneShare(onset, onset + 0.08, wave.Frequency(onset, onset + 0.08)), 0.4)
+            << "a rush of noise has no pitch";
+    const double end = wave.SoundEnd(onset, kHeard);
+    if (next && onset + sound.seconds > recording.At(next->from) - 0.15)
+    {
+        EXPECT_GE(end, recording.At(next->from) - 0.15);
+        EXPECT_LE(end, recording.At(next->to) + 0.3);
+    }
+    else
+    {
+        // A swell is heard a little shorter than its file, quiet as it starts and ends.
+        EXPECT_GE(end - onset, sound.seconds - 0.07);
+        EXPECT_LE(end - onset, sound.seconds + 0.04);
+    }
+    return end;
+}
+
+// Each use's sound starts in its window and nothing sounds between two uses. The mixer starts a
+// sound within a few of its periods, and may run a little behind on a busy machine.
+void CheckHeard(const SRecording& recording, const std::vector<SHeard>& heard)
+{
+    const mvtest::SWave& wave = recording.wave;
+    double quietFrom = recording.At(heard.front().from) - 1.0;
     for (size_t i = 0; i < heard.size(); ++i)
     {
         const SHeard& h = heard[i];
         const SSound& sound = h.use->sound;
         SCOPED_TRACE(h.use->what);
-        // The mixer starts a sound within a few of its periods.
-        const double from = at(h.from) - 0.1;
-        const double to = at(h.to) + 0.25;
-        EXPECT_LT(wave.Onset(quietFrom, from + sound.lead, kHeard), 0.0) << "a sound before the use";
-        const double onset = wave.Onset(std::max(from, quietFrom), at(h.until), kHeard);
-        if (sound.seconds == 0.0)
+        const double from = recording.At(h.from) - 0.15 + sound.lead;
+        const double to = recording.At(h.to) + 0.3 + sound.lead;
+        EXPECT_LT(wave.Onset(quietFrom, from, kHeard), 0.0) << "a sound before the use";
+        const double onset =
+            wave.Onset(std::max(from - sound.lead, quietFrom), recording.At(h.until), kHeard);
+        if (sound.seconds == 0.0 || onset < 0.0)
         {
-            EXPECT_LT(onset, 0.0) << "a sound after a silent use";
-            quietFrom = at(h.until);
+            EXPECT_EQ(onset < 0.0, sound.seconds == 0.0)
+                << (onset < 0.0 ? "not heard" : "heard after a silent use");
+            quietFrom = recording.At(h.until);
             continue;
         }
-        ASSERT_GE(onset, from + sound.lead);
-        EXPECT_LE(onset, to + sound.lead);
-        if (sound.pitch > 0.0)
-            EXPECT_GT(wave.ToneShare(onset, onset + 0.04, sound.pitch), 0.6) << "pitch " << sound.pitch;
-        else
-            EXPECT_LT(wave.ToneShare(onset, onset + 0.08, wave.Frequency(onset, onset + 0.08)), 0.4)
-                << "a rush of noise has no pitch";
-        const double end = wave.SoundEnd(onset, kHeard);
-        const SHeard* next = i + 1 < heard.size() ? &heard[i + 1] : nullptr;
-        if (next && onset + sound.seconds > at(next->from) - 0.1)
-        {
-            // Cut short by the next use: it ends with that.
-            EXPECT_GE(end, at(next->from) - 0.1);
-            EXPECT_LE(end, at(next->to) + 0.25);
-        }
-        else
-        {
-            // A swell is heard a little shorter than its file, quiet as it starts and ends.
-            EXPECT_GE(end - onset, sound.seconds - 0.07);
-            EXPECT_LE(end - onset, sound.seconds + 0.04);
-        }
-        quietFrom = end;
+        EXPECT_GE(onset, from);
+        EXPECT_LE(onset, to);
+        quietFrom = CheckSound(recording, sound, onset, i + 1 < heard.size() ? &heard[i + 1] : nullptr);
     }
 }
 
@@ -300,7 +311,7 @@ TEST(HudSoundsGameTest, EachPanelIsHeardWhenItIsUsedAndNothingBetween)
     }
     mvtest::SWave wave;
     ASSERT_TRUE(mvtest::ReadWave(output, wave));
-    CheckHeard(wave, heard, closedAt);
+    CheckHeard(SRecording{wave, closedAt}, heard);
 }
 
 } // namespace

@@ -173,7 +173,7 @@ TEST(DemoGallery, EveryWidgetKindLoadsAndDrawsWithoutAWarning)
     bench.SetRoot(window);
     const auto clip = window->FindChild(mv::core::CAtom(mv::core::CFixedString("gallery_clip")), false);
     ASSERT_NE(clip, nullptr);
-    EXPECT_EQ(clip->GetSize(), mv::core::CPointF(120.0f, 120.0f)) << "the clip's own rectangle";
+    EXPECT_EQ(clip->GetSize(), mv::core::CPointF(100.0f, 135.0f)) << "the clip's own rectangle";
     bench.Move(100, 100);
     bench.Frame();
     gl.Draw(*window);

@@ -3,11 +3,11 @@
 #include <bit>
 #include <cstdint>
 
-namespace mv::graphics::texbytes
+namespace mv::core::bytes
 {
 
-// Little-endian fields of the catalogue's records, read and written byte by byte so that records
-// may lie at any address of a dump and never depend on the compiler's struct layout.
+// Little-endian fields of the files' records, read and written byte by byte so that records may
+// lie at any address of a file or dump and never depend on the compiler's struct layout.
 
 inline uint16_t ReadU16(const uint8_t* p)
 {
@@ -23,6 +23,11 @@ inline uint32_t ReadU32(const uint8_t* p)
 inline int16_t ReadI16(const uint8_t* p)
 {
     return static_cast<int16_t>(ReadU16(p));
+}
+
+inline int32_t ReadI32(const uint8_t* p)
+{
+    return static_cast<int32_t>(ReadU32(p));
 }
 
 inline void WriteU16(uint8_t* p, uint32_t value)
@@ -47,4 +52,4 @@ inline void WriteF32(uint8_t* p, float value)
     WriteU32(p, std::bit_cast<uint32_t>(value));
 }
 
-} // namespace mv::graphics::texbytes
+} // namespace mv::core::bytes
