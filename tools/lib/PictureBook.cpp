@@ -176,7 +176,8 @@ bool CPictureBook::PaintThings(const CSettingsGroup& element, CCanvas& canvas)
         // The caption goes under the thing unless "label_y" puts it elsewhere.
         const std::string& label = thing->GetAttribute("label");
         if (!label.empty())
-            Caption(canvas, label, 20, box.x + box.w / 2, Number(*thing, "label_y", box.y + box.h + 2));
+            Caption(canvas, label, int(Number(*thing, "label_size", 20)), box.x + box.w / 2,
+                    Number(*thing, "label_y", box.y + box.h + 2));
     }
     return true;
 }

@@ -17,7 +17,8 @@ class CLabelPainter;
 // Paints the pictures a manifest describes and writes them (PNG or JPEG by their extension)
 // below an output folder. Manifest elements:
 //   scene:  a backdrop ("outdoor" or "indoor" style) with "thing" children, each a named shape in
-//           a box with an optional caption (under it, or at "label_y"), and the scene's title at
+//           a box with an optional caption (under it, or at "label_y"; "label_size" pixels high,
+//           20 by default), and the scene's title at
 //           the top; the "clear" style paints only the things, on a transparent ground;
 //   item:   a shape on a transparent square with its caption underneath;
 //   panel:  a framed, rounded board, optionally with a caption;
