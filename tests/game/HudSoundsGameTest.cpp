@@ -244,8 +244,13 @@ double CheckSound(const SRecording& recording, const SSound& sound, double onset
     if (sound.pitch > 0.0)
         EXPECT_GT(wave.ToneShare(onset, onset + 0.04, sound.pitch), 0.6) << "pitch " << sound.pitch;
     else
-        EXPECT_LT(wave.ToneShare(onset, onset + 0.08, wave.Frequency(onset, onset + 0.08)), 0.4)
-            << "a rush of noise has no pitch";
+    {
+        // A rush starts as a slow swell that can pass for a low tone over a few periods; it is
+        // told from a tone in its middle, where its filter is open.
+        const double from = onset + sound.seconds * 0.25;
+        const double to = onset + sound.seconds * 0.75;
+        EXPECT_LT(wave.ToneShare(from, to, wave.Frequency(from, to)), 0.4) << "a rush of noise has no pitch";
+    }
     const double end = wave.SoundEnd(onset, kHeard);
     if (next && onset + sound.seconds > recording.At(next->from) - 0.15)
     {

@@ -6,6 +6,7 @@
 #include "game/minigames/Hog.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
+#include "game/shell/hud/HudHelpers.h"
 #include "game/shell/Profile.h"
 #include "game/shell/ProfileManager.h"
 #include "game/shell/SceneStack.h"
@@ -16,7 +17,6 @@
 #include "quest/SceneObject.h"
 #include "quest/StateBuffer.h"
 #include "quest/StateReader.h"
-#include "sound/AudioManager.h"
 
 #include <cstring>
 #include <string>
@@ -121,7 +121,7 @@ void CHintButton::SetState(uint32_t state)
     }
     else if (state == StateReady)
     {
-        mv::sound::CAudioManager::Instance().PlaySound(mv::core::CFixedString("gui_add_hint"));
+        hud::PlaySound("gui_add_hint");
         CancelHint();
     }
     m_State = state;

@@ -9,6 +9,7 @@
 #include "core/TimeSystem.h"
 #include "game/minigames/DesignSize.h"
 #include "game/shell/GameWindow.h"
+#include "game/shell/hud/HudHelpers.h"
 #include "game/shell/SceneStack.h"
 #include "game/shell/hud/ItemRingCursor.h"
 #include "graphics/CursorManager.h"
@@ -23,7 +24,6 @@
 #include "quest/SceneObject.h"
 #include "quest/StateBuffer.h"
 #include "quest/StateReader.h"
-#include "sound/AudioManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,11 +49,6 @@ constexpr uint16_t kHeldAlpha = 120;
 // Tutorial steps: 0 to 4 keep the panel shut; 5 waits for it to open.
 constexpr int32_t kLastShutStep = 4;
 constexpr int32_t kOpenTutorialStep = 5;
-
-void PlaySound(const char* name)
-{
-    mv::sound::CAudioManager::Instance().PlaySound(mv::core::CFixedString(name));
-}
 
 int32_t TutorialStep()
 {
@@ -170,7 +165,7 @@ void CInventoryPanel::AddItem(qe::CSceneObject* object, bool fly)
         flight.position = ScreenPlaceOf(object, flight.position);
     }
     ++m_Count;
-    PlaySound("gui_add_to_inventory");
+    hud::PlaySound("gui_add_to_inventory");
 }
 
 mv::core::CPointF CInventoryPanel::ScreenPlaceOf(qe::CSceneObject* object,
@@ -221,7 +216,7 @@ bool CInventoryPanel::RemoveItem(qe::CSceneObject* object)
 
 void CInventoryPanel::StartSlide(float fromY, float toY, uint32_t state)
 {
-    PlaySound("gui_inv_show_hide");
+    hud::PlaySound("gui_inv_show_hide");
     m_SlideFromY = fromY;
     m_SlideToY = toY;
     m_State = state;

@@ -7,6 +7,7 @@
 #include "core/RectF.h"
 #include "core/SystemIntegration.h"
 #include "game/shell/GameWindow.h"
+#include "game/shell/hud/HudHelpers.h"
 #include "graphics/CursorManager.h"
 #include "graphics/Renderer.h"
 #include "graphics/Texture.h"
@@ -19,7 +20,6 @@
 #include "quest/SceneObject.h"
 #include "quest/StateBuffer.h"
 #include "quest/StateReader.h"
-#include "sound/AudioManager.h"
 
 #include <algorithm>
 
@@ -46,7 +46,7 @@ CItemRingCursor::CItemRingCursor()
 
 void CItemRingCursor::TakeObject(qe::CSceneObject* object, qe::CSceneObject* picture, bool hide)
 {
-    mv::sound::CAudioManager::Instance().PlaySound(mv::core::CFixedString("gui_take_cursor"));
+    hud::PlaySound("gui_take_cursor");
     CGameWindow* window = CGameWindow::GetCurrent();
     if (window && window->GetTutorialStep() == kTakeTutorialStep)
         window->ShowNextTutorial();
