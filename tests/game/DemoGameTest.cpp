@@ -1,6 +1,7 @@
 // Whole-game runs: the game application on the demo's data, headless, with a fixed time step.
 
 #include "tests/game/DemoGame.h"
+#include "tests/game/DemoSave.h"
 
 #include "core/Checksum.h"
 #include "game/minigames/Hog.h"
@@ -15,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -35,13 +35,6 @@ std::string SavePath(CDemoGame& game)
 {
     const game::CProfile* profile = game::CProfileManager::Instance()->GetCurrentProfile();
     return game.SavesFile(std::string(profile->GetUid().CStr()) + ".save");
-}
-
-uint32_t ReadU32(const std::string& bytes, size_t at)
-{
-    uint32_t value = 0;
-    std::memcpy(&value, bytes.data() + at, 4);
-    return value;
 }
 
 TEST(DemoGameTest, FirstStartOpensTheFirstLevelAndTheNextStartContinuesFromTheSave)
@@ -72,18 +65,18 @@ TEST(DemoGameTest, FirstStartOpensTheFirstLevelAndTheNextStartContinuesFromTheSa
     const uint32_t levelSize = game.Window()->GetLevel()->GetStateSize();
     const std::string save = mvtest::ReadFileBytes(SavePath(game));
     ASSERT_EQ(save.size(), levelSize + 40939u);
-    EXPECT_EQ(ReadU32(save, 192), levelSize);
+    EXPECT_EQ(mvtest::SaveField(save, 192), levelSize);
     // The HUD's block is as long as what its parts write now (the item ring holds nothing).
     qe::CStateBuffer hud;
     hud.Allocate(4096);
     game.Window()->GetHud().Save(hud);
     const size_t minigames = 212 + levelSize + hud.GetPosition();
-    EXPECT_EQ(ReadU32(save, minigames), game.Window()->GetMinigames().GetLiveCount());
+    EXPECT_EQ(mvtest::SaveField(save, minigames), game.Window()->GetMinigames().GetLiveCount());
     const auto* bytes = reinterpret_cast<const uint8_t*>(save.data());
     size_t end = 0;
     ASSERT_TRUE(game::CSaveGameFile::FindChecksumEnd(bytes, save.size(), minigames, end));
     EXPECT_GE(end, minigames + 4);
-    EXPECT_EQ(ReadU32(save, end), mv::core::Crc32(save.data(), end));
+    EXPECT_EQ(mvtest::SaveField(save, end), mv::core::Crc32(save.data(), end));
 }
 
 TEST(DemoGameTest, ADamagedSaveLoadsItsBackupAndTheBackupReplacesIt)
@@ -104,13 +97,7 @@ TEST(DemoGameTest, ADamagedSaveLoadsItsBackupAndTheBackupReplacesIt)
         game.Quit();
     }
     // The save (in the hall) is damaged; its backup holds the garden.
-    std::filesystem::path path;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(player.Path() / "data/Miravolt/Clockmaker/saves"))
-    {
-        if (entry.path().extension() == ".save")
-            path = entry.path();
-    }
+    const std::filesystem::path path = mvtest::FindDemoSave(player.Path());
     ASSERT_FALSE(path.empty());
     std::string save = mvtest::ReadFileBytes(path.string());
     // A byte of the level's state.

@@ -2,13 +2,12 @@
 // the pointer and used; the HUD's state across a save and a restart.
 
 #include "tests/game/DemoGame.h"
+#include "tests/game/DemoSave.h"
 
-#include "core/Checksum.h"
 #include "game/shell/GameApplication.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
-#include "game/shell/SaveGameFile.h"
 #include "gui/InputRouter.h"
 #include "platform/WindowsMessages.h"
 #include "quest/Level.h"
@@ -20,7 +19,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -218,14 +216,6 @@ TEST(HudDemoTest, TheNextLevelLeavesNothingOfTheOldOneInTheHud)
     EXPECT_EQ(hud.GetInventory()->GetState(), game::CInventoryPanel::StateOpen);
 }
 
-std::filesystem::path SaveFile(const std::filesystem::path& player)
-{
-    for (const auto& entry : std::filesystem::directory_iterator(player / "data/Miravolt/Clockmaker/saves"))
-        if (entry.path().extension() == ".save")
-            return entry.path();
-    return {};
-}
-
 TEST(HudDemoTest, TheInventorySurvivesASaveAndARestart)
 {
     mvtest::CTempDir folder;
@@ -251,7 +241,6 @@ TEST(HudDemoTest, TheInventorySurvivesASaveAndARestart)
 TEST(HudDemoTest, ABadHintStateInTheSaveFallsBackToTheBackup)
 {
     mvtest::CTempDir folder;
-    uint32_t levelSize = 0;
     {
         CDemoGame game(folder.Path());
         game.AskForWindow();
@@ -266,26 +255,17 @@ TEST(HudDemoTest, ABadHintStateInTheSaveFallsBackToTheBackup)
     }
     // The last save holds the key; its hint state (after the inventory's count and one path) is
     // made 7, with a checksum that fits, so only the HUD's own check can refuse it.
-    const std::filesystem::path path = SaveFile(folder.Path());
+    const std::filesystem::path path = mvtest::FindDemoSave(folder.Path());
     ASSERT_FALSE(path.empty());
-    std::string bytes;
-    {
-        std::ifstream in(path, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    std::memcpy(&levelSize, bytes.data() + 192, 4);
-    const size_t hud = 212 + levelSize;
-    uint32_t count = 0;
-    std::memcpy(&count, bytes.data() + hud, 4);
-    ASSERT_EQ(count, 1u);
-    auto* data = reinterpret_cast<uint8_t*>(bytes.data());
-    size_t end = 0;
-    ASSERT_TRUE(game::CSaveGameFile::FindChecksumEnd(data, bytes.size(), hud, end));
-    const uint32_t badState = 7;
-    std::memcpy(data + hud + 4 + 96, &badState, 4);
-    const uint32_t crc = mv::core::Crc32(data, end);
-    std::memcpy(data + end, &crc, 4);
-    std::ofstream(path, std::ios::binary) << bytes;
+    std::string bytes = mvtest::ReadFileBytes(path.string());
+    const size_t hud = mvtest::HudBlockOffset(bytes);
+    ASSERT_EQ(mvtest::SaveField(bytes, hud), 1u);
+    ASSERT_TRUE(mvtest::WriteEditedSave(path, bytes, hud,
+                                        [&](std::string& save)
+                                        {
+                                            const uint32_t badState = 7;
+                                            std::memcpy(save.data() + hud + 4 + 96, &badState, 4);
+                                        }));
 
     CDemoGame game(folder.Path());
     ASSERT_TRUE(game.Start());

@@ -3,19 +3,16 @@
 // damaged notepad block refused for the save's backup.
 
 #include "tests/game/DemoGame.h"
+#include "tests/game/DemoSave.h"
 
-#include "core/Checksum.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
-#include "game/shell/SaveGameFile.h"
 #include "quest/Level.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -55,14 +52,6 @@ void CollectThreeNotes(CDemoGame& game)
     game.PlayUntilIdle();
     Visit(game, "LABORATORY", mv::core::CPoint(360, 504));
     Visit(game, "OBSERVATORY", mv::core::CPoint(799, 211));
-}
-
-std::filesystem::path SaveFile(const std::filesystem::path& player)
-{
-    for (const auto& entry : std::filesystem::directory_iterator(player / "data/Miravolt/Clockmaker/saves"))
-        if (entry.path().extension() == ".save")
-            return entry.path();
-    return {};
 }
 
 TEST(NotepadInGameTest, NotesArriveTheNewsButtonOpensTheNotepadAndItsPagesTurn)
@@ -155,26 +144,14 @@ TEST(NotepadInGameTest, ADamagedNotepadBlockFallsBackToTheBackup)
     }
     // The notepad's page (after the empty inventory's count and the hint's 8 bytes) is made 90,
     // with a checksum that fits, so only the notepad's own check can refuse it.
-    const std::filesystem::path path = SaveFile(folder.Path());
+    const std::filesystem::path path = mvtest::FindDemoSave(folder.Path());
     ASSERT_FALSE(path.empty());
-    std::string bytes;
-    {
-        std::ifstream in(path, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    uint32_t levelSize = 0;
-    std::memcpy(&levelSize, bytes.data() + 192, 4);
-    const size_t hud = 212 + levelSize;
-    auto* data = reinterpret_cast<uint8_t*>(bytes.data());
+    std::string bytes = mvtest::ReadFileBytes(path.string());
+    const size_t hud = mvtest::HudBlockOffset(bytes);
     const size_t notepad = hud + 4 + 8;
-    ASSERT_EQ(data[notepad], 2) << "the third note's page";
-    ASSERT_EQ(data[notepad + 1], 70) << "the blob's count";
-    size_t end = 0;
-    ASSERT_TRUE(game::CSaveGameFile::FindChecksumEnd(data, bytes.size(), hud, end));
-    data[notepad] = 90;
-    const uint32_t crc = mv::core::Crc32(data, end);
-    std::memcpy(data + end, &crc, 4);
-    std::ofstream(path, std::ios::binary) << bytes;
+    ASSERT_EQ(bytes[notepad], 2) << "the third note's page";
+    ASSERT_EQ(bytes[notepad + 1], 70) << "the blob's count";
+    ASSERT_TRUE(mvtest::WriteEditedSave(path, bytes, hud, [&](std::string& save) { save[notepad] = 90; }));
 
     CDemoGame game(folder.Path());
     ASSERT_TRUE(game.Start());

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace mvtest
+{
+
+// The demo game's save of the one player in `player` (a whole-game fixture's player folder); empty
+// when there is none.
+std::filesystem::path FindDemoSave(const std::filesystem::path& player);
+
+// A 32-bit little-endian field of a save's bytes.
+uint32_t SaveField(const std::string& save, size_t at);
+
+// Where the HUD's block starts: after the fixed header and the level's state.
+size_t HudBlockOffset(const std::string& save);
+
+// Edits `save` with `change`, fits its checksum (the one after the blocks that start at `blocks`)
+// to the edited bytes, so that only the blocks' own checks can refuse the edit, and writes it to
+// `path`; false when the save's checksum is not found.
+bool WriteEditedSave(const std::filesystem::path& path, std::string& save, size_t blocks,
+                     const std::function<void(std::string&)>& change);
+
+} // namespace mvtest
