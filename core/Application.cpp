@@ -11,8 +11,8 @@
 #include "core/PointF.h"
 #include "core/Quad.h"
 #include "core/Random.h"
-#include "core/ResourceDeclarations.h"
 #include "core/RectF.h"
+#include "core/ResourceDeclarations.h"
 #include "core/Settings.h"
 #include "core/StandaloneApplicationWindows.h"
 #include "core/StringTable.h"
@@ -46,6 +46,7 @@ namespace
 {
 
 CApplication* s_Application = nullptr;
+unsigned s_RandomSeed = 0;
 
 constexpr uint32_t kInactiveSleepMs = 50;
 constexpr uint32_t kVirtualKeyP = 0x50;
@@ -151,7 +152,8 @@ private:
 
 CApplication::CApplication()
     : m_Settings(std::make_unique<CSettings>()),
-      m_ResourceDeclarations(std::make_unique<CResourceDeclarations>()), m_Renderer(std::make_unique<mv::graphics::CRenderer>()),
+      m_ResourceDeclarations(std::make_unique<CResourceDeclarations>()),
+      m_Renderer(std::make_unique<mv::graphics::CRenderer>()),
       m_InputRouter(std::make_unique<mv::gui::CInputRouter>()),
       m_RendererLink(std::make_unique<CRendererLink>(*this)),
       m_InputLink(std::make_unique<CInputLink>(*this)), m_GuiLink(std::make_unique<CGuiLink>(*this)),
@@ -161,7 +163,7 @@ CApplication::CApplication()
     m_InputRouter->SetHost(m_InputLink.get());
     mv::gui::SetGuiHost(m_GuiLink.get());
     plat::SetProcessDpiAware();
-    SeedRand(static_cast<unsigned>(std::time(nullptr)));
+    SeedRand(s_RandomSeed != 0 ? s_RandomSeed : static_cast<unsigned>(std::time(nullptr)));
     s_Application = this;
     StringTable::Instance().Load();
     ReadConfiguration();
@@ -186,6 +188,11 @@ CApplication::~CApplication()
 CApplication* CApplication::GetInstance()
 {
     return s_Application;
+}
+
+void CApplication::SetRandomSeed(unsigned seed)
+{
+    s_RandomSeed = seed;
 }
 
 void CApplication::ReadConfiguration()
