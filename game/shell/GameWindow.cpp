@@ -499,7 +499,7 @@ int CGameWindow::LoadLevel(const std::u16string& path)
 {
     m_Hud.Reset();
     std::vector<uint8_t> bytes;
-    if (!CSaveGameFile::Exists(path))
+    if (!CSaveGameFile::HasSave(path))
         return 0;
     if (!CSaveGameFile::Read(path, bytes))
         return 1;
