@@ -31,6 +31,7 @@
 #include "gui/InputRouter.h"
 #include "gui/WidgetFactory.h"
 #include "platform/Display.h"
+#include "platform/FileOps.h"
 #include "platform/Input.h"
 #include "platform/System.h"
 #include "platform/UserFolders.h"
@@ -226,6 +227,8 @@ void CApplication::MakeUserDataFolder()
     if (!PathExists(m_UserDataPath) && !MakeDirectories(m_UserDataPath.c_str()))
         CLog::Instance().Write("app", 3, "cannot create the user-data folder %s",
                                WideToUtf8(m_UserDataPath).c_str());
+    // A folder left open to all (by hand or an older version) is closed too.
+    plat::MakeFolderPrivate(ToDiskPath(m_UserDataPath.c_str()));
 }
 
 void CApplication::OpenLog()
