@@ -24,6 +24,7 @@
 #include "gui/Widget.h"
 #include "quest/Level.h"
 #include "quest/QuestRecords.h"
+#include "quest/QuestScripts.h"
 #include "quest/QuestStructure.h"
 #include "quest/Scene.h"
 #include "quest/StateBuffer.h"
@@ -163,8 +164,21 @@ void CGameWindow::PlaceSkipTutorialButton()
 
 // --- Starting and chaining levels ---
 
+bool CGameWindow::HasGameData()
+{
+    return qe::CQuestStructure::Instance().GetLevelCount() > 0 &&
+           qe::CQuestScripts::Instance().GetLevelCount() > 0;
+}
+
 bool CGameWindow::StartGame(bool otherChapter, uint8_t which, uint32_t)
 {
+    if (!HasGameData())
+    {
+        mv::diag::ShowMessageBoxF(
+            "Error", "The game's data is damaged ('%s' or '%s' cannot be used). Please reinstall the game.",
+            qe::CQuestStructure::kDumpFile, qe::CQuestScripts::kDumpFile);
+        return false;
+    }
     m_GameMode = !otherChapter ? ModeStory : which > 0 ? ModeExtra : ModeBonus;
     const int result = LoadSavedGame();
     if (result == 2)
@@ -298,9 +312,10 @@ void CGameWindow::FinishLastLevel()
     std::u16string path;
     if (GetSavePath(path))
         CSaveGameFile::Remove(path);
-    // The finished game leaves nothing to save.
-    m_StateStored = false;
-    m_Level.reset();
+    // The finished game leaves nothing to save. The level goes through the one path that makes the
+    // scene stack, the HUD and the minigames let go of it: this frame is still drawn by this window.
+    ReplaceLevel(nullptr);
+    m_LevelRunning = false;
     ReturnToMainMenu();
 }
 
@@ -499,7 +514,7 @@ int CGameWindow::LoadLevel(const std::u16string& path)
 {
     m_Hud.Reset();
     std::vector<uint8_t> bytes;
-    if (!CSaveGameFile::Exists(path))
+    if (!CSaveGameFile::HasSave(path))
         return 0;
     if (!CSaveGameFile::Read(path, bytes))
         return 1;

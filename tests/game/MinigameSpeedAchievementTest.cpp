@@ -42,8 +42,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpeedAchievementTest,
                                            SpeedCase{5, 300, true, 1},      // never lowered to "none"
                                            SpeedCase{20, 19500, true, 19}), // lowered by a second
                          [](const auto& info) {
-                             return "Best" + std::to_string(info.param.best) + "In" + std::to_string(info.param.time);
+                             return "Best" + std::to_string(info.param.best) + "In" +
+                                    std::to_string(info.param.time);
                          });
+
+TEST_P(SpeedAchievementTest, TheFirstRuleAloneNeverShowsIt)
+{
+    mvtest::CMinigameFakeHost host;
+    const SpeedCase& c = GetParam();
+    host.m_Profile["a7"] = c.best;
+    game::CSpeedAchievement speed;
+    speed.AddTime(c.time);
+    // Only a best time of 1 to 20 seconds that this solve beats changes.
+    const bool lowers = c.finishesNow && c.best != 0 && c.bestAfter != c.best;
+    EXPECT_EQ(speed.LowerBestTime(), lowers);
+    EXPECT_EQ(host.m_Profile["a7"], lowers ? c.bestAfter : c.best);
+    EXPECT_EQ(host.m_SpeedAchievements, 0);
+    EXPECT_FALSE(speed.IsWaiting());
+}
 
 TEST(SpeedAchievement, WaitsForTheAchievementToEndBeforeFinishing)
 {
