@@ -4,6 +4,13 @@
 #include "game/minigames/FinalBtn.h"
 #include "game/minigames/Hog.h"
 #include "game/minigames/ScrollLocationNotepad.h"
+#include "game/minigames/puzzles/Binokular.h"
+#include "game/minigames/puzzles/BirdCode.h"
+#include "game/minigames/puzzles/BlockPressingMinigame.h"
+#include "game/minigames/puzzles/BottomFingerprintGame.h"
+#include "game/minigames/puzzles/ClinicCodeDoor.h"
+#include "game/minigames/puzzles/MediumSwitchBonus.h"
+#include "game/minigames/puzzles/PianoLoft.h"
 #include "quest/MinigameFactory.h"
 
 namespace game
@@ -36,7 +43,7 @@ const SRegistration kMinigames[] = {
     {"minigame_code01", &NotBuilt},
     {"minigame_m02_circles_code02", &NotBuilt},
     {"minigame_m06_butterfies", &NotBuilt},
-    {"m06_fingerpronts", &NotBuilt},
+    {"m06_fingerpronts", &Create<CBottomFingerprintGame>},
     {"m04_board", &NotBuilt},
     {"m04_place_stars", &NotBuilt},
     {"m04_provoda", &NotBuilt},
@@ -54,14 +61,14 @@ const SRegistration kMinigames[] = {
     {"m19_solders", &NotBuilt},
     {"m19_circles", &NotBuilt},
     {"m22_kitchen_btns", &NotBuilt},
-    {"m23_binokular", &NotBuilt},
-    {"m24_piano", &NotBuilt},
+    {"m23_binokular", &Create<CBinokular>},
+    {"m24_piano", &Create<CPianoLoft>},
     {"m25_code_lock", &NotBuilt},
-    {"m26_clinic_code_door", &NotBuilt},
+    {"m26_clinic_code_door", &Create<CClinicCodeDoor>},
     {"m27_weights", &NotBuilt},
     {"m29_sudoku", &NotBuilt},
     {"m09_phone", &NotBuilt},
-    {"m29_block_pressing", &NotBuilt},
+    {"m29_block_pressing", &Create<CBlockPressingMinigame>},
     {"m30_open_pairs", &NotBuilt},
     {"m31_mans", &NotBuilt},
     {"m32_steam", &NotBuilt},
@@ -80,7 +87,7 @@ const SRegistration kMinigames[] = {
     {"b01_clock_arrows", &NotBuilt},
     {"b04_pic_diff", &NotBuilt},
     {"b05_grifon", &NotBuilt},
-    {"b07_bird_code", &NotBuilt},
+    {"b07_bird_code", &Create<BirdCode>},
     {"b07_stones_move", &NotBuilt},
     {"b06_masty", &NotBuilt},
     {"b08_circle_rotate", &NotBuilt},
@@ -90,7 +97,7 @@ const SRegistration kMinigames[] = {
     {"b16_puzzle", &NotBuilt},
     {"b16_flower", &NotBuilt},
     {"b15_safe", &NotBuilt},
-    {"b05_switches", &NotBuilt},
+    {"b05_switches", &Create<MediumSwitchBonus>},
     {"b09_door", &NotBuilt},
     {"b06_darts", &NotBuilt},
     {"scroll_notepad", &Create<ScrollLocationNotepad>},

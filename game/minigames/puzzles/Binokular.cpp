@@ -1,0 +1,290 @@
+#include "game/minigames/puzzles/Binokular.h"
+
+#include "core/Log.h"
+#include "game/minigames/MinigameHost.h"
+#include "game/minigames/puzzles/NumberedObjects.h"
+#include "graphics/CursorManager.h"
+#include "quest/AreaObject.h"
+#include "quest/ClipObject.h"
+#include "quest/Level.h"
+#include "quest/Scene.h"
+#include "quest/StateBuffer.h"
+#include "quest/StateReader.h"
+
+#include <string>
+
+namespace game
+{
+
+namespace
+{
+
+constexpr int kDigitMs = 1000;
+constexpr int kPictureMs = 700;
+constexpr int kFirstDiscoveryText = 947;
+constexpr int kLaterDiscoveryText = 948;
+constexpr const char* kRollSound = "locations_m23_clinic_roof_binokl_rotate";
+constexpr const char* kDiscoverySound = "gui_mini_game_completed";
+
+// The three directions that hold a discovery: the wheels' digits, the sight they show and their bit.
+struct SDiscovery
+{
+    int m_First;
+    int m_Second;
+    int m_Sight;
+    uint32_t m_Bit;
+};
+constexpr SDiscovery kDiscoveries[] = {{1, 8, 4, 1}, {3, 5, 5, 2}, {9, 7, 6, 4}};
+
+// The first update of a clip object puts it at its start; it must come before a seek, not after.
+void SeekClip(qe::CClipObject* clip, int ms)
+{
+    if (!clip)
+        return;
+    clip->Update();
+    clip->GetClip().Seek(ms);
+    clip->Update();
+}
+
+} // namespace
+
+CBinokular::CBinokular() : CPuzzleMinigame(kPlainFrame, false) {}
+
+void CBinokular::Init()
+{
+    ReadCommonArguments();
+    qe::CScene* scene = GetScene();
+    if (!scene)
+        return;
+    m_LookArea = scene->GetArea("area_take_a_look");
+    m_LeftArea = scene->GetArea("area_turning_left");
+    m_RightArea = scene->GetArea("area_turning_right");
+    m_RollClips[0] = scene->GetClip("anim_roll_left");
+    m_RollClips[1] = scene->GetClip("anim_roll_right");
+    m_NumberClips[0] = scene->GetClip("numbers_1");
+    m_NumberClips[1] = scene->GetClip("numbers_2");
+    m_Background = scene->GetClip("anim_back_move");
+    for (int i = 0; i < kSights; ++i)
+        m_Sights[i] = scene->GetClip(("view" + std::to_string(i + 1)).c_str());
+    HideSights();
+    m_Digits[0] = 7;
+    m_Digits[1] = 2;
+}
+
+qe::CSceneObject* CBinokular::GetHintTarget(const char*)
+{
+    return IsActive() ? m_HintObject : m_RollClips[0];
+}
+
+void CBinokular::HideSights()
+{
+    for (qe::CClipObject* sight : m_Sights)
+    {
+        if (sight)
+            sight->SetFlags(qe::kObjectHidden);
+    }
+}
+
+void CBinokular::SeekNumbers(int wheel, int ms)
+{
+    SeekClip(m_NumberClips[wheel], ms);
+}
+
+void CBinokular::SeekBackground()
+{
+    if (!m_Background)
+        return;
+    m_Background->Update();
+    m_Background->GetClip().Seek(Pair() * kPictureMs + m_Timer.GetTimer());
+    m_Background->GetClip().Update();
+}
+
+void CBinokular::UpdatePuzzle()
+{
+    if (!m_PositionsApplied)
+        ApplyPositions();
+    if (m_State == kRolling || m_State == kLookAsked)
+    {
+        m_Timer.AddFrameTime();
+        if (m_State == kLookAsked)
+            Look();
+        else
+            Roll();
+    }
+    if (!IsSolved() && (m_State == kIdle || m_State == kLooking))
+        UpdateCursor();
+}
+
+void CBinokular::ApplyPositions()
+{
+    m_PositionsApplied = true;
+    for (int wheel = 0; wheel < 2; ++wheel)
+        SeekNumbers(wheel, m_Digits[wheel] * kDigitMs);
+    if (!m_Background)
+        return;
+    // The landscape shows its picture without running.
+    m_Background->RemoveFlags(qe::kObjectHidden);
+    SeekBackground();
+    m_Background->GetClip().Stop();
+}
+
+void CBinokular::Look()
+{
+    m_State = kLooking;
+    const uint32_t before = m_Discoveries;
+    int sight = (m_Digits[0] + m_Digits[1]) % 3 + 1;
+    int text = 0;
+    for (const SDiscovery& discovery : kDiscoveries)
+    {
+        if (m_Digits[0] != discovery.m_First || m_Digits[1] != discovery.m_Second)
+            continue;
+        sight = discovery.m_Sight;
+        if (m_Discoveries & discovery.m_Bit)
+            break;
+        text = before == 0 ? kFirstDiscoveryText : kLaterDiscoveryText;
+        m_Discoveries |= discovery.m_Bit;
+        PlaySound(kDiscoverySound);
+    }
+    if (m_Discoveries == kAllDiscoveries)
+        text = 0;
+    if (text > 0)
+    {
+        CMinigameHost& host = CMinigameHost::Get();
+        if (host.IsReplicaShowing())
+            host.HideReplica();
+        host.SayReplica(text);
+    }
+    if (qe::CClipObject* shown = m_Sights[sight - 1])
+        shown->RemoveFlags(qe::kObjectHidden);
+    if (m_Discoveries == before)
+        return;
+    // A discovery is kept at once: the level's snapshot goes into the next save.
+    if (GetScene() && GetScene()->GetLevel())
+        GetScene()->GetLevel()->StoreState();
+    if (m_Discoveries == kAllDiscoveries)
+        Solve();
+}
+
+void CBinokular::Roll()
+{
+    const int wheel = m_LeftRoll ? 0 : 1;
+    qe::CClipObject* roll = m_RollClips[wheel];
+    const int rollLength = roll ? roll->GetDuration() : 0;
+    if (m_Timer.GetTimer() < rollLength)
+        SeekClip(roll, m_Timer.GetTimer());
+    else
+    {
+        m_State = kIdle;
+        m_Timer.ResetTimer();
+        m_Digits[wheel] = (m_Digits[wheel] + 1) % 10;
+        if (roll)
+        {
+            roll->GetClip().Seek(0);
+            roll->Stop();
+        }
+    }
+    // The strip moves one digit (1000 ms of its clip) while the roll clip runs 700 ms.
+    SeekNumbers(wheel, m_Digits[wheel] * kDigitMs + int(double(m_Timer.GetTimer()) * 10.0 / 7.0));
+    if (m_Background && m_Timer.GetTimer() >= m_Background->GetDuration())
+        m_State = kIdle;
+    SeekBackground();
+}
+
+void CBinokular::UpdateCursor()
+{
+    if (m_State == kLooking)
+    {
+        mv::gui::CCursorManager::Instance().SetCursor(CNumberedObjects::kPointerCursor);
+        return;
+    }
+    if (m_MouseMoved)
+    {
+        m_MouseMoved = false;
+        const mv::core::CPoint scenePoint = ToScene(m_Mouse);
+        bool over = false;
+        for (qe::CAreaObject* area : {m_LookArea, m_LeftArea, m_RightArea})
+            over = over || (area && area->HitTest(scenePoint));
+        m_Cursor = over ? CNumberedObjects::kHandCursor : CNumberedObjects::kPointerCursor;
+    }
+    mv::gui::CCursorManager::Instance().SetCursor(m_Cursor);
+}
+
+bool CBinokular::OnPress(const mv::core::CPoint& point)
+{
+    if (m_State == kRolling || m_State == kLookAsked)
+        return true;
+    if (m_State == kLooking)
+    {
+        m_State = kIdle;
+        m_Timer.ResetTimer();
+        HideSights();
+        return true;
+    }
+    const mv::core::CPoint scenePoint = ToScene(point);
+    if (m_LookArea && m_LookArea->HitTest(scenePoint))
+    {
+        m_State = kLookAsked;
+        return true;
+    }
+    if (m_LeftArea && m_LeftArea->HitTest(scenePoint))
+    {
+        StartRoll(true);
+        return true;
+    }
+    if (m_RightArea && m_RightArea->HitTest(scenePoint))
+    {
+        StartRoll(false);
+        return true;
+    }
+    return false;
+}
+
+void CBinokular::StartRoll(bool left)
+{
+    m_Timer.ResetTimer();
+    m_LeftRoll = left;
+    m_State = kRolling;
+    if (qe::CClipObject* roll = m_RollClips[left ? 0 : 1])
+    {
+        roll->GetClip().Seek(0);
+        roll->Play();
+    }
+    PlaySound(kRollSound);
+}
+
+bool CBinokular::OnHover(const mv::core::CPoint& point)
+{
+    m_Mouse = point;
+    m_MouseMoved = true;
+    return true;
+}
+
+void CBinokular::Save(qe::CStateBuffer& buffer)
+{
+    buffer.WriteU32(m_Discoveries);
+    buffer.WriteU32(uint32_t(m_Digits[0]));
+    buffer.WriteU32(uint32_t(m_Digits[1]));
+}
+
+bool CBinokular::Load(qe::CStateReader& reader)
+{
+    const uint32_t discoveries = reader.ReadU32();
+    const uint32_t digits[2] = {reader.ReadU32(), reader.ReadU32()};
+    // A damaged record rejects the save before anything is moved, so that its backup is tried.
+    if (reader.IsFailed() || discoveries > kAllDiscoveries || digits[0] > 9 || digits[1] > 9)
+    {
+        mv::core::CLog::Instance().Write("game", 3, "binoculars: bad save record (%u, %u, %u)", discoveries,
+                                         digits[0], digits[1]);
+        return false;
+    }
+    m_Discoveries = discoveries;
+    for (int wheel = 0; wheel < 2; ++wheel)
+    {
+        m_Digits[wheel] = int(digits[wheel]);
+        SeekNumbers(wheel, m_Digits[wheel] * kDigitMs);
+    }
+    SeekBackground();
+    return true;
+}
+
+} // namespace game

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/Point.h"
+#include "game/minigames/PuzzleMinigame.h"
+#include "game/minigames/puzzles/DelayedToggle.h"
+#include "game/minigames/puzzles/FlagPattern.h"
+#include "game/minigames/puzzles/NumberedObjects.h"
+
+namespace game
+{
+
+// A panel of eight push buttons that a press shows or hides; 200 ms after each press the code is
+// tested: buttons 1 to 4 and 6 shown, 5, 7 and 8 hidden. Presses in between are swallowed.
+class BirdCode : public CPuzzleMinigame
+{
+public:
+    BirdCode();
+
+    void Init() override;
+    qe::CSceneObject* GetHintTarget(const char* item) override;
+
+    static constexpr int kButtons = 8;
+    static constexpr int kSettleMs = 200;
+
+protected:
+    void UpdatePuzzle() override;
+    bool OnPress(const mv::core::CPoint& point) override;
+    bool OnHover(const mv::core::CPoint& point) override;
+
+private:
+    mv::core::CPoint m_Mouse;
+    CNumberedObjects m_Buttons;
+    CFlagPattern m_Code;
+    CDelayedToggle m_Settle{kSettleMs, false};
+};
+
+} // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/Point.h"
+#include "game/minigames/PuzzleMinigame.h"
+#include "game/minigames/puzzles/FlagPattern.h"
+#include "game/minigames/puzzles/NumberedObjects.h"
+
+namespace game
+{
+
+// A wall of nine stone blocks: a press pushes a block in or lets it out again, and the wall opens
+// at once when exactly blocks 2, 5, 6, 8 and 9 are pushed in. Every press is passed on to the game
+// window as not handled, the solving one too.
+class CBlockPressingMinigame : public CPuzzleMinigame
+{
+public:
+    CBlockPressingMinigame();
+
+    void Init() override;
+    qe::CSceneObject* GetHintTarget(const char* item) override;
+
+    static constexpr int kBlocks = 9;
+
+protected:
+    void UpdatePuzzle() override;
+    bool OnPress(const mv::core::CPoint& point) override;
+    bool OnHover(const mv::core::CPoint& point) override;
+
+private:
+    CNumberedObjects m_Blocks;
+    // A pushed block shows its pressed image: blocks 1, 3, 4 and 7 must stay hidden.
+    CFlagPattern m_Code;
+    mv::core::CPoint m_Mouse;
+};
+
+} // namespace game

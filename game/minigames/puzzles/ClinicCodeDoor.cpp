@@ -1,0 +1,92 @@
+#include "game/minigames/puzzles/ClinicCodeDoor.h"
+
+#include "core/Log.h"
+#include "graphics/CursorManager.h"
+#include "quest/ImageObject.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace game
+{
+
+CClinicCodeDoor::CClinicCodeDoor()
+    : CPuzzleMinigame(kPlainFrame, false), m_Code(std::vector<bool>(kKeys, false))
+{
+}
+
+void CClinicCodeDoor::Init()
+{
+    ReadCode();
+    ReadCommonArguments();
+    for (int digit = 0; digit < kKeys; ++digit)
+    {
+        qe::CImageObject* key = GetImage(std::to_string(digit).c_str());
+        m_Keys.Add(key);
+        // Every key starts out: a load restarts the lock whatever the saved object flags held.
+        if (key)
+            key->RemoveFlags(qe::kObjectHidden);
+    }
+}
+
+void CClinicCodeDoor::ReadCode()
+{
+    ForEachArgument(
+        [this](const char* name, const char* value)
+        {
+            if (!std::strstr(name, "pass_"))
+                return;
+            const int digit = std::atoi(value);
+            if (digit < 0 || digit >= kKeys)
+            {
+                // Such a digit names no key: the code is read without it.
+                mv::core::CLog::Instance().Write("game", 2, "code door: '%s' = '%s' is not a digit; ignored",
+                                                 name, value);
+                return;
+            }
+            m_Code.SetWanted(digit, true);
+        });
+}
+
+qe::CSceneObject* CClinicCodeDoor::GetHintTarget(const char*)
+{
+    return IsActive() ? m_HintObject : m_Keys.Get(0);
+}
+
+void CClinicCodeDoor::UpdatePuzzle()
+{
+    if (m_MouseMoved)
+    {
+        m_MouseMoved = false;
+        m_Cursor = m_Keys.FirstHit(ToScene(m_Mouse)) >= 0 ? CNumberedObjects::kHandCursor
+                                                          : CNumberedObjects::kPointerCursor;
+    }
+    mv::gui::CCursorManager::Instance().SetCursor(m_Cursor);
+}
+
+bool CClinicCodeDoor::OnPress(const mv::core::CPoint& point)
+{
+    const int digit = m_Keys.FirstHit(ToScene(point));
+    if (digit < 0)
+        return false;
+    qe::CSceneObject* key = m_Keys.Get(digit);
+    if (CFlagPattern::IsHidden(*key))
+        key->RemoveFlags(qe::kObjectHidden);
+    else
+        key->SetFlags(qe::kObjectHidden);
+    PlaySound("locations_m06_cabinet_mail_button");
+    if (m_Code.Matches(m_Keys.GetAll()))
+        Solve();
+    return true;
+}
+
+bool CClinicCodeDoor::OnHover(const mv::core::CPoint& point)
+{
+    m_Mouse = point;
+    m_MouseMoved = true;
+    return true;
+}
+
+} // namespace game

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/Point.h"
+#include "game/minigames/PuzzleMinigame.h"
+#include "game/minigames/puzzles/FlagPattern.h"
+#include "game/minigames/puzzles/NumberedObjects.h"
+
+namespace game
+{
+
+// A door lock of ten digit keys: a press pushes a key in (hides it) or lets it out again, and the
+// door opens when exactly the keys of the code are pushed in, whatever the order. The code's
+// digits come from the block's "pass_" arguments.
+class CClinicCodeDoor : public CPuzzleMinigame
+{
+public:
+    CClinicCodeDoor();
+
+    void Init() override;
+    qe::CSceneObject* GetHintTarget(const char* item) override;
+
+    static constexpr int kKeys = 10;
+
+protected:
+    void UpdatePuzzle() override;
+    bool OnPress(const mv::core::CPoint& point) override;
+    bool OnHover(const mv::core::CPoint& point) override;
+
+private:
+    void ReadCode();
+
+    mv::core::CPoint m_Mouse;
+    bool m_MouseMoved = true;
+    int m_Cursor = CNumberedObjects::kPointerCursor;
+    CNumberedObjects m_Keys;
+    CFlagPattern m_Code;
+};
+
+} // namespace game
