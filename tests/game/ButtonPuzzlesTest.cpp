@@ -1,10 +1,12 @@
 #include "game/minigames/Minigame.h"
 #include "game/minigames/RegisterMinigames.h"
+#include "game/minigames/puzzles/Binokular.h"
 #include "game/minigames/puzzles/BirdCode.h"
 #include "game/minigames/puzzles/BlockPressingMinigame.h"
 #include "game/minigames/puzzles/BottomFingerprintGame.h"
 #include "game/minigames/puzzles/ClinicCodeDoor.h"
 #include "game/minigames/puzzles/MediumSwitchBonus.h"
+#include "game/minigames/puzzles/PianoLoft.h"
 #include "quest/MinigameFactory.h"
 #include "quest/SceneObject.h"
 #include "tests/game/ButtonPuzzleLevel.h"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -267,3 +270,106 @@ INSTANTIATE_TEST_SUITE_P(Puzzles, PatternPuzzleTest, ::testing::ValuesIn(kCases)
                          [](const auto& info) { return std::string(info.param.m_Label); });
 
 } // namespace
+
+TEST(ButtonPuzzleRegistration, TheSevenNamesMakeTheirPuzzles)
+{
+    game::RegisterMinigames();
+    const auto make = [](const char* name) {
+        return std::unique_ptr<qe::CMinigameBase>(qe::CMinigameFactory::Instance().Create(nullptr, name));
+    };
+    EXPECT_NE(dynamic_cast<game::CBinokular*>(make("m23_binokular").get()), nullptr);
+    EXPECT_NE(dynamic_cast<game::BirdCode*>(make("b07_bird_code").get()), nullptr);
+    EXPECT_NE(dynamic_cast<game::CBlockPressingMinigame*>(make("m29_block_pressing").get()), nullptr);
+    EXPECT_NE(dynamic_cast<game::CClinicCodeDoor*>(make("m26_clinic_code_door").get()), nullptr);
+    EXPECT_NE(dynamic_cast<game::CPianoLoft*>(make("m24_piano").get()), nullptr);
+    EXPECT_NE(dynamic_cast<game::MediumSwitchBonus*>(make("b05_switches").get()), nullptr);
+    EXPECT_NE(dynamic_cast<game::CBottomFingerprintGame*>(make("m06_fingerpronts").get()), nullptr);
+}
+
+class CodeDoorTest : public ::testing::Test
+{
+protected:
+    // The keys 0 to 9 in a row, key 4 pushed in by the saved object flags.
+    bool Start(const std::vector<std::pair<std::string, std::string>>& arguments)
+    {
+        game::RegisterMinigames();
+        return m_Room.Start(Row("", 0, 10, {4}), "m26_clinic_code_door", arguments);
+    }
+    bool PressKey(int digit) { return m_Room.Press(PartX(digit), kPartY); }
+
+    CButtonPuzzleLevel m_Room;
+};
+
+TEST_F(CodeDoorTest, EveryKeyStartsOutAndWithNoCodeTheDoorOpensWhenTheLastKeyComesBack)
+{
+    ASSERT_TRUE(Start({}));
+    EXPECT_FALSE(m_Room.Hidden("4")) << "a load restarts the lock";
+    EXPECT_TRUE(PressKey(0));
+    EXPECT_TRUE(m_Room.Hidden("0"));
+    m_Room.Frame();
+    ASSERT_FALSE(m_Room.Gone());
+    EXPECT_TRUE(PressKey(0));
+    m_Room.Frame();
+    EXPECT_TRUE(m_Room.Gone()) << "every key out again meets the empty code";
+}
+
+TEST_F(CodeDoorTest, ADigitOutsideTheKeysIsLeftOutWithALogLine)
+{
+    mvtest::CLogCapture log;
+    ASSERT_TRUE(Start({{"pass_1", "12"}, {"pass_2", "3"}, {"pass_3", "-1"}}));
+    EXPECT_NE(log.Text().find("'pass_1' = '12' is not a digit"), std::string::npos);
+    EXPECT_NE(log.Text().find("'pass_3' = '-1' is not a digit"), std::string::npos);
+    PressKey(3);
+    m_Room.Frame();
+    EXPECT_TRUE(m_Room.Gone()) << "the code is key 3 alone";
+}
+
+TEST_F(CodeDoorTest, AKeyOfTheCodePressedTwiceKeepsTheDoorShut)
+{
+    ASSERT_TRUE(Start({{"pass_1", "3"}, {"pass_2", "7"}}));
+    PressKey(3);
+    PressKey(3);
+    PressKey(7);
+    m_Room.Frame();
+    EXPECT_FALSE(m_Room.Gone());
+    EXPECT_EQ(m_Room.Plays("locations_m06_cabinet_mail_button"), 3);
+}
+
+class CasketTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        game::RegisterMinigames();
+        ASSERT_TRUE(m_Room.Start(CasketObjects(), "m06_fingerpronts", {}));
+    }
+    CButtonPuzzleLevel m_Room;
+};
+
+TEST_F(CasketTest, AllButtonsStartRaisedAndThePressNotTheLastMoveChoosesTheButton)
+{
+    for (int i = 1; i <= 6; ++i)
+    {
+        const std::string up = "buttons_up/up" + std::to_string(i);
+        const std::string down = "buttons_down/down" + std::to_string(i);
+        EXPECT_EQ(m_Room.Object(up.c_str())->GetFlags(), qe::kObjectDisabled);
+        EXPECT_EQ(m_Room.Object(down.c_str())->GetFlags(), qe::kObjectDisabled | qe::kObjectHidden);
+    }
+    EXPECT_FALSE(m_Room.Hidden("buttons_up"));
+    m_Room.Move(PartX(0), kPartY);
+    EXPECT_FALSE(m_Room.Press(PartX(3), kPartY));
+    m_Room.Frames(7);
+    EXPECT_FALSE(m_Room.Hidden("buttons_down/down4")) << "the pressed button flipped";
+    EXPECT_TRUE(m_Room.Hidden("buttons_up/up4"));
+    EXPECT_TRUE(m_Room.Hidden("buttons_down/down1")) << "not the one under the last move";
+}
+
+TEST_F(CasketTest, TheHudHintIsLeftAlone)
+{
+    mvtest::CMinigameFakeHost& host = m_Room.Host();
+    EXPECT_FALSE(host.m_HintLocked);
+    EXPECT_TRUE(host.m_HintVisible);
+    // A press in the screen's bottom-right corner is no request for the hint text here.
+    EXPECT_FALSE(m_Room.Press(1366 - 50, 768 - 50));
+    EXPECT_TRUE(host.m_Said.empty());
+}
