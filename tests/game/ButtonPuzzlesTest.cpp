@@ -274,9 +274,8 @@ INSTANTIATE_TEST_SUITE_P(Puzzles, PatternPuzzleTest, ::testing::ValuesIn(kCases)
 TEST(ButtonPuzzleRegistration, TheSevenNamesMakeTheirPuzzles)
 {
     game::RegisterMinigames();
-    const auto make = [](const char* name) {
-        return std::unique_ptr<qe::CMinigameBase>(qe::CMinigameFactory::Instance().Create(nullptr, name));
-    };
+    const auto make = [](const char* name)
+    { return std::unique_ptr<qe::CMinigameBase>(qe::CMinigameFactory::Instance().Create(nullptr, name)); };
     EXPECT_NE(dynamic_cast<game::CBinokular*>(make("m23_binokular").get()), nullptr);
     EXPECT_NE(dynamic_cast<game::BirdCode*>(make("b07_bird_code").get()), nullptr);
     EXPECT_NE(dynamic_cast<game::CBlockPressingMinigame*>(make("m29_block_pressing").get()), nullptr);

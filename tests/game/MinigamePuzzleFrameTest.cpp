@@ -21,9 +21,8 @@ const char* const kScenes = "<scene id=\"room\" guid=\"s1\" flags=\"1\" size=\"1
 
 std::string Square(const std::string& id, const std::string& guid, int x, int y, int size)
 {
-    const auto point = [](int px, int py) {
-        return "<point offset=\"" + std::to_string(px) + " " + std::to_string(py) + "\"/>";
-    };
+    const auto point = [](int px, int py)
+    { return "<point offset=\"" + std::to_string(px) + " " + std::to_string(py) + "\"/>"; };
     return "<area id=\"" + id + "\" guid=\"" + guid + "\">" + point(x, y) + point(x + size, y) +
            point(x + size, y + size) + point(x, y + size) + "</area>\n";
 }
@@ -109,7 +108,8 @@ TEST_P(MinigamePuzzleFrameTest, LeavingTheBoardDropsThePieceWithoutAPress)
     m_Level.Frame();
     EXPECT_EQ(m_Puzzle->m_Drops, 1);
     EXPECT_FALSE(CursorLocked());
-    EXPECT_FLOAT_EQ(m_Puzzle->m_Piece->GetPosition().x, 302.0f) << "put down where the pointer last was inside";
+    EXPECT_FLOAT_EQ(m_Puzzle->m_Piece->GetPosition().x, 302.0f)
+        << "put down where the pointer last was inside";
 }
 
 TEST_P(MinigamePuzzleFrameTest, LeavingTheSceneOrSolvingWithAPieceCarriedLetsGo)

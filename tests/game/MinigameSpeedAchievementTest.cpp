@@ -42,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpeedAchievementTest,
                                            SpeedCase{5, 300, true, 1},      // never lowered to "none"
                                            SpeedCase{20, 19500, true, 19}), // lowered by a second
                          [](const auto& info) {
-                             return "Best" + std::to_string(info.param.best) + "In" + std::to_string(info.param.time);
+                             return "Best" + std::to_string(info.param.best) + "In" +
+                                    std::to_string(info.param.time);
                          });
 
 TEST(SpeedAchievement, WaitsForTheAchievementToEndBeforeFinishing)

@@ -1,5 +1,5 @@
-#include "game/minigames/RegisterMinigames.h"
 #include "game/minigames/puzzles/PianoLoft.h"
+#include "game/minigames/RegisterMinigames.h"
 #include "quest/SceneObject.h"
 #include "tests/game/ButtonPuzzleLevel.h"
 
