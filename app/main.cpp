@@ -5,6 +5,7 @@
 #include "game/shell/GameApplication.h"
 #include "game/shell/WindowPreviewerArgs.h"
 #include "platform/MessageBox.h"
+#include "quest/QuestStructure.h"
 
 #include <string>
 
@@ -24,8 +25,8 @@ bool AsksForVersion(int argc, char** argv)
 
 void ShowVersion()
 {
-    const std::u16string text =
-        std::u16string(game::GetTemplateTitle()) + u"\n" + mv::diag::GetVersionString();
+    const std::u16string text = std::u16string(game::GetTemplateTitle()) + u"\n" +
+                                mv::diag::GetVersionString() + u"\n" + qe::GetQuestEngineVersion();
     plat::ShowMessageBox("Version", mv::core::WideToUtf8(text));
 }
 

@@ -11,8 +11,8 @@
 #include "core/PointF.h"
 #include "core/Quad.h"
 #include "core/Random.h"
-#include "core/ResourceDeclarations.h"
 #include "core/RectF.h"
+#include "core/ResourceDeclarations.h"
 #include "core/Settings.h"
 #include "core/StandaloneApplicationWindows.h"
 #include "core/StringTable.h"
@@ -31,6 +31,7 @@
 #include "gui/InputRouter.h"
 #include "gui/WidgetFactory.h"
 #include "platform/Display.h"
+#include "platform/FileOps.h"
 #include "platform/Input.h"
 #include "platform/System.h"
 #include "platform/UserFolders.h"
@@ -151,7 +152,8 @@ private:
 
 CApplication::CApplication()
     : m_Settings(std::make_unique<CSettings>()),
-      m_ResourceDeclarations(std::make_unique<CResourceDeclarations>()), m_Renderer(std::make_unique<mv::graphics::CRenderer>()),
+      m_ResourceDeclarations(std::make_unique<CResourceDeclarations>()),
+      m_Renderer(std::make_unique<mv::graphics::CRenderer>()),
       m_InputRouter(std::make_unique<mv::gui::CInputRouter>()),
       m_RendererLink(std::make_unique<CRendererLink>(*this)),
       m_InputLink(std::make_unique<CInputLink>(*this)), m_GuiLink(std::make_unique<CGuiLink>(*this)),
@@ -219,6 +221,8 @@ void CApplication::MakeUserDataFolder()
     if (!PathExists(m_UserDataPath) && !MakeDirectories(m_UserDataPath.c_str()))
         CLog::Instance().Write("app", 3, "cannot create the user-data folder %s",
                                WideToUtf8(m_UserDataPath).c_str());
+    // A folder left open to all (by hand or an older version) is closed too.
+    plat::MakeFolderPrivate(ToDiskPath(m_UserDataPath.c_str()));
 }
 
 void CApplication::OpenLog()

@@ -1,5 +1,6 @@
 #include "core/CrashHandler.h"
 
+#include "core/Log.h"
 #include "core/TextConversion.h"
 #include "platform/CrashSignal.h"
 
@@ -8,6 +9,8 @@ namespace mv::diag
 
 bool InstallCrashHandler()
 {
+    // The log of a crashed run is whole up to the crash.
+    plat::SetCrashFlush(&mv::core::CLog::FlushAfterCrash);
     return plat::InstallCrashSignalHandler();
 }
 

@@ -5,9 +5,10 @@
 namespace mv::diag
 {
 
-// Installs the process's crash handler: a crash writes "crashdump-<local time>.dmp" (signal,
-// fault address and call stack) into the crash-dump folder and then ends the process as it
-// would have ended anyway. Until SetCrashDumpFolder has been called a crash writes no dump.
+// Installs the process's crash handler: a crash writes out the log's buffered lines, writes
+// "crashdump-<local time>.dmp" (signal, fault address and call stack) into the crash-dump folder
+// and then ends the process as it would have ended anyway. Until SetCrashDumpFolder has been called a crash
+// writes no dump.
 bool InstallCrashHandler();
 
 // The user-data folder that crash dumps go to; the application sets it once it knows it.

@@ -53,6 +53,23 @@ const char* CheckEntry(const uint8_t* entry, uint64_t dataStart, const uint8_t* 
     return nullptr;
 }
 
+// Lookups trust the stored hash of a name, so an entry whose hash is wrong can never be found;
+// say which, since nothing else would.
+void LogWrongHashes(const uint8_t* directory, uint32_t count, const std::string& packName)
+{
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const uint8_t* entry = directory + static_cast<size_t>(i) * CPackFile::kEntrySize;
+        const uint16_t stored = CStringBlock::GetStoredHash(entry);
+        const uint16_t computed =
+            CStringBlock::ComputeHash(CStringBlock::GetChars(entry), CStringBlock::GetLength(entry), 1);
+        if (stored != 0 && stored != computed)
+            CLog::Instance().Write(kChannel, 3,
+                                   "%s: the entry '%s' has a wrong name hash and cannot be found",
+                                   packName.c_str(), static_cast<const char*>(CStringBlock::GetChars(entry)));
+    }
+}
+
 // One thread for the whole program reads packs ahead; a pack that goes away waits for it.
 class CPrefetcher
 {
@@ -153,6 +170,7 @@ CPackFile::CPackFile(const std::string& fileName, const std::string& language, b
         {
             m_View = static_cast<const uint8_t*>(view);
             m_Count = ReadU32(m_View + 4);
+            LogWrongHashes(m_View + kHeaderSize, m_Count, fileName);
             ResolveDataPath(fileName, m_DiskPath);
         }
         else

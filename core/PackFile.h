@@ -35,8 +35,8 @@ public:
     // True when `size` bytes are a pack that can be read safely: header, directory inside the file,
     // sorted names terminated inside their capacity, every file's data and the size word before it
     // inside the file and after the directory. Files may share their data (a builder may store equal
-    // files once); a name whose stored hash is wrong is only never found. `reason` tells the first
-    // failed check.
+    // files once); a name whose stored hash is wrong is only never found (the mount logs it). `reason` tells
+    // the first failed check.
     static bool Validate(const uint8_t* data, size_t size, const char*& reason);
 
     bool IsMapped() const { return m_View != nullptr; }

@@ -47,6 +47,11 @@ float Acos(float value)
     return std::acos(value);
 }
 
+int ClampToInt(int64_t value)
+{
+    return static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
 int TruncateToInt(float value)
 {
     // 2^31 is exactly representable; every float below it fits in an int after truncation.

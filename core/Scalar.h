@@ -16,5 +16,8 @@ float Acos(float value);
 // Truncates toward zero like a C cast, but saturates at the 32-bit limits and maps NaN to 0, so
 // coordinates read from damaged data cannot overflow.
 int TruncateToInt(float value);
+// Saturates at the 32-bit limits: sums of values read from data are formed in 64 bits and brought
+// back with this.
+int ClampToInt(int64_t value);
 
 } // namespace mv::core

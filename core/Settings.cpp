@@ -30,8 +30,6 @@ struct SParseContext
     CAtom sourceFile;
     // The "name" of each open "named_object" element, by depth.
     CAtom objectNames[CXmlParser::kMaxDepth];
-    // Elements started and not yet ended: a document that stops inside one was cut short.
-    int openElements = 0;
 };
 
 // Marks a record as a "named_object" element (it has no group).
@@ -78,7 +76,6 @@ CSettingsGroup* FindParent(SParseContext& context, SXmlElement* elements, int de
 void OnStartElement(void* user, SXmlElement* elements, int depth)
 {
     SParseContext& context = *static_cast<SParseContext*>(user);
-    ++context.openElements;
     SXmlElement& element = elements[depth];
     if (IsName(element.m_Name, element.m_NameLength, kNamedObject))
     {
@@ -120,11 +117,6 @@ void OnStartTagEnd(void*, SXmlElement* elements, int depth)
         group->SortAttributes();
 }
 
-void OnEndElement(void* user, SXmlElement*, int)
-{
-    --static_cast<SParseContext*>(user)->openElements;
-}
-
 } // namespace
 
 CSettings::CSettings() = default;
@@ -137,13 +129,16 @@ bool CSettings::ParseXml(const void* data, size_t size, const char* sourceFile)
     // a broken or truncated file must not leave half its groups behind.
     CSettingsGroup parsed;
     // Paths can be longer than names; the file name is only used in messages.
-    SParseContext context{&parsed, sourceFile ? CAtom(CFixedStringOf<1024>(sourceFile)) : CAtom(), {}, 0};
+    SParseContext context{&parsed, sourceFile ? CAtom(CFixedStringOf<1024>(sourceFile)) : CAtom(), {}};
+    // A document that stops inside an element was cut short.
+    int openAtEnd = 0;
     if (CXmlParser::Parse(static_cast<const char*>(data), size, &context, OnStartElement, OnAttribute,
-                          OnStartTagEnd, OnEndElement, nullptr) != 1)
+                          OnStartTagEnd, nullptr, nullptr, &openAtEnd) != 1)
         return false;
-    if (context.openElements != 0)
+    if (openAtEnd != 0)
     {
-        CLog::Instance().Write("core", 3, "CSettings: %s ends inside an element", sourceFile ? sourceFile : "");
+        CLog::Instance().Write("core", 3, "CSettings: %s ends inside an element",
+                               sourceFile ? sourceFile : "");
         return false;
     }
     TakeChildren(parsed);

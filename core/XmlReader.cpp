@@ -111,6 +111,7 @@ public:
     }
 
     int Read();
+    int GetDepth() const { return m_Depth; }
 
 private:
     bool ReadDeclaration();
@@ -368,12 +369,17 @@ EStep CReader::Fail(const char* reason)
 
 int CXmlParser::Parse(const char* data, size_t size, void* user, XmlElementEvent onStartElement,
                       XmlAttributeEvent onAttribute, XmlElementEvent onStartTagEnd,
-                      XmlElementEvent onEndElement, XmlTextEvent onText)
+                      XmlElementEvent onEndElement, XmlTextEvent onText, int* openAtEnd)
 {
+    if (openAtEnd)
+        *openAtEnd = 0;
     if (!data || size == 0)
         return 0;
     CReader reader(data, size, user, {onStartElement, onAttribute, onStartTagEnd, onEndElement, onText});
-    return reader.Read();
+    const int result = reader.Read();
+    if (openAtEnd)
+        *openAtEnd = reader.GetDepth();
+    return result;
 }
 
 char XmlLower(char c)

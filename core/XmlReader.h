@@ -42,10 +42,11 @@ public:
     // last attribute; onEndElement for '/>' and for an end tag; onText before onEndElement of an
     // element with neither child elements nor comments. Returns 1 when the document was read and 0
     // when it has no declaration or is broken (then the events already run stay run and a line is
-    // logged).
+    // logged). `openAtEnd`, when given, receives the number of elements still open where the input
+    // ended ('</>' closes one without an event, so a caller cannot count them from the events).
     static int Parse(const char* data, size_t size, void* user, XmlElementEvent onStartElement,
                      XmlAttributeEvent onAttribute, XmlElementEvent onStartTagEnd,
-                     XmlElementEvent onEndElement, XmlTextEvent onText);
+                     XmlElementEvent onEndElement, XmlTextEvent onText, int* openAtEnd = nullptr);
 };
 
 // ASCII lower case, for element and attribute names.

@@ -56,41 +56,16 @@ void CXmlWriter::WriteEscaped(const char16_t* text)
     Write(escaped.data(), static_cast<ptrdiff_t>(escaped.size()));
 }
 
+// Written beside the file, flushed to the disk and renamed into place (owner-only, like every file
+// the game writes), so that a crash leaves the old file or the new one.
 bool CXmlWriter::SaveToFile(const std::u16string& fileName) const
 {
     const std::string path = WideToUtf8(fileName);
-    const std::string temporary = path + ".tmp";
-    FILE* file = fopen(temporary.c_str(), "wb");
-    if (!file)
-    {
-        CLog::Instance().Write(kChannel, 3, "Cannot open file to save (\"%s\")", path.c_str());
-        return false;
-    }
-    bool written = true;
-    for (size_t i = 0; i < m_Chunks.size(); ++i)
-    {
-        const size_t size = i + 1 < m_Chunks.size() ? kChunkSize : m_Used;
-        if (fwrite(m_Chunks[i].get(), 1, size, file) != size)
-            written = false;
-    }
-    // On the disk before the rename, so that a crash leaves the old file or the new one.
-    if (!plat::FlushToDisk(file))
-        written = false;
-    if (fclose(file) != 0)
-        written = false;
-    if (!written)
-    {
-        CLog::Instance().Write(kChannel, 3, "Cannot write file to save (\"%s\")", path.c_str());
-        remove(temporary.c_str());
-        return false;
-    }
-    if (!plat::RenameFile(temporary, path))
-    {
-        CLog::Instance().Write(kChannel, 3, "Cannot replace file to save (\"%s\")", path.c_str());
-        remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    const std::string bytes = GetBuffer();
+    if (plat::WriteFileAtomic(path, bytes.data(), bytes.size()))
+        return true;
+    CLog::Instance().Write(kChannel, 3, "Cannot write file to save (\"%s\")", path.c_str());
+    return false;
 }
 
 std::string CXmlWriter::GetBuffer() const

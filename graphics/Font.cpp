@@ -1,5 +1,7 @@
 #include "graphics/Font.h"
 
+#include "core/Scalar.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -13,11 +15,6 @@ static_assert(std::endian::native == std::endian::little);
 
 namespace
 {
-
-int ClampToInt(int64_t value)
-{
-    return int(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 const FontGlyph* GlyphsOf(const FontData* data)
 {
@@ -130,7 +127,7 @@ int CFont::GetUnderlineRow() const
     // Glyph pictures carry their top padding, so the drawn baseline lies that much lower.
     const int64_t baselineRow = int64_t(m_Baseline) + m_PaddingTop;
     const int64_t descent = std::max<int64_t>(0, int64_t(m_PixHeight) - m_Baseline);
-    return ClampToInt(baselineRow + std::max<int64_t>(1, descent / 3));
+    return core::ClampToInt(baselineRow + std::max<int64_t>(1, descent / 3));
 }
 
 int CFont::GetStrikethroughRow() const
@@ -139,7 +136,7 @@ int CFont::GetStrikethroughRow() const
     const FontGlyph* x = FindGlyph(u'x');
     const int64_t xHeight =
         x && x->m_TopOffset < m_Baseline ? int64_t(m_Baseline) - x->m_TopOffset : int64_t(m_Baseline) / 2;
-    return ClampToInt(baselineRow - (xHeight + 1) / 2);
+    return core::ClampToInt(baselineRow - (xHeight + 1) / 2);
 }
 
 void CFont::SetData(const FontData* data)

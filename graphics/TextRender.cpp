@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "core/Point.h"
 #include "core/Rect.h"
+#include "core/Scalar.h"
 #include "graphics/Font.h"
 #include "graphics/textwalk/WalkModuleCharPosCalculator.h"
 #include "graphics/textwalk/WalkModuleHitTester.h"
@@ -31,6 +32,19 @@ constexpr uint32_t kAlignmentBits = 0x0FE0;
 constexpr char16_t kLineFeed = 10;
 
 const char* const kChannel = "graphics";
+
+// Positions are 32-bit integers, but a font's metrics may be any 32-bit values: every step is taken
+// in 64 bits and saturates, so a damaged font lays text out far away instead of overflowing.
+int32_t Advanced(int32_t position, int64_t step)
+{
+    return core::ClampToInt(int64_t(position) + step);
+}
+
+// From one line's top to the next.
+int32_t LineAdvance(const CFont& font)
+{
+    return Advanced(font.GetPixHeight(), font.GetLineGap());
+}
 
 } // namespace
 
@@ -268,7 +282,8 @@ int CTextRender::MeasureLine(const char16_t* start, const char16_t* end, bool wr
         }
         if (const FontGlyph* glyph = font.FindGlyph(code))
         {
-            width += font.GetKerning(*glyph, previous) + glyph->m_Advance + font.GetSymbolGap();
+            width = Advanced(width, int64_t(font.GetKerning(*glyph, previous)) + glyph->m_Advance +
+                                        font.GetSymbolGap());
             if (IsWhiteSpace(code))
                 ++spaces;
             // Unsigned, so that a negative width never wraps.
@@ -318,17 +333,17 @@ int32_t CTextRender::VerticalOffset() const
 {
     if ((m_Params.flags & (kFlagMiddle | kFlagBottom)) == 0)
         return 0;
-    const CFont& font = *m_Params.font;
-    const int32_t total = (font.GetPixHeight() + font.GetLineGap()) * int32_t(CountLines());
-    const int32_t space = m_Params.rect->height - total;
-    const int32_t offset = (m_Params.flags & kFlagMiddle) ? space / 2 : space;
-    return offset > 0 ? offset : 0;
+    const int32_t total = core::ClampToInt(int64_t(LineAdvance(*m_Params.font)) * CountLines());
+    const int64_t space = int64_t(m_Params.rect->height) - total;
+    const int64_t offset = (m_Params.flags & kFlagMiddle) ? space / 2 : space;
+    return offset > 0 ? core::ClampToInt(offset) : 0;
 }
 
 void CTextRender::Walk()
 {
     const CFont& font = *m_Params.font;
-    m_Params.cellHeight = float(font.GetPixHeight() + font.GetPaddingTop() + font.GetPaddingBottom());
+    m_Params.cellHeight =
+        float(int64_t(font.GetPixHeight()) + font.GetPaddingTop() + font.GetPaddingBottom());
     bool going = true;
     for (uint32_t i = 0; i < m_ModuleCount && going; ++i)
         going = m_Modules[i]->OnBegin(m_Params);
@@ -337,7 +352,7 @@ void CTextRender::Walk()
     for (uint32_t line = 0; going && consumed < m_Params.length; ++line)
     {
         going = WalkLine(line, y, consumed);
-        y += font.GetPixHeight() + font.GetLineGap();
+        y = Advanced(y, LineAdvance(font));
     }
     for (uint32_t i = 0; i < m_ModuleCount; ++i)
         m_Modules[i]->OnEnd(m_Params);
@@ -356,16 +371,14 @@ bool CTextRender::WalkLine(uint32_t line, int32_t y, uint32_t& consumed)
     uint32_t length = 0;
     uint32_t spaces = 0;
     BreakLine(start, m_Params.text + m_Params.length, width, length, spaces);
-    const int32_t room = m_Params.rect->width - width;
+    const int64_t room = int64_t(m_Params.rect->width) - width;
     int32_t extra = 0;
     if ((m_Params.flags & kFlagJustify) && spaces > 2)
-        extra = std::max(room / int32_t(spaces - 1), 0);
-    int32_t x = 0;
-    const int32_t offset = (m_Params.flags & kFlagCentre)  ? room / 2
+        extra = core::ClampToInt(std::max<int64_t>(room / (int64_t(spaces) - 1), 0));
+    const int64_t offset = (m_Params.flags & kFlagCentre)  ? room / 2
                            : (m_Params.flags & kFlagRight) ? room
                                                            : 0;
-    if (offset > 0)
-        x += offset;
+    int32_t x = offset > 0 ? core::ClampToInt(offset) : 0;
     for (uint32_t i = 0; i < m_ModuleCount; ++i)
     {
         if (!m_Modules[i]->OnLine(m_Params, line, y, x, width))
@@ -381,7 +394,7 @@ bool CTextRender::WalkLine(uint32_t line, int32_t y, uint32_t& consumed)
         if (info.code == kLineFeed)
             info.glyph = &GetGlyphOrEmpty(font, kLineFeed);
         else if ((info.glyph = font.FindGlyph(info.code)) != nullptr)
-            x += font.GetKerning(*info.glyph, previous);
+            x = Advanced(x, font.GetKerning(*info.glyph, previous));
         info.x = x;
         if (info.glyph != nullptr)
         {
@@ -392,9 +405,9 @@ bool CTextRender::WalkLine(uint32_t line, int32_t y, uint32_t& consumed)
             }
         }
         if (info.glyph != nullptr && info.code != kLineFeed)
-            x += info.glyph->m_Advance + font.GetSymbolGap();
+            x = Advanced(x, int64_t(info.glyph->m_Advance) + font.GetSymbolGap());
         if ((m_Params.flags & kFlagJustify) && info.code != kLineFeed && IsWhiteSpace(info.code))
-            x += extra;
+            x = Advanced(x, extra);
         previous = info.code;
     }
     consumed += length;

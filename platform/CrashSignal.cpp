@@ -25,6 +25,7 @@ char g_AltStack[kAltStackSize];
 char g_DumpFolder[4096];
 std::atomic<bool> g_DumpFolderSet{false};
 std::atomic<long> g_UtcOffsetSeconds{0};
+std::atomic<void (*)()> g_CrashFlush{nullptr};
 
 // Text building without allocation or stdio.
 class CSignalSafeText
@@ -169,6 +170,8 @@ void WriteDump(int signal, const siginfo_t* info)
 
 void OnCrashSignal(int signal, siginfo_t* info, void*)
 {
+    if (void (*flush)() = g_CrashFlush.load())
+        flush();
     if (g_DumpFolderSet.load())
         WriteDump(signal, info);
     // SA_RESETHAND has put back the default action; the raised signal is delivered as soon as
@@ -229,6 +232,11 @@ bool InstallCrashSignalHandler()
     if (!installed)
         mv::core::CLog::Instance().Write("platform", 3, "crash handler not installed for every signal");
     return installed;
+}
+
+void SetCrashFlush(void (*flush)())
+{
+    g_CrashFlush = flush;
 }
 
 void SetCrashDumpFolder(const std::string& folder)

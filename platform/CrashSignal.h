@@ -12,6 +12,10 @@ namespace plat
 // signal's default action end the process. Safe to call again.
 bool InstallCrashSignalHandler();
 
+// What the handler runs first, before the dump (the log writes out its buffered lines); it must be
+// async-signal-safe. Null: nothing.
+void SetCrashFlush(void (*flush)());
+
 // The folder crash dumps go to (UTF-8); empty: no dump. Everything the handler needs is prepared
 // here, including the local time's offset from UTC (nothing that reads the time zone may run in
 // a signal handler; a change of daylight saving time after this call shifts the name by an hour).

@@ -1,9 +1,10 @@
 #include "platform/FileOps.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -42,6 +43,17 @@ bool CommitTemporary(FILE* file, const std::string& temporary, const std::string
         return true;
     unlink(temporary.c_str());
     return false;
+}
+
+void SyncFolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    fsync(fd);
+    close(fd);
 }
 
 } // namespace
@@ -100,6 +112,14 @@ bool MakeFolder(const std::string& path)
     return !path.empty() && mkdir(path.c_str(), 0700) == 0;
 }
 
+bool MakeFolderPrivate(const std::string& path)
+{
+    struct stat info;
+    if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return false;
+    return (info.st_mode & 077) == 0 || chmod(path.c_str(), info.st_mode & 07700) == 0;
+}
+
 bool RemoveFile(const std::string& path)
 {
     return !path.empty() && unlink(path.c_str()) == 0;
@@ -107,7 +127,12 @@ bool RemoveFile(const std::string& path)
 
 bool RenameFile(const std::string& from, const std::string& to)
 {
-    return rename(from.c_str(), to.c_str()) == 0;
+    if (rename(from.c_str(), to.c_str()) != 0)
+        return false;
+    // The rename is done whatever the sync says: a folder that cannot be synced (some network file
+    // systems refuse) still holds the new name.
+    SyncFolderOf(to);
+    return true;
 }
 
 bool FlushToDisk(FILE* file)
@@ -127,6 +152,9 @@ bool SyncFile(const std::string& path)
 
 bool CopyFileAtomic(const std::string& from, const std::string& to)
 {
+    // Opening a pipe or a device could block or never end.
+    if (!IsRegularFile(from))
+        return false;
     FILE* source = fopen(from.c_str(), "rb");
     if (!source)
         return false;
@@ -159,6 +187,42 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size)
     if (!file)
         return false;
     return CommitTemporary(file, temporary, path, fwrite(data, 1, size, file) == size);
+}
+
+int CreatePrivateFile(const std::string& path)
+{
+    if (path.empty())
+        return -1;
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A file that existed keeps its rights through open: an old log may be readable by all.
+    if (fd >= 0 && fchmod(fd, 0600) != 0)
+    {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool WriteToDescriptor(int descriptor, const void* data, size_t size)
+{
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0)
+    {
+        const ssize_t written = write(descriptor, bytes, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+void CloseDescriptor(int descriptor)
+{
+    if (descriptor >= 0)
+        close(descriptor);
 }
 
 std::string GetExecutablePath()

@@ -28,20 +28,32 @@ bool GetFileSize(const std::string& path, uint64_t& size);
 // Creates one folder readable and writable by its owner only (0700); false when it exists or
 // cannot be made.
 bool MakeFolder(const std::string& path);
+// Takes every right of other users from an existing folder (a folder made by an older version or
+// by hand may be open to all); false when it is no folder or its rights cannot be changed.
+bool MakeFolderPrivate(const std::string& path);
 bool RemoveFile(const std::string& path);
-// Replaces `to` by `from` in one step.
+// Replaces `to` by `from` in one step, then pushes the folder of `to` to the disk so that the new
+// name survives a power loss.
 bool RenameFile(const std::string& from, const std::string& to);
 // Pushes a written stream's data to the disk (before it is renamed into place).
 bool FlushToDisk(FILE* file);
 // The same for a file already written and closed.
 bool SyncFile(const std::string& path);
-// Copies `from` over `to` so that `to` is never seen half written: the copy goes to a temporary
-// file beside `to`, is flushed to the disk and renamed into place. False (and `to` untouched) on
-// any failure.
+// Copies the regular file `from` over `to` so that `to` is never seen half written: the copy goes
+// to a temporary file beside `to` (its owner's alone), is flushed to the disk and renamed into
+// place. False (and `to` untouched) on any failure.
 bool CopyFileAtomic(const std::string& from, const std::string& to);
 // The bytes as the whole of `path`, written the same way: never seen half written, and `path`
 // untouched on any failure.
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
+
+// A file for writing, created (an old one truncated) readable and writable by its owner only; a
+// descriptor, or -1.
+int CreatePrivateFile(const std::string& path);
+// Writes all the bytes, retrying short writes; false on an error. Async-signal-safe, so a crash
+// handler may use it.
+bool WriteToDescriptor(int descriptor, const void* data, size_t size);
+void CloseDescriptor(int descriptor);
 
 // The running program's file (UTF-8 absolute path), and the folder that holds it; empty when the
 // system does not say.

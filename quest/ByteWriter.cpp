@@ -38,7 +38,11 @@ void CByteWriter::WriteF32(float value)
 
 void CByteWriter::WriteFixedString(const mv::core::CFixedString& text)
 {
-    WriteBytes(&text, sizeof(text));
+    // Readers trust a stored hash and the dump is read from read-only memory, so the image carries
+    // the computed one.
+    mv::core::CFixedString image(text);
+    image.UpdateHash();
+    WriteBytes(&image, sizeof(image));
 }
 
 void CByteWriter::WriteZeros(size_t count)

@@ -20,7 +20,7 @@ public:
     void WriteI32(int32_t value) { WriteU32(static_cast<uint32_t>(value)); }
     void WriteI64(int64_t value);
     void WriteF32(float value);
-    // The 96-byte image of a fixed string of capacity 88, its stored hash as it stands.
+    // The 96-byte image of a fixed string of capacity 88 with its hash computed.
     void WriteFixedString(const mv::core::CFixedString& text);
     void WriteZeros(size_t count);
     void WriteBytes(const void* data, size_t count);

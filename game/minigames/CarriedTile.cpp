@@ -6,25 +6,25 @@
 namespace game
 {
 
-namespace
-{
-// A lifted tile sits this much right of and above its place.
-constexpr float kLiftX = 2.0f;
-constexpr float kLiftY = -4.0f;
-} // namespace
-
-void CCarriedTile::PickUp(qe::CSceneObject* tile, const mv::core::CPoint& mouse, float depth)
+void CCarriedTile::PickUp(qe::CSceneObject* tile, const mv::core::CPoint& mouse, float depth,
+                          const SCarryStyle& style, qe::CSceneObject* shadow)
 {
     if (m_Tile)
         Cancel();
     if (!tile)
         return;
     m_Tile = tile;
+    m_Shadow = shadow;
+    m_Style = style;
     m_Origin = tile->GetPosition();
     m_OriginDepth = tile->GetDepth();
-    tile->SetPosition(m_Origin.x + kLiftX, m_Origin.y + kLiftY);
+    tile->SetPosition(m_Origin.x + style.lift.x, m_Origin.y + style.lift.y);
     tile->SetDepth(depth);
+    if (shadow)
+        shadow->AddFlags(qe::kObjectHidden);
     m_Mouse = mouse;
+    if (style.follow == ECarryFollow::kCursor)
+        Follow(mouse);
     mv::gui::CCursorManager::Instance().SetLocked(true);
 }
 
@@ -32,8 +32,16 @@ void CCarriedTile::Follow(const mv::core::CPoint& mouse)
 {
     if (!m_Tile)
         return;
+    if (m_Style.follow == ECarryFollow::kCursor)
+    {
+        m_Tile->SetPosition(float(mouse.x) + m_Style.lift.x, float(mouse.y) + m_Style.lift.y);
+        m_Mouse = mouse;
+        return;
+    }
+    const float dx = m_Style.follow == ECarryFollow::kVertical ? 0.0f : float(mouse.x - m_Mouse.x);
+    const float dy = m_Style.follow == ECarryFollow::kHorizontal ? 0.0f : float(mouse.y - m_Mouse.y);
     const mv::core::CPointF position = m_Tile->GetPosition();
-    m_Tile->SetPosition(position.x + float(mouse.x - m_Mouse.x), position.y + float(mouse.y - m_Mouse.y));
+    m_Tile->SetPosition(position.x + dx, position.y + dy);
     m_Mouse = mouse;
 }
 
@@ -59,7 +67,10 @@ void CCarriedTile::Release()
 {
     if (m_Tile)
         mv::gui::CCursorManager::Instance().SetLocked(false);
+    if (m_Shadow)
+        m_Shadow->RemoveFlags(qe::kObjectHidden);
     m_Tile = nullptr;
+    m_Shadow = nullptr;
 }
 
 } // namespace game

@@ -7,6 +7,8 @@
 #include "game/shell/ProfileManager.h"
 #include "game/shell/SceneStack.h"
 
+#include "sound/AudioManager.h"
+
 #include <cstring>
 
 namespace game
@@ -102,6 +104,22 @@ void CGameHost::CloseInventory()
 {
     if (CGameWindow* window = Window())
         window->GetHud().GetInventory()->Close();
+}
+
+void CGameHost::SetInventoryActive(bool active)
+{
+    if (CGameWindow* window = Window())
+        window->GetHud().GetInventory()->SetActive(active);
+}
+
+bool CGameHost::IsHudControlHovered()
+{
+    CGameWindow* window = Window();
+    if (!window)
+        return false;
+    CGameHud& hud = window->GetHud();
+    return hud.GetNewsButton()->IsHovered() || hud.GetGuide()->IsButtonHovered() ||
+           hud.GetMap()->IsButtonHovered() || hud.GetCompass()->IsHovered();
 }
 
 // A popup's group object goes onto the ring with its own pictures and leaves its scene meanwhile.
@@ -231,6 +249,11 @@ void CGameHost::SetProfileValue(const char* key, uint16_t value)
         settings->bonusUnlocked = uint8_t(value);
     else if (uint16_t* word = ProfileWord(*settings, key))
         *word = value;
+}
+
+void CGameHost::PlaySound(const char* name)
+{
+    mv::sound::CAudioManager::Instance().PlaySound(mv::core::CFixedString(name));
 }
 
 } // namespace game

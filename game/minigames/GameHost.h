@@ -22,6 +22,8 @@ public:
     bool IsReplicaShowing() override;
     void AddInventoryItem(qe::CSceneObject* object, bool animate) override;
     void CloseInventory() override;
+    void SetInventoryActive(bool active) override;
+    bool IsHudControlHovered() override;
     void TakeOnCursor(qe::CSceneObject* object) override;
     qe::CSceneObject* GetCursorObject() override;
     void ClearCursor() override;
@@ -41,6 +43,7 @@ public:
     uint16_t GetProfileValue(const char* key) override;
     const CHogPopupCommands* GetPopupCommands() override;
     void SetProfileValue(const char* key, uint16_t value) override;
+    void PlaySound(const char* name) override;
 };
 
 } // namespace game

@@ -2,10 +2,11 @@
 
 #include "core/Point.h"
 #include "core/PointF.h"
+#include "game/minigames/MinigameHost.h"
+#include "quest/Level.h"
 #include "quest/Scene.h"
-#include "quest/ScriptRecords.h"
 #include "quest/SceneView.h"
-#include "sound/AudioManager.h"
+#include "quest/ScriptRecords.h"
 
 #include <cstdlib>
 #include <string>
@@ -69,10 +70,12 @@ void CMinigame::ForEachArgument(const std::function<void(const char*, const char
 const char* CMinigame::FindArgument(const char* key) const
 {
     const char* found = nullptr;
-    ForEachArgument([&](const char* name, const char* value) {
-        if (std::string(name).find(key) != std::string::npos)
-            found = value;
-    });
+    ForEachArgument(
+        [&](const char* name, const char* value)
+        {
+            if (std::string(name).find(key) != std::string::npos)
+                found = value;
+        });
     return found;
 }
 
@@ -82,16 +85,26 @@ int CMinigame::GetIntArgument(const char* key, int fallback) const
     return value ? std::atoi(value) : fallback;
 }
 
+float CMinigame::GetFloatArgument(const char* key, float fallback) const
+{
+    const char* value = FindArgument(key);
+    return value ? float(std::atof(value)) : fallback;
+}
+
 qe::CSceneObject* CMinigame::GetObjectArgument(const char* key) const
 {
     const char* value = FindArgument(key);
-    qe::CScene* scene = GetScene();
-    return value && scene ? scene->FindObject(value) : nullptr;
+    return value ? FindObject(value) : nullptr;
 }
 
 qe::CImageObject* CMinigame::GetImage(const char* id) const
 {
     return GetScene() ? GetScene()->GetImage(id) : nullptr;
+}
+
+qe::CClipObject* CMinigame::GetClip(const char* id) const
+{
+    return GetScene() ? GetScene()->GetClip(id) : nullptr;
 }
 
 qe::CAreaObject* CMinigame::GetArea(const char* id) const
@@ -101,20 +114,65 @@ qe::CAreaObject* CMinigame::GetArea(const char* id) const
 
 qe::CImageObject* CMinigame::GetImage(const char* prefix, int index) const
 {
-    return GetImage((std::string(prefix) + std::to_string(index)).c_str());
+    return GetImage(NumberedId(prefix, index).c_str());
+}
+
+qe::CClipObject* CMinigame::GetClip(const char* prefix, int index) const
+{
+    return GetClip(NumberedId(prefix, index).c_str());
+}
+
+qe::CAreaObject* CMinigame::GetArea(const char* prefix, int index) const
+{
+    return GetArea(NumberedId(prefix, index).c_str());
+}
+
+qe::CSceneObject* CMinigame::FindObject(const char* id) const
+{
+    return GetScene() ? GetScene()->FindObject(id) : nullptr;
+}
+
+qe::CImageObject* CMinigame::TryGetImage(const char* id) const
+{
+    qe::CImageObject* image = nullptr;
+    return GetScene() && GetScene()->TryGetImage(id, image) ? image : nullptr;
+}
+
+qe::CClipObject* CMinigame::TryGetClip(const char* id) const
+{
+    qe::CClipObject* clip = nullptr;
+    return GetScene() && GetScene()->TryGetClip(id, clip) ? clip : nullptr;
+}
+
+qe::CAreaObject* CMinigame::TryGetArea(const char* id) const
+{
+    qe::CAreaObject* area = nullptr;
+    return GetScene() && GetScene()->TryGetArea(id, area) ? area : nullptr;
+}
+
+std::string CMinigame::NumberedId(const char* prefix, int index)
+{
+    return std::string(prefix) + std::to_string(index);
+}
+
+void CMinigame::StoreLevelState() const
+{
+    if (GetScene() && GetScene()->GetLevel())
+        GetScene()->GetLevel()->StoreState();
 }
 
 mv::core::CPoint CMinigame::ToScene(const mv::core::CPoint& point) const
 {
     if (!m_View)
         return point;
-    const mv::core::CPointF scenePoint = m_View->ViewToScene(mv::core::CPointF(float(point.x), float(point.y)));
+    const mv::core::CPointF scenePoint =
+        m_View->ViewToScene(mv::core::CPointF(float(point.x), float(point.y)));
     return mv::core::CPoint(int(scenePoint.x), int(scenePoint.y));
 }
 
 void CMinigame::PlaySound(const char* name)
 {
-    mv::sound::CAudioManager::Instance().PlaySound(mv::core::CFixedString(name));
+    CMinigameHost::Get().PlaySound(name);
 }
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include "quest/MinigameBase.h"
 
 #include <functional>
+#include <string>
 
 namespace mv::core
 {
@@ -15,6 +16,7 @@ class CRenderer;
 namespace qe
 {
 class CAreaObject;
+class CClipObject;
 class CImageObject;
 class CSceneObject;
 class CSceneView;
@@ -60,25 +62,44 @@ public:
     static constexpr uint32_t kMaxSaveRecord = 256;
 
 protected:
+    // Arguments. A record serves key K when its name contains K; the last such record counts.
     // Every argument record of the block, in order, as (name, value).
     void ForEachArgument(const std::function<void(const char*, const char*)>& visit) const;
     // The value of the last argument record whose name contains `key`, or null.
     const char* FindArgument(const char* key) const;
     // atoi of that value; `fallback` without one.
     int GetIntArgument(const char* key, int fallback = 0) const;
-    // The object of the minigame's scene named by that value, or null.
+    // atof of that value; `fallback` without one.
+    float GetFloatArgument(const char* key, float fallback = 0.0f) const;
+    // The object of the minigame's scene named by that value, or null (quiet: for optional objects
+    // such as "hint_obj" and "area_text").
     qe::CSceneObject* GetObjectArgument(const char* key) const;
 
-    // Typed lookups in the minigame's scene: a missing or differently typed object shows the quest
-    // engine's error and gives its null object, never a null pointer.
+    // Typed lookups in the minigame's scene, for the objects a puzzle needs: a missing or
+    // differently typed object shows the quest engine's error box and gives the level's null object
+    // of the type, never a null pointer (null only for a minigame without a scene).
     qe::CImageObject* GetImage(const char* id) const;
+    qe::CClipObject* GetClip(const char* id) const;
     qe::CAreaObject* GetArea(const char* id) const;
-    // The same for numbered parts: `prefix` followed by the decimal `index`.
+    // The same for numbered parts: `prefix` followed by the decimal `index` ("circle_", 1: "circle_1").
     qe::CImageObject* GetImage(const char* prefix, int index) const;
+    qe::CClipObject* GetClip(const char* prefix, int index) const;
+    qe::CAreaObject* GetArea(const char* prefix, int index) const;
+    // Quiet lookups for optional objects: null when the object is missing or of another type, with
+    // no error box. FindObject takes an object of any type.
+    qe::CSceneObject* FindObject(const char* id) const;
+    qe::CImageObject* TryGetImage(const char* id) const;
+    qe::CClipObject* TryGetClip(const char* id) const;
+    qe::CAreaObject* TryGetArea(const char* id) const;
+    static std::string NumberedId(const char* prefix, int index);
+
+    // Has the game store the level's state now, so that the next save holds it.
+    void StoreLevelState() const;
 
     // Converts a design point to a scene point of the view received in Activate.
     mv::core::CPoint ToScene(const mv::core::CPoint& point) const;
 
+    // Through the minigames' host, which plays it in the running game.
     static void PlaySound(const char* name);
 
     bool m_Active = false;

@@ -49,6 +49,7 @@ public:
     void SetState(int state);
 
     int GetState() const { return m_State; }
+    bool IsHovered() const { return m_Hovered; }
     const mv::core::CRect& GetClickRect() const { return m_ClickRect; }
     static uint32_t GetRechargeTime() { return s_RechargeTime; }
 

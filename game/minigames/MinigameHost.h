@@ -39,6 +39,10 @@ public:
     virtual bool IsReplicaShowing() { return false; }
     virtual void AddInventoryItem(qe::CSceneObject* /*object*/, bool /*animate*/) {}
     virtual void CloseInventory() {}
+    // False freezes the inventory panel where it is while a puzzle runs; true returns it to work.
+    virtual void SetInventoryActive(bool /*active*/) {}
+    // The pointer is over one of the HUD's buttons (news, guide, map) or the compass.
+    virtual bool IsHudControlHovered() { return false; }
     virtual void TakeOnCursor(qe::CSceneObject* /*object*/) {}
     virtual qe::CSceneObject* GetCursorObject() { return nullptr; }
     virtual void ClearCursor() {}
@@ -46,7 +50,10 @@ public:
     // Game window.
     virtual void OpenScene(const char* /*name*/, bool /*popHudState*/, bool /*fade*/) {}
     virtual qe::CSceneView* GetTopView() { return nullptr; }
-    // Detaches a mini-scene view's info and skip controls; any other view is left alone.
+    // Detaches a mini-scene view's info and skip controls; any other view is left alone. No puzzle
+    // ever attaches itself to a mini-scene view, so this only makes sure the view acts on no puzzle:
+    // the view's own skip area stays unused, and a puzzle is finished early by its own recharging
+    // hint button or by the cheat overlay instead.
     virtual void DetachMinisceneView(qe::CSceneView* /*view*/) {}
     virtual int GetTutorialStep() { return -1; }
     virtual void ShowNextTutorial() {}
@@ -60,6 +67,9 @@ public:
     virtual void ReturnToMainMenu() {}
     // The popup commands of the current level's hidden-object scenes; null outside play.
     virtual const CHogPopupCommands* GetPopupCommands() { return nullptr; }
+
+    // A named sound of the sound definitions, every parameter the definition's.
+    virtual void PlaySound(const char* /*name*/) {}
 
     // The current profile's settings by key ("difficulty", "a3", "a7" ...); 0 without a profile.
     virtual uint16_t GetProfileValue(const char* /*key*/) { return 0; }

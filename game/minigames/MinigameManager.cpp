@@ -197,9 +197,11 @@ bool CMinigameManager::SaveRecord(CMinigame& minigame, qe::CStateBuffer& buffer)
 
 bool CMinigameManager::Load(qe::CStateReader& reader)
 {
-    // A snapshot taken while a minigame block was ready but had not yet created its minigame holds
-    // fewer records than the restarted scripts make: those minigames begin afresh, as they would
-    // have. More records than minigames can never all be read.
+    // Fewer records than live minigames are accepted on purpose, though a strict count would reject
+    // them: a snapshot taken while a minigame block was ready but had not yet created its minigame
+    // holds fewer records than the restarted scripts make, and refusing it would throw away a good
+    // save. The minigames without a record begin afresh, as they would have in the saved game. More
+    // records than minigames can never all be read.
     const uint32_t count = reader.ReadU32();
     if (reader.IsFailed() || count > m_LiveCount)
         return false;

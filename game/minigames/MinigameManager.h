@@ -64,7 +64,8 @@ public:
     // The live count, then each minigame's block guid and own record. False, with a log line, when a
     // record passes its 256 bytes or the buffer overruns: the snapshot must not be kept.
     bool Save(qe::CStateBuffer& buffer);
-    // False when the count or a guid matches no live minigame, or a minigame refuses its record.
+    // False when a guid matches no live minigame, there are more records than live minigames, or a
+    // minigame refuses its record. Fewer records are accepted: the others begin afresh.
     bool Load(qe::CStateReader& reader);
     static uint32_t GetSaveSize();
 

@@ -16,21 +16,41 @@ constexpr int kTextButtonText = 500;
 constexpr int kCornerHintText = 1908;
 constexpr int kCornerWidth = 100;
 constexpr int kCornerHeight = 135;
+
+CPuzzleMinigame::SOptions LegacyOptions(CPuzzleMinigame::EFrame frame, bool speedAchievement)
+{
+    CPuzzleMinigame::SOptions options;
+    options.frame = frame;
+    options.speed = speedAchievement ? CPuzzleMinigame::kFullSpeedRule : CPuzzleMinigame::kNoSpeedRule;
+    return options;
+}
 } // namespace
 
-CPuzzleMinigame::CPuzzleMinigame(EFrame frame, bool speedAchievement)
-    : m_Frame(frame), m_TakesSpeed(speedAchievement)
+CPuzzleMinigame::CPuzzleMinigame(const SOptions& options) : m_Options(options)
 {
-    if (m_Frame == kFullFrame)
+    if (HasButtons())
     {
         const mv::core::CPoint size = GetDesignSize();
         m_TextButton.Init("windows_button_minigame", "font_16", kTextButtonText, size.x - 75, size.y - 180);
     }
 }
 
+CPuzzleMinigame::CPuzzleMinigame(EFrame frame, bool speedAchievement)
+    : CPuzzleMinigame(LegacyOptions(frame, speedAchievement))
+{
+}
+
+// The manager deletes a puzzle whose block is done, and every puzzle when the level goes, without
+// Deactivate: what the puzzle holds of the HUD and the cursor must not outlive it.
 CPuzzleMinigame::~CPuzzleMinigame()
 {
     m_Carried.Cancel();
+    ReleaseFrame();
+}
+
+bool CPuzzleMinigame::HasButtons() const
+{
+    return m_Options.frame == kFullFrame || m_Options.frame == kFullFrameLifecycle;
 }
 
 void CPuzzleMinigame::ReadCommonArguments()
@@ -42,64 +62,105 @@ void CPuzzleMinigame::ReadCommonArguments()
 void CPuzzleMinigame::Activate(qe::CSceneView* view)
 {
     CMinigame::Activate(view);
+    HoldFrame();
+    m_ActivationHeld = true;
+}
+
+void CPuzzleMinigame::HoldFrame()
+{
     CMinigameHost& host = CMinigameHost::Get();
-    if (m_Frame == kFullFrame)
+    if (HasButtons())
     {
         host.SetHintButtonVisible(false);
         m_HintButton = std::make_unique<CMinigameHintButton>();
         m_HintButton->Layout();
     }
-    else
+    else if (m_Options.frame == kPlainFrame)
         host.SetHintButtonLocked(true);
+    if (m_Options.freezeInventory)
+        host.SetInventoryActive(false);
+    m_FrameHeld = true;
+}
+
+// The puzzle's OnActivate waits for the first call that can only come after Init.
+void CPuzzleMinigame::RunHeldActivation()
+{
+    if (!m_ActivationHeld)
+        return;
+    m_ActivationHeld = false;
+    m_PuzzleActive = true;
     OnActivate();
 }
 
 void CPuzzleMinigame::Deactivate()
 {
     m_Carried.Cancel();
-    CMinigameHost::Get().DetachMinisceneView(m_View);
     m_Active = false;
-    RestoreHudHint();
+    ReleaseFrame();
     m_HintButton.reset();
-    OnDeactivate();
+    m_ActivationHeld = false;
+    if (m_PuzzleActive)
+        OnDeactivate();
+    m_PuzzleActive = false;
 }
 
-void CPuzzleMinigame::RestoreHudHint()
+void CPuzzleMinigame::ReleaseFrame()
 {
     CMinigameHost& host = CMinigameHost::Get();
-    if (m_Frame == kFullFrame)
+    host.DetachMinisceneView(m_View);
+    if (!m_FrameHeld)
+        return;
+    m_FrameHeld = false;
+    if (HasButtons())
         host.SetHintButtonVisible(true);
-    else
+    else if (m_Options.frame == kPlainFrame)
         host.SetHintButtonLocked(false);
+    if (m_Options.freezeInventory)
+        host.SetInventoryActive(true);
 }
 
 void CPuzzleMinigame::Solve()
 {
     if (m_Solved || m_Speed.IsWaiting())
         return;
-    m_Carried.Cancel();
-    RestoreHudHint();
-    CMinigameHost::Get().DetachMinisceneView(m_View);
-    m_Solved = true;
-    OnSolved();
-    PlaySound("gui_mini_game_completed");
-    Complete();
+    Finish(false);
 }
 
 void CPuzzleMinigame::FinishPuzzle()
 {
     if (m_Solved || m_Speed.IsWaiting())
         return;
-    if (!m_TakesSpeed || m_Speed.OnSolved())
-        Solve();
+    if (m_Options.speed == kBestTimeOnly)
+        m_Speed.LowerBestTime();
+    if (m_Options.speed != kFullSpeedRule || m_Speed.OnSolved())
+        Finish(true);
+}
+
+void CPuzzleMinigame::Finish(bool ownMove)
+{
+    m_Carried.Cancel();
+    ReleaseFrame();
+    m_Solved = true;
+    OnSolved();
+    if (m_Options.completionSound == kSoundAtSolve ||
+        (ownMove && m_Options.completionSound == kSoundAtOwnFinish))
+        PlayCompletionSound();
+    Complete();
+}
+
+void CPuzzleMinigame::PlayCompletionSound()
+{
+    PlaySound("gui_mini_game_completed");
 }
 
 void CPuzzleMinigame::Update()
 {
+    RunHeldActivation();
     if (m_Speed.IsWaiting())
     {
+        // The wait began with the puzzle's own last move.
         if (m_Speed.UpdateWaiting())
-            Solve();
+            Finish(true);
         return;
     }
     if (m_Solved)
@@ -115,21 +176,26 @@ void CPuzzleMinigame::FollowMouse()
 {
     if (!m_Carried.IsCarrying())
         return;
-    const mv::core::CPoint scenePoint = ToScene(m_Mouse);
+    const bool onCursor = m_Carried.GetStyle().follow == ECarryFollow::kCursor;
+    const mv::core::CPoint mouse =
+        onCursor ? mv::gui::CCursorManager::Instance().GetMousePosition() : m_Mouse;
+    const mv::core::CPoint scenePoint = ToScene(mouse);
     if (!IsInPlayArea(scenePoint))
     {
-        // Let go where the pointer last was inside; only the drop runs, not the whole press.
-        DropPiece(ToScene(m_PieceMouse));
+        OnLeavePlayArea(ToScene(m_PieceMouse));
+        // A drop the puzzle refused: the piece goes home once, not again on every frame outside.
+        m_Carried.Cancel();
         return;
     }
     m_Carried.Follow(scenePoint);
-    m_PieceMouse = m_Mouse;
+    m_PieceMouse = mouse;
 }
 
 void CPuzzleMinigame::Render(mv::graphics::CRenderer& renderer)
 {
+    RunHeldActivation();
     RenderPuzzle(renderer);
-    if (m_Frame != kFullFrame)
+    if (!HasButtons())
         return;
     m_TextButton.Render(renderer);
     if (m_HintButton)
@@ -138,8 +204,9 @@ void CPuzzleMinigame::Render(mv::graphics::CRenderer& renderer)
 
 bool CPuzzleMinigame::OnMouseDown(const mv::core::CPoint& point)
 {
-    if (m_Solved || m_Speed.IsWaiting())
-        return true;
+    RunHeldActivation();
+    if (m_Solved || m_Speed.IsWaiting() || IsBusy())
+        return m_Options.busyPressHandled;
     if (OnFramePress(point))
         return true;
     if (m_Carried.IsCarrying())
@@ -149,21 +216,35 @@ bool CPuzzleMinigame::OnMouseDown(const mv::core::CPoint& point)
 
 bool CPuzzleMinigame::OnFramePress(const mv::core::CPoint& point)
 {
-    if (m_Frame == kFullFrame)
+    switch (m_Options.frame)
     {
-        if (m_TextButton.HitTest(point))
-        {
-            ShowHintText();
-            return true;
-        }
-        if (m_HintButton && m_HintButton->OnClick(point.x, point.y))
-        {
-            if (m_HintButton->IsReady())
-                Solve();
-            return true;
-        }
-        return false;
+    case kFullFrame:
+        return OnButtonPress(point);
+    case kPlainFrame:
+        return OnCornerPress(point);
+    case kBareFrame:
+    case kFullFrameLifecycle:
+        break;
     }
+    return false;
+}
+
+bool CPuzzleMinigame::OnButtonPress(const mv::core::CPoint& point)
+{
+    if (m_TextButton.HitTest(point))
+    {
+        ShowHintText();
+        return true;
+    }
+    if (!m_HintButton || !m_HintButton->OnClick(point.x, point.y))
+        return false;
+    if (m_HintButton->IsReady())
+        Solve();
+    return true;
+}
+
+bool CPuzzleMinigame::OnCornerPress(const mv::core::CPoint& point)
+{
     const mv::core::CPoint size = GetDesignSize();
     const mv::core::CRect corner(size.x - kCornerWidth, size.y - kCornerHeight, kCornerWidth, kCornerHeight);
     if (!corner.Contains(point.x, point.y))
@@ -178,15 +259,22 @@ bool CPuzzleMinigame::OnFramePress(const mv::core::CPoint& point)
 
 bool CPuzzleMinigame::OnMouseMove(const mv::core::CPoint& point)
 {
+    RunHeldActivation();
     m_Mouse = point;
-    if (m_Frame == kFullFrame)
+    bool handled = OnHover(point);
+    if (m_Options.frame == kFullFrame)
     {
-        if (m_TextButton.OnMouseMove(point))
-            return true;
-        if (m_HintButton && m_HintButton->OnMouseMove(point.x, point.y))
-            return true;
+        // Both buttons hear every move, so that each one's hover state stays right.
+        handled |= m_TextButton.OnMouseMove(point);
+        if (m_HintButton)
+            handled |= m_HintButton->OnMouseMove(point.x, point.y);
     }
-    return OnHover(point);
+    return handled;
+}
+
+qe::CSceneObject* CPuzzleMinigame::GetHintTarget(const char*)
+{
+    return m_Active ? m_HintObject : GetHintFallback();
 }
 
 void CPuzzleMinigame::ShowHintText()
@@ -206,11 +294,20 @@ bool CPuzzleMinigame::DropPiece(const mv::core::CPoint&)
     return true;
 }
 
-void CPuzzleMinigame::PickUp(qe::CSceneObject* piece, const mv::core::CPoint& point, float depth)
+void CPuzzleMinigame::PickUp(qe::CSceneObject* piece, const mv::core::CPoint& point, float depth,
+                             qe::CSceneObject* shadow)
 {
-    m_Carried.PickUp(piece, ToScene(point), depth);
+    PickUp(piece, point, depth, shadow, m_Options.carry);
+}
+
+void CPuzzleMinigame::PickUp(qe::CSceneObject* piece, const mv::core::CPoint& point, float depth,
+                             qe::CSceneObject* shadow, const SCarryStyle& style)
+{
+    const bool onCursor = style.follow == ECarryFollow::kCursor;
+    const mv::core::CPoint mouse = onCursor ? mv::gui::CCursorManager::Instance().GetMousePosition() : point;
+    m_Carried.PickUp(piece, ToScene(mouse), depth, style, shadow);
     m_Mouse = point;
-    m_PieceMouse = point;
+    m_PieceMouse = mouse;
 }
 
 } // namespace game

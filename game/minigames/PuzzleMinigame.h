@@ -14,69 +14,168 @@ namespace game
 class CMinigameHintButton;
 
 // What the puzzles share: their frame, the carried piece, the speed achievement and a guarded
-// solve. The full frame carries the hint-text button and the recharging hint button and hides the
-// HUD's hint button; the plain frame locks the HUD's hint button and takes a press in the screen's
-// bottom-right corner as a request for the hint text. A puzzle adds only its rules.
+// solve. A puzzle chooses its options in its constructor and adds only its rules, through the
+// protected hooks below (Init stays the puzzle's own).
+//
+//     CMyPuzzle::CMyPuzzle()
+//         : CPuzzleMinigame({.frame = kPlainFrame, .completionSound = kSoundAtOwnFinish,
+//                            .busyPressHandled = false})
+//     {
+//     }
+//
+// Lifecycle. Activate may come before Init (the manager activates a puzzle of the scene on top as
+// soon as the factory hands it over; its block calls Init only then). The frame's part of Activate
+// (the HUD hint, the recharging button) runs at once; the puzzle's OnActivate is held until its
+// first Update, press, move or draw, so it always finds the objects Init looked up. Deactivate,
+// Solve and the puzzle's deletion by any path (the manager removing it once its block is done,
+// clearing it with the level, a skip while the speed achievement shows) each put a carried piece
+// back home, unlock the cursor and give the HUD back what the frame took from it.
 class CPuzzleMinigame : public CMinigame
 {
 public:
     enum EFrame
     {
+        // The hint-text button (text 500, ShowHintText) and the recharging hint button (a ready
+        // press solves the puzzle) on screen; the HUD's hint button hidden while active.
         kFullFrame,
+        // No buttons; the HUD's hint button locked while active; a press in the screen's
+        // bottom-right corner box (100 x 135) toggles the HUD speech bubble with text 1908.
         kPlainFrame,
+        // Nothing: no buttons, no corner box, the HUD's hint button left alone.
+        kBareFrame,
+        // The full frame's lifecycle only: both buttons are made, updated and drawn and the HUD's hint
+        // button is hidden while active, but presses and moves go to the puzzle untouched (after the
+        // busy test); it asks TextButton() and HintButton() itself.
+        kFullFrameLifecycle,
     };
 
+    enum ESpeedRule
+    {
+        // The puzzle's time is not kept.
+        kNoSpeedRule,
+        // The speed achievement's rules: the first solve of a profile within 20 seconds shows the
+        // achievement and the puzzle finishes when it has gone.
+        kFullSpeedRule,
+        // Only a best time of 1 to 20 seconds is lowered; the achievement never shows.
+        kBestTimeOnly,
+    };
+
+    // When "gui_mini_game_completed" plays.
+    enum ECompletionSound
+    {
+        // On every solve: the puzzle's own last move, the recharging hint button, a skip or a cheat.
+        kSoundAtSolve,
+        // Only when the puzzle's own last move finishes it (FinishPuzzle); a skip is silent.
+        kSoundAtOwnFinish,
+        // Never from the base: the puzzle plays it from its own code (PlayCompletionSound) if at all.
+        kSoundNever,
+    };
+
+    struct SOptions
+    {
+        EFrame frame = kFullFrame;
+        ESpeedRule speed = kNoSpeedRule;
+        ECompletionSound completionSound = kSoundAtSolve;
+        // The result of a press the puzzle ignores: while IsBusy(), while the speed achievement shows
+        // and once solved.
+        bool busyPressHandled = true;
+        // The HUD inventory panel is frozen while the puzzle is active.
+        bool freezeInventory = false;
+        // How PickUp carries a piece unless it is given a style of its own.
+        SCarryStyle carry;
+    };
+
+    explicit CPuzzleMinigame(const SOptions& options);
+    // The full or plain frame with the full speed rule or none, the sound at every solve.
     CPuzzleMinigame(EFrame frame, bool speedAchievement);
     ~CPuzzleMinigame() override;
 
-    // Solves once: later calls (and calls while the achievement is shown) do nothing.
+    // Solves once: later calls, and calls while the achievement shows, do nothing. The skip, the
+    // cheat and the ready recharging button come here; the puzzle's own last move calls FinishPuzzle.
     void Solve() final;
     void Activate(qe::CSceneView* view) final;
     void Deactivate() final;
     void Update() final;
     void Render(mv::graphics::CRenderer& renderer) final;
+    // The busy test first (the puzzle's IsBusy, the achievement wait, solved), then the frame's
+    // buttons or corner box, then a carried piece's drop, then the puzzle's OnPress.
     bool OnMouseDown(const mv::core::CPoint& point) final;
+    // The puzzle's OnHover, then (full frame) both buttons, so that each keeps its hover state; true
+    // when any of them says so.
     bool OnMouseMove(const mv::core::CPoint& point) final;
+    // The hint object while active, else GetHintFallback.
+    qe::CSceneObject* GetHintTarget(const char* item) override;
+    // Toggles the HUD speech bubble with the "say_hint" text when there is one.
     void ShowHintText() override;
 
     bool IsSolved() const { return m_Solved; }
     const CSpeedAchievement& GetSpeed() const { return m_Speed; }
     const CCarriedTile& GetCarried() const { return m_Carried; }
+    const SOptions& GetOptions() const { return m_Options; }
 
 protected:
-    // Reads the keys every puzzle may take: "hint_obj" and "say_hint".
+    // Reads the keys every puzzle may take: "hint_obj" (quiet: it may be absent) and "say_hint".
     void ReadCommonArguments();
-    // The puzzle reached its solved position: solves now or after the speed achievement.
+    // The puzzle's own last move reached the solved position: finishes now, or (full speed rule)
+    // after the speed achievement has shown.
     void FinishPuzzle();
+    static void PlayCompletionSound();
 
     virtual void OnActivate() {}
     virtual void OnDeactivate() {}
     virtual void UpdatePuzzle() {}
     virtual void RenderPuzzle(mv::graphics::CRenderer&) {}
+    // True while the puzzle ignores presses (a turn or a delay running).
+    virtual bool IsBusy() const { return false; }
     // A press the frame did not take, in design units; the handled result.
     virtual bool OnPress(const mv::core::CPoint&) { return true; }
+    // Every mouse move, in design units; the handled result.
     virtual bool OnHover(const mv::core::CPoint&) { return true; }
-    // Shows the solved state; called once, before Complete.
+    // Shows the solved state and the Part's own Solve steps; runs once, before Complete.
     virtual void OnSolved() {}
+    // The hint target while not active.
+    virtual qe::CSceneObject* GetHintFallback() const { return nullptr; }
     // Puts the carried piece down at the scene point; the handled result. Called for the press
-    // that follows a pick-up and, with the last point, when the pointer leaves the play area.
+    // that follows a pick-up, and by OnLeavePlayArea.
     virtual bool DropPiece(const mv::core::CPoint& scenePoint);
     virtual bool IsInPlayArea(const mv::core::CPoint&) const { return true; }
+    // The pointer left the play area with a piece carried: drops it at the last scene point inside
+    // (the drop step alone, never the frame's buttons). Should the piece still be carried after
+    // this, the base puts it back home.
+    virtual void OnLeavePlayArea(const mv::core::CPoint& lastInside) { DropPiece(lastInside); }
 
-    // Picks `piece` up at the design point.
-    void PickUp(qe::CSceneObject* piece, const mv::core::CPoint& point, float depth);
+    // Picks `piece` up at the design point, hiding `shadow` (may be null) until it is put down.
+    void PickUp(qe::CSceneObject* piece, const mv::core::CPoint& point, float depth,
+                qe::CSceneObject* shadow = nullptr);
+    void PickUp(qe::CSceneObject* piece, const mv::core::CPoint& point, float depth, qe::CSceneObject* shadow,
+                const SCarryStyle& style);
+
+    // The last point given to OnMouseMove, in design units.
+    const mv::core::CPoint& GetMouse() const { return m_Mouse; }
+    CMinigameFullScrBtn& TextButton() { return m_TextButton; }
+    // Null while not active and in the plain and bare frames.
+    CMinigameHintButton* HintButton() { return m_HintButton.get(); }
 
     CCarriedTile m_Carried;
     int m_SayHint = 0;
 
 private:
+    bool HasButtons() const;
+    void HoldFrame();
+    // Gives the HUD back what HoldFrame took and detaches the view; once per HoldFrame.
+    void ReleaseFrame();
+    void RunHeldActivation();
+    void Finish(bool ownMove);
     bool OnFramePress(const mv::core::CPoint& point);
+    bool OnButtonPress(const mv::core::CPoint& point);
+    bool OnCornerPress(const mv::core::CPoint& point);
     void FollowMouse();
-    void RestoreHudHint();
 
-    EFrame m_Frame;
-    bool m_TakesSpeed;
+    SOptions m_Options;
     bool m_Solved = false;
+    bool m_FrameHeld = false;
+    bool m_ActivationHeld = false;
+    bool m_PuzzleActive = false;
     CSpeedAchievement m_Speed;
     CMinigameFullScrBtn m_TextButton;
     std::unique_ptr<CMinigameHintButton> m_HintButton;

@@ -27,17 +27,23 @@ void CSpeedAchievement::AddTime(uint32_t ms)
         m_Time += ms;
 }
 
-bool CSpeedAchievement::OnSolved()
+bool CSpeedAchievement::LowerBestTime()
 {
     CMinigameHost& host = CMinigameHost::Get();
     const uint16_t best = host.GetProfileValue(kBestTime);
-    const uint32_t seconds = m_Time / 1000;
-    if (best >= 1 && best <= kAchievementSeconds && best > seconds)
-    {
-        host.SetProfileValue(kBestTime, StoredSeconds(m_Time));
+    if (best < 1 || best > kAchievementSeconds || best <= m_Time / 1000)
+        return false;
+    host.SetProfileValue(kBestTime, StoredSeconds(m_Time));
+    return true;
+}
+
+bool CSpeedAchievement::OnSolved()
+{
+    if (LowerBestTime())
         return true;
-    }
-    if (m_Time >= kAchievementTime || (best != 0 && best <= seconds))
+    CMinigameHost& host = CMinigameHost::Get();
+    const uint16_t best = host.GetProfileValue(kBestTime);
+    if (m_Time >= kAchievementTime || (best != 0 && best <= m_Time / 1000))
         return true;
     host.SetProfileValue(kBestTime, StoredSeconds(m_Time));
     m_Waiting = true;

@@ -19,6 +19,9 @@ public:
     // The solved position was reached: true to finish now; false when the achievement is shown and
     // the puzzle must wait for it to end.
     bool OnSolved();
+    // The first of those rules alone, for a puzzle that never shows the achievement (it always
+    // finishes now): a best time of 1 to 20 seconds that this solve beats is lowered; true when it was.
+    bool LowerBestTime();
     // While waiting: true once, when the achievement has gone and the puzzle may finish.
     bool UpdateWaiting();
     void Reset();

@@ -298,9 +298,10 @@ void CGameWindow::FinishLastLevel()
     std::u16string path;
     if (GetSavePath(path))
         CSaveGameFile::Remove(path);
-    // The finished game leaves nothing to save.
-    m_StateStored = false;
-    m_Level.reset();
+    // The finished game leaves nothing to save. The level goes through the one path that makes the
+    // scene stack, the HUD and the minigames let go of it: this frame is still drawn by this window.
+    ReplaceLevel(nullptr);
+    m_LevelRunning = false;
     ReturnToMainMenu();
 }
 
@@ -499,7 +500,7 @@ int CGameWindow::LoadLevel(const std::u16string& path)
 {
     m_Hud.Reset();
     std::vector<uint8_t> bytes;
-    if (!CSaveGameFile::Exists(path))
+    if (!CSaveGameFile::HasSave(path))
         return 0;
     if (!CSaveGameFile::Read(path, bytes))
         return 1;

@@ -1,10 +1,12 @@
 #include "game/shell/Profile.h"
 
 #include "core/Log.h"
+#include "core/Path.h"
 #include "core/Settings.h"
 #include "core/TextConversion.h"
 #include "core/XmlElementWriter.h"
 #include "core/XmlWriter.h"
+#include "platform/FileOps.h"
 
 #include <string>
 
@@ -47,10 +49,22 @@ void CProfileSettings::ClearCounters()
         counter = 0;
 }
 
+bool CProfile::LoadDocument(const std::u16string& path, mv::core::CSettings& root)
+{
+    uint64_t size = 0;
+    if (!plat::GetFileSize(mv::core::ToDiskPath(path.c_str()), size) || size > kMaxFileSize)
+    {
+        mv::core::CLog::Instance().Write("game", 2, "'%s' is no file of a possible size.",
+                                         mv::core::WideToUtf8(path).c_str());
+        return false;
+    }
+    return root.LoadXml(path);
+}
+
 bool CProfile::Load(const std::u16string& path)
 {
     mv::core::CSettings root;
-    if (root.LoadXml(path) && Read(*root.GetFirstChildOrEmpty()))
+    if (LoadDocument(path, root) && Read(*root.GetFirstChildOrEmpty()))
         return true;
     mv::core::CLog::Instance().Write("game", 2, "Can't load profile '%s'.",
                                      mv::core::WideToUtf8(path).c_str());

@@ -8,8 +8,9 @@
 
 namespace mv::core
 {
+class CSettings;
 class CSettingsGroup;
-}
+} // namespace mv::core
 
 namespace game
 {
@@ -36,6 +37,12 @@ class CProfile
 {
 public:
     using Name = mv::core::CFixedWStringOf<16>;
+    // A profile or "settings.xml" is a few hundred bytes; a larger file is refused unread.
+    static constexpr uint64_t kMaxFileSize = 64 * 1024;
+
+    // Reads a profile or settings document; false (logged) when it is no regular file, is larger
+    // than kMaxFileSize or is no readable document.
+    static bool LoadDocument(const std::u16string& path, mv::core::CSettings& root);
 
     const Name& GetName() const { return m_Name; }
     void SetName(const char16_t* name) { m_Name.Assign(name); }

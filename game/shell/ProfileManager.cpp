@@ -11,6 +11,7 @@
 #include "core/XmlWriter.h"
 #include "graphics/CursorManager.h"
 #include "graphics/Renderer.h"
+#include "platform/FileOps.h"
 #include "sound/AudioManager.h"
 
 #include <algorithm>
@@ -30,6 +31,17 @@ constexpr size_t kPathChars = 256;
 constexpr size_t kNameReserve = 14;
 
 const char16_t* const kSaveSuffixes[] = {u".save", u".saveb", u".savec"};
+
+std::u16string GetBackupPath(const std::u16string& path)
+{
+    return path + u".bp";
+}
+
+void RemoveWithBackup(const std::u16string& path)
+{
+    mv::core::RemoveFileW(GetBackupPath(path).c_str());
+    mv::core::RemoveFileW(path.c_str());
+}
 
 void SetGroupVolume(const char* group, uint16_t volume)
 {
@@ -59,6 +71,8 @@ CProfileManager::CProfileManager(const std::u16string& savesFolder) : m_SavesFol
 {
     if (!mv::core::PathExists(m_SavesFolder))
         mv::core::MakeDirectories(m_SavesFolder.c_str());
+    // The players' files are theirs alone, also in a folder that an older version left open.
+    plat::MakeFolderPrivate(mv::core::ToDiskPath(m_SavesFolder.c_str()));
 }
 
 bool CProfileManager::FormPath(const char16_t* fileName, std::u16string& path) const
@@ -116,13 +130,11 @@ bool CProfileManager::LoadProfileFile(const std::u16string& file)
         return false;
     }
     CProfile profile;
-    if (!profile.Load(file))
+    if (!ReadProfileOrBackup(file, profile))
         return true;
-    // The id names the profile's files, so it must be the file's own name and unique.
-    const std::u16string expected = mv::core::Utf8ToWide(profile.GetUid().CStr()) + u".prf";
-    if (expected != mv::core::FindFileName(file.c_str()) || HasUid(profile.GetUid()))
+    if (HasUid(profile.GetUid()))
     {
-        mv::core::CLog::Instance().Write("game", 2, "Skipped profile '%s': its uid does not name it.",
+        mv::core::CLog::Instance().Write("game", 2, "Skipped profile '%s': its uid is taken.",
                                          mv::core::WideToUtf8(file).c_str());
         return true;
     }
@@ -132,11 +144,37 @@ bool CProfileManager::LoadProfileFile(const std::u16string& file)
     return true;
 }
 
+// The profile in `file`, or in its backup when the file is damaged; the backup then replaces it.
+bool CProfileManager::ReadProfileOrBackup(const std::u16string& file, CProfile& profile)
+{
+    const std::u16string name = mv::core::FindFileName(file.c_str());
+    if (profile.Load(file) && NamesFile(profile, name))
+        return true;
+    const std::u16string backup = GetBackupPath(file);
+    if (!mv::core::PathExists(backup) || !profile.Load(backup) || !NamesFile(profile, name))
+    {
+        mv::core::CLog::Instance().Write("game", 2,
+                                         "Skipped profile '%s': neither it nor its backup can be used.",
+                                         mv::core::WideToUtf8(file).c_str());
+        return false;
+    }
+    mv::core::CLog::Instance().Write("game", 2, "Profile '%s' is damaged; its backup replaces it.",
+                                     mv::core::WideToUtf8(file).c_str());
+    plat::CopyFileAtomic(mv::core::ToDiskPath(backup.c_str()), mv::core::ToDiskPath(file.c_str()));
+    return true;
+}
+
+// The id names the profile's files, so it must be the file's own name.
+bool CProfileManager::NamesFile(const CProfile& profile, const std::u16string& fileName)
+{
+    return mv::core::Utf8ToWide(profile.GetUid().CStr()) + u".prf" == fileName;
+}
+
 void CProfileManager::LoadSettingsFile()
 {
     std::u16string path;
     mv::core::CSettings root;
-    if (!FormPath(u"settings.xml", path) || !root.LoadXml(path))
+    if (!FormPath(u"settings.xml", path) || !CProfile::LoadDocument(path, root))
     {
         SetScreenMode(m_ScreenMode);
         return;
@@ -169,8 +207,12 @@ void CProfileManager::Save()
     for (const SSlot& slot : m_Slots)
     {
         std::u16string path;
-        if (!slot.free && FormProfilePath(slot.profile, u".prf", path))
-            slot.profile.Save(path);
+        if (slot.free || !FormProfilePath(slot.profile, u".prf", path))
+            continue;
+        // A profile that is damaged later (a full disk, a crash of the system) falls back to this.
+        plat::CopyFileAtomic(mv::core::ToDiskPath(path.c_str()),
+                             mv::core::ToDiskPath(GetBackupPath(path).c_str()));
+        slot.profile.Save(path);
     }
     SaveSettingsFile();
 }
@@ -222,15 +264,14 @@ void CProfileManager::DeleteProfile(CProfile* profile)
 // Every save of the profile goes with it: a later profile could draw the same id.
 void CProfileManager::DeleteProfileFiles(const CProfile& profile)
 {
+    // Each backup goes before its file, so that a crash between the two leaves no lone backup.
     std::u16string path;
     if (FormProfilePath(profile, u".prf", path))
-        mv::core::RemoveFileW(path.c_str());
+        RemoveWithBackup(path);
     for (const char16_t* suffix : kSaveSuffixes)
     {
-        if (!FormProfilePath(profile, suffix, path))
-            continue;
-        mv::core::RemoveFileW(path.c_str());
-        mv::core::RemoveFileW((path + u".bp").c_str());
+        if (FormProfilePath(profile, suffix, path))
+            RemoveWithBackup(path);
     }
 }
 

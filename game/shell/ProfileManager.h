@@ -8,9 +8,10 @@
 namespace game
 {
 
-// The players' profiles (at most ten, each an XML file named by its id in the saves folder), the
-// current profile, and "settings.xml" with what belongs to the installation: the screen mode, the
-// aspect switch and the current profile. Callers keep pointers to profiles: a profile stays in
+// The players' profiles (at most ten, each an XML file named by its id in the saves folder, with a
+// ".bp" backup of its previous version that replaces a damaged file), the current profile, and
+// "settings.xml" with what belongs to the installation: the screen mode, the aspect switch and the
+// current profile. Callers keep pointers to profiles: a profile stays in
 // its slot until it is deleted. Main thread only.
 class CProfileManager
 {
@@ -85,6 +86,8 @@ private:
     bool FormPath(const char16_t* fileName, std::u16string& path) const;
     bool FormProfilePath(const CProfile& profile, const char16_t* extension, std::u16string& path) const;
     bool LoadProfileFile(const std::u16string& file);
+    static bool ReadProfileOrBackup(const std::u16string& file, CProfile& profile);
+    static bool NamesFile(const CProfile& profile, const std::u16string& fileName);
     void LoadSettingsFile();
     void SaveSettingsFile();
     void DeleteProfileFiles(const CProfile& profile);

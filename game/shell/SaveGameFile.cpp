@@ -3,11 +3,13 @@
 #include "core/Checksum.h"
 #include "core/Files.h"
 #include "core/Log.h"
+#include "core/MessageBox.h"
 #include "core/Path.h"
 #include "core/StringBlock.h"
 #include "core/TextConversion.h"
 #include "platform/FileOps.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -39,26 +41,24 @@ bool ReadName(const uint8_t* bytes, mv::core::CFixedString& name)
     return true;
 }
 
-// Writes the bytes beside the target, flushes them to the disk and renames them into place.
-bool WriteWhole(const std::u16string& path, const uint8_t* data, size_t size)
+// Whether the player was told that saving fails; told again only after a save succeeded.
+bool g_FailureTold = false;
+
+void TellWriteFailed(const std::u16string& path)
 {
-    const std::u16string temporary = path + u".tmp";
-    FILE* file = mv::core::OpenFileW(temporary.c_str(), u"wb");
-    if (!file)
-    {
-        Log(2, "Can't create", temporary);
-        return false;
-    }
-    const bool written = (size == 0 || fwrite(data, size, 1, file) == 1) && plat::FlushToDisk(file);
-    const bool closed = fclose(file) == 0;
-    if (!written || !closed ||
-        !plat::RenameFile(mv::core::ToDiskPath(temporary.c_str()), mv::core::ToDiskPath(path.c_str())))
-    {
-        Log(3, "Can't write", path);
-        mv::core::RemoveFileW(temporary.c_str());
-        return false;
-    }
-    return true;
+    Log(3, "Can't write", path);
+    if (g_FailureTold)
+        return;
+    g_FailureTold = true;
+    mv::diag::ShowMessageBoxF("Error",
+                              "The game cannot be saved to '%s'. Progress made from now on will be lost.",
+                              mv::core::WideToUtf8(path).c_str());
+}
+
+// Reads exactly `size` bytes; false on an error or a file that ended early.
+bool ReadExactly(FILE* file, uint8_t* data, size_t size)
+{
+    return size == 0 || fread(data, size, 1, file) == 1;
 }
 
 } // namespace
@@ -68,50 +68,65 @@ std::u16string CSaveGameFile::GetBackupPath(const std::u16string& path)
     return path + u".bp";
 }
 
-bool CSaveGameFile::Exists(const std::u16string& path)
+bool CSaveGameFile::HasSave(const std::u16string& path)
 {
-    return plat::IsRegularFile(mv::core::ToDiskPath(path.c_str()));
+    return mv::core::PathExists(path) || mv::core::PathExists(GetBackupPath(path));
 }
 
 bool CSaveGameFile::Remove(const std::u16string& path)
 {
+    mv::core::RemoveFileW(GetBackupPath(path).c_str());
     return mv::core::RemoveFileW(path.c_str());
 }
 
 bool CSaveGameFile::Read(const std::u16string& path, std::vector<uint8_t>& bytes)
 {
     bytes.clear();
-    FILE* file = mv::core::OpenFileW(path.c_str(), u"rb");
-    if (!file)
-        return false;
-    uint8_t chunk[65536];
-    size_t got = 0;
-    while ((got = fread(chunk, 1, sizeof(chunk), file)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    const bool failed = ferror(file) != 0;
-    fclose(file);
-    if (failed)
+    uint64_t size = 0;
+    if (!plat::GetFileSize(mv::core::ToDiskPath(path.c_str()), size) || size > kMaxSize)
     {
-        Log(3, "Can't read", path);
-        bytes.clear();
+        Log(2, "Not a save game file of a possible size:", path);
         return false;
     }
-    return true;
+    FILE* file = mv::core::OpenFileW(path.c_str(), u"rb");
+    if (!file)
+    {
+        Log(2, "Can't open", path);
+        return false;
+    }
+    bytes.resize(std::min<size_t>(size, kHeaderSize));
+    SSaveGameHeader header;
+    bool read = ReadExactly(file, bytes.data(), bytes.size()) && ReadHeader(bytes.data(), size, header);
+    if (read)
+    {
+        bytes.resize(size);
+        read = ReadExactly(file, bytes.data() + kHeaderSize, size - kHeaderSize);
+    }
+    fclose(file);
+    if (!read)
+    {
+        Log(2, "Can't read", path);
+        bytes.clear();
+    }
+    return read;
 }
 
 bool CSaveGameFile::Copy(const std::u16string& from, const std::u16string& to)
 {
-    std::vector<uint8_t> bytes;
-    if (!Exists(from) || !Read(from, bytes))
-        return false;
-    return WriteWhole(to, bytes.data(), bytes.size());
+    return plat::CopyFileAtomic(mv::core::ToDiskPath(from.c_str()), mv::core::ToDiskPath(to.c_str()));
 }
 
 bool CSaveGameFile::Write(const std::u16string& path, const uint8_t* data, size_t size)
 {
     // The first save of a profile has nothing to back up.
     Copy(path, GetBackupPath(path));
-    return WriteWhole(path, data, size);
+    if (!plat::WriteFileAtomic(mv::core::ToDiskPath(path.c_str()), data, size))
+    {
+        TellWriteFailed(path);
+        return false;
+    }
+    g_FailureTold = false;
+    return true;
 }
 
 bool CSaveGameFile::ReadHeader(const uint8_t* data, size_t size, SSaveGameHeader& header)

@@ -24,23 +24,34 @@ struct SSaveGameHeader
 
 // The save game on disk. A save is written to a temporary file, flushed and renamed over the old
 // one, after the old one was copied to its ".bp" backup the same way, so neither a crash nor a
-// full disk ever leaves a good save half-written. Reading checks every length before use.
+// full disk ever leaves a good save half-written: at every moment the save or its backup loads.
+// Reading checks every length before use. Files are their owner's alone.
 class CSaveGameFile
 {
 public:
     // Level name and scene name (fixed-string images), four part sizes and the tutorial step.
     static constexpr size_t kHeaderSize = 212;
     static constexpr size_t kChecksumSize = 4;
+    // No level's state comes near this; a larger file is refused before it is read.
+    static constexpr uint64_t kMaxSize = 16u << 20;
 
     static std::u16string GetBackupPath(const std::u16string& path);
     // Backs the old save up, then replaces it with `size` bytes. False when the new save could not
-    // be written whole; the old save is then still in place.
+    // be written whole; the old save is then still in place, and the player is told (once, until a
+    // save succeeds again) that the game is not being saved.
     static bool Write(const std::u16string& path, const uint8_t* data, size_t size);
     // Copies a file whole in the same safe way; false when the source cannot be read.
     static bool Copy(const std::u16string& from, const std::u16string& to);
-    // The whole file; false when it is missing or cannot be read.
+    // The whole save; false (logged) when it is missing, is no readable file, is larger than
+    // kMaxSize or its size differs from what its header declares. The header is checked before
+    // the rest is read.
     static bool Read(const std::u16string& path, std::vector<uint8_t>& bytes);
-    static bool Exists(const std::u16string& path);
+    // True when anything stands at the path or at its backup's: a save that is gone while its
+    // backup is left, or anything that is not a save file in its place, is damaged, not missing,
+    // so the backup is tried.
+    static bool HasSave(const std::u16string& path);
+    // Removes the save and its backup (the finished story); the backup goes first, so that a crash
+    // between the two leaves the save, which still loads.
     static bool Remove(const std::u16string& path);
 
     // Reads the header and checks that the file is exactly header + parts + checksum long. False

@@ -71,8 +71,8 @@ bool CTextRender::WalkModuleNormalRender::OnLine(Params& params, uint32_t, int32
 {
     if (params.backgroundColour == nullptr || params.backgroundColour->ToARGB() == 0)
         return true;
-    const core::CQuad band(float(params.rect->x + x), float(params.rect->y + y), float(width),
-                           params.cellHeight);
+    const core::CQuad band(float(int64_t(params.rect->x) + x), float(int64_t(params.rect->y) + y),
+                           float(width), params.cellHeight);
     m_Renderer->FillQuad(band, *params.backgroundColour);
     return true;
 }
@@ -85,8 +85,8 @@ bool CTextRender::WalkModuleNormalRender::OnChar(Params& params, const CharInfo&
     const bool selected = index >= params.selectionStart && index <= params.selectionEnd;
     const uint32_t colour = selected ? m_SelectedTextColour : m_TextColour;
     const FontGlyph& glyph = *info.glyph;
-    const float left = float(params.rect->x + info.x - params.font->GetPaddingLeft());
-    const float top = float(params.rect->y + info.y + glyph.m_TopOffset);
+    const float left = float(int64_t(params.rect->x) + info.x - params.font->GetPaddingLeft());
+    const float top = float(int64_t(params.rect->y) + info.y + glyph.m_TopOffset);
     const float right = left + float(glyph.m_Width);
     const float bottom = top + float(glyph.m_Height);
     m_Vertices.reserve(size_t(params.length) * kVerticesPerGlyph);

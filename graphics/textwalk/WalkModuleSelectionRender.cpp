@@ -29,14 +29,14 @@ bool CTextRender::WalkModuleSelectionRender::OnChar(Params& params, const CharIn
         CloseBand(params);
         return true;
     }
-    const float left = float(params.rect->x + info.x);
+    const float left = float(int64_t(params.rect->x) + info.x);
     const float right = left + float(info.glyph->m_Advance);
     if (m_Open)
     {
         m_Band.width = right - m_Band.x;
         return true;
     }
-    m_Band = core::CRectF(left, float(params.rect->y + info.y), right - left, params.cellHeight);
+    m_Band = core::CRectF(left, float(int64_t(params.rect->y) + info.y), right - left, params.cellHeight);
     m_Open = true;
     return true;
 }

@@ -1,6 +1,7 @@
 #include "graphics/textwalk/WalkModuleTextSizeCalculator.h"
 
 #include "core/Point.h"
+#include "core/Scalar.h"
 
 #include <algorithm>
 
@@ -11,7 +12,7 @@ bool CTextRender::WalkModuleTextSizeCalculator::OnLine(Params& params, uint32_t,
                                                        int32_t width)
 {
     m_Size->x = std::max(m_Size->x, width);
-    m_Size->y = std::max(m_Size->y, int32_t(float(y) + params.cellHeight));
+    m_Size->y = std::max(m_Size->y, core::TruncateToInt(float(y) + params.cellHeight));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "core/CrashHandler.h"
 
+#include "core/Log.h"
 #include "core/TextConversion.h"
 #include "tests/support/TempDir.h"
 
@@ -89,6 +90,35 @@ TEST(CrashHandlerTest, CrashBeforeTheFolderIsKnownWritesNoDump)
     std::filesystem::current_path(before);
     EXPECT_EQ(signal, SIGSEGV);
     EXPECT_TRUE(DumpsIn(dir.Path()).empty());
+}
+
+// The log keeps ordinary lines in its buffer; a crash must still leave every line written before
+// it on the disk, far past one buffer's worth and after an error line's flush.
+TEST(CrashHandlerTest, ACrashWritesOutTheLogWholeUpToTheCrash)
+{
+    for (int signal : {SIGSEGV, SIGABRT})
+    {
+        mvtest::CTempDir dir;
+        const std::string path = dir.File("log.mvlog");
+        const int ended = CrashInChild(dir.Path().string(),
+                                       [&]
+                                       {
+                                           mv::core::CLog& log = mv::core::CLog::Instance();
+                                           log.Open(path);
+                                           for (int i = 0; i < 400; ++i)
+                                               log.Write("test", i == 150 ? 3 : 1, "line %d of the run", i);
+                                           log.Write("test", 1, "the last line");
+                                           raise(signal);
+                                       });
+        EXPECT_EQ(ended, signal);
+        const std::string text = mvtest::ReadFileBytes(path);
+        EXPECT_GT(text.size(), 2 * mv::core::CLog::kBufferSize);
+        for (int i = 0; i < 400; ++i)
+            EXPECT_NE(text.find("]: line " + std::to_string(i) + " of the run\n"), std::string::npos) << i;
+        const std::string last = "[test][1]: the last line\n";
+        ASSERT_GE(text.size(), last.size());
+        EXPECT_EQ(text.substr(text.size() - last.size()), last) << signal;
+    }
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,7 +74,8 @@ TEST(Log, WideMessageBoxesAndAssertionsAreLoggedWithTheirArgumentsInOrder)
     const std::string debugOutput = testing::internal::GetCapturedStderr();
 
     const std::string text = capture.Text();
-    EXPECT_NE(text.find("[message][1]: caption: Warning\nmessage: inventory has 3 items\n"), std::string::npos);
+    EXPECT_NE(text.find("[message][1]: caption: Warning\nmessage: inventory has 3 items\n"),
+              std::string::npos);
     EXPECT_NE(text.find("[message][1]: caption: Message\nmessage: hello\n"), std::string::npos);
     EXPECT_NE(text.find("[assert][3]: assertion failed \"index 7 out of 5\", file \"list.cpp\" line 42\n"),
               std::string::npos);
@@ -80,6 +83,35 @@ TEST(Log, WideMessageBoxesAndAssertionsAreLoggedWithTheirArgumentsInOrder)
               std::string::npos);
     // The wide assertion leaves a back-trace for the developer.
     EXPECT_EQ(debugOutput.rfind("Backtrace() returned ", 0), 0u) << debugOutput;
+}
+
+TEST(Log, TheFileIsItsOwnersAloneAndLongLinesAndRunsStayWhole)
+{
+    mvtest::CTempDir dir;
+    const std::string path = dir.File("log.mvlog");
+    // A log left by an older run, readable by all.
+    std::ofstream(path) << "old run\n";
+    std::filesystem::permissions(path, std::filesystem::perms(0644));
+    auto& log = mv::core::CLog::Instance();
+    log.Open(path);
+    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0600));
+    const std::string longLine(3 * mv::core::CLog::kBufferSize, 'x');
+    for (int i = 0; i < 300; ++i)
+        log.Write("test", 1, "line %d", i);
+    log.Write("test", 1, "%s", longLine.c_str());
+    log.Write("test", 1, "after");
+    log.Flush();
+    const std::string text = mvtest::ReadFileBytes(path);
+    EXPECT_EQ(text.find("old run"), std::string::npos);
+    size_t at = 0;
+    for (int i = 0; i < 300; ++i)
+    {
+        at = text.find("]: line " + std::to_string(i) + "\n", at);
+        ASSERT_NE(at, std::string::npos) << i;
+    }
+    EXPECT_NE(text.find("[test][1]: " + longLine + "\n[", at), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 6), "after\n");
+    log.Close();
 }
 
 TEST(Log, AssertionMessagesAreCutAtTheirBufferSize)

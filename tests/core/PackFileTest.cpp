@@ -227,9 +227,20 @@ TEST(PackFile, HashesAndSharedDataConcernOnlyTheirOwnEntries)
     EXPECT_TRUE(CPackFile::Validate(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), reason));
     EXPECT_EQ(reason, nullptr);
 
-    CPackFile pack(dir.Write("shared.pack", bytes), "de", false);
+    const std::string logPath = dir.File("run.log");
+    mv::core::CLog::Instance().Open(logPath);
+    const std::string packPath = dir.Write("shared.pack", bytes);
+    CPackFile pack(packPath, "de", false);
     ASSERT_TRUE(pack.IsMapped());
     EXPECT_FALSE(pack.Contains("a.txt"));
+    // The mount names the entry that cannot be found and its pack; a missing hash is no fault.
+    mv::core::CLog::Instance().Close();
+    const std::string log = mvtest::ReadFileBytes(logPath);
+    EXPECT_NE(log.find("[gamepack][3]: " + packPath + ": the entry 'a.txt' has a wrong name hash"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("b.txt"), std::string::npos) << log;
+    EXPECT_EQ(log.find("c.txt"), std::string::npos) << log;
     const void* data = nullptr;
     uint32_t size = 0;
     ASSERT_TRUE(pack.Read("b.txt", data, size));

@@ -370,6 +370,29 @@ TEST(Settings, ATruncatedOrBrokenDocumentAddsNothingToALoadedTree)
     EXPECT_EQ(root.GetFirstChild()->GetNextSibling()->GetParent(), &root);
 }
 
+TEST(Settings, AnEndTagWithoutNameClosesItsElement)
+{
+    const char* const documents[] = {
+        R"(<?xml version="1.0"?><game><a x="1">t</></game>)",
+        R"(<?xml version="1.0"?><game><a x="1">t</a></>)",
+        R"(<?xml version="1.0"?><game><a x="1">t</></>)",
+    };
+    for (const char* document : documents)
+    {
+        CSettings root;
+        ASSERT_TRUE(root.LoadXmlText(document)) << document;
+        ASSERT_EQ(root.GetChildCount(), 1) << document;
+        const SettingsGroupPtr a = root.FindChild("a", true);
+        ASSERT_TRUE(a) << document;
+        EXPECT_EQ(a->GetParent(), root.FindChild("game").get()) << document;
+        EXPECT_EQ(a->GetInt("x"), 1) << document;
+    }
+    // Cut short after such an end tag, the document still adds nothing.
+    CSettings root;
+    EXPECT_FALSE(root.LoadXmlText(R"(<?xml version="1.0"?><game><a x="1">t</>)"));
+    EXPECT_EQ(root.GetChildCount(), 0);
+}
+
 TEST(Settings, ManyAttributesInDescendingOrderLoadSortedAndInNearLinearTime)
 {
     // Added one by one in sorted position, 200,000 attributes in descending order take minutes;

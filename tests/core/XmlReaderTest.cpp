@@ -200,6 +200,31 @@ TEST(XmlReader, AbsentEventsAreSkipped)
               1);
 }
 
+// What is still open where the input ends tells a document cut short between tags, also when
+// '</>' closed an element without an event.
+TEST(XmlReader, ElementsStillOpenAtTheEndAreCounted)
+{
+    const struct
+    {
+        std::string document;
+        int open;
+    } cases[] = {
+        {kDecl + "<a><b/></a>", 0},    {kDecl + "<a><b>t</></a>", 0},
+        {kDecl + "<a><b>t</b></>", 0}, {kDecl + "<a><b>t</b>", 1},
+        {kDecl + "<a><b>t</>", 1},     {kDecl + "<a><b>", 2},
+        {kDecl + "<a></a><b><c/>", 1}, {kDecl, 0},
+    };
+    for (const auto& c : cases)
+    {
+        int open = -1;
+        EXPECT_EQ(CXmlParser::Parse(c.document.data(), c.document.size(), nullptr, nullptr, nullptr, nullptr,
+                                    nullptr, nullptr, &open),
+                  1)
+            << c.document;
+        EXPECT_EQ(open, c.open) << c.document;
+    }
+}
+
 std::string Nested(int depth)
 {
     std::string doc = kDecl;

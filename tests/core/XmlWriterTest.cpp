@@ -117,10 +117,13 @@ TEST(XmlWriter, SaveReplacesTheFileAndLeavesNoTemporary)
 {
     mvtest::CTempDir dir;
     const std::string path = dir.Write("settings.xml", std::string(1000, 'o'));
+    std::filesystem::permissions(path, std::filesystem::perms(0644));
     CXmlWriter writer(true);
     CXmlElementWriter(writer, "settings").WriteAttribute("volume", "80");
     ASSERT_TRUE(writer.SaveToFile(mv::core::Utf8ToWide(path)));
     EXPECT_EQ(mvtest::ReadFileBytes(path), kDeclaration + "<settings volume=\"80\" />\n");
+    // The old file was readable by all; the new one is its owner's alone.
+    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0600));
     size_t files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         ++files;
@@ -140,7 +143,7 @@ TEST(XmlWriter, SaveIntoAMissingFolderFailsWithALogLine)
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_FALSE(std::filesystem::exists(dir.File("missing")));
     EXPECT_NE(
-        mvtest::ReadFileBytes(logPath).find("[xmlwriter][3]: Cannot open file to save (\"" + path + "\")"),
+        mvtest::ReadFileBytes(logPath).find("[xmlwriter][3]: Cannot write file to save (\"" + path + "\")"),
         std::string::npos);
 }
 

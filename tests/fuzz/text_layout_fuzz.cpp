@@ -1,6 +1,7 @@
-// Lays out random texts with random flags, rectangles and points in two fixed fonts (one of them with
-// zero-width glyphs, a negative symbol gap and strong negative kerning) through every entry point of
-// the text render. Every walk must end, stay inside the text and report indices inside it.
+// Lays out random texts with random flags, rectangles and points through every entry point of the
+// text render, in two fixed fonts (one of them with zero-width glyphs, a negative symbol gap and
+// strong negative kerning) or in a copy of one whose metrics, some glyphs and kerning come from the
+// input (a damaged font file). Every walk must end, stay inside the text and report indices inside it.
 #include "core/Color.h"
 #include "core/Point.h"
 #include "core/PointF.h"
@@ -14,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,8 @@ public:
     }
 
     const mv::graphics::CFont* Get() const { return &m_Font; }
+    // The block's bytes, in words so that a copy keeps the block's alignment.
+    const std::vector<uint32_t>& GetStorage() const { return m_Storage; }
 
 private:
     static std::string Char(char code, int advance)
@@ -72,12 +76,59 @@ public:
 
     uint8_t Byte() { return m_Position < m_Size ? m_Data[m_Position++] : 0; }
     int16_t Short() { return int16_t(uint16_t(Byte() | (Byte() << 8))); }
+    int32_t Int() { return int32_t(uint32_t(uint16_t(Short())) | uint32_t(uint16_t(Short())) << 16); }
     bool AtEnd() const { return m_Position >= m_Size; }
 
 private:
     const uint8_t* m_Data;
     size_t m_Size;
     size_t m_Position = 0;
+};
+
+// A copy of a fixed font whose nine metrics, up to three glyphs' advance, top offset and picture
+// size, and every kerning adjustment are read from the input; the structure (codes, counts,
+// offsets) stays that of a valid block, as the font loader's checks leave it.
+class CFuzzedFont
+{
+public:
+    CFuzzedFont(const CFixedFont& base, CReader& reader) : m_Storage(base.GetStorage())
+    {
+        using mv::graphics::FontData;
+        auto* block = reinterpret_cast<uint8_t*>(m_Storage.data());
+        FontData& header = *reinterpret_cast<FontData*>(block);
+        for (int32_t* metric : {&header.m_PixHeight, &header.m_Space, &header.m_LineGap, &header.m_SymbolGap,
+                                &header.m_Baseline, &header.m_PaddingLeft, &header.m_PaddingRight,
+                                &header.m_PaddingTop, &header.m_PaddingBottom})
+            *metric = Metric(reader);
+        for (int n = reader.Byte() % 4; n > 0; --n)
+        {
+            uint8_t* glyph =
+                block + FontData::kHeaderSize + FontData::kGlyphSize * (reader.Byte() % header.m_GlyphCount);
+            glyph[2] = reader.Byte();
+            glyph[3] = reader.Byte();
+            PutShort(glyph + 8, reader.Short());
+            PutShort(glyph + 10, reader.Short());
+        }
+        for (uint32_t pair = FontData::kHeaderSize + FontData::kGlyphSize * header.m_GlyphCount;
+             pair + FontData::kPairSize <= header.m_Size; pair += FontData::kPairSize)
+            PutShort(block + pair + 2, reader.Short());
+        m_Font.SetData(&header);
+    }
+
+    const mv::graphics::CFont* Get() const { return &m_Font; }
+
+private:
+    // Mostly small values, sometimes any 32-bit one.
+    static int32_t Metric(CReader& reader)
+    {
+        const uint8_t b = reader.Byte();
+        return b < 0xC0 ? int32_t(b) - 0x60 : reader.Int();
+    }
+
+    static void PutShort(uint8_t* at, int16_t value) { std::memcpy(at, &value, sizeof(value)); }
+
+    std::vector<uint32_t> m_Storage;
+    mv::graphics::CFont m_Font;
 };
 
 // Mostly characters the fonts know (letters, a zero-width one, a kerned pair, white space and line
@@ -126,7 +177,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     CReader reader(data, size);
     const uint8_t mode = reader.Byte();
-    const mv::graphics::CFont* font = (mode & 1) ? s_Odd.Get() : s_Plain.Get();
+    const CFixedFont& fixed = (mode & 1) ? s_Odd : s_Plain;
+    std::unique_ptr<CFuzzedFont> fuzzed;
+    if (mode & 2)
+        fuzzed = std::make_unique<CFuzzedFont>(fixed, reader);
+    const mv::graphics::CFont* font = fuzzed ? fuzzed->Get() : fixed.Get();
     const uint32_t flags = uint16_t(reader.Short()) & 0x3FFFu;
     mv::core::CRect rect;
     rect.x = reader.Short();

@@ -106,8 +106,10 @@ TEST(GameApplicationTest, VersionAnywhereInTheCommandLineShowsOnlyTheBox)
                                 "/miravolt' x--versiony 2>'" + out + "'";
     EXPECT_EQ(std::system(command.c_str()), 0);
     const std::string text = mvtest::ReadFileBytes(out);
-    EXPECT_NE(text.find("Version"), std::string::npos);
-    EXPECT_NE(text.find("Quorel HOPA Engine Game Template Rev.\n"), std::string::npos);
+    // The template's title, the engine's banner and the quest engine's, one per line.
+    EXPECT_EQ(text, "Version: Quorel HOPA Engine Game Template Rev.\n"
+                    "Miravolt Framework Library 1.4.2:14138 (stable, branches)\n"
+                    "Miravolt Framework Quest Engine 2.1.2:14090 (stable, branches)\n");
     EXPECT_FALSE(std::filesystem::exists(dir.File("data/Miravolt")));
 }
 

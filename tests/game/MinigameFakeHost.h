@@ -32,6 +32,8 @@ public:
     bool IsReplicaShowing() override { return m_ReplicaShowing; }
     void AddInventoryItem(qe::CSceneObject* object, bool) override { m_Inventory.push_back(object); }
     void CloseInventory() override { ++m_InventoryCloses; }
+    void SetInventoryActive(bool active) override { m_InventoryActive = active; }
+    bool IsHudControlHovered() override { return m_HudControlHovered; }
     void TakeOnCursor(qe::CSceneObject* object) override { m_Carried = object; }
     qe::CSceneObject* GetCursorObject() override { return m_Carried; }
     void ClearCursor() override { m_Carried = nullptr; }
@@ -60,6 +62,14 @@ public:
     const game::CHogPopupCommands* GetPopupCommands() override { return m_PopupCommands; }
     uint16_t GetProfileValue(const char* key) override { return m_Profile[key]; }
     void SetProfileValue(const char* key, uint16_t value) override { m_Profile[key] = value; }
+    void PlaySound(const char* name) override { m_Sounds.push_back(name); }
+    int CountSound(const std::string& name) const
+    {
+        int count = 0;
+        for (const std::string& sound : m_Sounds)
+            count += sound == name ? 1 : 0;
+        return count;
+    }
 
     std::vector<int> m_HudStates;
     uint16_t m_HudAlpha = 255;
@@ -71,6 +81,8 @@ public:
     bool m_ReplicaShowing = false;
     std::vector<qe::CSceneObject*> m_Inventory;
     int m_InventoryCloses = 0;
+    bool m_InventoryActive = true;
+    bool m_HudControlHovered = false;
     qe::CSceneObject* m_Carried = nullptr;
     std::vector<std::string> m_OpenedScenes;
     bool m_LastOpenPopped = false;
@@ -88,6 +100,7 @@ public:
     int m_MainMenuReturns = 0;
     std::map<std::string, uint16_t> m_Profile;
     const game::CHogPopupCommands* m_PopupCommands = nullptr;
+    std::vector<std::string> m_Sounds;
 };
 
 } // namespace mvtest

@@ -46,6 +46,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpeedAchievementTest,
                                     std::to_string(info.param.time);
                          });
 
+TEST_P(SpeedAchievementTest, TheFirstRuleAloneNeverShowsIt)
+{
+    mvtest::CMinigameFakeHost host;
+    const SpeedCase& c = GetParam();
+    host.m_Profile["a7"] = c.best;
+    game::CSpeedAchievement speed;
+    speed.AddTime(c.time);
+    // Only a best time of 1 to 20 seconds that this solve beats changes.
+    const bool lowers = c.finishesNow && c.best != 0 && c.bestAfter != c.best;
+    EXPECT_EQ(speed.LowerBestTime(), lowers);
+    EXPECT_EQ(host.m_Profile["a7"], lowers ? c.bestAfter : c.best);
+    EXPECT_EQ(host.m_SpeedAchievements, 0);
+    EXPECT_FALSE(speed.IsWaiting());
+}
+
 TEST(SpeedAchievement, WaitsForTheAchievementToEndBeforeFinishing)
 {
     mvtest::CMinigameFakeHost host;

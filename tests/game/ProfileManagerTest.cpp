@@ -4,12 +4,14 @@
 #include "core/Random.h"
 #include "core/TextConversion.h"
 #include "sound/AudioManager.h"
+#include "tests/support/KillPoints.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace
@@ -206,7 +208,7 @@ TEST_F(ProfileManagerTest, DeletingProfiles)
     manager.DeleteProfile(first);
     EXPECT_EQ(manager.GetCurrentProfile(), second);
     EXPECT_EQ(manager.GetProfileCount(), 1u);
-    for (const char* suffix : {".prf", ".save", ".save.bp", ".saveb", ".savec.bp"})
+    for (const char* suffix : {".prf", ".prf.bp", ".save", ".save.bp", ".saveb", ".savec.bp"})
         EXPECT_FALSE(std::filesystem::exists(SavesFile(firstUid + suffix))) << suffix;
 
     manager.DeleteProfile(second);
@@ -214,6 +216,109 @@ TEST_F(ProfileManagerTest, DeletingProfiles)
     std::filesystem::remove(SavesFile("settings.xml"));
     manager.Save();
     EXPECT_FALSE(std::filesystem::exists(SavesFile("settings.xml")));
+}
+
+// Each save of the profiles keeps the file before it as a backup; a damaged profile is replaced by
+// its backup, so its player and their save stay reachable.
+TEST_F(ProfileManagerTest, ADamagedProfileFallsBackToItsBackup)
+{
+    std::string uid;
+    {
+        CProfileManager manager(Saves());
+        CProfile* profile = manager.AddProfile(u"Kept");
+        uid = profile->GetUid().CStr();
+        manager.SelectProfile(profile);
+        profile->GetSettings().counters[0] = 5;
+        manager.Save();
+        EXPECT_FALSE(std::filesystem::exists(SavesFile(uid + ".prf.bp")));
+        profile->GetSettings().counters[0] = 6;
+        manager.Save();
+    }
+    for (const char* name : {".prf", ".prf.bp", "settings.xml"})
+    {
+        const std::string path = SavesFile(name[0] == '.' ? uid + name : name);
+        EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0600)) << name;
+    }
+    struct SDamage
+    {
+        const char* what;
+        std::function<void(const std::string&)> damage;
+    };
+    const SDamage damages[] = {
+        {"cut short", [](const std::string& path) { std::filesystem::resize_file(path, 30); }},
+        {"emptied", [](const std::string& path) { std::filesystem::resize_file(path, 0); }},
+        {"a folder",
+         [](const std::string& path)
+         {
+             std::filesystem::remove(path);
+             std::filesystem::create_directory(path);
+         }},
+        {"too large", [](const std::string& path) { std::filesystem::resize_file(path, 1u << 30); }},
+    };
+    const std::string prf = SavesFile(uid + ".prf");
+    const std::string backup = mvtest::ReadFileBytes(prf + ".bp");
+    for (const SDamage& d : damages)
+    {
+        std::filesystem::remove_all(prf);
+        std::filesystem::copy_file(prf + ".bp", prf);
+        d.damage(prf);
+        mvtest::CLogCapture capture;
+        auto manager = Loaded();
+        ASSERT_EQ(manager->GetProfileCount(), 1u) << d.what;
+        EXPECT_STREQ(manager->GetCurrentProfile()->GetUid().CStr(), uid.c_str()) << d.what;
+        EXPECT_EQ(manager->GetCurrentProfile()->GetSettings().counters[0], 5) << d.what;
+        EXPECT_NE(capture.Text().find("its backup replaces it"), std::string::npos) << d.what;
+        if (std::filesystem::is_regular_file(prf))
+            EXPECT_EQ(mvtest::ReadFileBytes(prf), backup) << d.what;
+    }
+    // Without a usable backup the player is skipped, as before.
+    std::filesystem::remove_all(prf);
+    WriteSave(uid + ".prf", "<Profile");
+    std::filesystem::resize_file(prf + ".bp", 10);
+    EXPECT_EQ(Loaded()->GetProfileCount(), 0u);
+}
+
+TEST_F(ProfileManagerTest, AnOversizedSettingsFileIsNotRead)
+{
+    const std::string settings = "<?xml version=\"1.0\"?>\n<GameSettings screen_mode=\"0\"/>\n";
+    WriteSave("settings.xml", settings + std::string(CProfile::kMaxFileSize, ' '));
+    EXPECT_EQ(Loaded()->GetScreenMode(), 1u);
+    std::filesystem::resize_file(SavesFile("settings.xml"), settings.size());
+    EXPECT_EQ(Loaded()->GetScreenMode(), 0u);
+}
+
+// A crash at any step of saving the profiles leaves the profile or its backup, and the player
+// comes back with the settings of one of the last two saves.
+TEST_F(ProfileManagerTest, KilledAtEveryStepOfASaveThePlayerComesBack)
+{
+    std::string uid;
+    const auto save = [this, &uid](uint16_t counter)
+    {
+        CProfileManager manager(Saves());
+        manager.Load();
+        CProfile* profile = manager.GetProfileCount() ? manager.GetProfile(0) : manager.AddProfile(u"Kept");
+        uid = profile->GetUid().CStr();
+        manager.SelectProfile(profile);
+        profile->GetSettings().counters[0] = counter;
+        manager.Save();
+    };
+    const int points = mvtest::ForEachKillPoint(
+        [&]
+        {
+            std::filesystem::remove_all(m_Dir.File("data"));
+            save(1);
+            save(2);
+        },
+        [&] { save(3); },
+        [&](int point)
+        {
+            auto manager = Loaded();
+            ASSERT_EQ(manager->GetProfileCount(), 1u) << point;
+            const uint16_t counter = manager->GetProfile(0)->GetSettings().counters[0];
+            EXPECT_TRUE(counter == 2 || counter == 3) << point;
+        });
+    if (points < 0)
+        GTEST_SKIP() << "this system does not let a test trace its children";
 }
 
 TEST_F(ProfileManagerTest, NewIdsAreUniqueAndWellFormed)

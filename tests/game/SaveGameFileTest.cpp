@@ -2,6 +2,8 @@
 
 #include "core/Checksum.h"
 #include "core/TextConversion.h"
+#include "tests/support/KillPoints.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,8 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -158,21 +162,157 @@ TEST_F(SaveGameDiskTest, EachWriteBacksThePreviousSaveUp)
     ASSERT_TRUE(Write("second"));
     EXPECT_EQ(mvtest::ReadFileBytes(Disk()), "second");
     EXPECT_EQ(mvtest::ReadFileBytes(Disk(".bp")), "first");
-    EXPECT_FALSE(std::filesystem::exists(Disk(".tmp")));
+    // Nothing else is left beside them, and both are the player's alone.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_Dir.File("saves")),
+                            std::filesystem::directory_iterator()),
+              2);
+    for (const char* suffix : {"", ".bp"})
+        EXPECT_EQ(std::filesystem::status(Disk(suffix)).permissions(), std::filesystem::perms(0600))
+            << suffix;
 
+    const std::vector<uint8_t> save = MakeSave(10, 20, 30, 40, 5);
+    ASSERT_TRUE(CSaveGameFile::Write(Path(), save.data(), save.size()));
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(CSaveGameFile::Read(Path(), bytes));
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "second");
+    EXPECT_EQ(bytes, save);
     EXPECT_FALSE(CSaveGameFile::Read(Path() + u"x", bytes));
+    // What is no save of the size its header declares is refused.
+    EXPECT_FALSE(CSaveGameFile::Read(Path() + u".bp", bytes));
 }
 
-TEST_F(SaveGameDiskTest, AFailedWriteKeepsTheGoodSave)
+TEST_F(SaveGameDiskTest, OnlyARegularFileOfItsDeclaredSizeIsRead)
 {
+    const std::vector<uint8_t> save = MakeSave(10, 20, 30, 40, 5);
+    std::vector<uint8_t> bytes;
+    // A folder in the save's place.
+    std::filesystem::create_directory(Disk());
+    EXPECT_TRUE(CSaveGameFile::HasSave(Path()));
+    EXPECT_FALSE(CSaveGameFile::Read(Path(), bytes));
+    std::filesystem::remove(Disk());
+    // A save whose header declares the 2 GiB the file has: refused before anything is read.
+    std::vector<uint8_t> huge = save;
+    PutU32(huge, 192, (2u << 30) - 212 - 20 - 30 - 40 - 4);
+    std::ofstream(Disk(), std::ios::binary).write(reinterpret_cast<const char*>(huge.data()), 212);
+    std::filesystem::resize_file(Disk(), 2u << 30);
+    EXPECT_FALSE(CSaveGameFile::Read(Path(), bytes));
+    EXPECT_TRUE(bytes.empty());
+    // A header that declares more than the file holds.
+    std::filesystem::resize_file(Disk(), save.size() - 1);
+    std::ofstream(Disk(), std::ios::binary | std::ios::in)
+        .write(reinterpret_cast<const char*>(save.data()), 212);
+    EXPECT_FALSE(CSaveGameFile::Read(Path(), bytes));
+    std::filesystem::remove(Disk());
+    // A save that is gone while its backup is left is not missing: the backup is to be tried.
+    EXPECT_FALSE(CSaveGameFile::HasSave(Path()));
+    std::ofstream(Disk(".bp")) << "backup";
+    EXPECT_TRUE(CSaveGameFile::HasSave(Path()));
+}
+
+TEST_F(SaveGameDiskTest, AFailedWriteKeepsTheGoodSaveAndTellsThePlayerOnce)
+{
+    mvtest::CLogCapture capture;
     ASSERT_TRUE(Write("good"));
-    // The temporary file cannot be made where a folder of its name stands.
-    std::filesystem::create_directory(Disk(".tmp"));
-    EXPECT_FALSE(Write("new"));
+    // A full disk: the child may write no file longer than 8 bytes.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit = {8, 8};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(Write("a new save longer than the disk has room for") ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(mvtest::ReadFileBytes(Disk()), "good");
+    EXPECT_EQ(mvtest::ReadFileBytes(Disk(".bp")), "good");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_Dir.File("saves")),
+                            std::filesystem::directory_iterator()),
+              2);
+
+    // A folder in the save's place: every save fails, and the player hears of it once, and again
+    // only after a save went through in between.
+    std::filesystem::remove(Disk());
+    std::filesystem::create_directories(Disk() + "/kept");
+    EXPECT_FALSE(Write("one"));
+    EXPECT_FALSE(Write("two"));
+    EXPECT_TRUE(std::filesystem::is_directory(Disk() + "/kept"));
+    std::filesystem::remove_all(Disk());
+    EXPECT_TRUE(Write("three"));
+    std::filesystem::remove(Disk());
+    std::filesystem::create_directory(Disk());
+    EXPECT_FALSE(Write("four"));
+    const std::string text = capture.Text();
+    const std::string told = "caption: Error\nmessage: The game cannot be saved to '" + Disk() + "'.";
+    const size_t first = text.find(told);
+    ASSERT_NE(first, std::string::npos) << text;
+    const size_t second = text.find(told, first + 1);
+    ASSERT_NE(second, std::string::npos) << text;
+    EXPECT_EQ(text.find(told, second + 1), std::string::npos) << text;
+}
+
+// A crash at any step of a save (each system call, before and after it runs) leaves the last
+// save or the new one in place, and a backup that is the one before or the last save.
+TEST_F(SaveGameDiskTest, KilledAtEveryStepOfASaveTheSaveOrItsBackupLoads)
+{
+    const std::vector<uint8_t> older = MakeSave(10, 20, 30, 40, 5);
+    const std::vector<uint8_t> last = MakeSave(10, 20, 30, 40, 7);
+    const std::vector<uint8_t> next = MakeSave(20, 20, 30, 40, 9);
+    const auto put = [](const std::string& path, const std::vector<uint8_t>& bytes) {
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    };
+    const int points = mvtest::ForEachKillPoint(
+        [&]
+        {
+            std::filesystem::remove_all(m_Dir.File("saves"));
+            std::filesystem::create_directories(m_Dir.File("saves"));
+            put(Disk(), last);
+            put(Disk(".bp"), older);
+        },
+        [&] { CSaveGameFile::Write(Path(), next.data(), next.size()); },
+        [&](int point)
+        {
+            std::vector<uint8_t> save;
+            std::vector<uint8_t> backup;
+            ASSERT_TRUE(CSaveGameFile::Read(Path(), save)) << point;
+            EXPECT_TRUE(save == last || save == next) << point;
+            ASSERT_TRUE(CSaveGameFile::Read(CSaveGameFile::GetBackupPath(Path()), backup)) << point;
+            EXPECT_TRUE(backup == (save == next ? last : older) || backup == last) << point;
+        });
+    if (points < 0)
+        GTEST_SKIP() << "this system does not let a test trace its children";
+    EXPECT_GT(points, 10);
+}
+
+// The end of the story removes the save: a crash on the way leaves the save, which loads and
+// plays the end again, or neither file, so that Play starts a new game; never a lone backup of
+// the finished game.
+TEST_F(SaveGameDiskTest, KilledWhileTheFinishedStoryRemovesItsSaveLeavesNoLoneBackup)
+{
+    const std::vector<uint8_t> last = MakeSave(10, 20, 30, 40, 7);
+    const int points = mvtest::ForEachKillPoint(
+        [&]
+        {
+            ASSERT_TRUE(CSaveGameFile::Write(Path(), last.data(), last.size()));
+            ASSERT_TRUE(CSaveGameFile::Write(Path(), last.data(), last.size()));
+        },
+        [&] { CSaveGameFile::Remove(Path()); },
+        [&](int point)
+        {
+            std::vector<uint8_t> save;
+            if (std::filesystem::exists(Disk()))
+            {
+                ASSERT_TRUE(CSaveGameFile::Read(Path(), save)) << point;
+                EXPECT_EQ(save, last) << point;
+            }
+            else
+                EXPECT_FALSE(CSaveGameFile::HasSave(Path())) << point;
+        });
+    if (points < 0)
+        GTEST_SKIP() << "this system does not let a test trace its children";
+    EXPECT_FALSE(CSaveGameFile::HasSave(Path()));
 }
 
 TEST_F(SaveGameDiskTest, KilledWhileSavingNeverLosesTheLastGoodSave)

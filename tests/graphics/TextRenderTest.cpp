@@ -32,17 +32,15 @@ using mv::core::CRect;
 using mv::graphics::CFont;
 using mv::graphics::CTextRender;
 
-// Lower-case letters 6 wide, A and V 10 wide with the pair AV -2, space 4; pixHeight 10 with
-// padding 1 above and 2 below (line band 13), line gap 2 (a line every 12), baseline 8.
+// Lower-case letters 6 wide, A and V 10 wide with the pair AV -2, space 4; by default pixHeight 10
+// with padding 1 above and 2 below (line band 13), line gap 2 (a line every 12), baseline 8.
 class CTestFont
 {
 public:
-    CTestFont()
+    explicit CTestFont(const std::string& metrics = "Padding=\"0 1 0 2\" PixHeight=\"13\" Baseline=\"2\" "
+                                                    "Space=\"4\" SymbolGap=\"0\" LineGap=\"2\"")
     {
-        std::string xml =
-            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-            "<Font Padding=\"0 1 0 2\" PixHeight=\"13\" Baseline=\"2\" Space=\"4\" SymbolGap=\"0\" "
-            "LineGap=\"2\" Version=\"2\">";
+        std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Font " + metrics + " Version=\"2\">";
         for (char c = 'a'; c <= 'z'; ++c)
             xml += Char(c, 6, (c - 'a') * 8);
         xml += Char('A', 10, 0, 20) + Char('V', 10, 16, 20);
@@ -297,6 +295,58 @@ TEST(TextRender, MeasureBreaksAtLineFeedsOnly)
     }
 }
 
+// A damaged font's metrics may be any 32-bit values: positions then saturate at the 32-bit limits
+// instead of overflowing, through every entry point and alignment.
+TEST(TextRender, FontsWithHugeMetricsLayOutWithoutOverflow)
+{
+    const CTestFont wideGaps("Padding=\"0 1 0 2\" PixHeight=\"13\" Space=\"4\" SymbolGap=\"1073741824\" "
+                             "LineGap=\"2\"");
+    const CTestFont narrowGaps("Padding=\"0 1 0 2\" PixHeight=\"13\" Space=\"4\" SymbolGap=\"-2147483648\" "
+                               "LineGap=\"-2147483648\"");
+    const CTestFont tallLines(
+        "PixHeight=\"2147483647\" Padding=\"-2147483648 1000000000 2147483647 1000000000\" "
+        "LineGap=\"2147483647\" Baseline=\"-2147483648\"");
+    const struct
+    {
+        const CTestFont& font;
+        std::u16string text;
+        CPoint size;
+    } cases[] = {
+        {wideGaps, u"AA A", {INT32_MAX, 13}},  {wideGaps, u"A\nA", {1073741834, 25}},
+        {narrowGaps, u"AA A", {0, 13}},        {tallLines, u"A\nA", {10, INT32_MAX}},
+        {tallLines, u"AA A", {30, INT32_MAX}},
+    };
+    const uint32_t flagSets[] = {
+        0, CTextRender::kFlagCentre | CTextRender::kFlagMiddle,
+        CTextRender::kFlagRight | CTextRender::kFlagBottom | CTextRender::kFlagUnderline,
+        CTextRender::kFlagJustify | CTextRender::kFlagWordWrap | CTextRender::kFlagStrikethrough};
+    const CRect rect(INT32_MAX - 5, INT32_MIN + 5, 100, -100);
+    CTextRender render;
+    CRecordingRenderer renderer;
+    const CColor white(0xFFFFFFFFu), band(0x80FF0000u);
+    for (const auto& c : cases)
+    {
+        const std::string text(c.text.begin(), c.text.end());
+        CPoint size;
+        ASSERT_TRUE(render.MeasureText(c.font.Get(), c.text.c_str(), &rect, 0, 0, size)) << text;
+        EXPECT_EQ(size, c.size) << text;
+        for (uint32_t flags : flagSets)
+        {
+            EXPECT_TRUE(render.RenderText(renderer, renderer.GetDrawContext(), c.font.Get(), c.text.c_str(),
+                                          &rect, flags, 0, &white, &band, &white, &band, 0, 3))
+                << text;
+            CRect charRect;
+            render.GetCharRect(c.font.Get(), c.text.c_str(), &rect, flags, 0, 3, charRect);
+            int32_t index = -2;
+            bool left = false, upper = false;
+            for (bool exact : {true, false})
+                EXPECT_TRUE(render.HitTest(c.font.Get(), c.text.c_str(), &rect, flags, 0,
+                                           CPoint(INT32_MIN, INT32_MAX), exact, index, left, upper))
+                    << text;
+        }
+    }
+}
+
 TEST(TextRender, HitTestFindsTheCharacterUnderThePoint)
 {
     struct SCase
@@ -493,8 +543,8 @@ TEST(TextRender, MadeFontsStrikeThroughTheLowerCaseMiddleAndUnderlineJustBelowTh
         const CRect rect(10, 20, 400, 200);
         const CColor white;
         ASSERT_TRUE(renderer.DrawText(&font, u"xHx", &rect,
-                                      CTextRender::kFlagUnderline | CTextRender::kFlagStrikethrough, 0, &white,
-                                      nullptr, nullptr, nullptr, -1, -1));
+                                      CTextRender::kFlagUnderline | CTextRender::kFlagStrikethrough, 0,
+                                      &white, nullptr, nullptr, nullptr, -1, -1));
         ASSERT_EQ(renderer.lines.size(), 2u) << pixelSize;
         const float width = float(font.GetTextWidth(u"xHx"));
         // The glyph's picture starts at the line's top plus its top offset.

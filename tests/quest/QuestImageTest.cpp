@@ -118,6 +118,62 @@ TEST(QuestImageTest, RecordsCarryTheDocumentsValues)
     EXPECT_EQ(group.m_Children[1].m_Guid, qe::PackGuid("i"));
 }
 
+// The expected bytes of an image, field by field, little-endian.
+class CExpectedBytes
+{
+public:
+    CExpectedBytes& U8(uint8_t value)
+    {
+        m_Bytes.push_back(value);
+        return *this;
+    }
+    CExpectedBytes& U16(uint16_t value) { return U8(value & 0xFF).U8(value >> 8); }
+    CExpectedBytes& U32(uint32_t value) { return U16(value & 0xFFFF).U16(value >> 16); }
+    CExpectedBytes& U64(uint64_t value) { return U32(uint32_t(value)).U32(uint32_t(value >> 32)); }
+    CExpectedBytes& F32(float value)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &value, 4);
+        return U32(bits);
+    }
+    // A fixed string of capacity 88: length, capacity, hash, reserved, 88 character bytes.
+    CExpectedBytes& Name(const std::string& text, uint16_t hash)
+    {
+        U16(uint16_t(text.size())).U16(88).U16(hash).U16(0);
+        m_Bytes.insert(m_Bytes.end(), text.begin(), text.end());
+        m_Bytes.insert(m_Bytes.end(), 88 - text.size(), 0);
+        return *this;
+    }
+    const std::vector<uint8_t>& Get() const { return m_Bytes; }
+
+private:
+    std::vector<uint8_t> m_Bytes;
+};
+
+TEST(QuestImageTest, AnImageHoldsItsFieldsByteForByteWithTheNamesHashes)
+{
+    const std::vector<uint8_t> image = Build(questtest::QuestXml(
+        R"(<level id="menu"><scene id="a" guid="S" flags="1" size="800 600" work_area="10 20 700 500"/></level>)",
+        R"(<scene_content guid="S"><objects><image id="abc" guid="p" hint="abc" object_flags="6" image_id="menu"
+            color="#128 255 0 10" offset="1.5 2" size="30 40" angle="0.5" flip_v="true"/></objects></scene_content>)"));
+    CExpectedBytes expected;
+    expected.U32(0x02545351);
+    // Level: id, one scene, 104 + 144 + 348 bytes.
+    expected.Name("menu", 0x2824).U32(1).U32(596);
+    // Scene: id, guid "S" (code 29), flags, size, work area, one object, 144 + 348 bytes, reserved.
+    expected.Name("a", 0x0061).U64(29).U32(1).U32(800).U32(600).U32(10).U32(20).U32(700).U32(500);
+    expected.U32(1).U32(492).U32(0);
+    // Object: id, empty ctype (hash 1), flags, reserved, guid "p" (code 52), a 4-byte hint block,
+    // type image, reserved, the hint.
+    expected.Name("abc", 0xB193).Name("", 1).U32(6).U32(0).U64(52).U16(4).U16(3).U32(0);
+    expected.U8('a').U8('b').U8('c').U8(0);
+    // Image block: texture, colour r g b a, offset, size, angle, flip h and v, reserved.
+    expected.Name("menu", 0x2824).U16(255).U16(0).U16(10).U16(128);
+    expected.F32(1.5f).F32(2.0f).F32(30.0f).F32(40.0f).F32(0.5f).U8(0).U8(1).U16(0);
+    ASSERT_EQ(expected.Get().size(), 600u);
+    EXPECT_EQ(image, expected.Get());
+}
+
 TEST(QuestImageTest, ScenesInsideAFolderCountAsTheLevels)
 {
     const std::vector<uint8_t> image = Build(questtest::QuestXml(

@@ -67,6 +67,12 @@ TEST(ScriptImageTest, CommandNodesHaveTheirSizes)
     EXPECT_EQ(U32At(image, tree + 4), 1u);
     EXPECT_EQ(U32At(image, tree + 8), 2u);
     EXPECT_EQ(U32At(image, tree + 12), sleepSize);
+    // Names carry their computed hashes: the block id "a", the command "sleep" and its one empty
+    // argument's name and value.
+    EXPECT_EQ(U32At(image, kFirstBlock + 12 + 4), 0x0061u);
+    EXPECT_EQ(U32At(image, tree + 12 + 8 + 4), 0x0E3Fu);
+    EXPECT_EQ(U32At(image, tree + 12 + 108 + 4), 1u);
+    EXPECT_EQ(U32At(image, tree + 12 + 108 + 96 + 4), 1u);
 
     const std::vector<SLevelScriptRecord> levels = Read(image);
     const SBlockRecord& block = levels[0].m_Scenes[0].m_Blocks[0];
