@@ -5,46 +5,13 @@
 #include "quest/GroupObject.h"
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
-#include "sound/AudioManager.h"
-#include "sound/SoundDefinitions.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cctype>
 
 namespace mvtest
 {
-
-namespace
-{
-
-const char* const kSounds[] = {"gui_mini_game_completed",
-                               "locations_m23_clinic_roof_binokl_rotate",
-                               "locations_m22_clinic_kitchen_puzzle_button",
-                               "locations_m29_quay_enter_stone_push",
-                               "locations_m06_cabinet_mail_button",
-                               "locations_m24_clinic_loft_piano_1",
-                               "locations_m24_clinic_loft_piano_2",
-                               "locations_m24_clinic_loft_piano_3",
-                               "locations_m24_clinic_loft_piano_4",
-                               "locations_m24_clinic_loft_piano_5",
-                               "locations_m24_clinic_loft_piano_wrong",
-                               "locations_bonus_b05_poker_medium_switch",
-                               "locations_m06_cabinet_casket_button"};
-
-std::string SoundFile(const std::string& sound)
-{
-    return "sounds/" + sound + ".ogg";
-}
-
-} // namespace
-
-mv::sound::CSoundChannel* CRecordingSoundOutput::Acquire(const char* fileName)
-{
-    m_Files.push_back(fileName);
-    return CFakeSoundOutput::Acquire(fileName);
-}
 
 CButtonPuzzleLevel::CButtonPuzzleLevel()
 {
@@ -54,7 +21,6 @@ CButtonPuzzleLevel::CButtonPuzzleLevel()
 CButtonPuzzleLevel::~CButtonPuzzleLevel()
 {
     mv::gui::CCursorManager::Instance().SetLocked(false);
-    mv::sound::CAudioManager::DestroyInstance();
     mv::misc::anim::ClipsLoader::Instance().FreeData();
 }
 
@@ -63,16 +29,6 @@ bool CButtonPuzzleLevel::Start(const std::string& objects, const std::string& na
 {
     if (!m_Screen.Start(1366))
         return false;
-    std::string types = "<?xml version=\"1.0\"?>\n<sounds><sound_group>\n";
-    for (const char* sound : kSounds)
-    {
-        types += "<sound id=\"" + std::string(sound) + "\" file=\"" + SoundFile(sound) + "\"/>\n";
-        m_Files.Add(SoundFile(sound), "data");
-    }
-    types += "</sound_group></sounds>\n";
-    mv::sound::CSoundDefinitions definitions;
-    EXPECT_TRUE(definitions.ParseXml(types.c_str(), uint32_t(types.size())));
-    mv::sound::CAudioManager::Instance().LoadSoundTypes(definitions);
     for (size_t i = 0; i < m_Clips.size(); ++i)
         m_Screen.Folder().Dir().Write("clips/clip" + std::to_string(100 + i) + ".xml",
                                       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" + m_Clips[i] + "\n");
@@ -84,7 +40,8 @@ bool CButtonPuzzleLevel::Start(const std::string& objects, const std::string& na
                                 CMinigameQuestLevel::MinigameBlock("p1", name, arguments) +
                                 "</scripts></scene_content>\n"
                                 "<scene_content guid=\"s2\"><objects/><scripts/></scene_content>\n";
-    EXPECT_TRUE(m_Level.Build(scenes, content));
+    if (!m_Level.Build(scenes, content))
+        return false;
     m_Level.Show("room");
     m_Level.Frame();
     Draw();
@@ -122,11 +79,6 @@ bool CButtonPuzzleLevel::Hidden(const char* id) const
     qe::CSceneObject* object = Object(id);
     EXPECT_NE(object, nullptr) << id;
     return object && object->HasFlags(qe::kObjectHidden);
-}
-
-int CButtonPuzzleLevel::Plays(const std::string& sound) const
-{
-    return int(std::count(m_Output.m_Files.begin(), m_Output.m_Files.end(), SoundFile(sound)));
 }
 
 int CButtonPuzzleLevel::Cursor() const

@@ -3,8 +3,6 @@
 #include "core/Point.h"
 #include "tests/game/MinigameGlScreen.h"
 #include "tests/game/MinigameQuestLevel.h"
-#include "tests/support/FakeSoundOutput.h"
-#include "tests/support/SoundFiles.h"
 
 #include <string>
 #include <utility>
@@ -17,16 +15,6 @@ class CSceneObject;
 
 namespace mvtest
 {
-
-// A sound output that remembers the file of every sound asked of it, in order.
-class CRecordingSoundOutput : public CFakeSoundOutput
-{
-public:
-    CRecordingSoundOutput() : CFakeSoundOutput(64) {}
-    mv::sound::CSoundChannel* Acquire(const char* fileName) override;
-
-    std::vector<std::string> m_Files;
-};
 
 // One puzzle of presses and timed flips in a room of the tests' own: the GL screen with its art
 // (the opaque square texture "square"), the room's objects, clips from the clip library, the
@@ -56,9 +44,9 @@ public:
     // A child of a group as "group/child".
     qe::CSceneObject* Object(const char* id) const;
     bool Hidden(const char* id) const;
-    // How often the sound was asked for since the start or the last ClearSounds.
-    int Plays(const std::string& sound) const;
-    void ClearSounds() { m_Output.m_Files.clear(); }
+    // How often the puzzle played the sound since the start or the last ClearSounds.
+    int Plays(const std::string& sound) { return Host().CountSound(sound); }
+    void ClearSounds() { Host().m_Sounds.clear(); }
     // The live minigame of the room as its class; null once it is gone.
     template <typename T> T* Puzzle() { return dynamic_cast<T*>(m_Level.Manager().GetLive(0)); }
     bool Gone() { return m_Level.Manager().GetLiveCount() == 0; }
@@ -76,8 +64,6 @@ public:
 
 private:
     CMinigameGlScreen m_Screen;
-    CSoundFiles m_Files;
-    CRecordingSoundOutput m_Output;
     std::vector<std::string> m_Clips;
     CMinigameQuestLevel m_Level;
 };

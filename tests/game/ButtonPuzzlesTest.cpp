@@ -211,6 +211,8 @@ TEST_P(PatternPuzzleTest, APressFlipsItsPartAfterTheDelayAndSwallowsPressesMeanw
         EXPECT_EQ(Shown(part), Case().m_FlipsAtPress ? !before : before) << "at the press";
         EXPECT_EQ(PressPart(part + 1), Case().m_BusyHandled) << "a press while one is pending";
         EXPECT_EQ(m_Room.Plays(Case().m_Sound), 1) << "is swallowed";
+        EXPECT_EQ(m_Room.Press(1366 - 50, 768 - 50), Case().m_BusyHandled) << "the corner box waits too";
+        EXPECT_TRUE(m_Room.Host().m_Said.empty());
         m_Room.Frames(FramesBefore());
         EXPECT_EQ(Shown(part), Case().m_FlipsAtPress ? !before : before) << "just before the delay";
         EXPECT_EQ(PressPart(part + 1), Case().m_BusyHandled) << "still pending";
@@ -236,6 +238,8 @@ TEST_P(PatternPuzzleTest, ThePatternSolvesWithItsOwnSoundAndLaterPressesAreIgnor
     const bool shownBefore = Shown(0);
     EXPECT_EQ(PressPart(0), Case().m_DoneHandled) << "a press after the solve";
     EXPECT_EQ(Shown(0), shownBefore);
+    EXPECT_EQ(m_Room.Press(1366 - 50, 768 - 50), Case().m_DoneHandled) << "the corner box too";
+    EXPECT_TRUE(m_Room.Host().m_Said.empty());
     m_Room.Frame();
     EXPECT_TRUE(m_Room.Gone()) << "the block took the completion";
 }

@@ -104,6 +104,7 @@ TEST_F(PianoLoftTest, TheHudHintIsNeverLockedAndAReturnRestartsTheMelody)
     EXPECT_FALSE(host.m_HintLocked) << "leaving unlocks it";
     EXPECT_EQ(m_Piano->GetHintTarget(""), Key(5)) << "active or not";
     m_Room.Level().Show("room");
+    m_Room.Frame();
     EXPECT_EQ(LitCount(), 0);
     // The key lit before the return has no note left to check.
     WaitLit();

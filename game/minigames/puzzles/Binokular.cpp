@@ -6,12 +6,8 @@
 #include "graphics/CursorManager.h"
 #include "quest/AreaObject.h"
 #include "quest/ClipObject.h"
-#include "quest/Level.h"
-#include "quest/Scene.h"
 #include "quest/StateBuffer.h"
 #include "quest/StateReader.h"
-
-#include <string>
 
 namespace game
 {
@@ -48,32 +44,29 @@ void SeekClip(qe::CClipObject* clip, int ms)
 
 } // namespace
 
-CBinokular::CBinokular() : CPuzzleMinigame(kPlainFrame, false) {}
+CBinokular::CBinokular() : CPuzzleMinigame({.frame = kPlainFrame, .completionSound = kSoundAtSolve}) {}
 
 void CBinokular::Init()
 {
     ReadCommonArguments();
-    qe::CScene* scene = GetScene();
-    if (!scene)
-        return;
-    m_LookArea = scene->GetArea("area_take_a_look");
-    m_LeftArea = scene->GetArea("area_turning_left");
-    m_RightArea = scene->GetArea("area_turning_right");
-    m_RollClips[0] = scene->GetClip("anim_roll_left");
-    m_RollClips[1] = scene->GetClip("anim_roll_right");
-    m_NumberClips[0] = scene->GetClip("numbers_1");
-    m_NumberClips[1] = scene->GetClip("numbers_2");
-    m_Background = scene->GetClip("anim_back_move");
+    m_LookArea = GetArea("area_take_a_look");
+    m_LeftArea = GetArea("area_turning_left");
+    m_RightArea = GetArea("area_turning_right");
+    m_RollClips[0] = GetClip("anim_roll_left");
+    m_RollClips[1] = GetClip("anim_roll_right");
+    m_NumberClips[0] = GetClip("numbers_1");
+    m_NumberClips[1] = GetClip("numbers_2");
+    m_Background = GetClip("anim_back_move");
     for (int i = 0; i < kSights; ++i)
-        m_Sights[i] = scene->GetClip(("view" + std::to_string(i + 1)).c_str());
+        m_Sights[i] = GetClip("view", i + 1);
     HideSights();
     m_Digits[0] = 7;
     m_Digits[1] = 2;
 }
 
-qe::CSceneObject* CBinokular::GetHintTarget(const char*)
+qe::CSceneObject* CBinokular::GetHintFallback() const
 {
-    return IsActive() ? m_HintObject : m_RollClips[0];
+    return m_RollClips[0];
 }
 
 void CBinokular::HideSights()
@@ -103,7 +96,7 @@ void CBinokular::UpdatePuzzle()
 {
     if (!m_PositionsApplied)
         ApplyPositions();
-    if (m_State == kRolling || m_State == kLookAsked)
+    if (IsBusy())
     {
         m_Timer.AddFrameTime();
         if (m_State == kLookAsked)
@@ -111,7 +104,7 @@ void CBinokular::UpdatePuzzle()
         else
             Roll();
     }
-    if (!IsSolved() && (m_State == kIdle || m_State == kLooking))
+    if (!IsSolved() && !IsBusy())
         UpdateCursor();
 }
 
@@ -159,10 +152,9 @@ void CBinokular::Look()
     if (m_Discoveries == before)
         return;
     // A discovery is kept at once: the level's snapshot goes into the next save.
-    if (GetScene() && GetScene()->GetLevel())
-        GetScene()->GetLevel()->StoreState();
+    StoreLevelState();
     if (m_Discoveries == kAllDiscoveries)
-        Solve();
+        FinishPuzzle();
 }
 
 void CBinokular::Roll()
@@ -200,7 +192,7 @@ void CBinokular::UpdateCursor()
     if (m_MouseMoved)
     {
         m_MouseMoved = false;
-        const mv::core::CPoint scenePoint = ToScene(m_Mouse);
+        const mv::core::CPoint scenePoint = ToScene(GetMouse());
         bool over = false;
         for (qe::CAreaObject* area : {m_LookArea, m_LeftArea, m_RightArea})
             over = over || (area && area->HitTest(scenePoint));
@@ -211,8 +203,6 @@ void CBinokular::UpdateCursor()
 
 bool CBinokular::OnPress(const mv::core::CPoint& point)
 {
-    if (m_State == kRolling || m_State == kLookAsked)
-        return true;
     if (m_State == kLooking)
     {
         m_State = kIdle;
@@ -252,9 +242,8 @@ void CBinokular::StartRoll(bool left)
     PlaySound(kRollSound);
 }
 
-bool CBinokular::OnHover(const mv::core::CPoint& point)
+bool CBinokular::OnHover(const mv::core::CPoint&)
 {
-    m_Mouse = point;
     m_MouseMoved = true;
     return true;
 }

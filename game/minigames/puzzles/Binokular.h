@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/Point.h"
 #include "game/minigames/PuzzleMinigame.h"
 #include "game/minigames/puzzles/DelayedToggle.h"
 
@@ -25,7 +24,6 @@ public:
     CBinokular();
 
     void Init() override;
-    qe::CSceneObject* GetHintTarget(const char* item) override;
     void Save(qe::CStateBuffer& buffer) override;
     bool Load(qe::CStateReader& reader) override;
 
@@ -37,8 +35,10 @@ public:
 
 protected:
     void UpdatePuzzle() override;
+    bool IsBusy() const override { return m_State == kRolling || m_State == kLookAsked; }
     bool OnPress(const mv::core::CPoint& point) override;
     bool OnHover(const mv::core::CPoint& point) override;
+    qe::CSceneObject* GetHintFallback() const override;
 
 private:
     enum EState
@@ -60,7 +60,6 @@ private:
     void SeekBackground();
 
     EState m_State = kIdle;
-    mv::core::CPoint m_Mouse;
     bool m_MouseMoved = true;
     bool m_PositionsApplied = false;
     int m_Cursor = 100;

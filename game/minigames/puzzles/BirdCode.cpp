@@ -8,7 +8,8 @@ namespace game
 {
 
 BirdCode::BirdCode()
-    : CPuzzleMinigame(kPlainFrame, false), m_Code({false, false, false, false, true, false, true, true})
+    : CPuzzleMinigame({.frame = kPlainFrame, .completionSound = kSoundNever}),
+      m_Code({false, false, false, false, true, false, true, true})
 {
 }
 
@@ -19,38 +20,25 @@ void BirdCode::Init()
         m_Buttons.Add(GetImage(std::to_string(i).c_str()));
 }
 
-qe::CSceneObject* BirdCode::GetHintTarget(const char*)
-{
-    return IsActive() ? m_HintObject : m_Buttons.Get(0);
-}
-
 void BirdCode::UpdatePuzzle()
 {
     if (!m_Settle.IsPending())
     {
-        m_Buttons.ShowHandOver(ToScene(m_Mouse));
+        m_Buttons.ShowHandOver(ToScene(GetMouse()));
         return;
     }
     if (m_Settle.Advance() && m_Code.Matches(m_Buttons.GetAll()))
-        Solve();
+        FinishPuzzle();
 }
 
 bool BirdCode::OnPress(const mv::core::CPoint& point)
 {
-    if (m_Settle.IsPending())
-        return true;
     const int button = m_Buttons.FirstHit(ToScene(point));
     if (button < 0)
         return false;
     m_Settle.Start(button);
     CFlagPattern::ToggleHidden(*m_Buttons.Get(button));
     PlaySound("locations_m22_clinic_kitchen_puzzle_button");
-    return true;
-}
-
-bool BirdCode::OnHover(const mv::core::CPoint& point)
-{
-    m_Mouse = point;
     return true;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/Point.h"
 #include "game/minigames/PuzzleMinigame.h"
 #include "game/minigames/puzzles/DelayedToggle.h"
 #include "game/minigames/puzzles/FlagPattern.h"
@@ -17,18 +16,17 @@ public:
     BirdCode();
 
     void Init() override;
-    qe::CSceneObject* GetHintTarget(const char* item) override;
 
     static constexpr int kButtons = 8;
     static constexpr int kSettleMs = 200;
 
 protected:
     void UpdatePuzzle() override;
+    bool IsBusy() const override { return m_Settle.IsPending(); }
     bool OnPress(const mv::core::CPoint& point) override;
-    bool OnHover(const mv::core::CPoint& point) override;
+    qe::CSceneObject* GetHintFallback() const override { return m_Buttons.Get(0); }
 
 private:
-    mv::core::CPoint m_Mouse;
     CNumberedObjects m_Buttons;
     CFlagPattern m_Code;
     CDelayedToggle m_Settle{kSettleMs, false};

@@ -6,7 +6,8 @@ namespace game
 {
 
 CBlockPressingMinigame::CBlockPressingMinigame()
-    : CPuzzleMinigame(kPlainFrame, false), m_Code({true, false, true, true, false, false, true, false, false})
+    : CPuzzleMinigame({.frame = kPlainFrame, .completionSound = kSoundNever, .busyPressHandled = false}),
+      m_Code({true, false, true, true, false, false, true, false, false})
 {
 }
 
@@ -17,14 +18,9 @@ void CBlockPressingMinigame::Init()
         m_Blocks.Add(GetImage("pressed_", i));
 }
 
-qe::CSceneObject* CBlockPressingMinigame::GetHintTarget(const char*)
-{
-    return IsActive() ? m_HintObject : m_Blocks.Get(0);
-}
-
 void CBlockPressingMinigame::UpdatePuzzle()
 {
-    m_Blocks.ShowHandOver(ToScene(m_Mouse));
+    m_Blocks.ShowHandOver(ToScene(GetMouse()));
 }
 
 bool CBlockPressingMinigame::OnPress(const mv::core::CPoint& point)
@@ -35,13 +31,7 @@ bool CBlockPressingMinigame::OnPress(const mv::core::CPoint& point)
     PlaySound("locations_m29_quay_enter_stone_push");
     CFlagPattern::ToggleHidden(*m_Blocks.Get(block));
     if (m_Code.Matches(m_Blocks.GetAll()))
-        Solve();
-    return false;
-}
-
-bool CBlockPressingMinigame::OnHover(const mv::core::CPoint& point)
-{
-    m_Mouse = point;
+        FinishPuzzle();
     return false;
 }
 

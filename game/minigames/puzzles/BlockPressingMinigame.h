@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/Point.h"
 #include "game/minigames/PuzzleMinigame.h"
 #include "game/minigames/puzzles/FlagPattern.h"
 #include "game/minigames/puzzles/NumberedObjects.h"
@@ -17,20 +16,20 @@ public:
     CBlockPressingMinigame();
 
     void Init() override;
-    qe::CSceneObject* GetHintTarget(const char* item) override;
 
     static constexpr int kBlocks = 9;
 
 protected:
     void UpdatePuzzle() override;
     bool OnPress(const mv::core::CPoint& point) override;
-    bool OnHover(const mv::core::CPoint& point) override;
+    // Moves are passed on too.
+    bool OnHover(const mv::core::CPoint&) override { return false; }
+    qe::CSceneObject* GetHintFallback() const override { return m_Blocks.Get(0); }
 
 private:
     CNumberedObjects m_Blocks;
     // A pushed block shows its pressed image: blocks 1, 3, 4 and 7 must stay hidden.
     CFlagPattern m_Code;
-    mv::core::CPoint m_Mouse;
 };
 
 } // namespace game

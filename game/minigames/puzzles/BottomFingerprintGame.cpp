@@ -34,7 +34,10 @@ void PrepareGroup(qe::CGroupObject* group, const char* childPrefix, uint16_t chi
 
 } // namespace
 
-CBottomFingerprintGame::CBottomFingerprintGame() : CPuzzleMinigame(kPlainFrame, false) {}
+CBottomFingerprintGame::CBottomFingerprintGame()
+    : CPuzzleMinigame({.frame = kBareFrame, .completionSound = kSoundAtOwnFinish})
+{
+}
 
 void CBottomFingerprintGame::Init()
 {
@@ -48,16 +51,11 @@ void CBottomFingerprintGame::Init()
     PrepareGroup(scene->GetGroup("buttons_down"), "down", qe::kObjectDisabled | qe::kObjectHidden, m_Pressed);
 }
 
-qe::CSceneObject* CBottomFingerprintGame::GetHintTarget(const char*)
-{
-    return IsActive() ? m_HintObject : m_Pressed.Get(0);
-}
-
 void CBottomFingerprintGame::UpdatePuzzle()
 {
     if (!m_Flip.IsPending())
     {
-        m_Areas.ShowHandOver(ToScene(m_Mouse));
+        m_Areas.ShowHandOver(ToScene(GetMouse()));
         return;
     }
     if (!m_Flip.Advance())
@@ -68,8 +66,7 @@ void CBottomFingerprintGame::UpdatePuzzle()
         if (m_States[i] != kGoal[i])
             return;
     }
-    PlaySound("gui_mini_game_completed");
-    Solve();
+    FinishPuzzle();
 }
 
 void CBottomFingerprintGame::Flip(int button)
@@ -87,22 +84,14 @@ void CBottomFingerprintGame::Flip(int button)
 
 bool CBottomFingerprintGame::OnPress(const mv::core::CPoint& point)
 {
-    if (m_Flip.IsPending())
-        return true;
-    // The press is where the button is, even when no move came before it.
-    m_Mouse = point;
-    const int button = m_Areas.FirstHit(ToScene(m_Mouse));
+    // The press's own point, not the last move's: a press with no move before it still finds its
+    // button.
+    const int button = m_Areas.FirstHit(ToScene(point));
     if (button < 0)
         return false;
     m_Flip.Start(button);
     PlaySound("locations_m06_cabinet_casket_button");
     return false;
-}
-
-bool CBottomFingerprintGame::OnHover(const mv::core::CPoint& point)
-{
-    m_Mouse = point;
-    return true;
 }
 
 } // namespace game

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/Point.h"
 #include "game/minigames/PuzzleMinigame.h"
 #include "game/minigames/puzzles/DelayedToggle.h"
 #include "game/minigames/puzzles/NumberedObjects.h"
@@ -17,7 +16,6 @@ public:
     CBottomFingerprintGame();
 
     void Init() override;
-    qe::CSceneObject* GetHintTarget(const char* item) override;
 
     bool IsPressed(int button) const { return m_States[button] != 0; }
 
@@ -26,13 +24,13 @@ public:
 
 protected:
     void UpdatePuzzle() override;
+    bool IsBusy() const override { return m_Flip.IsPending(); }
     bool OnPress(const mv::core::CPoint& point) override;
-    bool OnHover(const mv::core::CPoint& point) override;
+    qe::CSceneObject* GetHintFallback() const override { return m_Pressed.Get(0); }
 
 private:
     void Flip(int button);
 
-    mv::core::CPoint m_Mouse;
     CNumberedObjects m_Raised;
     CNumberedObjects m_Pressed;
     CNumberedObjects m_Areas;

@@ -13,7 +13,8 @@ namespace game
 {
 
 CClinicCodeDoor::CClinicCodeDoor()
-    : CPuzzleMinigame(kPlainFrame, false), m_Code(std::vector<bool>(kKeys, false))
+    : CPuzzleMinigame({.frame = kPlainFrame, .completionSound = kSoundNever}),
+      m_Code(std::vector<bool>(kKeys, false))
 {
 }
 
@@ -50,18 +51,13 @@ void CClinicCodeDoor::ReadCode()
         });
 }
 
-qe::CSceneObject* CClinicCodeDoor::GetHintTarget(const char*)
-{
-    return IsActive() ? m_HintObject : m_Keys.Get(0);
-}
-
 void CClinicCodeDoor::UpdatePuzzle()
 {
     if (m_MouseMoved)
     {
         m_MouseMoved = false;
-        m_Cursor = m_Keys.FirstHit(ToScene(m_Mouse)) >= 0 ? CNumberedObjects::kHandCursor
-                                                          : CNumberedObjects::kPointerCursor;
+        m_Cursor = m_Keys.FirstHit(ToScene(GetMouse())) >= 0 ? CNumberedObjects::kHandCursor
+                                                             : CNumberedObjects::kPointerCursor;
     }
     mv::gui::CCursorManager::Instance().SetCursor(m_Cursor);
 }
@@ -78,13 +74,12 @@ bool CClinicCodeDoor::OnPress(const mv::core::CPoint& point)
         key->SetFlags(qe::kObjectHidden);
     PlaySound("locations_m06_cabinet_mail_button");
     if (m_Code.Matches(m_Keys.GetAll()))
-        Solve();
+        FinishPuzzle();
     return true;
 }
 
-bool CClinicCodeDoor::OnHover(const mv::core::CPoint& point)
+bool CClinicCodeDoor::OnHover(const mv::core::CPoint&)
 {
-    m_Mouse = point;
     m_MouseMoved = true;
     return true;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/Point.h"
 #include "game/minigames/PuzzleMinigame.h"
 #include "game/minigames/puzzles/FlagPattern.h"
 #include "game/minigames/puzzles/NumberedObjects.h"
@@ -17,7 +16,6 @@ public:
     CClinicCodeDoor();
 
     void Init() override;
-    qe::CSceneObject* GetHintTarget(const char* item) override;
 
     static constexpr int kKeys = 10;
 
@@ -25,11 +23,11 @@ protected:
     void UpdatePuzzle() override;
     bool OnPress(const mv::core::CPoint& point) override;
     bool OnHover(const mv::core::CPoint& point) override;
+    qe::CSceneObject* GetHintFallback() const override { return m_Keys.Get(0); }
 
 private:
     void ReadCode();
 
-    mv::core::CPoint m_Mouse;
     bool m_MouseMoved = true;
     int m_Cursor = CNumberedObjects::kPointerCursor;
     CNumberedObjects m_Keys;

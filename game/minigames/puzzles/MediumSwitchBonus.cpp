@@ -7,7 +7,8 @@ namespace game
 {
 
 MediumSwitchBonus::MediumSwitchBonus()
-    : CPuzzleMinigame(kPlainFrame, false), m_Code({false, true, true, false, true})
+    : CPuzzleMinigame({.frame = kPlainFrame, .completionSound = kSoundNever}),
+      m_Code({false, true, true, false, true})
 {
 }
 
@@ -20,41 +21,28 @@ void MediumSwitchBonus::Init()
         m_Switches.Add(GetImage("switch_", i));
 }
 
-qe::CSceneObject* MediumSwitchBonus::GetHintTarget(const char*)
-{
-    return IsActive() ? m_HintObject : m_Switches.Get(0);
-}
-
 void MediumSwitchBonus::UpdatePuzzle()
 {
     if (!m_Flip.IsPending())
     {
-        m_Switches.ShowHandOver(ToScene(m_Mouse));
+        m_Switches.ShowHandOver(ToScene(GetMouse()));
         return;
     }
     if (!m_Flip.Advance())
         return;
     CFlagPattern::ToggleHidden(*m_Switches.Get(m_Flip.GetIndex()));
     if (m_Code.Matches(m_Switches.GetAll()))
-        Solve();
+        FinishPuzzle();
 }
 
 bool MediumSwitchBonus::OnPress(const mv::core::CPoint& point)
 {
-    if (m_Flip.IsPending())
-        return true;
     const int hit = m_Switches.FirstHit(ToScene(point));
     if (hit < 0)
         return false;
     m_Flip.Start(hit);
     PlaySound("locations_bonus_b05_poker_medium_switch");
     return false;
-}
-
-bool MediumSwitchBonus::OnHover(const mv::core::CPoint& point)
-{
-    m_Mouse = point;
-    return true;
 }
 
 } // namespace game

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/Point.h"
 #include "game/minigames/PuzzleMinigame.h"
 #include "game/minigames/puzzles/DelayedToggle.h"
 #include "game/minigames/puzzles/FlagPattern.h"
@@ -17,18 +16,17 @@ public:
     MediumSwitchBonus();
 
     void Init() override;
-    qe::CSceneObject* GetHintTarget(const char* item) override;
 
     static constexpr int kSwitches = 5;
     static constexpr int kFlipMs = 200;
 
 protected:
     void UpdatePuzzle() override;
+    bool IsBusy() const override { return m_Flip.IsPending(); }
     bool OnPress(const mv::core::CPoint& point) override;
-    bool OnHover(const mv::core::CPoint& point) override;
+    qe::CSceneObject* GetHintFallback() const override { return m_Switches.Get(0); }
 
 private:
-    mv::core::CPoint m_Mouse;
     CDelayedToggle m_Flip{kFlipMs, true};
     CNumberedObjects m_Switches;
     CFlagPattern m_Code;

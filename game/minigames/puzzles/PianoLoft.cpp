@@ -15,7 +15,7 @@ namespace
 constexpr int kMelody[CPianoLoft::kKeys] = {2, 4, 0, 1, 3};
 } // namespace
 
-CPianoLoft::CPianoLoft() : CPuzzleMinigame(kPlainFrame, false) {}
+CPianoLoft::CPianoLoft() : CPuzzleMinigame({.frame = kBareFrame, .completionSound = kSoundNever}) {}
 
 void CPianoLoft::Init()
 {
@@ -80,7 +80,7 @@ void CPianoLoft::UpdatePuzzle()
     if (m_MouseMoved)
     {
         m_MouseMoved = false;
-        m_Cursor = m_Keys.FirstHit(ToScene(m_Mouse), &CFlagPattern::IsHidden) >= 0
+        m_Cursor = m_Keys.FirstHit(ToScene(GetMouse()), &CFlagPattern::IsHidden) >= 0
                        ? CNumberedObjects::kHandCursor
                        : CNumberedObjects::kPointerCursor;
     }
@@ -105,13 +105,11 @@ void CPianoLoft::TestLastNote()
         return;
     }
     if (m_NotesPlayed == kKeys)
-        Solve();
+        FinishPuzzle();
 }
 
 bool CPianoLoft::OnPress(const mv::core::CPoint& point)
 {
-    if (m_State != kWaiting)
-        return true;
     const int key = m_Keys.FirstHit(ToScene(point), &CFlagPattern::IsHidden);
     if (key < 0 || m_NotesPlayed >= kKeys)
         return false;
@@ -123,9 +121,8 @@ bool CPianoLoft::OnPress(const mv::core::CPoint& point)
     return true;
 }
 
-bool CPianoLoft::OnHover(const mv::core::CPoint& point)
+bool CPianoLoft::OnHover(const mv::core::CPoint&)
 {
-    m_Mouse = point;
     m_MouseMoved = true;
     return true;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/Point.h"
 #include "game/minigames/PuzzleMinigame.h"
 #include "game/minigames/puzzles/DelayedToggle.h"
 #include "game/minigames/puzzles/FlagPattern.h"
@@ -31,6 +30,7 @@ protected:
     void OnDeactivate() override;
     void OnSolved() override;
     void UpdatePuzzle() override;
+    bool IsBusy() const override { return m_State != kWaiting; }
     bool OnPress(const mv::core::CPoint& point) override;
     bool OnHover(const mv::core::CPoint& point) override;
 
@@ -46,7 +46,6 @@ private:
     void TestLastNote();
 
     EState m_State = kWaiting;
-    mv::core::CPoint m_Mouse;
     bool m_MouseMoved = true;
     int m_Cursor = CNumberedObjects::kPointerCursor;
     // The lit keys: hidden while unlit.
