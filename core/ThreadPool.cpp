@@ -1,9 +1,9 @@
 #include "core/ThreadPool.h"
 
-#include "core/SystemInfo.h"
 #include "core/CriticalSection.h"
 #include "core/Event.h"
 #include "core/Log.h"
+#include "core/SystemInfo.h"
 #include "core/Thread.h"
 
 #include <algorithm>
@@ -21,7 +21,6 @@ CThreadPool* s_Instance = nullptr;
 
 // How long an idle worker sleeps before it looks at the queue and its stop flag again.
 constexpr uint32_t IdleWaitMs = 50;
-
 
 } // namespace
 
@@ -44,7 +43,8 @@ CThreadPool* CThreadPool::Instance()
 
 CThreadPool::CThreadPool()
     : m_QueueLock(std::make_unique<CCriticalSection>()), m_WorkerLock(std::make_unique<CCriticalSection>()),
-      m_WorkEvent(std::make_unique<CEvent>()), m_WorkerCount(static_cast<int32_t>(mv::core::GetProcessorCount()))
+      m_WorkEvent(std::make_unique<CEvent>()),
+      m_WorkerCount(static_cast<int32_t>(mv::core::GetProcessorCount()))
 {
 }
 
@@ -121,13 +121,7 @@ bool CThreadPool::Cancel(int32_t id)
 {
     if (!EnterBoth())
         return false;
-    const auto queued =
-        std::find_if(m_Queue.begin(), m_Queue.end(), [id](const SEntry& e) { return e.m_Id == id; });
-    if (queued != m_Queue.end())
-    {
-        m_Queue.erase(queued);
-    }
-    else
+    if (!TakeBackLocked(id))
     {
         const auto running = std::find_if(m_Workers.begin(), m_Workers.end(),
                                           [id](const auto& w) { return w->m_TaskId == id; });
@@ -135,6 +129,14 @@ bool CThreadPool::Cancel(int32_t id)
             (*running)->m_Cancel = true;
     }
     return LeaveBoth();
+}
+
+bool CThreadPool::TakeBack(int32_t id)
+{
+    if (!m_QueueLock->Enter())
+        return false;
+    const bool taken = TakeBackLocked(id);
+    return m_QueueLock->Leave() && taken;
 }
 
 bool CThreadPool::Wait(int32_t id)
@@ -266,6 +268,16 @@ bool CThreadPool::PushLocked(const SEntry& entry)
     if (m_Queue.size() >= MaxQueued)
         return false;
     m_Queue.push_back(entry);
+    return true;
+}
+
+bool CThreadPool::TakeBackLocked(int32_t id)
+{
+    const auto queued =
+        std::find_if(m_Queue.begin(), m_Queue.end(), [id](const SEntry& e) { return e.m_Id == id; });
+    if (queued == m_Queue.end())
+        return false;
+    m_Queue.erase(queued);
     return true;
 }
 

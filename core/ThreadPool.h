@@ -75,6 +75,9 @@ public:
     // Takes a queued task off the queue, or asks the worker running it to abort; a running task
     // that was cancelled is not queued again whatever it answers. False only when a lock fails.
     bool Cancel(int32_t id);
+    // Takes the task off the queue when no worker has started it yet; true when it did, and the
+    // caller may then run the task's work itself.
+    bool TakeBack(int32_t id);
     // Returns true once the task is neither queued nor running, false when a lock fails.
     bool Wait(int32_t id);
     static bool IsAbortRequested(const CWorker& worker);
@@ -98,6 +101,7 @@ private:
     void EnterQueueOrAbort();
     void LeaveQueueOrAbort();
     bool PushLocked(const SEntry& entry);
+    bool TakeBackLocked(int32_t id);
     bool EnterBoth();
     bool LeaveBoth();
     bool AddWorkerLocked(uint32_t index);

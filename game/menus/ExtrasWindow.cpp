@@ -498,7 +498,9 @@ void CExtrasWindow::StartSecretChapter()
     boost::intrusive_ptr<CGameWindow> window(new CGameWindow());
     if (!window->StartGame(true, kSecretChapter, 0))
     {
-        ShowLoadFailure(window);
+        // Broken game data was reported by the window; the player's save is not at fault.
+        if (CGameWindow::HasGameData())
+            ShowLoadFailure(window);
         return;
     }
     mv::core::CApplication::GetInstance()->SetRootWindow(window);

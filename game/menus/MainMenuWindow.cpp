@@ -524,7 +524,9 @@ void CMainMenuWindow::StartGame(bool otherChapter, uint8_t which, uint32_t third
         mv::core::CApplication::GetInstance()->SetRootWindow(window);
         return;
     }
-    ShowLoadFailure(window);
+    // Broken game data was reported by the window; the player's save is not at fault.
+    if (CGameWindow::HasGameData())
+        ShowLoadFailure(window);
 }
 
 // Neither the save nor its backup could be read: the player is told (the message names the player

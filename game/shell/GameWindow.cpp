@@ -24,6 +24,7 @@
 #include "gui/Widget.h"
 #include "quest/Level.h"
 #include "quest/QuestRecords.h"
+#include "quest/QuestScripts.h"
 #include "quest/QuestStructure.h"
 #include "quest/Scene.h"
 #include "quest/StateBuffer.h"
@@ -163,8 +164,21 @@ void CGameWindow::PlaceSkipTutorialButton()
 
 // --- Starting and chaining levels ---
 
+bool CGameWindow::HasGameData()
+{
+    return qe::CQuestStructure::Instance().GetLevelCount() > 0 &&
+           qe::CQuestScripts::Instance().GetLevelCount() > 0;
+}
+
 bool CGameWindow::StartGame(bool otherChapter, uint8_t which, uint32_t)
 {
+    if (!HasGameData())
+    {
+        mv::diag::ShowMessageBoxF(
+            "Error", "The game's data is damaged ('%s' or '%s' cannot be used). Please reinstall the game.",
+            qe::CQuestStructure::kDumpFile, qe::CQuestScripts::kDumpFile);
+        return false;
+    }
     m_GameMode = !otherChapter ? ModeStory : which > 0 ? ModeExtra : ModeBonus;
     const int result = LoadSavedGame();
     if (result == 2)

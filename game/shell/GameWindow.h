@@ -68,6 +68,9 @@ public:
     // Game mode 0, or 3 for the other chapter's extra level (which above 0), else 2; then the
     // mode's save, its backup or a new game. False when the game cannot start.
     bool StartGame(bool otherChapter, uint8_t which, uint32_t unused);
+    // The quest's levels and scripts are loaded. Without them no game can start; that is broken
+    // game data, which StartGame reports itself, touching no save and no profile.
+    static bool HasGameData();
     bool StartNewGame();
     bool StartFirstLevel();
     bool StartLevelByIndex(int index);

@@ -6,9 +6,7 @@
 namespace mv::graphics
 {
 
-CTheoraOpaqueVideo::CTheoraOpaqueVideo() : m_Part(std::make_unique<CTheoraStreamPart>())
-{
-}
+CTheoraOpaqueVideo::CTheoraOpaqueVideo() : m_Part(std::make_unique<CTheoraStreamPart>()) {}
 
 CTheoraOpaqueVideo::~CTheoraOpaqueVideo()
 {
@@ -40,13 +38,12 @@ void CTheoraOpaqueVideo::ClearParts()
 
 void CTheoraOpaqueVideo::ConvertFrame()
 {
-    yuv_buffer yuv;
-    if (!m_Part->TakeFrame(yuv) || uint32_t(yuv.y_width) != m_Part->GetLumaWidth() ||
-        uint32_t(yuv.y_height) != m_Part->GetLumaHeight())
+    STheoraPicture picture;
+    if (!m_Part->TakePicture(picture))
         return;
-    uint8_t* frame = FrameOf(uint32_t(yuv.y_width), uint32_t(yuv.y_height), 0xFF);
-    CYuvConverter::Convert(frame, uint32_t(yuv.y_width), uint32_t(yuv.y_height), yuv.y_stride, yuv.uv_stride,
-                           yuv.uv_stride, yuv.y, yuv.u, yuv.v);
+    uint8_t* frame = FrameOf(picture.width, picture.height, 0xFF);
+    CYuvConverter::Convert(frame, picture.width, picture.height, picture.yStride, picture.uvStride,
+                           picture.uvStride, picture.y, picture.u, picture.v);
 }
 
 bool CTheoraOpaqueVideo::DecodeToClock()

@@ -88,14 +88,24 @@ bool CTheoraStreamPart::Parse(const char* name)
         Clear();
         return false;
     }
-    if (m_Info.width == 0 || m_Info.height == 0 || m_Info.width > kLargestSide || m_Info.height > kLargestSide)
+    if (!HasSoundSize())
     {
-        core::CLog::Instance().Write("video", 2, "Theora frame size %ux%u of %s refused", m_Info.width,
-                                     m_Info.height, name);
+        core::CLog::Instance().Write(
+            "video", 2, "Theora frame size %ux%u (picture %ux%u at %u,%u) of %s refused", m_Info.width,
+            m_Info.height, m_Info.frame_width, m_Info.frame_height, m_Info.offset_x, m_Info.offset_y, name);
         Clear();
         return false;
     }
     return true;
+}
+
+bool CTheoraStreamPart::HasSoundSize() const
+{
+    const theora_info& info = m_Info;
+    return info.width != 0 && info.height != 0 && info.width <= kLargestSide && info.height <= kLargestSide &&
+           info.frame_width != 0 && info.frame_height != 0 &&
+           uint64_t(info.offset_x) + info.frame_width <= info.width &&
+           uint64_t(info.offset_y) + info.frame_height <= info.height;
 }
 
 uint32_t CTheoraStreamPart::FeedChunk()
@@ -280,9 +290,24 @@ bool CTheoraStreamPart::DecodeUpTo(uint32_t ms)
     return decoded;
 }
 
-bool CTheoraStreamPart::TakeFrame(yuv_buffer& frame)
+bool CTheoraStreamPart::TakePicture(STheoraPicture& picture)
 {
-    return m_DecoderStarted && m_FrameDecoded && theora_decode_YUVout(&m_Decoder, &frame) == 0;
+    yuv_buffer yuv;
+    if (!m_DecoderStarted || !m_FrameDecoded || theora_decode_YUVout(&m_Decoder, &yuv) != 0 ||
+        uint32_t(yuv.y_width) != m_Info.width || uint32_t(yuv.y_height) != m_Info.height)
+        return false;
+    // Offsets count from the top-left; the planes start at the top row, whatever their stride's sign.
+    // An odd offset (which the format advises against) leaves the chroma half a sample off.
+    const ptrdiff_t x = m_Info.offset_x;
+    const ptrdiff_t y = m_Info.offset_y;
+    picture.width = m_Info.frame_width;
+    picture.height = m_Info.frame_height;
+    picture.yStride = yuv.y_stride;
+    picture.uvStride = yuv.uv_stride;
+    picture.y = yuv.y + y * yuv.y_stride + x;
+    picture.u = yuv.u + (y / 2) * yuv.uv_stride + x / 2;
+    picture.v = yuv.v + (y / 2) * yuv.uv_stride + x / 2;
+    return true;
 }
 
 void CTheoraStreamPart::Clear()

@@ -8,6 +8,19 @@
 namespace mv::graphics
 {
 
+// The shown part of a decoded Theora frame (the coded frame is padded to whole 16 x 16 blocks): its
+// size, and its 4:2:0 planes from its top-left pixel. Valid until the next decode.
+struct STheoraPicture
+{
+    uint32_t width = 0;
+    uint32_t height = 0;
+    int32_t yStride = 0;
+    int32_t uvStride = 0;
+    const uint8_t* y = nullptr;
+    const uint8_t* u = nullptr;
+    const uint8_t* v = nullptr;
+};
+
 // One Ogg Theora file of a video: the whole file held in memory and fed to the Ogg sync layer in
 // chunks, the Theora stream found among the file's streams, and libtheora's decoder over it. Main
 // thread only.
@@ -36,8 +49,8 @@ public:
     bool DecodeNextPacket();
     // Decodes while the decoded time is below `ms` and the data lasts; true when any frame was decoded.
     bool DecodeUpTo(uint32_t ms);
-    // The last decoded frame; false when the decoder has none.
-    bool TakeFrame(yuv_buffer& frame);
+    // The picture of the last decoded frame; false when the decoder has none.
+    bool TakePicture(STheoraPicture& picture);
     // Everything held goes back.
     void Clear();
 
@@ -45,12 +58,15 @@ public:
     uint32_t GetDecodedTime() const { return m_DecodedTime; }
     bool IsAtEnd() const { return m_EndOfFile; }
     void ClearEnd() { m_EndOfFile = false; }
-    uint32_t GetLumaWidth() const { return m_Info.width; }
-    uint32_t GetLumaHeight() const { return m_Info.height; }
+    // The picture's size, which the video shows.
+    uint32_t GetWidth() const { return m_Info.frame_width; }
+    uint32_t GetHeight() const { return m_Info.frame_height; }
 
 private:
     uint32_t FeedChunk();
     bool Parse(const char* name);
+    // The coded frame within the limits, and the picture non-empty and inside it.
+    bool HasSoundSize() const;
     bool ParseHeaders();
     bool FindTheoraStream(int& headers);
     uint32_t GranuleMs(ogg_int64_t granule);

@@ -22,7 +22,7 @@ bool CTheoraTranslucentVideo::LoadParts(const char* colorFileName, const char* a
     if (!m_Color->Load(colorFileName) || !m_Alpha->Load(alphaFileName))
         return false;
     // A pair of different sizes could never be combined into one frame.
-    if (m_Color->GetLumaWidth() == m_Alpha->GetLumaWidth() && m_Color->GetLumaHeight() == m_Alpha->GetLumaHeight())
+    if (m_Color->GetWidth() == m_Alpha->GetWidth() && m_Color->GetHeight() == m_Alpha->GetHeight())
         return true;
     core::CLog::Instance().Write("video", 2, "Video \"%s\" and alpha video \"%s\" differ in width or height",
                                  colorFileName, alphaFileName);
@@ -60,15 +60,13 @@ void CTheoraTranslucentVideo::ClearParts()
 
 void CTheoraTranslucentVideo::ConvertPair()
 {
-    yuv_buffer color, alpha;
-    if (!m_Color->TakeFrame(color) || !m_Alpha->TakeFrame(alpha) || color.y_width != alpha.y_width ||
-        color.y_height != alpha.y_height || uint32_t(color.y_width) != m_Color->GetLumaWidth() ||
-        uint32_t(color.y_height) != m_Color->GetLumaHeight())
+    STheoraPicture color, alpha;
+    if (!m_Color->TakePicture(color) || !m_Alpha->TakePicture(alpha) || color.width != alpha.width ||
+        color.height != alpha.height)
         return;
-    uint8_t* frame = FrameOf(uint32_t(color.y_width), uint32_t(color.y_height), 0);
-    CYuvConverter::ConvertWithAlpha(frame, uint32_t(color.y_width), uint32_t(color.y_height), color.y_stride,
-                                    color.uv_stride, color.uv_stride, color.y, color.u, color.v, alpha.y_stride,
-                                    alpha.y);
+    uint8_t* frame = FrameOf(color.width, color.height, 0);
+    CYuvConverter::ConvertWithAlpha(frame, color.width, color.height, color.yStride, color.uvStride,
+                                    color.uvStride, color.y, color.u, color.v, alpha.yStride, alpha.y);
 }
 
 bool CTheoraTranslucentVideo::DecodeToClock()

@@ -7,9 +7,7 @@
 namespace mv::graphics
 {
 
-CTheoraVideo::CTheoraVideo() : m_Surface(std::make_unique<CVideoSurface>())
-{
-}
+CTheoraVideo::CTheoraVideo() : m_Surface(std::make_unique<CVideoSurface>()) {}
 
 CTheoraVideo::~CTheoraVideo() = default;
 
@@ -31,7 +29,7 @@ bool CTheoraVideo::EnsureSurface()
 {
     if (m_Surface->Exists())
         return true;
-    return m_Open && m_Surface->Make(SizePart().GetLumaWidth(), SizePart().GetLumaHeight());
+    return m_Open && m_Surface->Make(SizePart().GetWidth(), SizePart().GetHeight());
 }
 
 void CTheoraVideo::UploadFrame()
@@ -96,12 +94,12 @@ uint32_t CTheoraVideo::GetDuration() const
 
 uint32_t CTheoraVideo::GetWidth() const
 {
-    return m_Surface->Exists() ? m_Surface->GetWidth() : SizePart().GetLumaWidth();
+    return m_Surface->Exists() ? m_Surface->GetWidth() : SizePart().GetWidth();
 }
 
 uint32_t CTheoraVideo::GetHeight() const
 {
-    return m_Surface->Exists() ? m_Surface->GetHeight() : SizePart().GetLumaHeight();
+    return m_Surface->Exists() ? m_Surface->GetHeight() : SizePart().GetHeight();
 }
 
 void CTheoraVideo::SetLooping(bool looping)

@@ -29,6 +29,8 @@ public:
         uint64_t track = 0;
         SWebMBlock block;
         bool hasFrame = false;
+        // From its group's BlockDuration; negative when the file does not say.
+        double lastsMs = -1.0;
     };
 
     explicit CIndexCallback(uint64_t fileLength) : m_FileLength(fileLength) {}
@@ -46,7 +48,8 @@ public:
     webm::Status OnInfo(const webm::ElementMetadata&, const webm::Info& info) override
     {
         m_Scale = info.timecode_scale.value();
-        if (info.duration.is_present())
+        m_HasDuration = info.duration.is_present();
+        if (m_HasDuration)
             m_Duration = info.duration.value();
         return Ok();
     }
@@ -57,6 +60,8 @@ public:
             return Ok();
         m_HasVideo = true;
         m_Track = track.track_number.value();
+        if (track.default_duration.is_present())
+            m_FrameMs = double(track.default_duration.value()) / kNsPerMs;
         if (track.video.is_present())
         {
             m_Width = track.video.value().pixel_width.value();
@@ -81,7 +86,8 @@ public:
         return Ok();
     }
 
-    webm::Status OnBlockBegin(const webm::ElementMetadata&, const webm::Block& block, webm::Action* action) override
+    webm::Status OnBlockBegin(const webm::ElementMetadata&, const webm::Block& block,
+                              webm::Action* action) override
     {
         // A block of a group is a key frame when the group references no other block.
         StartBlock(block, true);
@@ -89,10 +95,21 @@ public:
         return Ok();
     }
 
+    webm::Status OnBlockGroupBegin(const webm::ElementMetadata&, webm::Action* action) override
+    {
+        m_GroupFirst = m_Blocks.size();
+        *action = webm::Action::kRead;
+        return Ok();
+    }
+
     webm::Status OnBlockGroupEnd(const webm::ElementMetadata&, const webm::BlockGroup& group) override
     {
-        if (!m_Blocks.empty() && !group.references.empty())
+        if (m_Blocks.size() == m_GroupFirst)
+            return Ok();
+        if (!group.references.empty())
             m_Blocks.back().block.key = false;
+        if (group.duration.is_present())
+            m_Blocks.back().lastsMs = ScaledMs(double(group.duration.value()));
         return Ok();
     }
 
@@ -112,18 +129,22 @@ public:
     uint64_t Track() const { return m_Track; }
     uint64_t Width() const { return m_Width; }
     uint64_t Height() const { return m_Height; }
-    double DurationMs() const { return m_Duration * double(m_Scale) / kNsPerMs; }
+    bool HasDuration() const { return m_HasDuration; }
+    double DurationMs() const { return ScaledMs(m_Duration); }
+    // The frame duration the track declares; 0 when it does not.
+    double FrameMs() const { return m_FrameMs; }
     uint64_t Scale() const { return m_Scale; }
     const std::vector<SBlock>& Blocks() const { return m_Blocks; }
 
 private:
     static webm::Status Ok() { return webm::Status(webm::Status::kOkCompleted); }
+    double ScaledMs(double ticks) const { return ticks * double(m_Scale) / kNsPerMs; }
 
     void StartBlock(const webm::Block& block, bool key)
     {
         SBlock entry;
         entry.track = block.track_number;
-        const double ms = (double(m_ClusterTime) + double(block.timecode)) * double(m_Scale) / kNsPerMs;
+        const double ms = ScaledMs(double(m_ClusterTime) + double(block.timecode));
         entry.block.time = int64_t(std::clamp(ms, -kLongestMs, kLongestMs));
         entry.block.key = key;
         m_Blocks.push_back(entry);
@@ -131,6 +152,9 @@ private:
 
     uint64_t m_Scale = 1000000;
     double m_Duration = 0.0;
+    bool m_HasDuration = false;
+    double m_FrameMs = 0.0;
+    size_t m_GroupFirst = 0;
     bool m_HasVideo = false;
     uint64_t m_Track = 0;
     uint64_t m_Width = 0;
@@ -139,6 +163,29 @@ private:
     uint64_t m_FileLength = 0;
     std::vector<SBlock> m_Blocks;
 };
+
+// A file without a duration (a streaming muxer cannot go back to write one) lasts to the end of its
+// last block: the block's own duration, else the track's frame duration, else the gap before it.
+double EndOfLastBlock(const std::vector<CIndexCallback::SBlock>& blocks, uint64_t track, double frameMs)
+{
+    double end = 0.0;
+    int64_t latest = 0;
+    int64_t gap = 0;
+    bool any = false;
+    for (const CIndexCallback::SBlock& entry : blocks)
+    {
+        if (entry.track != track || !entry.hasFrame)
+            continue;
+        const int64_t time = entry.block.time;
+        if (any && time > latest)
+            gap = time - latest;
+        latest = any ? std::max(latest, time) : time;
+        any = true;
+        const double lasts = entry.lastsMs >= 0.0 ? entry.lastsMs : frameMs > 0.0 ? frameMs : double(gap);
+        end = std::max(end, double(time) + lasts);
+    }
+    return std::min(end, kLongestMs - 1.0);
+}
 
 } // namespace
 
@@ -149,7 +196,9 @@ bool CWebMIndex::Build(MVMkvReader& reader)
     webm::WebmParser parser;
     if (parser.Feed(&callback, &reader).code != webm::Status::kOkCompleted || !callback.HasVideo())
         return false;
-    const double duration = callback.DurationMs();
+    const double duration = callback.HasDuration()
+                                ? callback.DurationMs()
+                                : EndOfLastBlock(callback.Blocks(), callback.Track(), callback.FrameMs());
     if (!(duration >= 0.0 && duration < kLongestMs) || callback.Width() == 0 || callback.Height() == 0 ||
         callback.Width() > kLargestSide || callback.Height() > kLargestSide)
         return false;

@@ -18,8 +18,9 @@ struct SWebMBlock
     bool key = false;
 };
 
-// What one parsing pass over a WebM file learns: the segment's duration, the first video track's
-// number and frame size, and the blocks of that track in file order.
+// What one parsing pass over a WebM file learns: the segment's duration (without one, the end of
+// the video track's last block), the first video track's number and frame size, and the blocks of
+// that track in file order.
 class CWebMIndex
 {
 public:

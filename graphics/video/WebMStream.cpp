@@ -118,11 +118,27 @@ void CWebMStream::DecodeCurrent()
                                      static_cast<unsigned long long>(block->position));
         return;
     }
-    if (vpx_codec_decode(m_Decoder.get(), m_FrameData.get(), unsigned(block->size), nullptr, 1) != VPX_CODEC_OK)
+    if (!FitsTrack(block->size) || vpx_codec_decode(m_Decoder.get(), m_FrameData.get(), unsigned(block->size),
+                                                    nullptr, 1) != VPX_CODEC_OK)
         return;
     // libvpx hands out a decoded frame only once; it stays valid until the next decode.
     vpx_codec_iter_t iter = nullptr;
     m_Image = vpx_codec_get_frame(m_Decoder.get(), &iter);
+}
+
+bool CWebMStream::FitsTrack(uint64_t size) const
+{
+    // libvpx allocates and clears a key frame's whole size before it finds the frame data short, so
+    // a header claiming a huge picture would cost seconds and a gigabyte for nothing.
+    vpx_codec_stream_info_t info = {};
+    info.sz = sizeof(info);
+    if (vpx_codec_peek_stream_info(vpx_codec_vp8_dx(), m_FrameData.get(), unsigned(size), &info) !=
+            VPX_CODEC_OK ||
+        !info.is_kf || (info.w <= GetWidth() && info.h <= GetHeight()))
+        return true;
+    core::CLog::Instance().Write(kChannel, 2, "WebM key frame of %ux%u refused in a track of %ux%u", info.w,
+                                 info.h, GetWidth(), GetHeight());
+    return false;
 }
 
 void CWebMStream::DecodeNext()
@@ -184,7 +200,8 @@ void CWebMStream::SeekTo(int64_t t)
 
 bool CWebMStream::HasImageOfSize() const
 {
-    return m_Image && m_Image->d_w == GetWidth() && m_Image->d_h == GetHeight() && m_Image->fmt == VPX_IMG_FMT_I420;
+    return m_Image && m_Image->d_w == GetWidth() && m_Image->d_h == GetHeight() &&
+           m_Image->fmt == VPX_IMG_FMT_I420;
 }
 
 bool CWebMStream::ConvertImage(uint8_t* pixels) const
@@ -197,8 +214,8 @@ bool CWebMStream::ConvertImage(uint8_t* pixels) const
 
 bool CWebMStream::ConvertPair(uint8_t* pixels, const CWebMStream& color, const CWebMStream& alpha)
 {
-    if (!pixels || !color.HasImageOfSize() || !alpha.HasImageOfSize() || color.GetWidth() != alpha.GetWidth() ||
-        color.GetHeight() != alpha.GetHeight())
+    if (!pixels || !color.HasImageOfSize() || !alpha.HasImageOfSize() ||
+        color.GetWidth() != alpha.GetWidth() || color.GetHeight() != alpha.GetHeight())
         return false;
     CYuvConverter::ConvertWithAlpha(pixels, *color.m_Image, *alpha.m_Image);
     return true;

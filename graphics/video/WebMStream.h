@@ -59,6 +59,8 @@ public:
 private:
     bool OpenReader();
     void DecodeCurrent();
+    // False, logged, for a key frame larger than the track says its frames are.
+    bool FitsTrack(uint64_t size) const;
     bool HasImageOfSize() const;
 
     std::unique_ptr<MVMkvReader> m_Reader;

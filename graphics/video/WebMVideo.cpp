@@ -24,9 +24,7 @@ CThreadPool* StartedPool()
 
 } // namespace
 
-CWebMVideo::CWebMVideo() : m_Surface(std::make_unique<CVideoSurface>()), m_Async(StartedPool() != nullptr)
-{
-}
+CWebMVideo::CWebMVideo() : m_Surface(std::make_unique<CVideoSurface>()), m_Async(StartedPool() != nullptr) {}
 
 CWebMVideo::~CWebMVideo() = default;
 
@@ -82,8 +80,10 @@ bool CWebMVideo::WaitPending(bool wanted)
     CThreadPool* pool = CThreadPool::Instance();
     if (pool)
     {
-        // A stopped pool never runs a queued task: it is taken off the queue instead.
-        if (!wanted || !pool->IsStarted())
+        // A task no worker has started is taken back: every worker may be busy with longer work,
+        // and a stopped pool never runs it. Its frame is then decoded on this thread, as without a
+        // pool; a running task is waited for, or told to stop when its frame is not wanted.
+        if (!pool->TakeBack(m_Pending) && !wanted)
             pool->Cancel(m_Pending);
         pool->Wait(m_Pending);
     }

@@ -52,7 +52,8 @@ protected:
     // (the video ended, or a looping video without a duration cannot wrap).
     bool WrapTime(int64_t duration, int64_t& t);
     // Waits for the pending task, cancelling it unless its frame is wanted; false when none was
-    // pending. The caller then moves its streams past what the task decoded.
+    // pending. A task not yet started is taken back undone. The caller then moves its streams past
+    // what the task decoded, and decodes what it did not.
     bool WaitPending(bool wanted);
     // Queues the task unless decoding ahead is off; a refused task leaves the next frame to be
     // decoded on this thread when it is due.

@@ -82,15 +82,16 @@ void TheoraDecodeAndConvert(benchmark::State& state)
     }
     part.StartDecoder();
     part.Restart();
-    std::vector<uint8_t> frame(size_t(part.GetLumaWidth()) * part.GetLumaHeight() * 4, 0xFF);
+    std::vector<uint8_t> frame(size_t(part.GetWidth()) * part.GetHeight() * 4, 0xFF);
     for (auto _ : state)
     {
         if (!part.DecodeNextPacket() && part.IsAtEnd())
             part.Restart();
-        yuv_buffer yuv;
-        if (part.TakeFrame(yuv))
-            mv::graphics::CYuvConverter::Convert(frame.data(), uint32_t(yuv.y_width), uint32_t(yuv.y_height),
-                                                 yuv.y_stride, yuv.uv_stride, yuv.uv_stride, yuv.y, yuv.u, yuv.v);
+        mv::graphics::STheoraPicture picture;
+        if (part.TakePicture(picture))
+            mv::graphics::CYuvConverter::Convert(frame.data(), picture.width, picture.height, picture.yStride,
+                                                 picture.uvStride, picture.uvStride, picture.y, picture.u,
+                                                 picture.v);
     }
     state.SetItemsProcessed(state.iterations());
 }

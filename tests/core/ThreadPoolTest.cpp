@@ -226,6 +226,30 @@ TEST(ThreadPool, CancelTakesQueuedTasksOffAndUnknownIdsAreFine)
     EXPECT_TRUE(pool.Stop());
 }
 
+TEST(ThreadPool, TakeBackTakesOnlyATaskNoWorkerHasStarted)
+{
+    CThreadPool pool;
+    pool.RemoveWorkers(pool.GetWorkerCount() - 1);
+    ASSERT_TRUE(pool.Start());
+    CGateTask busy;
+    CRepeatTask waiting(0);
+    const int32_t running = pool.Enqueue(&busy);
+    ASSERT_TRUE(WaitUntil([&] { return busy.m_Entered > 0; }));
+    const int32_t queued = pool.Enqueue(&waiting);
+    EXPECT_FALSE(pool.TakeBack(running)) << "a running task stays with its worker";
+    EXPECT_TRUE(pool.TakeBack(queued));
+    EXPECT_EQ(pool.GetTaskState(queued), State::None);
+    EXPECT_FALSE(pool.TakeBack(queued));
+    EXPECT_FALSE(pool.TakeBack(12345));
+    EXPECT_TRUE(pool.Wait(queued)) << "a task taken back is not waited for";
+
+    busy.m_Released = true;
+    EXPECT_TRUE(pool.Wait(running));
+    EXPECT_TRUE(pool.Stop());
+    EXPECT_EQ(waiting.m_Runs, 0);
+    EXPECT_EQ(busy.m_Runs, 1);
+}
+
 TEST(ThreadPool, CancelOfARunningTaskAbortsItAndItIsNotQueuedAgain)
 {
     CThreadPool pool;

@@ -1,55 +1,15 @@
-#include "core/Settings.h"
-#include "game/minigames/MinigameManager.h"
-#include "game/minigames/RegisterMinigames.h"
-#include "quest/Level.h"
-#include "quest/QuestScripts.h"
-#include "quest/QuestStructure.h"
 #include "quest/StateReader.h"
+#include "tests/fuzz/HogQuestWorld.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 // The minigames' block of a save game over any bytes, read into a level whose hidden-object scene
 // is live: it must refuse or read them without overrunning.
-namespace
-{
-
-const char* const kQuest =
-    "<quest><Structure><level id=\"L\"><scene id=\"hog\" guid=\"S\" flags=\"1\" size=\"1366 768\"/>"
-    "<scene id=\"back\" guid=\"B\"/></level></Structure>"
-    "<scene_content guid=\"S\"><objects>"
-    "<area id=\"hog1_a\" guid=\"A\" hint=\"1\"><point offset=\"0 0\"/><point offset=\"9 0\"/><point offset=\"9 9\"/></area>"
-    "<area id=\"hog1_b\" guid=\"C\" hint=\"1\"><point offset=\"20 0\"/><point offset=\"29 0\"/><point offset=\"29 9\"/></area>"
-    "</objects><scripts><minigame_block id=\"m\" guid=\"M\" minigame=\"hog\"><arguments>"
-    "<argument key=\"index\" value=\"1\"/><argument key=\"prev_scene\" value=\"back\"/>"
-    "</arguments></minigame_block></scripts></scene_content>"
-    "<scene_content guid=\"B\"><objects/><scripts/></scene_content></quest>";
-
-struct SWorld
-{
-    SWorld()
-    {
-        game::RegisterMinigames();
-        mv::core::CSettings document;
-        document.LoadXmlText(kQuest);
-        qe::CQuestStructure::Instance().BuildFromXml(*document.GetFirstChildOrEmpty());
-        qe::CQuestScripts::Instance().BuildFromXml(*document.GetFirstChildOrEmpty());
-        level = qe::CQuestStructure::Instance().CreateLevel("L", nullptr, nullptr);
-        if (level)
-            level->UpdateScripts();
-    }
-
-    game::CMinigameManager manager;
-    std::unique_ptr<qe::CLevel> level;
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static SWorld* world = new SWorld();
+    static auto* world = new fuzzworld::SHogWorld();
     qe::CStateReader reader(data, uint32_t(size));
-    world->manager.Load(reader);
+    world->minigames.Load(reader);
     return 0;
 }

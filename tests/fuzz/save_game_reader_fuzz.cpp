@@ -1,16 +1,79 @@
+// A save game over any bytes, read the way the game window reads it: the header and its sizes, then the
+// level's block, the HUD's, the minigames' and the ambient sounds' in one stream, in a level whose
+// hidden-object scene is live. A checksum is no guard against a crafted file, so the target refits
+// it where the parts end: every block is reached, and each must refuse or read without overrunning.
+// The checksum's search must then find the refitted checksum.
+#include "core/Checksum.h"
+#include "game/shell/BackgroundSounds.h"
+#include "game/shell/GameHud.h"
+#include "game/shell/GameWindow.h"
 #include "game/shell/SaveGameFile.h"
+#include "quest/Level.h"
+#include "quest/StateReader.h"
+#include "tests/fuzz/HogQuestWorld.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
+
+namespace
+{
+
+using game::CSaveGameFile;
+
+// The checksum over the raw bytes: where the search finds one, it is one.
+void CheckChecksumSearch(const std::vector<uint8_t>& bytes, size_t start)
+{
+    size_t end = 0;
+    if (CSaveGameFile::FindChecksumEnd(bytes.data(), bytes.size(), start, end) &&
+        !CSaveGameFile::HasChecksumAt(bytes.data(), bytes.size(), end))
+        __builtin_trap();
+}
+
+// Reads the blocks after the level's, as the game window does; false where one refuses.
+bool ReadParts(qe::CStateReader& parts, fuzzworld::SHogWorld& world)
+{
+    game::CGameHud hud;
+    game::CBackgroundSounds ambient;
+    return hud.Load(parts, world.level.get()) && !parts.IsFailed() && world.minigames.Load(parts) &&
+           ambient.LoadState(parts) && !parts.IsFailed();
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    static auto* world = new fuzzworld::SHogWorld();
+    std::vector<uint8_t> bytes(data, data + size);
     game::SSaveGameHeader header;
-    const bool sized = game::CSaveGameFile::ReadHeader(data, size, header);
-    size_t end = 0;
-    const size_t start = sized ? game::CSaveGameFile::kHeaderSize + header.levelSize : 0;
-    if (game::CSaveGameFile::FindChecksumEnd(data, size, start, end) &&
-        !game::CSaveGameFile::HasChecksumAt(data, size, end))
+    if (!CSaveGameFile::ReadHeader(bytes.data(), bytes.size(), header))
+    {
+        CheckChecksumSearch(bytes, 0);
+        return 0;
+    }
+    const size_t partsStart = CSaveGameFile::kHeaderSize + header.levelSize;
+    CheckChecksumSearch(bytes, partsStart);
+    qe::CLevel* level = world->level.get();
+    if (header.hudSize != game::CGameHud::kSaveSize ||
+        header.minigameSize != game::CGameWindow::kMinigameSaveSize ||
+        header.ambientSize != game::CGameWindow::kAmbientSaveSize || !level ||
+        header.level.Compare("L") != 0 || !level->FindScene(header.scene.CStr()) ||
+        header.levelSize != level->GetStateSize() ||
+        !level->LoadState(bytes.data() + CSaveGameFile::kHeaderSize, header.levelSize))
+        return 0;
+    qe::CStateReader parts(bytes.data() + partsStart, static_cast<uint32_t>(bytes.size() - partsStart));
+    if (!ReadParts(parts, *world))
+        return 0;
+    // Parts that leave no room for the checksum make a save that the game refuses.
+    const size_t end = partsStart + parts.GetPosition();
+    if (end + CSaveGameFile::kChecksumSize > bytes.size())
+        return 0;
+    const uint32_t checksum = mv::core::Crc32(bytes.data(), end);
+    for (size_t i = 0; i < CSaveGameFile::kChecksumSize; ++i)
+        bytes[end + i] = static_cast<uint8_t>(checksum >> (8 * i));
+    size_t found = 0;
+    if (!CSaveGameFile::FindChecksumEnd(bytes.data(), bytes.size(), partsStart, found) || found > end ||
+        !CSaveGameFile::HasChecksumAt(bytes.data(), bytes.size(), end))
         __builtin_trap();
     return 0;
 }

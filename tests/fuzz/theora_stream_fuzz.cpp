@@ -19,14 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int round = 0; round < 2; ++round)
     {
         part.DecodeUpTo(round == 0 ? duration / 2 : duration + 1000);
-        yuv_buffer yuv;
+        mv::graphics::STheoraPicture picture;
         // Large frames are legal; converting them only slows the search down.
-        if (part.TakeFrame(yuv) && uint32_t(yuv.y_width) == part.GetLumaWidth() &&
-            uint32_t(yuv.y_height) == part.GetLumaHeight() && uint64_t(yuv.y_width) * yuv.y_height <= (1u << 18))
+        if (part.TakePicture(picture) && uint64_t(picture.width) * picture.height <= (1u << 18))
         {
-            frame.resize(size_t(yuv.y_width) * yuv.y_height * 4);
-            mv::graphics::CYuvConverter::Convert(frame.data(), uint32_t(yuv.y_width), uint32_t(yuv.y_height),
-                                                 yuv.y_stride, yuv.uv_stride, yuv.uv_stride, yuv.y, yuv.u, yuv.v);
+            frame.resize(size_t(picture.width) * picture.height * 4);
+            mv::graphics::CYuvConverter::Convert(frame.data(), picture.width, picture.height, picture.yStride,
+                                                 picture.uvStride, picture.uvStride, picture.y, picture.u,
+                                                 picture.v);
         }
         part.Restart();
     }

@@ -3,10 +3,13 @@
 #include "graphics/video/VideoFactory.h"
 
 #include "tests/graphics/VideoRig.h"
+#include "tools/lib/TheoraWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 
 using mv::graphics::CTheoraOpaqueVideo;
 using mv::graphics::CTheoraTranslucentVideo;
@@ -131,7 +134,8 @@ TEST(TheoraVideo, TranslucentPairTakesItsAlphaFromTheSecondVideo)
     ASSERT_TRUE(rig.WriteVideo("alpha.ogv", alpha));
     ASSERT_TRUE(rig.PackFiles({"color.ogv", "alpha.ogv"}));
     bool ok = false;
-    std::unique_ptr<mv::graphics::CVideo> video(mv::graphics::CreateTranslucentVideo("color.ogv", "alpha.ogv", &ok));
+    std::unique_ptr<mv::graphics::CVideo> video(
+        mv::graphics::CreateTranslucentVideo("color.ogv", "alpha.ogv", &ok));
     ASSERT_TRUE(ok);
     for (uint32_t tick = 0; tick < 30; ++tick)
     {
@@ -180,4 +184,48 @@ TEST(TheoraVideo, RefusesPairsOfDifferentSizesAndBadFiles)
         }
     }
     EXPECT_TRUE(video.Open("color.ogv"));
+}
+
+TEST(TheoraVideo, ShowsOnlyThePictureOfTheCodedFrame)
+{
+    // An odd size whose padding repeats the edge, and a picture set into a white margin.
+    for (const uint32_t offset : {0u, 6u})
+    {
+        CVideoRig rig;
+        ASSERT_TRUE(rig.IsValid());
+        SVideoRecipe recipe = OneSecond();
+        recipe.width = 75;
+        recipe.height = 45;
+        SVideoRecipe alpha = recipe;
+        alpha.alpha = true;
+        mvtools::CTheoraWriter::SOptions options;
+        options.pictureX = offset;
+        options.pictureY = offset > 0 ? 4 : 0;
+        for (const auto& [name, what] : {std::pair("clip.ogv", recipe), std::pair("alpha.ogv", alpha)})
+        {
+            mvtools::CTheoraWriter writer(what);
+            writer.SetOptions(options);
+            std::string bytes, error;
+            ASSERT_TRUE(writer.Encode(bytes, error)) << error;
+            rig.WriteFile(name, bytes);
+        }
+        CTheoraOpaqueVideo video;
+        ASSERT_TRUE(video.Open("clip.ogv"));
+        EXPECT_EQ(video.GetWidth(), 75u);
+        EXPECT_EQ(video.GetHeight(), 45u);
+        for (uint32_t tick = 0; tick < 5; ++tick)
+        {
+            const int frame = FrameAt(video.GetPosition(), 25);
+            EXPECT_EQ(rig.Show(video, 0, 0).code, frame) << offset;
+            EXPECT_EQ(rig.Show(video, 74, 44).code, frame) << offset;
+            EXPECT_EQ(rig.Show(video, 75, 44).code, -1) << offset;
+            EXPECT_EQ(rig.Show(video, 74, 45).code, -1) << offset;
+            rig.Tick(video, 100);
+        }
+        CTheoraTranslucentVideo pair;
+        ASSERT_TRUE(pair.Open("clip.ogv", "alpha.ogv"));
+        EXPECT_EQ(pair.GetWidth(), 75u);
+        EXPECT_EQ(pair.GetHeight(), 45u);
+        EXPECT_NEAR(rig.Show(pair, 74, 44).alpha, CVideoPattern::CodeAlpha(0), 3) << offset;
+    }
 }

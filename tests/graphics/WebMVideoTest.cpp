@@ -9,7 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <thread>
+#include <vector>
 
 using mv::graphics::CWebMOpaqueVideo;
 using mv::graphics::CWebMStream;
@@ -51,6 +57,45 @@ public:
     ~CPoolScope() { CThreadPool::Destroy(); }
 };
 
+// Keeps every worker of the started pool busy with a task that holds it until the object goes.
+class CBusyPool
+{
+public:
+    CBusyPool()
+    {
+        CThreadPool& pool = *CThreadPool::Instance();
+        for (int32_t i = 0; i < pool.GetWorkerCount(); ++i)
+            m_Ids.push_back(pool.Enqueue(&m_Task));
+        while (m_Task.m_Entered < pool.GetWorkerCount())
+            std::this_thread::yield();
+    }
+    ~CBusyPool()
+    {
+        m_Task.m_Released = true;
+        for (const int32_t id : m_Ids)
+            CThreadPool::Instance()->Wait(id);
+    }
+
+private:
+    class CHoldTask : public CThreadPool::CTask
+    {
+    public:
+        bool Run(const CThreadPool::CWorker&) override
+        {
+            ++m_Entered;
+            while (!m_Released)
+                std::this_thread::yield();
+            return false;
+        }
+
+        std::atomic<int32_t> m_Entered{0};
+        std::atomic<bool> m_Released{false};
+    };
+
+    CHoldTask m_Task;
+    std::vector<int32_t> m_Ids;
+};
+
 } // namespace
 
 TEST(WebMVideo, ShowsEachFrameInItsWindowSyncAndOnThePoolFromDiskAndPack)
@@ -75,10 +120,39 @@ TEST(WebMVideo, ShowsEachFrameInItsWindowSyncAndOnThePoolFromDiskAndPack)
             {
                 rig.Tick(video, 16);
                 ASSERT_EQ(rig.Show(video).code, FrameAt(video.GetPosition(), 25))
-                    << "position " << video.GetPosition() << (pool ? " pool" : "") << (packed ? " packed" : "");
+                    << "position " << video.GetPosition() << (pool ? " pool" : "")
+                    << (packed ? " packed" : "");
             }
         }
     }
+}
+
+TEST(WebMVideo, PlaysOnWhileEveryPoolWorkerIsBusy)
+{
+    CVideoRig rig;
+    ASSERT_TRUE(rig.IsValid());
+    SVideoRecipe alpha = OneSecond();
+    alpha.alpha = true;
+    ASSERT_TRUE(rig.WriteVideo("color.webm", OneSecond()));
+    ASSERT_TRUE(rig.WriteVideo("alpha.webm", alpha));
+    CPoolScope scope(true);
+    CBusyPool busy;
+    // The videos' decode tasks wait in the queue behind work that never ends while they play.
+    CWebMOpaqueVideo opaque;
+    CWebMTranslucentVideo translucent;
+    ASSERT_TRUE(opaque.Open("color.webm"));
+    ASSERT_TRUE(translucent.Open("color.webm", "alpha.webm"));
+    for (uint32_t tick = 1; tick <= 70; ++tick)
+    {
+        rig.Tick(opaque, 16);
+        rig.Tick(translucent, 16);
+        ASSERT_EQ(rig.Show(opaque).code, FrameAt(opaque.GetPosition(), 25)) << opaque.GetPosition();
+        const int frame = FrameAt(translucent.GetPosition(), 25);
+        ASSERT_NEAR(rig.Show(translucent).alpha, CVideoPattern::CodeAlpha(uint32_t(frame)), 3)
+            << translucent.GetPosition();
+    }
+    opaque.Seek(300);
+    EXPECT_EQ(rig.Show(opaque).code, FrameAt(300, 25));
 }
 
 TEST(WebMVideo, LoopsSeeksAndIgnoresSeeksToTheEnd)
@@ -118,19 +192,28 @@ TEST(WebMVideo, LoopsSeeksAndIgnoresSeeksToTheEnd)
     }
 }
 
-TEST(WebMVideo, WithoutADurationEndsAtTheFirstUpdate)
+TEST(WebMVideo, WithoutADurationPlaysToTheEndOfItsLastBlock)
 {
-    CVideoRig rig;
-    ASSERT_TRUE(rig.IsValid());
-    CWebmWriter::SOptions options;
-    options.duration = false;
-    ASSERT_TRUE(rig.WriteVideo("clip.webm", OneSecond(), options));
-    CWebMOpaqueVideo video;
-    ASSERT_TRUE(video.Open("clip.webm"));
-    EXPECT_EQ(video.GetDuration(), 0u);
-    for (int tick = 0; tick < 10; ++tick)
-        rig.Tick(video, 40);
-    EXPECT_EQ(rig.Show(video).code, 0);
+    for (const bool pool : {false, true})
+    {
+        CVideoRig rig;
+        ASSERT_TRUE(rig.IsValid());
+        CWebmWriter::SOptions options;
+        options.duration = false;
+        ASSERT_TRUE(rig.WriteVideo("clip.webm", OneSecond(), options));
+        CPoolScope scope(pool);
+        CWebMOpaqueVideo video;
+        ASSERT_TRUE(video.Open("clip.webm"));
+        // The last block starts at 960 ms and lasts as long as the one before it.
+        EXPECT_EQ(video.GetDuration(), 1000u);
+        for (uint32_t tick = 1; tick <= 70; ++tick)
+        {
+            rig.Tick(video, 16);
+            ASSERT_EQ(rig.Show(video).code, FrameAt(video.GetPosition(), 25)) << video.GetPosition();
+        }
+        video.Seek(500);
+        EXPECT_EQ(rig.Show(video).code, FrameAt(500, 25));
+    }
 }
 
 TEST(WebMVideo, HiddenReferenceFramesAreDecodedWithTheFrameAfterThem)
@@ -238,6 +321,25 @@ TEST(WebMVideo, RefusesAudioOnlyMismatchedAndBrokenFiles)
     }
     rig.Tick(video, 16);
     EXPECT_EQ(rig.Show(video).code, -1) << "a failed video draws nothing";
+}
+
+TEST(WebMVideo, RefusesAKeyFrameLargerThanItsTrackBeforeDecodingIt)
+{
+    // A 16 x 16 track whose key frame claims 16,358 x 16,367 pixels.
+    const char* source = std::getenv("MV_TEST_SOURCE_DIR");
+    std::ifstream in(std::string(source ? source : ".") +
+                         "/tests/fuzz/seeds/webm_stream_fuzz/huge_key_frame.webm",
+                     std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(file.size(), 292u);
+    mvtest::CLogCapture log;
+    CWebMStream stream;
+    ASSERT_TRUE(stream.OpenMemory(reinterpret_cast<const uint8_t*>(file.data()), int64_t(file.size())));
+    EXPECT_EQ(stream.GetWidth(), 16u);
+    stream.DecodeNext();
+    EXPECT_EQ(stream.GetImage(), nullptr);
+    EXPECT_NE(log.Text().find("WebM key frame of 16358x16367 refused in a track of 16x16"), std::string::npos)
+        << log.Text();
 }
 
 TEST(VideoFactory, ChoosesByNameAndReportsFailures)

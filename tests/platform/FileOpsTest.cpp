@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace
@@ -54,6 +55,40 @@ TEST(FileOpsTest, AtomicWriteReplacesTheFileWholeOrLeavesItAsItWas)
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, (std::vector<std::string>{"dump.bin"}));
+}
+
+TEST(FileOpsTest, WhatTheGameWritesIsItsOwnersAlone)
+{
+    mvtest::CTempDir dir;
+    const auto mode = [](const std::string& path)
+    { return std::filesystem::status(path).permissions() & std::filesystem::perms::all; };
+    // Files that existed open to all are replaced or truncated into owner-only ones.
+    for (const char* name : {"copy.bp", "written.dat", "source.dat", "log.txt"})
+    {
+        dir.Write(name, "old");
+        std::filesystem::permissions(dir.File(name), std::filesystem::perms(0644));
+    }
+    ASSERT_TRUE(plat::CopyFileAtomic(dir.File("source.dat"), dir.File("copy.bp")));
+    ASSERT_TRUE(plat::WriteFileAtomic(dir.File("written.dat"), "new", 3));
+    const int log = plat::CreatePrivateFile(dir.File("log.txt"));
+    ASSERT_GE(log, 0);
+    EXPECT_TRUE(plat::WriteToDescriptor(log, "line\n", 5));
+    plat::CloseDescriptor(log);
+    for (const char* name : {"copy.bp", "written.dat", "log.txt"})
+        EXPECT_EQ(mode(dir.File(name)), std::filesystem::perms(0600)) << name;
+    EXPECT_EQ(mvtest::ReadFileBytes(dir.File("log.txt")), "line\n");
+
+    // A folder left open to all is closed; a file or a missing path is no folder.
+    std::filesystem::create_directory(dir.File("open"));
+    std::filesystem::permissions(dir.File("open"), std::filesystem::perms(0755));
+    EXPECT_TRUE(plat::MakeFolderPrivate(dir.File("open")));
+    EXPECT_EQ(mode(dir.File("open")), std::filesystem::perms(0700));
+    EXPECT_FALSE(plat::MakeFolderPrivate(dir.File("source.dat")));
+    EXPECT_FALSE(plat::MakeFolderPrivate(dir.File("missing")));
+    // A pipe is never opened as a copy's source.
+    ASSERT_EQ(mkfifo(dir.File("pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(plat::CopyFileAtomic(dir.File("pipe"), dir.File("copy.bp")));
+    EXPECT_EQ(mvtest::ReadFileBytes(dir.File("copy.bp")), "old");
 }
 
 TEST(FileOpsTest, TheExecutablePathNamesThisTestProgram)

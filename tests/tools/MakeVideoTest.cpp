@@ -50,7 +50,7 @@ TEST(MakeVideo, WritesVideosThePlayersOpenAndRefusesBadArguments)
     ASSERT_TRUE(part.LoadMemory(Bytes(theoraBytes), uint32_t(theoraBytes.size())));
     part.StartDecoder();
     EXPECT_EQ(part.MeasureDuration(), 200u);
-    EXPECT_EQ(part.GetLumaWidth(), 32u);
+    EXPECT_EQ(part.GetWidth(), 32u);
 
     EXPECT_EQ(mvtest::ReadFileBytes(cut).size(), 100u);
 }
@@ -64,7 +64,8 @@ TEST(EbmlWriter, WritesIdsSizesAndNumbersBigEndian)
     ebml.String(0x4282, "webm");
     ebml.Close();
     ASSERT_TRUE(ebml.IsBalanced());
-    const std::string expected("\x1A\x45\xDF\xA3" "\x01\x00\x00\x00\x00\x00\x00\x0F"
+    const std::string expected("\x1A\x45\xDF\xA3"
+                               "\x01\x00\x00\x00\x00\x00\x00\x0F"
                                "\x42\x86\x81\x01"
                                "\xD7\x82\x12\x34"
                                "\x42\x82\x84webm",

@@ -13,7 +13,11 @@ namespace mvtools
 namespace
 {
 
-// Planes of the coded frame size; the picture is filled and its edge repeated into the margin.
+constexpr uint8_t kWhiteLuma = 235;
+constexpr uint8_t kNeutralChroma = 128;
+
+// Planes of the coded frame size; the picture is filled at its offset, and its edge repeated into
+// the margin (or, with an offset, the margin painted white).
 struct SPlanes
 {
     SPlanes(uint32_t width, uint32_t height)
@@ -22,12 +26,22 @@ struct SPlanes
     {
     }
 
-    void Fill(uint32_t index, const SVideoRecipe& recipe)
+    void Fill(uint32_t index, const SVideoRecipe& recipe, uint32_t x0, uint32_t y0)
     {
-        CVideoPattern::FillFrame(recipe, index, y.data(), int(width), u.data(), v.data(), int(width / 2));
-        Extend(y.data(), width, height, recipe.width, recipe.height);
-        Extend(u.data(), width / 2, height / 2, (recipe.width + 1) / 2, (recipe.height + 1) / 2);
-        Extend(v.data(), width / 2, height / 2, (recipe.width + 1) / 2, (recipe.height + 1) / 2);
+        if (x0 == 0 && y0 == 0)
+        {
+            CVideoPattern::FillFrame(recipe, index, y.data(), int(width), u.data(), v.data(), int(width / 2));
+            Extend(y.data(), width, height, recipe.width, recipe.height);
+            Extend(u.data(), width / 2, height / 2, (recipe.width + 1) / 2, (recipe.height + 1) / 2);
+            Extend(v.data(), width / 2, height / 2, (recipe.width + 1) / 2, (recipe.height + 1) / 2);
+            return;
+        }
+        std::fill(y.begin(), y.end(), kWhiteLuma);
+        std::fill(u.begin(), u.end(), kNeutralChroma);
+        std::fill(v.begin(), v.end(), kNeutralChroma);
+        const size_t chroma = size_t(y0 / 2) * (width / 2) + x0 / 2;
+        CVideoPattern::FillFrame(recipe, index, y.data() + size_t(y0) * width + x0, int(width),
+                                 u.data() + chroma, v.data() + chroma, int(width / 2));
     }
 
     static void Extend(uint8_t* plane, uint32_t stride, uint32_t rows, uint32_t usedWidth, uint32_t usedRows)
@@ -69,10 +83,16 @@ bool CTheoraWriter::Encode(std::string& out, std::string& error) const
     }
     th_info info;
     th_info_init(&info);
-    info.frame_width = (m_Recipe.width + 15) & ~15u;
-    info.frame_height = (m_Recipe.height + 15) & ~15u;
+    const uint32_t x0 = m_Options.pictureX & ~1u;
+    const uint32_t y0 = m_Options.pictureY & ~1u;
+    const uint32_t codedWidth = (x0 + m_Recipe.width + 15) & ~15u;
+    const uint32_t codedHeight = (y0 + m_Recipe.height + 15) & ~15u;
+    info.frame_width = codedWidth;
+    info.frame_height = codedHeight;
     info.pic_width = m_Recipe.width;
     info.pic_height = m_Recipe.height;
+    info.pic_x = x0;
+    info.pic_y = y0;
     info.fps_numerator = m_Recipe.fps;
     info.fps_denominator = 1;
     info.aspect_numerator = 1;
@@ -105,11 +125,11 @@ bool CTheoraWriter::Encode(std::string& out, std::string& error) const
     FlushOggPages(stream, out);
     th_comment_clear(&comment);
 
-    SPlanes planes((m_Recipe.width + 15) & ~15u, (m_Recipe.height + 15) & ~15u);
+    SPlanes planes(codedWidth, codedHeight);
     bool ok = true;
     for (uint32_t i = 0; i < m_Recipe.frames && ok; ++i)
     {
-        planes.Fill(i, m_Recipe);
+        planes.Fill(i, m_Recipe, x0, y0);
         th_ycbcr_buffer buffer;
         planes.Describe(buffer);
         ok = th_encode_ycbcr_in(encoder, buffer) == 0;

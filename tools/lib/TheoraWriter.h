@@ -13,12 +13,22 @@ namespace mvtools
 class CTheoraWriter
 {
 public:
+    struct SOptions
+    {
+        // Where the picture lies in the coded frame (even numbers). With an offset the coded frame
+        // grows to hold it and the margin is white, so that a player showing the margin is seen.
+        uint32_t pictureX = 0;
+        uint32_t pictureY = 0;
+    };
+
     explicit CTheoraWriter(const SVideoRecipe& recipe) : m_Recipe(recipe) {}
+    void SetOptions(const SOptions& options) { m_Options = options; }
 
     bool Encode(std::string& out, std::string& error) const;
 
 private:
     SVideoRecipe m_Recipe;
+    SOptions m_Options;
 };
 
 } // namespace mvtools
