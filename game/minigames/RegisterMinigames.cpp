@@ -8,7 +8,11 @@
 #include "game/minigames/puzzles/BirdCode.h"
 #include "game/minigames/puzzles/BlockPressingMinigame.h"
 #include "game/minigames/puzzles/BottomFingerprintGame.h"
+#include "game/minigames/puzzles/CirclesBonusMinigame.h"
 #include "game/minigames/puzzles/ClinicCodeDoor.h"
+#include "game/minigames/puzzles/ClockArrowRotateGame.h"
+#include "game/minigames/puzzles/CodeLockMinigame.h"
+#include "game/minigames/puzzles/Handle5Game.h"
 #include "game/minigames/puzzles/MediumSwitchBonus.h"
 #include "game/minigames/puzzles/PianoLoft.h"
 #include "quest/MinigameFactory.h"
@@ -51,19 +55,19 @@ const SRegistration kMinigames[] = {
     {"m07_paper", &NotBuilt},
     {"m07_board_move", &NotBuilt},
     {"m13_skeleton", &NotBuilt},
-    {"m10_valve5", &NotBuilt},
+    {"m10_valve5", &Create<CHandle5Game>},
     {"m07_ladder", &NotBuilt},
     {"m13_bag_code", &NotBuilt},
     {"m14_blocks", &NotBuilt},
     {"m16_shooting", &NotBuilt},
-    {"m19_clock", &NotBuilt},
+    {"m19_clock", &Create<CClockArrowRotateGame>},
     {"m19_board", &NotBuilt},
     {"m19_solders", &NotBuilt},
     {"m19_circles", &NotBuilt},
     {"m22_kitchen_btns", &NotBuilt},
     {"m23_binokular", &Create<CBinokular>},
     {"m24_piano", &Create<CPianoLoft>},
-    {"m25_code_lock", &NotBuilt},
+    {"m25_code_lock", &Create<CCodeLockMinigame>},
     {"m26_clinic_code_door", &Create<CClinicCodeDoor>},
     {"m27_weights", &NotBuilt},
     {"m29_sudoku", &NotBuilt},
@@ -90,7 +94,7 @@ const SRegistration kMinigames[] = {
     {"b07_bird_code", &Create<BirdCode>},
     {"b07_stones_move", &NotBuilt},
     {"b06_masty", &NotBuilt},
-    {"b08_circle_rotate", &NotBuilt},
+    {"b08_circle_rotate", &Create<CirclesBonusMinigame>},
     {"b11_puzzle", &NotBuilt},
     {"b13_provoda", &NotBuilt},
     {"b15_ferzi", &NotBuilt},
