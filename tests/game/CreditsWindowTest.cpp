@@ -22,8 +22,7 @@ TEST(CreditsWindowTest, TheCreditsRollUntilTheBackButtonReleasesThem)
     game.App().GetRootWindow()->ShowPopup(credits);
     game.Step(20);
     ASSERT_NE(credits->GetClip(), nullptr);
-    mv::gui::CWidget* back =
-        credits->FindChild(mv::core::CAtom(mv::core::CFixedString("back_btn")), true).get();
+    mv::gui::CWidget* back = credits->FindChild(mv::core::CAtom(mv::core::CFixedString("back_btn")), true).get();
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetPosition(), mv::core::CPointF(1366.0f - 144.0f, 6.0f));
 
@@ -34,8 +33,7 @@ TEST(CreditsWindowTest, TheCreditsRollUntilTheBackButtonReleasesThem)
     // The names have moved up the panel.
     int changed = 0;
     for (int y = 150; y < 650; y += 10)
-        changed += mvtest::PixelAt(game, start, width, 683, float(y)) !=
-                   mvtest::PixelAt(game, later, width, 683, float(y));
+        changed += mvtest::PixelAt(game, start, width, 683, float(y)) != mvtest::PixelAt(game, later, width, 683, float(y));
     EXPECT_GT(changed, 0);
     // Long after its end the clip is still shown and the window stays.
     game.StepFor(30000);

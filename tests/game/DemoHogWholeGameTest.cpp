@@ -143,7 +143,7 @@ TEST_F(CDemoHogWholeGameTest, EveryItemOfTheAtticIsFoundByClicksAndTheSceneRetur
     // A found item flies to its line of the list for a second, then leaves the scene.
     qe::CSceneObject* first = List().GetItem(0);
     m_Game.PlayerClick(int(game::CHogItemList::GetObjectPosition(first).x),
-                       int(game::CHogItemList::GetObjectPosition(first).y));
+                 int(game::CHogItemList::GetObjectPosition(first).y));
     EXPECT_TRUE(List().IsFound(0));
     EXPECT_TRUE(List().IsFlying());
     m_Game.StepFor(1000);

@@ -47,11 +47,10 @@ TEST(ExtrasCupsTest, CupsAreWonByTheirCountersAndShowTheirProgressOtherwise)
         int counter;
         int32_t progress;
     } cases[] = {
-        {0, true, 5, 1000},  {0, true, 6, -7},     {0, false, 0, -1},   {1, true, 0, 1000},
-        {1, false, 9, -1},   {2, true, 3, 1000},   {2, true, 4, -5},    {3, false, 35, 1000},
-        {3, false, 24, -25}, {4, true, 5, 1000},   {5, false, 1, 1000}, {5, false, 0, -1},
-        {6, false, 0, -1},   {6, false, 19, 1000}, {6, false, 20, -21}, {7, false, 1, 1000},
-        {7, false, 0, -1},
+        {0, true, 5, 1000},  {0, true, 6, -7},   {0, false, 0, -1},  {1, true, 0, 1000}, {1, false, 9, -1},
+        {2, true, 3, 1000},  {2, true, 4, -5},   {3, false, 35, 1000}, {3, false, 24, -25}, {4, true, 5, 1000},
+        {5, false, 1, 1000}, {5, false, 0, -1},  {6, false, 0, -1},  {6, false, 19, 1000}, {6, false, 20, -21},
+        {7, false, 1, 1000}, {7, false, 0, -1},
     };
     for (const auto& test : cases)
     {
@@ -76,8 +75,7 @@ TEST(ExtrasCupsTest, TheSecretChapterNeedsMoreSymbolsOnTheHardestDifficulty)
         game::CProfileSettings settings;
         settings.difficulty = test.difficulty;
         settings.counters[3] = test.symbols;
-        EXPECT_EQ(CExtrasWindow::IsSecretChapterOpen(settings), test.open)
-            << test.difficulty << " " << test.symbols;
+        EXPECT_EQ(CExtrasWindow::IsSecretChapterOpen(settings), test.open) << test.difficulty << " " << test.symbols;
     }
 }
 
@@ -136,8 +134,7 @@ TEST_F(ExtrasWindowTest, BeforeTheStoryIsFinishedMusicShowsTheLockMessage)
     ASSERT_TRUE(Shown("lock_ok"));
     // The message panel is drawn in the middle of the screen.
     const std::vector<uint32_t> after = m_Game.Capture(width, height);
-    EXPECT_NE(mvtest::PixelAt(m_Game, before, width, 683, 300),
-              mvtest::PixelAt(m_Game, after, width, 683, 300));
+    EXPECT_NE(mvtest::PixelAt(m_Game, before, width, 683, 300), mvtest::PixelAt(m_Game, after, width, 683, 300));
     // While it is open the items take no press.
     mvtest::ClickAt(m_Game, 376, 259);
     EXPECT_EQ(m_Window->GetPage(), CExtrasWindow::PageMain);
@@ -171,14 +168,13 @@ TEST_F(ExtrasWindowTest, EnoughSymbolsStartTheSecretChapterInPlaceOfTheMenu)
     // OK starts the chapter afresh.
     auto* dialog = dynamic_cast<game::CGenericDialog*>(m_Window->GetPopup().get());
     ASSERT_NE(dialog, nullptr);
-    auto* message = dynamic_cast<mv::gui::CLabelWidget*>(
-        dialog->FindChild(mv::core::CAtom(mv::core::CFixedString("message_label")), true).get());
+    auto* message =
+        dynamic_cast<mv::gui::CLabelWidget*>(dialog->FindChild(mv::core::CAtom(mv::core::CFixedString("message_label")), true).get());
     ASSERT_NE(message, nullptr);
     const std::u16string name = game::CProfileManager::Instance()->GetCurrentProfile()->GetName().CStr();
     EXPECT_NE(message->GetText().find(name), std::u16string::npos);
     EXPECT_EQ(message->GetText().find(u"%s"), std::u16string::npos);
-    mvtest::ClickCentre(m_Game,
-                        *dialog->FindChild(mv::core::CAtom(mv::core::CFixedString("ok_button")), true));
+    mvtest::ClickCentre(m_Game, *dialog->FindChild(mv::core::CAtom(mv::core::CFixedString("ok_button")), true));
     for (int i = 0; i < 10 && !m_Game.Window(); ++i)
         m_Game.Step(20);
     ASSERT_NE(m_Game.Window(), nullptr);
@@ -317,8 +313,7 @@ TEST_F(ExtrasWindowTest, AHoveredCupShowsItsPanel)
     EXPECT_EQ(m_Window->GetHoverIndex(), 3);
     const std::vector<uint32_t> panel = m_Game.Capture(width, height);
     // Cup 3's panel stands at (200, 215), 430 wide.
-    EXPECT_NE(mvtest::PixelAt(m_Game, plain, width, 420, 250),
-              mvtest::PixelAt(m_Game, panel, width, 420, 250));
+    EXPECT_NE(mvtest::PixelAt(m_Game, plain, width, 420, 250), mvtest::PixelAt(m_Game, panel, width, 420, 250));
 }
 
 TEST_F(ExtrasWindowTest, ANarrowScreenShiftsEveryHitTest)

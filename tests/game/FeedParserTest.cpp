@@ -13,8 +13,7 @@ namespace
 using game::CMoreGamesFeedParser;
 using game::SMoreGamesFeedData;
 
-const std::u16string kHead =
-    u"<ButtonTitle>More</ButtonTitle><DialogTitle>Games</DialogTitle><image>a.png</image>";
+const std::u16string kHead = u"<ButtonTitle>More</ButtonTitle><DialogTitle>Games</DialogTitle><image>a.png</image>";
 
 std::u16string Feed(const std::u16string& links)
 {
@@ -23,8 +22,8 @@ std::u16string Feed(const std::u16string& links)
 
 std::u16string Link(int x, const std::u16string& url)
 {
-    return u"<URL x=\"" + std::u16string(1, char16_t(u'0' + x)) + u"\" y=\"2\" width=\"30\" height=\"40\">" +
-           url + u"</URL>";
+    return u"<URL x=\"" + std::u16string(1, char16_t(u'0' + x)) + u"\" y=\"2\" width=\"30\" height=\"40\">" + url +
+           u"</URL>";
 }
 
 TEST(FeedParserTest, AKeysValueIsTheExactTextBetweenItsFirstTags)
@@ -72,16 +71,13 @@ TEST(FeedParserTest, ABadEntryEndsTheListAndTheLinksBeforeItStay)
         std::u16string links;
         int count;
     } cases[] = {
-        {"no height",
-         Link(1, u"http://a") + u"<URL x=\"1\" y=\"2\" width=\"3\">http://b</URL>" + Link(2, u"http://c"), 1},
+        {"no height", Link(1, u"http://a") + u"<URL x=\"1\" y=\"2\" width=\"3\">http://b</URL>" + Link(2, u"http://c"), 1},
         {"empty URL", Link(1, u"http://a") + Link(2, u"") + Link(3, u"http://c"), 1},
         {"not a number", u"<URL x=\"1a\" y=\"2\" width=\"3\" height=\"4\">http://a</URL>", 0},
         {"no closing quote", u"<URL x=\"1\" y=\"2\" width=\"3\" height=\"4>http://a</URL>", 0},
-        {"no closing tag", Link(1, u"http://a") + u"<URL x=\"1\" y=\"2\" width=\"3\" height=\"4\">http://b",
-         1},
+        {"no closing tag", Link(1, u"http://a") + u"<URL x=\"1\" y=\"2\" width=\"3\" height=\"4\">http://b", 1},
         // The next entry's attributes never complete an entry that lacks them.
-        {"attribute of the next tag",
-         u"<URL x=\"1\" y=\"2\" width=\"3\">http://a</URL>" + Link(2, u"http://b"), 0},
+        {"attribute of the next tag", u"<URL x=\"1\" y=\"2\" width=\"3\">http://a</URL>" + Link(2, u"http://b"), 0},
         // "x" inside another attribute's name is not the x attribute.
         {"name inside a name", u"<URL maxx=\"1\" y=\"2\" width=\"3\" height=\"4\">http://a</URL>", 0},
     };
@@ -129,8 +125,7 @@ TEST(FeedParserTest, TheFileIsUtf8WithoutItsByteOrderMarkAndWithPlainLineBreaks)
     const std::u16string longText = CMoreGamesFeedParser::DecodeText(std::string(20000, 'x'));
     EXPECT_EQ(longText.size(), CMoreGamesFeedParser::kMaxTextLength);
     // A character outside the basic plane is never cut in half at the limit.
-    const std::string padded =
-        std::string(CMoreGamesFeedParser::kMaxTextLength - 1, 'x') + "\xF0\x9F\x98\x80";
+    const std::string padded = std::string(CMoreGamesFeedParser::kMaxTextLength - 1, 'x') + "\xF0\x9F\x98\x80";
     EXPECT_EQ(CMoreGamesFeedParser::DecodeText(padded).size(), CMoreGamesFeedParser::kMaxTextLength - 1);
 }
 

@@ -80,9 +80,7 @@ TEST_F(HogCommandRunnerTest, ASleepOfNothingEndsInTheNextFrameWhereTheNextStepSt
 TEST_F(HogCommandRunnerTest, BadCommandsAreReportedAndSkipped)
 {
     mvtest::CLogCapture log;
-    ASSERT_TRUE(Start({{"wobble", "x", "", ""},
-                       {"hide", "", "", ""},
-                       {"remove", "missing", "", ""},
+    ASSERT_TRUE(Start({{"wobble", "x", "", ""}, {"hide", "", "", ""}, {"remove", "missing", "", ""},
                        {"remove", "y", "", ""}}));
     m_Runner.Update(16);
     EXPECT_TRUE(Object("y")->HasFlags(qe::kObjectRemoved));

@@ -1,6 +1,6 @@
-#include "game/minigames/HogPopupFrame.h"
 #include "core/Application.h"
 #include "game/minigames/DesignSize.h"
+#include "game/minigames/HogPopupFrame.h"
 #include "graphics/Renderer.h"
 #include "tests/support/AppFolder.h"
 

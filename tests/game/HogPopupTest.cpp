@@ -19,11 +19,11 @@ const char* const kScenes = "<scene id=\"hog_room\" guid=\"s1\" flags=\"1\" size
                             "<scene id=\"hall\" guid=\"s2\" size=\"1366 768\"/>\n"
                             "<scene id=\"hog_box\" guid=\"s3\" flags=\"2\" size=\"601 401\"/>\n";
 
-std::string Square(const std::string& id, const std::string& guid, int x, int y,
-                   const std::string& extra = "")
+std::string Square(const std::string& id, const std::string& guid, int x, int y, const std::string& extra = "")
 {
-    const auto point = [](int px, int py)
-    { return "<point offset=\"" + std::to_string(px) + " " + std::to_string(py) + "\"/>"; };
+    const auto point = [](int px, int py) {
+        return "<point offset=\"" + std::to_string(px) + " " + std::to_string(py) + "\"/>";
+    };
     return "<area id=\"" + id + "\" guid=\"" + guid + "\" " + extra + ">" + point(x, y) + point(x + 80, y) +
            point(x + 80, y + 80) + point(x, y + 80) + "</area>\n";
 }
@@ -33,8 +33,7 @@ std::string Content()
     return "<scene_content guid=\"s1\"><objects>\n" + Square("hog1_key", "o1", 300, 100, "hint=\"101\"") +
            Square("box_zone", "o2", 900, 300) + "</objects><scripts>" +
            CMinigameQuestLevel::MinigameBlock(
-               "h1", "hog",
-               {{"index", "1"}, {"prev_scene", "hall"}, {"popup_area", "box_zone"}, {"popup", "hog_box"}}) +
+               "h1", "hog", {{"index", "1"}, {"prev_scene", "hall"}, {"popup_area", "box_zone"}, {"popup", "hog_box"}}) +
            "</scripts></scene_content>\n<scene_content guid=\"s2\"><objects/><scripts/></scene_content>\n"
            "<scene_content guid=\"s3\"><objects>\n" +
            Square("chest", "p1", 10, 10) + Square("key", "p2", 200, 10) + Square("lamp", "p3", 400, 10) +

@@ -25,8 +25,9 @@ const char* const kScenes = "<scene id=\"hog_room\" guid=\"s1\" flags=\"1\" size
 
 std::string Square(const std::string& id, const std::string& guid, int x, int y, const std::string& hint = "")
 {
-    const auto point = [](int px, int py)
-    { return "<point offset=\"" + std::to_string(px) + " " + std::to_string(py) + "\"/>"; };
+    const auto point = [](int px, int py) {
+        return "<point offset=\"" + std::to_string(px) + " " + std::to_string(py) + "\"/>";
+    };
     return "<area id=\"" + id + "\" guid=\"" + guid + "\" hint=\"" + hint + "\">" + point(x, y) +
            point(x + 80, y) + point(x + 80, y + 80) + point(x, y + 80) + "</area>\n";
 }

@@ -16,8 +16,7 @@ TEST(MinigameGameHost, ReadsAndRaisesTheCurrentProfilesWords)
 
     mvtest::CTempDir dir;
     const std::string saves = dir.File("saves");
-    game::CProfileManager* profiles =
-        game::CProfileManager::Create(std::u16string(saves.begin(), saves.end()));
+    game::CProfileManager* profiles = game::CProfileManager::Create(std::u16string(saves.begin(), saves.end()));
     ASSERT_NE(profiles, nullptr);
     game::CProfile* profile = profiles->AddProfile(u"Player");
     profiles->SelectProfile(profile);

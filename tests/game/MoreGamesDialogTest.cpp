@@ -41,8 +41,7 @@ bool RecordUrl(const std::string& url)
 class CFeedOwner : public mv::gui::CBaseWindow
 {
 public:
-    explicit CFeedOwner(game::CMoreGamesFeed& feed)
-        : CBaseWindow(mv::core::CFixedString("feed_owner")), m_Feed(feed)
+    explicit CFeedOwner(game::CMoreGamesFeed& feed) : CBaseWindow(mv::core::CFixedString("feed_owner")), m_Feed(feed)
     {
         SetSize(1366.0f, 768.0f);
     }
@@ -140,8 +139,7 @@ TEST_F(MoreGamesDialogTest, TheCloseButtonTakesItsPressWithoutOpeningALink)
     ASSERT_TRUE(mvtest::StartAtIdleMenu(game));
     SOpenFeed open;
     ASSERT_TRUE(open.Open(game));
-    mv::gui::CWidget* close =
-        open.dialog->FindChild(mv::core::CAtom(mv::core::CFixedString("button_close")), true).get();
+    mv::gui::CWidget* close = open.dialog->FindChild(mv::core::CAtom(mv::core::CFixedString("button_close")), true).get();
     ASSERT_NE(close, nullptr);
     mvtest::ClickCentre(game, *close);
     EXPECT_TRUE(g_Opened.empty());
@@ -173,19 +171,16 @@ TEST_F(MoreGamesDialogTest, AMissingFeedOrABrokenPictureLeavesTheFeedUnloaded)
     std::string png;
     ASSERT_TRUE(mvtools::EncodePng(mvtools::MakeTestPattern(64, 64), 64, 64, mvtools::PngOptions(), png));
     dir.Write("broken.png", png.substr(0, 60));
-    dir.Write("tiny.png",
-              []
-              {
-                  std::string bytes;
-                  mvtools::EncodePng(mvtools::MakeTestPattern(2, 2), 2, 2, mvtools::PngOptions(), bytes);
-                  return bytes;
-              }());
+    dir.Write("tiny.png", [] {
+        std::string bytes;
+        mvtools::EncodePng(mvtools::MakeTestPattern(2, 2), 2, 2, mvtools::PngOptions(), bytes);
+        return bytes;
+    }());
     for (const char* picture : {"broken.png", "tiny.png", "missing.png"})
     {
         dir.Write("tqx.xml", std::string("<ButtonTitle>M</ButtonTitle><DialogTitle>G</DialogTitle><image>") +
-                                 picture +
-                                 "</image><links><URL x=\"0\" y=\"0\" width=\"9\" height=\"9\">"
-                                 "https://example.org</URL></links>");
+                                 picture + "</image><links><URL x=\"0\" y=\"0\" width=\"9\" height=\"9\">"
+                                           "https://example.org</URL></links>");
         game::CMoreGamesFeed feed;
         EXPECT_FALSE(feed.Load(nullptr)) << picture;
         EXPECT_FALSE(feed.IsLoaded()) << picture;

@@ -59,8 +59,7 @@ TEST_F(OptionsWindowTest, TheWindowFindsItsControlsAndShowsTheCurrentValues)
     Open();
     for (const char* id : {"music_volume_slider", "sound_volume_slider"})
         ASSERT_NE(Find<mv::gui::CSliderWidget>(*m_Window, id), nullptr) << id;
-    for (const char* id :
-         {"full_screen_checkbox", "custom_cursor_checkbox", "preserve_aspect_ratio_checkbox"})
+    for (const char* id : {"full_screen_checkbox", "custom_cursor_checkbox", "preserve_aspect_ratio_checkbox"})
         ASSERT_NE(Find<mv::gui::CCheckboxWidget>(*m_Window, id), nullptr) << id;
     EXPECT_FLOAT_EQ(Slider("music_volume_slider").GetValue(), 0.35f);
     EXPECT_FLOAT_EQ(Slider("sound_volume_slider").GetValue(), 0.80f);
@@ -89,8 +88,9 @@ TEST(OptionsAspectRuleTest, TheAspectIsAChoiceOnlyInFullScreenOffSixteenByNineOr
         uint32_t mode, width, height;
         bool choice;
     } cases[] = {
-        {0, 1280, 1024, false}, {1, 1024, 768, false}, {1, 1280, 1024, true}, {1, 1920, 1080, false},
-        {1, 1280, 720, true},   {1, 1366, 768, false}, {1, 1600, 1200, true}, {1, 1024, 600, true},
+        {0, 1280, 1024, false}, {1, 1024, 768, false}, {1, 1280, 1024, true},
+        {1, 1920, 1080, false}, {1, 1280, 720, true},  {1, 1366, 768, false},
+        {1, 1600, 1200, true},  {1, 1024, 600, true},
     };
     for (const auto& test : cases)
         EXPECT_EQ(game::COptionsWindow::IsAspectChoice(test.mode, test.width, test.height), test.choice)
@@ -143,8 +143,7 @@ TEST_F(OptionsWindowTest, CancelPutsBackWhatTheWindowFound)
     Slider("sound_volume_slider").SetValue(0.1f, true);
     EXPECT_EQ(m_Profiles->GetMusicVolume(), 90);
 
-    mvtest::ClickCentre(m_Game,
-                        *m_Window->FindChild(mv::core::CAtom(mv::core::CFixedString("cancel_button")), true));
+    mvtest::ClickCentre(m_Game, *m_Window->FindChild(mv::core::CAtom(mv::core::CFixedString("cancel_button")), true));
     EXPECT_TRUE(m_Window->GetFlags() & mv::gui::WIDGET_CLOSED);
     EXPECT_EQ(m_Profiles->GetScreenMode(), 0u);
     EXPECT_TRUE(m_Profiles->GetCustomCursors());
@@ -162,8 +161,7 @@ TEST_F(OptionsWindowTest, OkWritesTheProfile)
     const game::CProfile* profile = m_Profiles->GetCurrentProfile();
     ASSERT_NE(profile, nullptr);
     const std::string file = m_Game.SavesFile(std::string(profile->GetUid().CStr()) + ".prf");
-    mvtest::ClickCentre(m_Game,
-                        *m_Window->FindChild(mv::core::CAtom(mv::core::CFixedString("ok_button")), true));
+    mvtest::ClickCentre(m_Game, *m_Window->FindChild(mv::core::CAtom(mv::core::CFixedString("ok_button")), true));
     EXPECT_TRUE(m_Window->GetFlags() & mv::gui::WIDGET_CLOSED);
     EXPECT_NE(mvtest::ReadFileBytes(file).find("music_vol=\"55\""), std::string::npos);
 }
