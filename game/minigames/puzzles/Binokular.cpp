@@ -2,8 +2,7 @@
 
 #include "core/Log.h"
 #include "game/minigames/MinigameHost.h"
-#include "game/minigames/puzzles/NumberedObjects.h"
-#include "graphics/CursorManager.h"
+#include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/AreaObject.h"
 #include "quest/ClipObject.h"
 #include "quest/StateBuffer.h"
@@ -31,16 +30,6 @@ struct SDiscovery
     uint32_t m_Bit;
 };
 constexpr SDiscovery kDiscoveries[] = {{1, 8, 4, 1}, {3, 5, 5, 2}, {9, 7, 6, 4}};
-
-// The first update of a clip object puts it at its start; it must come before a seek, not after.
-void SeekClip(qe::CClipObject* clip, int ms)
-{
-    if (!clip)
-        return;
-    clip->Update();
-    clip->GetClip().Seek(ms);
-    clip->Update();
-}
 
 } // namespace
 
@@ -72,23 +61,17 @@ qe::CSceneObject* CBinokular::GetHintFallback() const
 void CBinokular::HideSights()
 {
     for (qe::CClipObject* sight : m_Sights)
-    {
-        if (sight)
-            sight->SetFlags(qe::kObjectHidden);
-    }
+        parts::Hide(sight, parts::EHide::kFlagWord);
 }
 
 void CBinokular::SeekNumbers(int wheel, int ms)
 {
-    SeekClip(m_NumberClips[wheel], ms);
+    parts::SeekAndUpdate(m_NumberClips[wheel], ms);
 }
 
 void CBinokular::SeekBackground()
 {
-    if (!m_Background)
-        return;
-    m_Background->Update();
-    m_Background->GetClip().Seek(Pair() * kPictureMs + m_Timer.GetTimer());
+    parts::SeekClip(m_Background, Pair() * kPictureMs + m_Timer.GetTimer());
     m_Background->GetClip().Update();
 }
 
@@ -113,10 +96,8 @@ void CBinokular::ApplyPositions()
     m_PositionsApplied = true;
     for (int wheel = 0; wheel < 2; ++wheel)
         SeekNumbers(wheel, m_Digits[wheel] * kDigitMs);
-    if (!m_Background)
-        return;
     // The landscape shows its picture without running.
-    m_Background->RemoveFlags(qe::kObjectHidden);
+    parts::Show(m_Background);
     SeekBackground();
     m_Background->GetClip().Stop();
 }
@@ -147,8 +128,7 @@ void CBinokular::Look()
             host.HideReplica();
         host.SayReplica(text);
     }
-    if (qe::CClipObject* shown = m_Sights[sight - 1])
-        shown->RemoveFlags(qe::kObjectHidden);
+    parts::Show(m_Sights[sight - 1]);
     if (m_Discoveries == before)
         return;
     // A discovery is kept at once: the level's snapshot goes into the next save.
@@ -161,23 +141,20 @@ void CBinokular::Roll()
 {
     const int wheel = m_LeftRoll ? 0 : 1;
     qe::CClipObject* roll = m_RollClips[wheel];
-    const int rollLength = roll ? roll->GetDuration() : 0;
+    const int rollLength = roll->GetDuration();
     if (m_Timer.GetTimer() < rollLength)
-        SeekClip(roll, m_Timer.GetTimer());
+        parts::SeekAndUpdate(roll, m_Timer.GetTimer());
     else
     {
         m_State = kIdle;
         m_Timer.ResetTimer();
         m_Digits[wheel] = (m_Digits[wheel] + 1) % 10;
-        if (roll)
-        {
-            roll->GetClip().Seek(0);
-            roll->Stop();
-        }
+        roll->GetClip().Seek(0);
+        roll->Stop();
     }
     // The strip moves one digit (1000 ms of its clip) while the roll clip runs 700 ms.
     SeekNumbers(wheel, m_Digits[wheel] * kDigitMs + int(double(m_Timer.GetTimer()) * 10.0 / 7.0));
-    if (m_Background && m_Timer.GetTimer() >= m_Background->GetDuration())
+    if (m_Timer.GetTimer() >= m_Background->GetDuration())
         m_State = kIdle;
     SeekBackground();
 }
@@ -186,19 +163,16 @@ void CBinokular::UpdateCursor()
 {
     if (m_State == kLooking)
     {
-        mv::gui::CCursorManager::Instance().SetCursor(CNumberedObjects::kPointerCursor);
+        CHoverCursor::ShowPointer();
         return;
     }
-    if (m_MouseMoved)
-    {
-        m_MouseMoved = false;
-        const mv::core::CPoint scenePoint = ToScene(GetMouse());
-        bool over = false;
-        for (qe::CAreaObject* area : {m_LookArea, m_LeftArea, m_RightArea})
-            over = over || (area && area->HitTest(scenePoint));
-        m_Cursor = over ? CNumberedObjects::kHandCursor : CNumberedObjects::kPointerCursor;
-    }
-    mv::gui::CCursorManager::Instance().SetCursor(m_Cursor);
+    m_Cursor.Update(
+        [this]
+        {
+            const mv::core::CPoint scenePoint = ToScene(GetMouse());
+            return m_LookArea->HitTest(scenePoint) || m_LeftArea->HitTest(scenePoint) ||
+                   m_RightArea->HitTest(scenePoint);
+        });
 }
 
 bool CBinokular::OnPress(const mv::core::CPoint& point)
@@ -211,17 +185,17 @@ bool CBinokular::OnPress(const mv::core::CPoint& point)
         return true;
     }
     const mv::core::CPoint scenePoint = ToScene(point);
-    if (m_LookArea && m_LookArea->HitTest(scenePoint))
+    if (m_LookArea->HitTest(scenePoint))
     {
         m_State = kLookAsked;
         return true;
     }
-    if (m_LeftArea && m_LeftArea->HitTest(scenePoint))
+    if (m_LeftArea->HitTest(scenePoint))
     {
         StartRoll(true);
         return true;
     }
-    if (m_RightArea && m_RightArea->HitTest(scenePoint))
+    if (m_RightArea->HitTest(scenePoint))
     {
         StartRoll(false);
         return true;
@@ -234,17 +208,15 @@ void CBinokular::StartRoll(bool left)
     m_Timer.ResetTimer();
     m_LeftRoll = left;
     m_State = kRolling;
-    if (qe::CClipObject* roll = m_RollClips[left ? 0 : 1])
-    {
-        roll->GetClip().Seek(0);
-        roll->Play();
-    }
+    qe::CClipObject* roll = m_RollClips[left ? 0 : 1];
+    roll->GetClip().Seek(0);
+    roll->Play();
     PlaySound(kRollSound);
 }
 
 bool CBinokular::OnHover(const mv::core::CPoint&)
 {
-    m_MouseMoved = true;
+    m_Cursor.OnMouseMove();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/minigames/PuzzleMinigame.h"
 #include "game/minigames/puzzles/DelayedToggle.h"
+#include "game/minigames/puzzles/HoverCursor.h"
 
 #include <cstdint>
 
@@ -60,9 +61,8 @@ private:
     void SeekBackground();
 
     EState m_State = kIdle;
-    bool m_MouseMoved = true;
     bool m_PositionsApplied = false;
-    int m_Cursor = 100;
+    CHoverCursor m_Cursor;
     qe::CAreaObject* m_LookArea = nullptr;
     qe::CAreaObject* m_LeftArea = nullptr;
     qe::CAreaObject* m_RightArea = nullptr;

@@ -1,5 +1,6 @@
 #include "game/minigames/puzzles/BottomFingerprintGame.h"
 
+#include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/GroupObject.h"
 #include "quest/Scene.h"
 
@@ -76,10 +77,8 @@ void CBottomFingerprintGame::Flip(int button)
     m_States[button] = m_States[button] ? 0 : 1;
     qe::CSceneObject* shown = m_States[button] ? pressed : raised;
     qe::CSceneObject* hidden = m_States[button] ? raised : pressed;
-    if (hidden)
-        hidden->SetFlags(qe::kObjectHidden);
-    if (shown)
-        shown->RemoveFlags(qe::kObjectHidden);
+    parts::Hide(hidden, parts::EHide::kFlagWord);
+    parts::Show(shown);
 }
 
 bool CBottomFingerprintGame::OnPress(const mv::core::CPoint& point)

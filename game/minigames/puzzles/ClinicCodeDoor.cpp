@@ -1,7 +1,7 @@
 #include "game/minigames/puzzles/ClinicCodeDoor.h"
 
 #include "core/Log.h"
-#include "graphics/CursorManager.h"
+#include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/ImageObject.h"
 
 #include <cstdlib>
@@ -28,7 +28,7 @@ void CClinicCodeDoor::Init()
         m_Keys.Add(key);
         // Every key starts out: a load restarts the lock whatever the saved object flags held.
         if (key)
-            key->RemoveFlags(qe::kObjectHidden);
+            parts::Show(key);
     }
 }
 
@@ -53,13 +53,7 @@ void CClinicCodeDoor::ReadCode()
 
 void CClinicCodeDoor::UpdatePuzzle()
 {
-    if (m_MouseMoved)
-    {
-        m_MouseMoved = false;
-        m_Cursor = m_Keys.FirstHit(ToScene(GetMouse())) >= 0 ? CNumberedObjects::kHandCursor
-                                                             : CNumberedObjects::kPointerCursor;
-    }
-    mv::gui::CCursorManager::Instance().SetCursor(m_Cursor);
+    m_Cursor.Update([this] { return m_Keys.FirstHit(ToScene(GetMouse())) >= 0; });
 }
 
 bool CClinicCodeDoor::OnPress(const mv::core::CPoint& point)
@@ -68,10 +62,10 @@ bool CClinicCodeDoor::OnPress(const mv::core::CPoint& point)
     if (digit < 0)
         return false;
     qe::CSceneObject* key = m_Keys.Get(digit);
-    if (CFlagPattern::IsHidden(*key))
-        key->RemoveFlags(qe::kObjectHidden);
+    if (parts::IsHidden(key))
+        parts::Show(key);
     else
-        key->SetFlags(qe::kObjectHidden);
+        parts::Hide(key, parts::EHide::kFlagWord);
     PlaySound("locations_m06_cabinet_mail_button");
     if (m_Code.Matches(m_Keys.GetAll()))
         FinishPuzzle();
@@ -80,7 +74,7 @@ bool CClinicCodeDoor::OnPress(const mv::core::CPoint& point)
 
 bool CClinicCodeDoor::OnHover(const mv::core::CPoint&)
 {
-    m_MouseMoved = true;
+    m_Cursor.OnMouseMove();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/minigames/PuzzleMinigame.h"
 #include "game/minigames/puzzles/FlagPattern.h"
+#include "game/minigames/puzzles/HoverCursor.h"
 #include "game/minigames/puzzles/NumberedObjects.h"
 
 namespace game
@@ -28,8 +29,7 @@ protected:
 private:
     void ReadCode();
 
-    bool m_MouseMoved = true;
-    int m_Cursor = CNumberedObjects::kPointerCursor;
+    CHoverCursor m_Cursor;
     CNumberedObjects m_Keys;
     CFlagPattern m_Code;
 };

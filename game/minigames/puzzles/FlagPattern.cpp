@@ -1,6 +1,8 @@
 #include "game/minigames/puzzles/FlagPattern.h"
 
-#include "quest/SceneObject.h"
+#include "game/minigames/puzzles/PuzzleParts.h"
+
+#include <cstddef>
 
 namespace game
 {
@@ -9,16 +11,16 @@ void CFlagPattern::SetWanted(int index, bool hidden)
 {
     if (index < 0)
         return;
-    if (size_t(index) >= m_WantedHidden.size())
-        m_WantedHidden.resize(size_t(index) + 1, false);
-    m_WantedHidden[size_t(index)] = hidden;
+    if (std::size_t(index) >= m_WantedHidden.size())
+        m_WantedHidden.resize(std::size_t(index) + 1, false);
+    m_WantedHidden[std::size_t(index)] = hidden;
 }
 
 bool CFlagPattern::Matches(const std::vector<qe::CSceneObject*>& parts) const
 {
     if (parts.size() < m_WantedHidden.size())
         return false;
-    for (size_t i = 0; i < m_WantedHidden.size(); ++i)
+    for (std::size_t i = 0; i < m_WantedHidden.size(); ++i)
     {
         if (!parts[i] || IsHidden(*parts[i]) != m_WantedHidden[i])
             return false;
@@ -28,15 +30,15 @@ bool CFlagPattern::Matches(const std::vector<qe::CSceneObject*>& parts) const
 
 bool CFlagPattern::IsHidden(const qe::CSceneObject& part)
 {
-    return part.HasFlags(qe::kObjectHidden);
+    return parts::IsHidden(&part);
 }
 
 void CFlagPattern::ToggleHidden(qe::CSceneObject& part)
 {
     if (IsHidden(part))
-        part.RemoveFlags(qe::kObjectHidden);
+        parts::Show(&part);
     else
-        part.AddFlags(qe::kObjectHidden);
+        parts::Hide(&part, parts::EHide::kAddFlag);
 }
 
 } // namespace game

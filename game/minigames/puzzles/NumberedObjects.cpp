@@ -1,7 +1,7 @@
 #include "game/minigames/puzzles/NumberedObjects.h"
 
 #include "core/Point.h"
-#include "graphics/CursorManager.h"
+#include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/SceneObject.h"
 
 namespace game
@@ -15,10 +15,12 @@ qe::CSceneObject* CNumberedObjects::Get(int index) const
 int CNumberedObjects::FirstHit(const mv::core::CPoint& scenePoint,
                                const std::function<bool(const qe::CSceneObject&)>& counts) const
 {
+    if (!counts)
+        return parts::FirstHit(m_Objects, scenePoint);
     for (int i = 0; i < GetCount(); ++i)
     {
         qe::CSceneObject* object = m_Objects[size_t(i)];
-        if (object && (!counts || counts(*object)) && object->HitTest(scenePoint))
+        if (counts(*object) && object->HitTest(scenePoint))
             return i;
     }
     return -1;
@@ -35,7 +37,7 @@ int CNumberedObjects::ShowHandOver(const mv::core::CPoint& scenePoint,
 
 void CNumberedObjects::ShowHand()
 {
-    mv::gui::CCursorManager::Instance().SetCursor(kHandCursor);
+    parts::SetCursor(parts::kHandCursor);
 }
 
 } // namespace game

@@ -15,8 +15,9 @@ class CSceneObject;
 namespace game
 {
 
-// The numbered parts of a puzzle (buttons, keys, switches) in their index order. A point hits the
-// first part in that order that contains it, not the one drawn on top.
+// The numbered parts of a puzzle (buttons, keys, switches) in their index order, as the typed
+// lookups give them (never null). A point hits the first part in that order that contains it, not
+// the one drawn on top.
 class CNumberedObjects
 {
 public:
@@ -33,9 +34,6 @@ public:
     int ShowHandOver(const mv::core::CPoint& scenePoint,
                      const std::function<bool(const qe::CSceneObject&)>& counts = {}) const;
     static void ShowHand();
-
-    static constexpr int kHandCursor = 101;
-    static constexpr int kPointerCursor = 100;
 
 private:
     std::vector<qe::CSceneObject*> m_Objects;

@@ -1,7 +1,7 @@
 #include "game/minigames/puzzles/PianoLoft.h"
 
 #include "game/minigames/MinigameHost.h"
-#include "graphics/CursorManager.h"
+#include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/ImageObject.h"
 
 #include <string>
@@ -50,12 +50,10 @@ void CPianoLoft::SetAllKeys(bool lit)
 {
     for (qe::CSceneObject* key : m_Keys.GetAll())
     {
-        if (!key)
-            continue;
         if (lit)
-            key->RemoveFlags(qe::kObjectHidden);
+            parts::Show(key);
         else
-            key->SetFlags(qe::kObjectHidden);
+            parts::Hide(key, parts::EHide::kFlagWord);
     }
 }
 
@@ -77,14 +75,7 @@ void CPianoLoft::UpdatePuzzle()
         if (m_State != kWaiting || IsSolved())
             return;
     }
-    if (m_MouseMoved)
-    {
-        m_MouseMoved = false;
-        m_Cursor = m_Keys.FirstHit(ToScene(GetMouse()), &CFlagPattern::IsHidden) >= 0
-                       ? CNumberedObjects::kHandCursor
-                       : CNumberedObjects::kPointerCursor;
-    }
-    mv::gui::CCursorManager::Instance().SetCursor(m_Cursor);
+    m_Cursor.Update([this] { return m_Keys.FirstHit(ToScene(GetMouse()), &CFlagPattern::IsHidden) >= 0; });
 }
 
 void CPianoLoft::TestLastNote()
@@ -115,7 +106,7 @@ bool CPianoLoft::OnPress(const mv::core::CPoint& point)
         return false;
     m_Played[m_NotesPlayed++] = key;
     PlaySound(("locations_m24_clinic_loft_piano_" + std::to_string(key + 1)).c_str());
-    m_Keys.Get(key)->RemoveFlags(qe::kObjectHidden);
+    parts::Show(m_Keys.Get(key));
     m_State = kKeyLit;
     m_Timer.ResetTimer();
     return true;
@@ -123,7 +114,7 @@ bool CPianoLoft::OnPress(const mv::core::CPoint& point)
 
 bool CPianoLoft::OnHover(const mv::core::CPoint&)
 {
-    m_MouseMoved = true;
+    m_Cursor.OnMouseMove();
     return true;
 }
 

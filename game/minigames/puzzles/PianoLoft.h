@@ -3,6 +3,7 @@
 #include "game/minigames/PuzzleMinigame.h"
 #include "game/minigames/puzzles/DelayedToggle.h"
 #include "game/minigames/puzzles/FlagPattern.h"
+#include "game/minigames/puzzles/HoverCursor.h"
 #include "game/minigames/puzzles/NumberedObjects.h"
 
 namespace game
@@ -46,8 +47,7 @@ private:
     void TestLastNote();
 
     EState m_State = kWaiting;
-    bool m_MouseMoved = true;
-    int m_Cursor = CNumberedObjects::kPointerCursor;
+    CHoverCursor m_Cursor;
     // The lit keys: hidden while unlit.
     CNumberedObjects m_Keys;
     int m_Played[kKeys] = {-1, -1, -1, -1, -1};
