@@ -4,6 +4,11 @@
 #include "game/minigames/FinalBtn.h"
 #include "game/minigames/Hog.h"
 #include "game/minigames/ScrollLocationNotepad.h"
+#include "game/minigames/puzzles/BoardDrawGame.h"
+#include "game/minigames/puzzles/BoardWithHolesGame.h"
+#include "game/minigames/puzzles/ButterfliesGame.h"
+#include "game/minigames/puzzles/FlowerBonus.h"
+#include "game/minigames/puzzles/MastyProektor.h"
 #include "quest/MinigameFactory.h"
 
 namespace game
@@ -35,9 +40,9 @@ const SRegistration kMinigames[] = {
     {"hog", &Create<CHog>},
     {"minigame_code01", &NotBuilt},
     {"minigame_m02_circles_code02", &NotBuilt},
-    {"minigame_m06_butterfies", &NotBuilt},
+    {"minigame_m06_butterfies", &Create<CButterfliesGame>},
     {"m06_fingerpronts", &NotBuilt},
-    {"m04_board", &NotBuilt},
+    {"m04_board", &Create<CBoardDrawGame>},
     {"m04_place_stars", &NotBuilt},
     {"m04_provoda", &NotBuilt},
     {"m06_mailer", &NotBuilt},
@@ -50,7 +55,7 @@ const SRegistration kMinigames[] = {
     {"m14_blocks", &NotBuilt},
     {"m16_shooting", &NotBuilt},
     {"m19_clock", &NotBuilt},
-    {"m19_board", &NotBuilt},
+    {"m19_board", &Create<CBoardWithHolesGame>},
     {"m19_solders", &NotBuilt},
     {"m19_circles", &NotBuilt},
     {"m22_kitchen_btns", &NotBuilt},
@@ -82,13 +87,13 @@ const SRegistration kMinigames[] = {
     {"b05_grifon", &NotBuilt},
     {"b07_bird_code", &NotBuilt},
     {"b07_stones_move", &NotBuilt},
-    {"b06_masty", &NotBuilt},
+    {"b06_masty", &Create<MastyProektor>},
     {"b08_circle_rotate", &NotBuilt},
     {"b11_puzzle", &NotBuilt},
     {"b13_provoda", &NotBuilt},
     {"b15_ferzi", &NotBuilt},
     {"b16_puzzle", &NotBuilt},
-    {"b16_flower", &NotBuilt},
+    {"b16_flower", &Create<FlowerBonus>},
     {"b15_safe", &NotBuilt},
     {"b05_switches", &NotBuilt},
     {"b09_door", &NotBuilt},
