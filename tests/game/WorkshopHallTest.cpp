@@ -40,6 +40,17 @@ protected:
     std::u16string Said() { return Hud().GetReplicaBubble()->GetText(); }
     static std::u16string Text(int id) { return mv::core::StringTable::Instance().GetString(id); }
 
+    // The player skips the film with the button in the bottom middle of the screen.
+    void SkipCutscene()
+    {
+        Workshop().Game().FollowRealClock();
+        Workshop().Idle(200);
+        Workshop().Game().PlayerClick(683, 733);
+        Workshop().Game().FollowRealClock();
+        for (int i = 0; i < 300 && Window().IsCutscenePlaying(); ++i)
+            Workshop().Idle(20);
+    }
+
     bool Shown(const char* scene, const char* object)
     {
         return !Workshop().FindScene(scene)->FindObject(object)->HasFlags(kHidden);
@@ -141,6 +152,30 @@ TEST_F(CWorkshopHallTest, EightLampsLeaveTheStoryOpenAndEachLampLightsForItsRoom
     EXPECT_EQ(Workshop().Puzzle(), nullptr) << "no back-to-menu button yet";
 }
 
+TEST_F(CWorkshopHallTest, LitLampsStayLitInTheSaveAndTheOthersStillWaitForTheirRooms)
+{
+    Workshop().MarkRoomSolved("l3_music_room");
+    Workshop().MarkRoomSolved("l3_cellar");
+    Workshop().Game().PlayUntilIdle();
+    ASSERT_TRUE(Window().StoreState());
+    Window().SaveGame();
+    ASSERT_EQ(Window().LoadSavedGame(), 2);
+    Workshop().Idle(100);
+    Workshop().Game().PlayUntilIdle();
+    EXPECT_STREQ(Window().GetLevel()->GetName().CStr(), "level_3");
+    EXPECT_TRUE(Workshop().IsLampLit("l3_music_room"));
+    EXPECT_TRUE(Workshop().IsLampLit("l3_cellar"));
+    EXPECT_FALSE(Workshop().IsLampLit("l3_study"));
+    for (const char* room : kRooms)
+        if (std::string(room) != "l3_music_room" && std::string(room) != "l3_cellar")
+            Workshop().MarkRoomSolved(room);
+    // The two lamps lit before the save count toward the closing cutscene.
+    for (int i = 0; i < 300 && !Window().IsCutscenePlaying(); ++i)
+        Workshop().Idle(20);
+    EXPECT_TRUE(Window().IsCutscenePlaying());
+    SkipCutscene();
+}
+
 // The last case: the story ends and the game leaves for the main menu.
 TEST_F(CWorkshopHallTest, AllNineLampsPlayTheClosingCutsceneAndItsButtonReturnsToTheMainMenu)
 {
@@ -149,13 +184,7 @@ TEST_F(CWorkshopHallTest, AllNineLampsPlayTheClosingCutsceneAndItsButtonReturnsT
     for (int i = 0; i < 300 && !Window().IsCutscenePlaying(); ++i)
         Workshop().Idle(20);
     ASSERT_TRUE(Window().IsCutscenePlaying());
-    Workshop().Game().FollowRealClock();
-    Workshop().Idle(200);
-    // The skip button in the bottom middle of the screen.
-    Workshop().Game().PlayerClick(683, 733);
-    Workshop().Game().FollowRealClock();
-    for (int i = 0; i < 300 && Window().IsCutscenePlaying(); ++i)
-        Workshop().Idle(20);
+    SkipCutscene();
     ASSERT_FALSE(Window().IsCutscenePlaying());
     Workshop().Idle(200);
     ASSERT_NE(Workshop().PuzzleAs<game::FinalBtn>(), nullptr);
