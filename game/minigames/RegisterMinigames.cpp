@@ -12,7 +12,12 @@
 #include "game/minigames/puzzles/CodeLockMinigame.h"
 #include "game/minigames/puzzles/FlowerBonus.h"
 #include "game/minigames/puzzles/Handle5Game.h"
+#include "game/minigames/puzzles/LibraryLadderGame.h"
+#include "game/minigames/puzzles/MailerGame.h"
 #include "game/minigames/puzzles/MastyProektor.h"
+#include "game/minigames/puzzles/MinigameKitchenBtns.h"
+#include "game/minigames/puzzles/PicDiffMinigame.h"
+#include "game/minigames/puzzles/PlaceStarsGame.h"
 #include "quest/MinigameFactory.h"
 
 namespace game
@@ -47,14 +52,14 @@ const SRegistration kMinigames[] = {
     {"minigame_m06_butterfies", &Create<CButterfliesGame>},
     {"m06_fingerpronts", &NotBuilt},
     {"m04_board", &Create<CBoardDrawGame>},
-    {"m04_place_stars", &NotBuilt},
+    {"m04_place_stars", &Create<CPlaceStarsGame>},
     {"m04_provoda", &NotBuilt},
-    {"m06_mailer", &NotBuilt},
+    {"m06_mailer", &Create<CMailerGame>},
     {"m07_paper", &NotBuilt},
     {"m07_board_move", &NotBuilt},
     {"m13_skeleton", &NotBuilt},
     {"m10_valve5", &Create<CHandle5Game>},
-    {"m07_ladder", &NotBuilt},
+    {"m07_ladder", &Create<CLibraryLadderGame>},
     {"m13_bag_code", &NotBuilt},
     {"m14_blocks", &NotBuilt},
     {"m16_shooting", &NotBuilt},
@@ -62,7 +67,7 @@ const SRegistration kMinigames[] = {
     {"m19_board", &Create<CBoardWithHolesGame>},
     {"m19_solders", &NotBuilt},
     {"m19_circles", &NotBuilt},
-    {"m22_kitchen_btns", &NotBuilt},
+    {"m22_kitchen_btns", &Create<CMinigameKitchenBtns>},
     {"m23_binokular", &NotBuilt},
     {"m24_piano", &NotBuilt},
     {"m25_code_lock", &Create<CCodeLockMinigame>},
@@ -87,7 +92,7 @@ const SRegistration kMinigames[] = {
     {"m44_steel_fish_code", &NotBuilt},
     {"m45_morze", &NotBuilt},
     {"b01_clock_arrows", &NotBuilt},
-    {"b04_pic_diff", &NotBuilt},
+    {"b04_pic_diff", &Create<PicDiffMinigame>},
     {"b05_grifon", &NotBuilt},
     {"b07_bird_code", &NotBuilt},
     {"b07_stones_move", &NotBuilt},
