@@ -4,6 +4,14 @@
 #include "game/minigames/FinalBtn.h"
 #include "game/minigames/Hog.h"
 #include "game/minigames/ScrollLocationNotepad.h"
+#include "game/minigames/puzzles/AnimalCode.h"
+#include "game/minigames/puzzles/BagCode01Game.h"
+#include "game/minigames/puzzles/BonusArrrowClockMinigame.h"
+#include "game/minigames/puzzles/CircleCode02Game.h"
+#include "game/minigames/puzzles/CirclesWithHolesMinigame.h"
+#include "game/minigames/puzzles/FourStonesMove.h"
+#include "game/minigames/puzzles/MansRotateMinigame.h"
+#include "game/minigames/puzzles/MinigameCircles.h"
 #include "quest/MinigameFactory.h"
 
 namespace game
@@ -33,8 +41,8 @@ struct SRegistration
 // In registration order; the names are spelt as the quest data spells them.
 const SRegistration kMinigames[] = {
     {"hog", &Create<CHog>},
-    {"minigame_code01", &NotBuilt},
-    {"minigame_m02_circles_code02", &NotBuilt},
+    {"minigame_code01", &Create<CBagCode01Game>},
+    {"minigame_m02_circles_code02", &Create<CCircleCode02Game>},
     {"minigame_m06_butterfies", &NotBuilt},
     {"m06_fingerpronts", &NotBuilt},
     {"m04_board", &NotBuilt},
@@ -52,7 +60,7 @@ const SRegistration kMinigames[] = {
     {"m19_clock", &NotBuilt},
     {"m19_board", &NotBuilt},
     {"m19_solders", &NotBuilt},
-    {"m19_circles", &NotBuilt},
+    {"m19_circles", &Create<CMinigameCircles>},
     {"m22_kitchen_btns", &NotBuilt},
     {"m23_binokular", &NotBuilt},
     {"m24_piano", &NotBuilt},
@@ -63,7 +71,7 @@ const SRegistration kMinigames[] = {
     {"m09_phone", &NotBuilt},
     {"m29_block_pressing", &NotBuilt},
     {"m30_open_pairs", &NotBuilt},
-    {"m31_mans", &NotBuilt},
+    {"m31_mans", &Create<CMansRotateMinigame>},
     {"m32_steam", &NotBuilt},
     {"m33_seashell", &NotBuilt},
     {"m38_move_crystals", &NotBuilt},
@@ -71,17 +79,17 @@ const SRegistration kMinigames[] = {
     {"m36_color_doors", &NotBuilt},
     {"m37_elements_move", &NotBuilt},
     {"m40_gears", &NotBuilt},
-    {"m41_tavern", &NotBuilt},
-    {"m43_animal_code", &NotBuilt},
+    {"m41_tavern", &Create<CirclesWithHolesMinigame>},
+    {"m43_animal_code", &Create<AnimalCode>},
     {"m44_steel_fish", &NotBuilt},
     {"m46_control_panel", &NotBuilt},
     {"m44_steel_fish_code", &NotBuilt},
     {"m45_morze", &NotBuilt},
-    {"b01_clock_arrows", &NotBuilt},
+    {"b01_clock_arrows", &Create<CBonusArrrowClockMinigame>},
     {"b04_pic_diff", &NotBuilt},
     {"b05_grifon", &NotBuilt},
     {"b07_bird_code", &NotBuilt},
-    {"b07_stones_move", &NotBuilt},
+    {"b07_stones_move", &Create<FourStonesMove>},
     {"b06_masty", &NotBuilt},
     {"b08_circle_rotate", &NotBuilt},
     {"b11_puzzle", &NotBuilt},
