@@ -47,6 +47,7 @@ namespace
 {
 
 CApplication* s_Application = nullptr;
+unsigned s_RandomSeed = 0;
 
 constexpr uint32_t kInactiveSleepMs = 50;
 constexpr uint32_t kVirtualKeyP = 0x50;
@@ -163,7 +164,7 @@ CApplication::CApplication()
     m_InputRouter->SetHost(m_InputLink.get());
     mv::gui::SetGuiHost(m_GuiLink.get());
     plat::SetProcessDpiAware();
-    SeedRand(static_cast<unsigned>(std::time(nullptr)));
+    SeedRand(s_RandomSeed != 0 ? s_RandomSeed : static_cast<unsigned>(std::time(nullptr)));
     s_Application = this;
     StringTable::Instance().Load();
     ReadConfiguration();
@@ -188,6 +189,11 @@ CApplication::~CApplication()
 CApplication* CApplication::GetInstance()
 {
     return s_Application;
+}
+
+void CApplication::SetRandomSeed(unsigned seed)
+{
+    s_RandomSeed = seed;
 }
 
 void CApplication::ReadConfiguration()

@@ -111,6 +111,9 @@ public:
 
     // The process's application: the one constructed last and not yet destroyed.
     static CApplication* GetInstance();
+    // The seed that applications built from now on start the random generator with, in place of
+    // the clock's, so that runs repeat; 0 goes back to the clock.
+    static void SetRandomSeed(unsigned seed);
 
     void SetSystemIntegration(CSystemIntegration* host) { m_SystemIntegration = host; }
     void Run();

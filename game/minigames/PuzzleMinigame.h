@@ -15,7 +15,7 @@ class CMinigameHintButton;
 
 // What the puzzles share: their frame, the carried piece, the speed achievement and a guarded
 // solve. A puzzle chooses its options in its constructor and adds only its rules, through the
-// protected hooks below (Init stays the puzzle's own).
+// protected hooks below:
 //
 //     CMyPuzzle::CMyPuzzle()
 //         : CPuzzleMinigame({.frame = kPlainFrame, .completionSound = kSoundAtOwnFinish,
@@ -23,13 +23,18 @@ class CMinigameHintButton;
 //     {
 //     }
 //
+// Init stays the puzzle's own: it calls ReadCommonArguments and looks its objects up. The puzzle's
+// own winning move calls FinishPuzzle; the skip, the cheat and a ready recharging button call
+// Solve; either way OnSolved runs once and the block completes once.
+//
 // Lifecycle. Activate may come before Init (the manager activates a puzzle of the scene on top as
 // soon as the factory hands it over; its block calls Init only then). The frame's part of Activate
 // (the HUD hint, the recharging button) runs at once; the puzzle's OnActivate is held until its
 // first Update, press, move or draw, so it always finds the objects Init looked up. Deactivate,
 // Solve and the puzzle's deletion by any path (the manager removing it once its block is done,
 // clearing it with the level, a skip while the speed achievement shows) each put a carried piece
-// back home, unlock the cursor and give the HUD back what the frame took from it.
+// back home, unlock the cursor, give the HUD back what the frame took from it and detach the
+// mini-scene view (a puzzle never attaches itself to one: see CMinigameHost::DetachMinisceneView).
 class CPuzzleMinigame : public CMinigame
 {
 public:

@@ -8,8 +8,12 @@
 #include "game/minigames/puzzles/BagCode01Game.h"
 #include "game/minigames/puzzles/BonusArrrowClockMinigame.h"
 #include "game/minigames/puzzles/CircleCode02Game.h"
+#include "game/minigames/puzzles/CirclesBonusMinigame.h"
 #include "game/minigames/puzzles/CirclesWithHolesMinigame.h"
+#include "game/minigames/puzzles/ClockArrowRotateGame.h"
+#include "game/minigames/puzzles/CodeLockMinigame.h"
 #include "game/minigames/puzzles/FourStonesMove.h"
+#include "game/minigames/puzzles/Handle5Game.h"
 #include "game/minigames/puzzles/MansRotateMinigame.h"
 #include "game/minigames/puzzles/MinigameCircles.h"
 #include "quest/MinigameFactory.h"
@@ -52,19 +56,19 @@ const SRegistration kMinigames[] = {
     {"m07_paper", &NotBuilt},
     {"m07_board_move", &NotBuilt},
     {"m13_skeleton", &NotBuilt},
-    {"m10_valve5", &NotBuilt},
+    {"m10_valve5", &Create<CHandle5Game>},
     {"m07_ladder", &NotBuilt},
     {"m13_bag_code", &NotBuilt},
     {"m14_blocks", &NotBuilt},
     {"m16_shooting", &NotBuilt},
-    {"m19_clock", &NotBuilt},
+    {"m19_clock", &Create<CClockArrowRotateGame>},
     {"m19_board", &NotBuilt},
     {"m19_solders", &NotBuilt},
     {"m19_circles", &Create<CMinigameCircles>},
     {"m22_kitchen_btns", &NotBuilt},
     {"m23_binokular", &NotBuilt},
     {"m24_piano", &NotBuilt},
-    {"m25_code_lock", &NotBuilt},
+    {"m25_code_lock", &Create<CCodeLockMinigame>},
     {"m26_clinic_code_door", &NotBuilt},
     {"m27_weights", &NotBuilt},
     {"m29_sudoku", &NotBuilt},
@@ -91,7 +95,7 @@ const SRegistration kMinigames[] = {
     {"b07_bird_code", &NotBuilt},
     {"b07_stones_move", &Create<FourStonesMove>},
     {"b06_masty", &NotBuilt},
-    {"b08_circle_rotate", &NotBuilt},
+    {"b08_circle_rotate", &Create<CirclesBonusMinigame>},
     {"b11_puzzle", &NotBuilt},
     {"b13_provoda", &NotBuilt},
     {"b15_ferzi", &NotBuilt},

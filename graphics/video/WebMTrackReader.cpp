@@ -1,5 +1,7 @@
 #include "graphics/video/WebMTrackReader.h"
 
+#include <algorithm>
+
 namespace mv::graphics
 {
 
@@ -131,6 +133,9 @@ CWebMTrackReader::SFound CWebMTrackReader::FindBlockForTime(int64_t t)
     SFound found;
     if (t >= m_Duration || m_Blocks.empty())
         return found;
+    // Before the first block (a muxer delays the video behind a sound track's codec delay) the
+    // first frame shows, as it does when the video opens; a seek to 0 must not keep a later frame.
+    t = std::max(t, m_Blocks.front().time);
     const size_t decoded = CurrentIndex();
     if (decoded != kNone && CurrentWindow().Covers(t))
     {
@@ -157,7 +162,7 @@ CWebMTrackReader::SFound CWebMTrackReader::FindBlockForTime(int64_t t)
     {
         if (!NextBlock())
         {
-            // No block covers t (a time before the first block): nothing to decode.
+            // No block covers t (blocks out of time order): nothing to decode.
             RestorePosition();
             return found;
         }

@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "core/Point.h"
 #include "core/PointF.h"
+#include "core/Random.h"
 #include "core/StringTable.h"
 #include "core/SystemIntegration.h"
 #include "core/TextConversion.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -151,6 +153,31 @@ TEST_F(ApplicationTest, ReadsTheConfigurationAndMakesThePrivateUserDataFolder)
     EXPECT_EQ(width, 1024u);
     EXPECT_EQ(height, 768u);
     EXPECT_EQ(app.GetState(), uint32_t(CApplication::StateCreated));
+}
+
+TEST_F(ApplicationTest, AFixedSeedRepeatsTheRandomNumbersAndZeroGoesBackToTheClock)
+{
+    auto firstAfter = [](unsigned seed)
+    {
+        mv::core::SeedRand(seed);
+        return mv::core::Rand();
+    };
+    CApplication::SetRandomSeed(77);
+    int fixed = 0;
+    {
+        CApplication app;
+        fixed = mv::core::Rand();
+    }
+    EXPECT_EQ(fixed, firstAfter(77));
+    CApplication::SetRandomSeed(0);
+    const auto before = static_cast<unsigned>(std::time(nullptr));
+    int clock = 0;
+    {
+        CApplication app;
+        clock = mv::core::Rand();
+    }
+    const auto after = static_cast<unsigned>(std::time(nullptr));
+    EXPECT_TRUE(clock == firstAfter(before) || clock == firstAfter(after));
 }
 
 TEST_F(ApplicationTest, TitleRules)

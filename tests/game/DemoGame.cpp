@@ -1,5 +1,6 @@
 #include "tests/game/DemoGame.h"
 
+#include "core/Application.h"
 #include "core/Color.h"
 #include "core/FileSystem.h"
 #include "core/Point.h"
@@ -34,6 +35,13 @@
 namespace mvtest
 {
 
+namespace
+{
+
+constexpr unsigned kRandomSeed = 1;
+
+} // namespace
+
 CDemoGame::CDemoGame(const std::filesystem::path& playerFolder)
     : m_Player(playerFolder.empty() ? m_Dir.Path() : playerFolder)
 {
@@ -52,6 +60,8 @@ CDemoGame::CDemoGame(const std::filesystem::path& playerFolder)
     mv::core::CFileSystem::DestroyInstance();
     // Each game here is one run of the program: the logos show again.
     game::CMainMenuWindow::SetLogoIntroPending(true);
+    // Runs repeat: what the game draws at random is drawn the same way in every run.
+    mv::core::CApplication::SetRandomSeed(kRandomSeed);
     mv::core::StringTable::Instance().Release();
     mv::graphics::CD3DDevice::Instance()->Release(false);
     mv::graphics::CD3DDevice::Instance()->SetAdapterFactory(

@@ -10,6 +10,7 @@
 #include "game/shell/ProfileManager.h"
 #include "gui/InputRouter.h"
 #include "platform/WindowsMessages.h"
+#include "quest/GroupObject.h"
 #include "quest/Level.h"
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
@@ -188,7 +189,12 @@ TEST(HudDemoTest, AHintInTheAtticMarksAnItemToFind)
     // nothing; one in the attic itself uses the hint up.
     const qe::CSceneObject* item = hint.GetMarkTarget(0);
     ASSERT_NE(item, nullptr);
-    EXPECT_NE(std::string(item->GetId()).find("hog1_"), std::string::npos);
+    // An item is marked by its picture: the gear behind its crate, a group, by its "object".
+    const auto* gear = static_cast<const qe::CGroupObject*>(player.Object("l1_attic/hog1_gear"));
+    ASSERT_NE(gear, nullptr);
+    EXPECT_TRUE(std::string(item->GetId()).find("hog1_") != std::string::npos ||
+                item == gear->FindChild("object"))
+        << item->GetFullName();
     const bool inChest = std::string(item->GetScene()->GetName().CStr()) == "l1_attic_chest";
     EXPECT_EQ(hint.GetState(), inChest ? game::CHintButton::StateReady : game::CHintButton::StateActivation);
 }

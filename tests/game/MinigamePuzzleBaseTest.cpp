@@ -27,14 +27,6 @@ using Options = CPuzzleMinigame::SOptions;
 const char* const kScenes = "<scene id=\"room\" guid=\"s1\" flags=\"1\" size=\"1366 768\"/>\n"
                             "<scene id=\"hall\" guid=\"s2\" size=\"1366 768\"/>\n";
 
-std::string Square(const std::string& id, const std::string& guid, int x, int y, int size)
-{
-    const auto point = [](int px, int py)
-    { return "<point offset=\"" + std::to_string(px) + " " + std::to_string(py) + "\"/>"; };
-    return "<area id=\"" + id + "\" guid=\"" + guid + "\">" + point(x, y) + point(x + size, y) +
-           point(x + size, y + size) + point(x, y + size) + "</area>\n";
-}
-
 // The test puzzle's room: the piece at (150, 150) with its shadow, grabbed in (100..200)²,
 // solved on (600..700, 100..200), carried within (0..1000)²; a clip and the puzzle's block. The hall
 // is empty.
@@ -44,8 +36,9 @@ std::string Content()
            "<image id=\"piece\" guid=\"o1\" offset=\"150 150\" size=\"40 40\"/>\n"
            "<image id=\"piece_shadow\" guid=\"o5\" offset=\"154 154\" size=\"40 40\"/>\n"
            "<clip id=\"spinner_1\" guid=\"o6\" clip_id=\"no_such_clip\" offset=\"10 20\" size=\"30 40\"/>\n" +
-           Square("grab", "o2", 100, 100, 100) + Square("target", "o3", 600, 100, 100) +
-           Square("board", "o4", 0, 0, 1000) + "</objects><scripts>" +
+           CMinigameQuestLevel::SquareArea("grab", "o2", 100, 100, 100) +
+           CMinigameQuestLevel::SquareArea("target", "o3", 600, 100, 100) +
+           CMinigameQuestLevel::SquareArea("board", "o4", 0, 0, 1000) + "</objects><scripts>" +
            CMinigameQuestLevel::MinigameBlock(
                "p1", "test_options", {{"say_hint", "1203"}, {"hint_obj", "grab"}, {"scale", "2.5"}}) +
            "</scripts></scene_content>\n<scene_content guid=\"s2\"><objects/><scripts/></scene_content>\n";

@@ -19,21 +19,13 @@ using mvtest::CTestPuzzle;
 const char* const kScenes = "<scene id=\"room\" guid=\"s1\" flags=\"1\" size=\"1366 768\"/>\n"
                             "<scene id=\"hall\" guid=\"s2\" size=\"1366 768\"/>\n";
 
-std::string Square(const std::string& id, const std::string& guid, int x, int y, int size)
-{
-    const auto point = [](int px, int py) {
-        return "<point offset=\"" + std::to_string(px) + " " + std::to_string(py) + "\"/>";
-    };
-    return "<area id=\"" + id + "\" guid=\"" + guid + "\">" + point(x, y) + point(x + size, y) +
-           point(x + size, y + size) + point(x, y + size) + "</area>\n";
-}
-
 std::string Content(const char* name)
 {
     return "<scene_content guid=\"s1\"><objects>\n"
            "<image id=\"piece\" guid=\"o1\" offset=\"150 150\" size=\"40 40\"/>\n" +
-           Square("grab", "o2", 100, 100, 100) + Square("target", "o3", 600, 100, 100) +
-           Square("board", "o4", 0, 0, 1000) + "</objects><scripts>" +
+           CMinigameQuestLevel::SquareArea("grab", "o2", 100, 100, 100) +
+           CMinigameQuestLevel::SquareArea("target", "o3", 600, 100, 100) +
+           CMinigameQuestLevel::SquareArea("board", "o4", 0, 0, 1000) + "</objects><scripts>" +
            CMinigameQuestLevel::MinigameBlock("p1", name, {{"say_hint", "1100"}, {"say_hint_text", "1203"}}) +
            "</scripts></scene_content>\n<scene_content guid=\"s2\"><objects/><scripts/></scene_content>\n";
 }
@@ -109,7 +101,8 @@ TEST_P(MinigamePuzzleFrameTest, LeavingTheBoardDropsThePieceWithoutAPress)
     m_Level.Frame();
     EXPECT_EQ(m_Puzzle->m_Drops, 1);
     EXPECT_FALSE(CursorLocked());
-    EXPECT_FLOAT_EQ(m_Puzzle->m_Piece->GetPosition().x, 302.0f) << "put down where the pointer last was inside";
+    EXPECT_FLOAT_EQ(m_Puzzle->m_Piece->GetPosition().x, 302.0f)
+        << "put down where the pointer last was inside";
 }
 
 TEST_P(MinigamePuzzleFrameTest, LeavingTheSceneOrSolvingWithAPieceCarriedLetsGo)

@@ -32,7 +32,8 @@ bool CMinigameQuestLevel::Build(const std::string& scenes, const std::string& co
     if (!document.LoadXmlText(xml))
         return false;
     const mv::core::CSettingsGroup& quest = *document.GetFirstChildOrEmpty();
-    if (!qe::CQuestStructure::Instance().BuildFromXml(quest) || !qe::CQuestScripts::Instance().BuildFromXml(quest))
+    if (!qe::CQuestStructure::Instance().BuildFromXml(quest) ||
+        !qe::CQuestScripts::Instance().BuildFromXml(quest))
         return false;
     m_Level = qe::CQuestStructure::Instance().CreateLevel("test_level", nullptr, nullptr);
     return m_Level != nullptr;
@@ -56,10 +57,21 @@ qe::CScene* CMinigameQuestLevel::Scene(const char* name) const
     return m_Level ? m_Level->FindScene(name) : nullptr;
 }
 
-std::string CMinigameQuestLevel::MinigameBlock(const std::string& guid, const std::string& name,
-                                               const std::vector<std::pair<std::string, std::string>>& arguments)
+std::string CMinigameQuestLevel::SquareArea(const std::string& id, const std::string& guid, int x, int y,
+                                            int size)
 {
-    std::string xml = "<minigame_block id=\"" + guid + "\" guid=\"" + guid + "\" minigame=\"" + name + "\">\n<arguments>\n";
+    const auto point = [](int px, int py)
+    { return "<point offset=\"" + std::to_string(px) + " " + std::to_string(py) + "\"/>"; };
+    return "<area id=\"" + id + "\" guid=\"" + guid + "\">" + point(x, y) + point(x + size, y) +
+           point(x + size, y + size) + point(x, y + size) + "</area>\n";
+}
+
+std::string
+CMinigameQuestLevel::MinigameBlock(const std::string& guid, const std::string& name,
+                                   const std::vector<std::pair<std::string, std::string>>& arguments)
+{
+    std::string xml =
+        "<minigame_block id=\"" + guid + "\" guid=\"" + guid + "\" minigame=\"" + name + "\">\n<arguments>\n";
     for (const auto& [key, value] : arguments)
         xml += "<argument key=\"" + key + "\" value=\"" + value + "\"/>\n";
     return xml + "</arguments>\n</minigame_block>\n";

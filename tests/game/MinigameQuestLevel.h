@@ -43,6 +43,8 @@ public:
     qe::CSceneView& View() { return m_View; }
     CMinigameTestClock& Clock() { return m_Clock; }
 
+    // A square area object's XML: its id and guid, its top-left corner and side in scene units.
+    static std::string SquareArea(const std::string& id, const std::string& guid, int x, int y, int size);
     // A minigame block's XML: id and guid, the registered name and (key, value) arguments.
     static std::string MinigameBlock(const std::string& guid, const std::string& name,
                                      const std::vector<std::pair<std::string, std::string>>& arguments);

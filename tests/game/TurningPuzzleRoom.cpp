@@ -131,10 +131,7 @@ std::string CTurningPuzzleRoom::Image(const std::string& id, int x, int y, int s
 
 std::string CTurningPuzzleRoom::Area(const std::string& id, int x, int y, int size)
 {
-    const auto point = [](int px, int py)
-    { return "<point offset=\"" + std::to_string(px) + " " + std::to_string(py) + "\"/>"; };
-    return "<area id=\"" + id + "\" guid=\"" + Guid('a', id) + "\">" + point(x, y) + point(x + size, y) +
-           point(x + size, y + size) + point(x, y + size) + "</area>\n";
+    return CMinigameQuestLevel::SquareArea(id, Guid('a', id), x, y, size);
 }
 
 } // namespace mvtest

@@ -61,8 +61,7 @@ TEST(WebMTrackReader, FindsTheBlockAndWhereDecodingStarts)
         {2, 250, 5, true, 2, 5},  // forward past a key frame: from the key frame
         {7, 100, 0, true, 3, 0},  // backward: from the last key frame at or before t
         {7, 215, 5, false, 0, 5}, // backward onto a key frame: it is the block itself
-        {none, 170, 0, true, 5, 0},
-        {2, 400, none, false, 0, 2}, // at the duration: nothing
+        {none, 170, 0, true, 5, 0}, {2, 400, none, false, 0, 2}, // at the duration: nothing
     };
     for (const SCase& c : cases)
     {
@@ -77,12 +76,13 @@ TEST(WebMTrackReader, FindsTheBlockAndWhereDecodingStarts)
     }
 }
 
-TEST(WebMTrackReader, ATimeBeforeTheFirstBlockStopsAtTheEnd)
+TEST(WebMTrackReader, ATimeBeforeTheFirstBlockFindsTheFirstBlock)
 {
     const std::vector<SWebMBlock> blocks = Blocks(100, {0});
     CWebMTrackReader reader(blocks, 500);
     reader.SetPosition(3);
     const CWebMTrackReader::SFound found = reader.FindBlockForTime(50);
-    EXPECT_EQ(found.block, CWebMTrackReader::kNone);
-    EXPECT_EQ(reader.CurrentIndex(), 3u) << "the position stays with the decoded block";
+    EXPECT_EQ(found.block, 0u);
+    EXPECT_FALSE(found.mustDecode);
+    EXPECT_EQ(reader.CurrentIndex(), 0u) << "the key frame at the start is decoded";
 }

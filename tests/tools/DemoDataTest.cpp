@@ -324,7 +324,7 @@ TEST_F(DemoData, QuestScenesHaveContentObjectsInGuidOrderAndScriptsThatLinkUp)
             contents[child->GetAttribute("guid")] = child;
     }
     const SettingsGroupPtr structure = quest->GetChild("Structure");
-    ASSERT_EQ(structure->GetChildCount(), 2);
+    ASSERT_EQ(structure->GetChildCount(), 3);
     std::map<std::string, std::set<std::string>> levelScenes;
     for (SettingsGroupPtr level = structure->GetFirstChild(); level; level = level->GetNextSibling())
     {
@@ -439,14 +439,14 @@ TEST_F(DemoData, EveryClipAndParticleEffectLoadsFromTheLibraries)
     EXPECT_TRUE(particles.Find("hog_take_sparks"));
 }
 
-TEST_F(DemoData, QuestEngineBuildsBothLevelsWithTheirScenesObjectsAndScripts)
+TEST_F(DemoData, QuestEngineBuildsEveryLevelWithItsScenesObjectsAndScripts)
 {
     qe::CQuestStructure& structure = qe::CQuestStructure::Instance();
     qe::CQuestScripts& scripts = qe::CQuestScripts::Instance();
     ASSERT_TRUE(structure.Load());
     ASSERT_TRUE(scripts.Load());
-    ASSERT_EQ(structure.GetLevelCount(), 2);
-    EXPECT_EQ(scripts.GetLevelCount(), 2);
+    ASSERT_EQ(structure.GetLevelCount(), 3);
+    EXPECT_EQ(scripts.GetLevelCount(), 3);
     const struct
     {
         const char* level;
@@ -461,6 +461,10 @@ TEST_F(DemoData, QuestEngineBuildsBothLevelsWithTheirScenesObjectsAndScripts)
          "l2_workshop",
          {"l2_workshop/hammer", "l2_toolbox/oil", "l2_yard/area_pump", "l2_shed/shed_reward",
           "l2_shed_drawer/drawer_lock"}},
+        {"level_3",
+         "DOC_OFFICE_ENTER",
+         {"DOC_OFFICE_ENTER/door_music_room", "DOC_OFFICE_ENTER/lamp_strongroom",
+          "DOC_OFFICE_ENTER/notice_board", "l3_notice_board/note_3", "l3_notice_board/area_to_the_right"}},
     };
     for (const auto& expected : levels)
     {

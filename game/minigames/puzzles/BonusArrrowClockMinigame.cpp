@@ -1,7 +1,8 @@
 #include "game/minigames/puzzles/BonusArrrowClockMinigame.h"
 
 #include "core/TimeSystem.h"
-#include "game/minigames/puzzles/PartPick.h"
+#include "game/minigames/puzzles/CentrePick.h"
+#include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/ClipObject.h"
 #include "quest/ImageObject.h"
 
@@ -110,8 +111,8 @@ void CBonusArrrowClockMinigame::UpdatePuzzle()
     }
     if (m_Fading)
         Fade(float(mv::core::CTimeSystem::Instance().GetFrameDelta()));
-    else if (!m_Turner.RunFrame([this](int hand) { StartFade(hand); }))
-        ShowHandCursorIf(HandAt(GetMouse()) >= 0);
+    else if (!m_Turner.RunFrame([this](int hand) { StartFade(hand); }) && HandAt(GetMouse()) >= 0)
+        parts::SetCursor(parts::kHandCursor);
 }
 
 void CBonusArrrowClockMinigame::Fade(float ms)

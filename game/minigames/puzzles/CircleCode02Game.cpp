@@ -1,7 +1,7 @@
 #include "game/minigames/puzzles/CircleCode02Game.h"
 
 #include "game/minigames/puzzles/CodeArguments.h"
-#include "game/minigames/puzzles/PartPick.h"
+#include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/ClipObject.h"
 
 #include <cmath>
@@ -48,8 +48,8 @@ void CCircleCode02Game::Init()
 void CCircleCode02Game::UpdatePuzzle()
 {
     m_Stepper.PlaceOnce(m_Turner.GetPositions());
-    if (!m_Turner.RunFrame([this](int) { OnTurnEnded(); }))
-        ShowHandCursorIf(RingAt(GetMouse()) >= 0);
+    if (!m_Turner.RunFrame([this](int) { OnTurnEnded(); }) && RingAt(GetMouse()) >= 0)
+        parts::SetCursor(parts::kHandCursor);
 }
 
 bool CCircleCode02Game::Fits() const

@@ -1,6 +1,7 @@
 #include "game/minigames/puzzles/CirclesWithHolesMinigame.h"
 
-#include "game/minigames/puzzles/PartPick.h"
+#include "game/minigames/puzzles/CentrePick.h"
+#include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/ImageObject.h"
 
 #include <algorithm>
@@ -45,8 +46,8 @@ void CirclesWithHolesMinigame::Init()
 
 void CirclesWithHolesMinigame::UpdatePuzzle()
 {
-    if (!m_Turner.RunFrame([this](int) { OnTurnEnded(); }))
-        ShowHandCursorIf(DiscAt(GetMouse()) >= 0);
+    if (!m_Turner.RunFrame([this](int) { OnTurnEnded(); }) && DiscAt(GetMouse()) >= 0)
+        parts::SetCursor(parts::kHandCursor);
 }
 
 void CirclesWithHolesMinigame::OnTurnEnded()

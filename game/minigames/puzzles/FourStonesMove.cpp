@@ -1,6 +1,6 @@
 #include "game/minigames/puzzles/FourStonesMove.h"
 
-#include "game/minigames/puzzles/PartPick.h"
+#include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/ClipObject.h"
 
 #include <vector>
@@ -37,8 +37,8 @@ void FourStonesMove::Init()
 void FourStonesMove::UpdatePuzzle()
 {
     m_Stepper.PlaceOnce(m_Turner.GetPositions());
-    if (!m_Turner.RunFrame([this](int) { OnTurnEnded(); }))
-        ShowHandCursorIf(StoneAt(GetMouse()) >= 0);
+    if (!m_Turner.RunFrame([this](int) { OnTurnEnded(); }) && StoneAt(GetMouse()) >= 0)
+        parts::SetCursor(parts::kHandCursor);
 }
 
 void FourStonesMove::OnTurnEnded()
@@ -59,7 +59,7 @@ bool FourStonesMove::OnPress(const mv::core::CPoint& point)
 
 int FourStonesMove::StoneAt(const mv::core::CPoint& point) const
 {
-    return FindFirstHit(m_Stones, ToScene(point));
+    return parts::FirstHit(m_Stones, ToScene(point));
 }
 
 qe::CSceneObject* FourStonesMove::GetHintFallback() const

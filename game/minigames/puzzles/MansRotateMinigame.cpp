@@ -1,6 +1,6 @@
 #include "game/minigames/puzzles/MansRotateMinigame.h"
 
-#include "game/minigames/puzzles/PartPick.h"
+#include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/AreaObject.h"
 #include "quest/ImageObject.h"
 
@@ -37,8 +37,8 @@ void CMansRotateMinigame::Init()
 
 void CMansRotateMinigame::UpdatePuzzle()
 {
-    if (!m_Turner.RunFrame([this](int) { OnTurnEnded(); }))
-        ShowHandCursorIf(AreaAt(GetMouse()) >= 0);
+    if (!m_Turner.RunFrame([this](int) { OnTurnEnded(); }) && AreaAt(GetMouse()) >= 0)
+        parts::SetCursor(parts::kHandCursor);
 }
 
 void CMansRotateMinigame::OnTurnEnded()
@@ -59,7 +59,7 @@ bool CMansRotateMinigame::OnPress(const mv::core::CPoint& point)
 
 int CMansRotateMinigame::AreaAt(const mv::core::CPoint& point) const
 {
-    return FindFirstHit(m_Areas, ToScene(point));
+    return parts::FirstHit(m_Areas, ToScene(point));
 }
 
 } // namespace game

@@ -1,6 +1,7 @@
 #include "game/minigames/puzzles/MinigameCircles.h"
 
-#include "game/minigames/puzzles/PartPick.h"
+#include "game/minigames/puzzles/CentrePick.h"
+#include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/ClipObject.h"
 
 namespace game
@@ -44,7 +45,8 @@ void CMinigameCircles::UpdatePuzzle()
     const int circle = m_Turner.GetTurningPart();
     if (!m_Turner.RunFrame([this](int) { OnTurnEnded(); }))
     {
-        ShowHandCursorIf(CircleAt(GetMouse()) >= 0);
+        if (CircleAt(GetMouse()) >= 0)
+            parts::SetCursor(parts::kHandCursor);
         return;
     }
     if (qe::CClipObject* clip = m_Stepper.GetClip(circle))

@@ -1,6 +1,6 @@
 #include "game/minigames/puzzles/WheelCodeLock.h"
 
-#include "game/minigames/puzzles/PartPick.h"
+#include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/AreaObject.h"
 #include "quest/ClipObject.h"
 
@@ -39,8 +39,8 @@ void CWheelCodeLock::InitWheels(const std::vector<int>& starts, const std::vecto
 void CWheelCodeLock::UpdatePuzzle()
 {
     m_Stepper.PlaceOnce(m_Turner.GetPositions());
-    if (!m_Turner.RunFrame([this](int) { OnTurnEnded(); }))
-        ShowHandCursorIf(WheelAt(GetMouse()) >= 0);
+    if (!m_Turner.RunFrame([this](int) { OnTurnEnded(); }) && WheelAt(GetMouse()) >= 0)
+        parts::SetCursor(parts::kHandCursor);
 }
 
 void CWheelCodeLock::OnTurnEnded()
@@ -63,7 +63,7 @@ bool CWheelCodeLock::OnPress(const mv::core::CPoint& point)
 
 int CWheelCodeLock::WheelAt(const mv::core::CPoint& point) const
 {
-    return FindFirstHit(m_Areas, ToScene(point));
+    return parts::FirstHit(m_Areas, ToScene(point));
 }
 
 } // namespace game

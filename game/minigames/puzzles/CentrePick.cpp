@@ -1,8 +1,6 @@
-#include "game/minigames/puzzles/PartPick.h"
+#include "game/minigames/puzzles/CentrePick.h"
 
 #include "core/Point.h"
-#include "graphics/CursorManager.h"
-#include "quest/SceneObject.h"
 #include "quest/SceneView.h"
 
 #include <cmath>
@@ -25,23 +23,6 @@ int FindCentreWithin(const std::vector<mv::core::CPointF>& centres, const mv::co
             return int(i);
     }
     return -1;
-}
-
-int FindFirstHit(const std::vector<qe::CSceneObject*>& parts, const mv::core::CPoint& scenePoint)
-{
-    for (size_t i = 0; i < parts.size(); ++i)
-    {
-        if (parts[i] && parts[i]->HitTest(scenePoint))
-            return int(i);
-    }
-    return -1;
-}
-
-void ShowHandCursorIf(bool overPart)
-{
-    constexpr int kHandCursor = 101;
-    if (overPart)
-        mv::gui::CCursorManager::Instance().SetCursor(kHandCursor);
 }
 
 } // namespace game

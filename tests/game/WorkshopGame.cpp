@@ -1,0 +1,235 @@
+#include "tests/game/WorkshopGame.h"
+
+#include "core/PointF.h"
+#include "game/minigames/Minigame.h"
+#include "game/shell/GameWindow.h"
+#include "game/shell/ProfileManager.h"
+#include "quest/Level.h"
+#include "quest/Scene.h"
+#include "quest/SceneObject.h"
+#include "quest/SceneView.h"
+#include "quest/scripts/AutoActionBlock.h"
+#include "quest/scripts/BlockBase.h"
+#include "quest/scripts/LevelScripts.h"
+#include "quest/scripts/MinigameBlock.h"
+#include "quest/scripts/SceneScripts.h"
+#include "tests/support/WaveCapture.h"
+
+#include <cstring>
+
+namespace mvtest
+{
+
+namespace
+{
+// A scene change fades out and in; a room opens within this much game time.
+constexpr uint32_t kSceneChangeTime = 800;
+constexpr uint32_t kCloseUpOpenTime = 200;
+constexpr uint8_t kHiddenFlag = 2;
+} // namespace
+
+CWorkshopGame::CWorkshopGame(bool listen) : m_Wave(listen ? UseWaveOutput() : std::string())
+{
+    m_Game.AskForWindow();
+}
+
+CWorkshopGame::~CWorkshopGame() = default;
+
+bool CWorkshopGame::Start()
+{
+    if (!m_Game.Start())
+        return false;
+    // A listening test hears the game's sounds alone: the player has turned the music down.
+    if (!m_Wave.empty())
+        game::CProfileManager::Instance()->SetMusicVolume(0);
+    return EnterWorkshop();
+}
+
+bool CWorkshopGame::EnterWorkshop()
+{
+    game::CGameWindow* window = m_Game.Window();
+    if (!window || !window->StartLevel("level_3", nullptr))
+        return false;
+    m_Game.StepFor(100);
+    m_Game.PlayUntilIdle();
+    return MainScene() == kHall;
+}
+
+game::CGameWindow& CWorkshopGame::Window() const
+{
+    return *m_Game.Window();
+}
+
+qe::CLevel& CWorkshopGame::Level() const
+{
+    return *Window().GetLevel();
+}
+
+qe::CScene* CWorkshopGame::FindScene(const char* name) const
+{
+    return Level().FindScene(name);
+}
+
+std::string CWorkshopGame::MainScene() const
+{
+    const qe::CScene* scene = Window().GetSceneStack().GetMainView().GetScene();
+    return scene ? scene->GetName().CStr() : "";
+}
+
+std::string CWorkshopGame::TopScene() const
+{
+    const qe::CScene* scene = TopView().GetScene();
+    return scene ? scene->GetName().CStr() : "";
+}
+
+qe::CSceneView& CWorkshopGame::TopView() const
+{
+    return Window().GetSceneStack().GetTopView();
+}
+
+std::string CWorkshopGame::RoomName(const std::string& room)
+{
+    return room.rfind("l3_", 0) == 0 ? room.substr(3) : room;
+}
+
+bool CWorkshopGame::OpenRoom(const std::string& room)
+{
+    if (MainScene() != kHall)
+        return false;
+    const mv::core::CPoint door = ObjectOnTop(("door_" + RoomName(room)).c_str());
+    m_Game.PlayerClick(door.x, door.y);
+    m_Game.StepFor(kSceneChangeTime);
+    m_Game.PlayUntilIdle();
+    return MainScene() == room;
+}
+
+bool CWorkshopGame::OpenCloseUp(const char* object, const char* closeUp)
+{
+    const mv::core::CPoint at = ObjectOnTop(object);
+    m_Game.PlayerClick(at.x, at.y);
+    m_Game.StepFor(kCloseUpOpenTime);
+    m_Game.PlayUntilIdle();
+    return TopScene() == closeUp;
+}
+
+void CWorkshopGame::CloseCloseUp()
+{
+    // The top-left corner of the screen lies outside every close-up's frame.
+    m_Game.PlayerClick(20, 20);
+    m_Game.StepFor(kCloseUpOpenTime);
+}
+
+mv::core::CPoint CWorkshopGame::OnTop(int x, int y) const
+{
+    const mv::core::CPointF view = TopView().SceneToView(mv::core::CPointF(float(x), float(y)));
+    return mv::core::CPoint(int(view.x), int(view.y));
+}
+
+mv::core::CPoint CWorkshopGame::ObjectOnTop(const char* object) const
+{
+    qe::CScene* scene = TopView().GetScene();
+    const qe::CSceneObject* found = scene ? scene->FindObject(object) : nullptr;
+    if (!found)
+        return mv::core::CPoint(-1, -1);
+    const mv::core::CPointF at = found->GetPosition();
+    return OnTop(int(at.x), int(at.y));
+}
+
+void CWorkshopGame::Play(const std::vector<SClick>& clicks)
+{
+    for (const SClick& click : clicks)
+    {
+        const mv::core::CPoint at = OnTop(click.x, click.y);
+        m_Game.PlayerClick(at.x, at.y);
+        m_Game.StepFor(click.after);
+    }
+}
+
+game::CMinigame* CWorkshopGame::Puzzle() const
+{
+    qe::CScene* scene = TopView().GetScene();
+    qe::scripts::CSceneScripts* scripts = scene ? scene->GetScripts() : nullptr;
+    if (!scripts)
+        return nullptr;
+    for (const std::unique_ptr<qe::scripts::CBlockBase>& block : scripts->GetBlocks())
+    {
+        const auto* minigame = dynamic_cast<const qe::scripts::CMinigameBlock*>(block.get());
+        if (minigame && minigame->GetMinigame())
+            return dynamic_cast<game::CMinigame*>(minigame->GetMinigame());
+    }
+    return nullptr;
+}
+
+bool CWorkshopGame::Press(int x, int y)
+{
+    game::CMinigame* puzzle = Puzzle();
+    return puzzle && puzzle->OnMouseDown(OnTop(x, y));
+}
+
+qe::scripts::CBlockBase* CWorkshopGame::FindBlock(const char* id) const
+{
+    for (const std::unique_ptr<qe::scripts::CSceneScripts>& scene : Level().GetScripts()->GetSceneScripts())
+    {
+        for (const std::unique_ptr<qe::scripts::CBlockBase>& block : scene->GetBlocks())
+        {
+            if (std::strcmp(block->GetIdText(), id) == 0)
+                return block.get();
+        }
+    }
+    return nullptr;
+}
+
+bool CWorkshopGame::IsSolved(const char* id) const
+{
+    const auto* block = dynamic_cast<const qe::scripts::CMinigameBlock*>(FindBlock(id));
+    return block && block->IsDone();
+}
+
+bool CWorkshopGame::IsLampLit(const std::string& room) const
+{
+    qe::CScene* hall = FindScene(kHall);
+    const qe::CSceneObject* lamp = hall ? hall->FindObject(("lamp_" + RoomName(room)).c_str()) : nullptr;
+    return lamp && !lamp->HasFlags(kHiddenFlag);
+}
+
+void CWorkshopGame::MarkRoomSolved(const std::string& room)
+{
+    auto* lamp = dynamic_cast<qe::scripts::CAutoActionBlock*>(FindBlock(("lamp_" + RoomName(room)).c_str()));
+    if (!lamp)
+        return;
+    const auto done = [lamp] { return (lamp->GetState() & qe::scripts::CAutoActionBlock::kDone) != 0; };
+    if (!done() && !lamp->IsRunningCommand())
+        lamp->Execute();
+    // Only until the lamp burns: what its signal starts (the last lamp's closing cutscene) is the
+    // test's to watch.
+    for (int i = 0; i < 300 && !done(); ++i)
+        m_Game.Step(20);
+}
+
+double CWorkshopGame::Heard() const
+{
+    SWave wave;
+    return Recording(wave) ? wave.Seconds() : 0.0;
+}
+
+bool CWorkshopGame::Recording(SWave& wave) const
+{
+    return !m_Wave.empty() && ReadWave(m_Wave, wave);
+}
+
+std::unique_ptr<CWorkshopGame> CWorkshopTest::s_Workshop;
+bool CWorkshopTest::s_Started = false;
+
+void CWorkshopTest::Begin(bool listen)
+{
+    s_Workshop = std::make_unique<CWorkshopGame>(listen);
+    s_Started = s_Workshop->Start();
+}
+
+void CWorkshopTest::SetUp()
+{
+    ASSERT_TRUE(s_Started) << "the demo game did not start";
+    ASSERT_TRUE(s_Workshop->EnterWorkshop());
+}
+
+} // namespace mvtest

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "core/Point.h"
+#include "tests/game/DemoGame.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace game
+{
+class CMinigame;
+class CGameWindow;
+} // namespace game
+
+namespace qe
+{
+class CLevel;
+class CScene;
+class CSceneObject;
+class CSceneView;
+namespace scripts
+{
+class CBlockBase;
+}
+} // namespace qe
+
+namespace mvtest
+{
+
+struct SWave;
+
+// The demo game played in its workshop (level 3), as the puzzle rooms' whole-game tests play it:
+// headless, the real application on the demo's data, a fixed time step, the player's clicks through
+// the window's messages. A room's suite builds one for all its cases (it loads the demo once), and
+// each case begins at the hall with EnterWorkshop.
+//
+// Points are given in the coordinates of the scene on top (the room, or the close-up over it), as
+// quest.xml places its objects; the helper turns them into the player's window points.
+class CWorkshopGame
+{
+public:
+    // The hall bears the name of its place on the map's workshop page.
+    static constexpr const char* kHall = "DOC_OFFICE_ENTER";
+
+    struct SClick
+    {
+        int x = 0;
+        int y = 0;
+        // Game time played after the click, in ms.
+        uint32_t after = 100;
+    };
+
+    // With `listen`, the sound device writes what is played into a WAV file (the first game of the
+    // test process must ask for it).
+    explicit CWorkshopGame(bool listen = false);
+    ~CWorkshopGame();
+
+    // From the main menu into play, then a fresh start of the workshop at its hall: the level as a new
+    // game has it, without playing the levels before. False when the game or the level does not start.
+    bool Start();
+    bool EnterWorkshop();
+
+    CDemoGame& Game() { return m_Game; }
+    game::CGameWindow& Window() const;
+    qe::CLevel& Level() const;
+    qe::CScene* FindScene(const char* name) const;
+    std::string MainScene() const;
+    std::string TopScene() const;
+
+    // Through the room's door in the hall with a player click ("l3_music_room"); true once the room
+    // is shown and its scripts rest.
+    bool OpenRoom(const std::string& room);
+    // A player click on an object of the scene shown; true once the close-up `closeUp` is on top.
+    bool OpenCloseUp(const char* object, const char* closeUp);
+    // A player click beside the close-up on top, which closes it.
+    void CloseCloseUp();
+
+    // The window point over a point of the scene on top, and over the middle of one of its objects.
+    mv::core::CPoint OnTop(int x, int y) const;
+    mv::core::CPoint ObjectOnTop(const char* object) const;
+    // Player clicks at points of the scene on top, each followed by its time of play.
+    void Play(const std::vector<SClick>& clicks);
+    void Click(int x, int y, uint32_t after = 100) { Play({{x, y, after}}); }
+    // Frames of 20 ms.
+    void Idle(uint32_t ms) { m_Game.StepFor(ms); }
+
+    // The puzzle of the close-up on top (its first live minigame), null when there is none.
+    game::CMinigame* Puzzle() const;
+    template <class T> T* PuzzleAs() const { return dynamic_cast<T*>(Puzzle()); }
+    // What the puzzle answers to a press at a point of the scene on top, given to it as the minigame
+    // manager gives it.
+    bool Press(int x, int y);
+    // A script block of the level by its id (as quest.xml names it), null when there is none.
+    qe::scripts::CBlockBase* FindBlock(const char* id) const;
+    // The puzzle of the minigame block `id` has been solved and its block is done.
+    bool IsSolved(const char* id) const;
+
+    // The lamp of a room ("l3_music_room") burns on the hall's board.
+    bool IsLampLit(const std::string& room) const;
+    // The room counts as solved: its lamp block runs as it does when the room's last puzzle is solved.
+    void MarkRoomSolved(const std::string& room);
+
+    // Sound, when listening: the length of the recording so far (seconds), what it holds so far, and
+    // frames at the pace of the wall clock so that what plays reaches the recording.
+    double Heard() const;
+    bool Recording(SWave& wave) const;
+    void Listen(double seconds) { m_Game.PlayRealTime(seconds); }
+
+private:
+    qe::CSceneView& TopView() const;
+    static std::string RoomName(const std::string& room);
+
+    std::string m_Wave;
+    CDemoGame m_Game;
+};
+
+// The fixture of a room's suite: one game, started once for all the suite's cases, each case
+// beginning at the hall of a freshly started workshop. A suite that reads the recording derives from
+// CWorkshopSoundTest instead (and its name ends in "SoundTest": such suites run alone).
+class CWorkshopTest : public ::testing::Test
+{
+public:
+    static void SetUpTestSuite() { Begin(false); }
+    static void TearDownTestSuite() { s_Workshop.reset(); }
+
+protected:
+    static void Begin(bool listen);
+    void SetUp() override;
+    static CWorkshopGame& Workshop() { return *s_Workshop; }
+
+private:
+    static std::unique_ptr<CWorkshopGame> s_Workshop;
+    static bool s_Started;
+};
+
+class CWorkshopSoundTest : public CWorkshopTest
+{
+public:
+    static void SetUpTestSuite() { Begin(true); }
+};
+
+} // namespace mvtest
