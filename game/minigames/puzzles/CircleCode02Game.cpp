@@ -1,11 +1,11 @@
 #include "game/minigames/puzzles/CircleCode02Game.h"
 
+#include "game/minigames/puzzles/CentrePick.h"
 #include "game/minigames/puzzles/CodeArguments.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/ClipObject.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace game
 {
