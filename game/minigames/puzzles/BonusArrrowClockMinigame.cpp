@@ -1,7 +1,7 @@
 #include "game/minigames/puzzles/BonusArrrowClockMinigame.h"
 
 #include "core/TimeSystem.h"
-#include "game/minigames/puzzles/CentrePick.h"
+#include "game/minigames/puzzles/DistancePick.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/ClipObject.h"
 #include "quest/ImageObject.h"
@@ -145,7 +145,7 @@ bool CBonusArrrowClockMinigame::OnPress(const mv::core::CPoint& point)
 
 int CBonusArrrowClockMinigame::HandAt(const mv::core::CPoint& point) const
 {
-    return FindCentreWithin(m_Centres, ToScenePoint(m_View, point), kHandRadius);
+    return PickByDistance(m_Centres, ToScene(point), kHandRadius, ERadiusEdge::kOutside);
 }
 
 } // namespace game

@@ -1,6 +1,5 @@
 #include "game/minigames/puzzles/CircleCode02Game.h"
 
-#include "game/minigames/puzzles/CentrePick.h"
 #include "game/minigames/puzzles/CodeArguments.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/ClipObject.h"
@@ -86,7 +85,7 @@ bool CCircleCode02Game::OnPress(const mv::core::CPoint& point)
 
 int CCircleCode02Game::RingAt(const mv::core::CPoint& point) const
 {
-    return RingAtScenePoint(ToScenePoint(m_View, point));
+    return RingAtScenePoint(ToScene(point));
 }
 
 // The bands lie outwards from the hub: the innermost is the last ring.

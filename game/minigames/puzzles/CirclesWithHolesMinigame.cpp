@@ -1,6 +1,6 @@
 #include "game/minigames/puzzles/CirclesWithHolesMinigame.h"
 
-#include "game/minigames/puzzles/CentrePick.h"
+#include "game/minigames/puzzles/DistancePick.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/ImageObject.h"
 
@@ -70,7 +70,7 @@ bool CirclesWithHolesMinigame::OnPress(const mv::core::CPoint& point)
 
 int CirclesWithHolesMinigame::DiscAt(const mv::core::CPoint& point) const
 {
-    return FindCentreWithin(m_Centres, ToScenePoint(m_View, point), kDiscRadius);
+    return PickByDistance(m_Centres, ToScene(point), kDiscRadius, ERadiusEdge::kOutside);
 }
 
 } // namespace game

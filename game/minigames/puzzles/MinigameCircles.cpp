@@ -1,6 +1,6 @@
 #include "game/minigames/puzzles/MinigameCircles.h"
 
-#include "game/minigames/puzzles/CentrePick.h"
+#include "game/minigames/puzzles/DistancePick.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/ClipObject.h"
 
@@ -74,7 +74,7 @@ bool CMinigameCircles::OnPress(const mv::core::CPoint& point)
 
 int CMinigameCircles::CircleAt(const mv::core::CPoint& point) const
 {
-    return FindCentreWithin(m_Centres, ToScenePoint(m_View, point), kCircleRadius);
+    return PickByDistance(m_Centres, ToScene(point), kCircleRadius, ERadiusEdge::kOutside);
 }
 
 qe::CSceneObject* CMinigameCircles::GetHintFallback() const
