@@ -4,6 +4,11 @@
 #include "game/minigames/FinalBtn.h"
 #include "game/minigames/Hog.h"
 #include "game/minigames/ScrollLocationNotepad.h"
+#include "game/minigames/puzzles/ColorDoorsMinigame.h"
+#include "game/minigames/puzzles/ControlPanelMinigame.h"
+#include "game/minigames/puzzles/MoveCrystalsMinigame.h"
+#include "game/minigames/puzzles/MovingBoardPartsGame.h"
+#include "game/minigames/puzzles/SeashllMoveMinigame.h"
 #include "quest/MinigameFactory.h"
 
 namespace game
@@ -42,7 +47,7 @@ const SRegistration kMinigames[] = {
     {"m04_provoda", &NotBuilt},
     {"m06_mailer", &NotBuilt},
     {"m07_paper", &NotBuilt},
-    {"m07_board_move", &NotBuilt},
+    {"m07_board_move", &Create<CMovingBoardPartsGame>},
     {"m13_skeleton", &NotBuilt},
     {"m10_valve5", &NotBuilt},
     {"m07_ladder", &NotBuilt},
@@ -65,16 +70,16 @@ const SRegistration kMinigames[] = {
     {"m30_open_pairs", &NotBuilt},
     {"m31_mans", &NotBuilt},
     {"m32_steam", &NotBuilt},
-    {"m33_seashell", &NotBuilt},
-    {"m38_move_crystals", &NotBuilt},
+    {"m33_seashell", &Create<CSeashllMoveMinigame>},
+    {"m38_move_crystals", &Create<CMoveCrystalsMinigame>},
     {"m40_shturval", &NotBuilt},
-    {"m36_color_doors", &NotBuilt},
+    {"m36_color_doors", &Create<CColorDoorsMinigame>},
     {"m37_elements_move", &NotBuilt},
     {"m40_gears", &NotBuilt},
     {"m41_tavern", &NotBuilt},
     {"m43_animal_code", &NotBuilt},
     {"m44_steel_fish", &NotBuilt},
-    {"m46_control_panel", &NotBuilt},
+    {"m46_control_panel", &Create<ControlPanelMinigame>},
     {"m44_steel_fish_code", &NotBuilt},
     {"m45_morze", &NotBuilt},
     {"b01_clock_arrows", &NotBuilt},
