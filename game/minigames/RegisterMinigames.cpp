@@ -4,10 +4,19 @@
 #include "game/minigames/FinalBtn.h"
 #include "game/minigames/Hog.h"
 #include "game/minigames/ScrollLocationNotepad.h"
+#include "game/minigames/puzzles/CirclesBonusMinigame.h"
+#include "game/minigames/puzzles/ClockArrowRotateGame.h"
+#include "game/minigames/puzzles/CodeLockMinigame.h"
 #include "game/minigames/puzzles/ColorDoorsMinigame.h"
 #include "game/minigames/puzzles/ControlPanelMinigame.h"
+#include "game/minigames/puzzles/Handle5Game.h"
+#include "game/minigames/puzzles/LibraryLadderGame.h"
+#include "game/minigames/puzzles/MailerGame.h"
+#include "game/minigames/puzzles/MinigameKitchenBtns.h"
 #include "game/minigames/puzzles/MoveCrystalsMinigame.h"
 #include "game/minigames/puzzles/MovingBoardPartsGame.h"
+#include "game/minigames/puzzles/PicDiffMinigame.h"
+#include "game/minigames/puzzles/PlaceStarsGame.h"
 #include "game/minigames/puzzles/SeashllMoveMinigame.h"
 #include "quest/MinigameFactory.h"
 
@@ -43,25 +52,25 @@ const SRegistration kMinigames[] = {
     {"minigame_m06_butterfies", &NotBuilt},
     {"m06_fingerpronts", &NotBuilt},
     {"m04_board", &NotBuilt},
-    {"m04_place_stars", &NotBuilt},
+    {"m04_place_stars", &Create<CPlaceStarsGame>},
     {"m04_provoda", &NotBuilt},
-    {"m06_mailer", &NotBuilt},
+    {"m06_mailer", &Create<CMailerGame>},
     {"m07_paper", &NotBuilt},
     {"m07_board_move", &Create<CMovingBoardPartsGame>},
     {"m13_skeleton", &NotBuilt},
-    {"m10_valve5", &NotBuilt},
-    {"m07_ladder", &NotBuilt},
+    {"m10_valve5", &Create<CHandle5Game>},
+    {"m07_ladder", &Create<CLibraryLadderGame>},
     {"m13_bag_code", &NotBuilt},
     {"m14_blocks", &NotBuilt},
     {"m16_shooting", &NotBuilt},
-    {"m19_clock", &NotBuilt},
+    {"m19_clock", &Create<CClockArrowRotateGame>},
     {"m19_board", &NotBuilt},
     {"m19_solders", &NotBuilt},
     {"m19_circles", &NotBuilt},
-    {"m22_kitchen_btns", &NotBuilt},
+    {"m22_kitchen_btns", &Create<CMinigameKitchenBtns>},
     {"m23_binokular", &NotBuilt},
     {"m24_piano", &NotBuilt},
-    {"m25_code_lock", &NotBuilt},
+    {"m25_code_lock", &Create<CCodeLockMinigame>},
     {"m26_clinic_code_door", &NotBuilt},
     {"m27_weights", &NotBuilt},
     {"m29_sudoku", &NotBuilt},
@@ -83,12 +92,12 @@ const SRegistration kMinigames[] = {
     {"m44_steel_fish_code", &NotBuilt},
     {"m45_morze", &NotBuilt},
     {"b01_clock_arrows", &NotBuilt},
-    {"b04_pic_diff", &NotBuilt},
+    {"b04_pic_diff", &Create<PicDiffMinigame>},
     {"b05_grifon", &NotBuilt},
     {"b07_bird_code", &NotBuilt},
     {"b07_stones_move", &NotBuilt},
     {"b06_masty", &NotBuilt},
-    {"b08_circle_rotate", &NotBuilt},
+    {"b08_circle_rotate", &Create<CirclesBonusMinigame>},
     {"b11_puzzle", &NotBuilt},
     {"b13_provoda", &NotBuilt},
     {"b15_ferzi", &NotBuilt},

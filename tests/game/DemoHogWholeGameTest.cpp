@@ -143,7 +143,7 @@ TEST_F(CDemoHogWholeGameTest, EveryItemOfTheAtticIsFoundByClicksAndTheSceneRetur
     // A found item flies to its line of the list for a second, then leaves the scene.
     qe::CSceneObject* first = List().GetItem(0);
     m_Game.PlayerClick(int(game::CHogItemList::GetObjectPosition(first).x),
-                 int(game::CHogItemList::GetObjectPosition(first).y));
+                       int(game::CHogItemList::GetObjectPosition(first).y));
     EXPECT_TRUE(List().IsFound(0));
     EXPECT_TRUE(List().IsFlying());
     m_Game.StepFor(1000);
@@ -236,17 +236,17 @@ TEST_F(CDemoHogWholeGameTest, FiveFastMisclicksAtTheHardestDifficultyBlockTheSea
 {
     game::CProfileManager::Instance()->SetDifficulty(2);
     EnterHogScene("l1_hall", CPoint(200, 500), "l1_attic");
-    // Bare wall: no item, no area.
+    // Bare wall in the upper right corner: no item, no area, no button.
     // A click's press comes 60 ms after the previous click's wait: presses 160 ms apart.
     for (int i = 0; i < 4; ++i)
-        ClickAndWait(CPoint(60, 60), 100);
+        ClickAndWait(CPoint(1300, 60), 100);
     EXPECT_FALSE(List().IsPunishing());
     // A gap of 501 ms between two presses starts the count again.
     m_Game.Step(501 - 160);
-    ClickAndWait(CPoint(60, 60), 100);
+    ClickAndWait(CPoint(1300, 60), 100);
     EXPECT_FALSE(List().IsPunishing());
     for (int i = 0; i < 4; ++i)
-        ClickAndWait(CPoint(60, 60), 100);
+        ClickAndWait(CPoint(1300, 60), 100);
     EXPECT_TRUE(List().IsPunishing());
     EXPECT_TRUE(
         Window().FindChild(mv::core::CAtom(mv::core::CFixedString("menu_button")), false)->IsInputBlocked());

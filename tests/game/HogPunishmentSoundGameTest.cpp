@@ -46,7 +46,7 @@ TEST(HogPunishmentSoundGameTest, TheFifthFastMisclickSoundsTheWarningOnce)
         // Five presses on bare wall, 100 ms apart.
         for (int i = 0; i < 5; ++i)
         {
-            game.PlayerClick(60, 60);
+            game.PlayerClick(1300, 60);
             game.StepFor(100);
         }
         ASSERT_TRUE(hog->GetItemList().IsPunishing());

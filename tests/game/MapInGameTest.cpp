@@ -87,8 +87,8 @@ TEST(MapInGameTest, ThePressOnTheCloseCornerClosesTheMapNotTheMenu)
     EXPECT_EQ(hud.GetState(), CGameHud::StatePlay);
     EXPECT_FALSE(game.Window()->GetPopup()) << "the in-game menu stays closed";
     game.StepFor(400);
-    game.PlayerClick(1310, 40);
-    EXPECT_TRUE(game.Window()->GetPopup()) << "with the map closed the button opens the menu";
+    game.PlayerClick(62, 62);
+    EXPECT_TRUE(game.Window()->GetPopup()) << "the menu button, in the other corner, opens the menu";
 }
 
 } // namespace

@@ -216,10 +216,18 @@ void CPictureBook::PaintPanel(const CSettingsGroup& element, CCanvas& canvas)
     else
         canvas.FillRoundRect(border, border, w - 2 * border, h - 2 * border, std::max(0.0f, radius - border),
                              fill);
-    // A sheen on the upper part of solid boards; frames keep their middle clear.
-    if ((fill >> 24) != 0)
+    // A sheen on the upper part of solid boards, unless asked without (it reads as a title bar);
+    // frames keep their middle clear.
+    if ((fill >> 24) != 0 && element.GetAttribute("sheen") != "false")
         canvas.FillRoundRect(border * 2, border * 2, w - 4 * border, (h - 4 * border) / 3,
                              std::max(0.0f, radius - 2 * border), 0x18FFFFFF);
+    // An open book: two pages meeting in a shaded fold down the middle.
+    if (element.GetAttribute("pages") == "2")
+    {
+        for (int i = 0; i < 12; ++i)
+            canvas.FillRect(w / 2 - float(i), border, 2.0f * float(i), h - 2 * border, 0x0C3A2A1A);
+        canvas.FillRect(w / 2 - 2, border, 4, h - 2 * border, 0x804A3422);
+    }
     const std::string& label = element.GetAttribute("label");
     if (!label.empty())
         Caption(canvas, label, int(Number(element, "label_size", 20)), w / 2, border * 2);

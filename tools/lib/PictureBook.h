@@ -21,7 +21,8 @@ class CLabelPainter;
 //           20 by default), and the scene's title at
 //           the top; the "clear" style paints only the things, on a transparent ground;
 //   item:   a shape on a transparent square with its caption underneath;
-//   panel:  a framed, rounded board, optionally with a caption;
+//   panel:  a framed, rounded board, optionally with a caption; sheen="false" leaves out the light
+//           band on its upper part, pages="2" folds it into the two pages of an open book;
 //   button: "frames" boards side by side (normal, over, pressed, disabled) with one caption;
 //   icon:   a shape on a round badge, "frames" times side by side with growing highlight;
 //   cursor: a shape on a transparent square without caption.
