@@ -7,7 +7,13 @@
 #include "game/minigames/puzzles/CirclesBonusMinigame.h"
 #include "game/minigames/puzzles/ClockArrowRotateGame.h"
 #include "game/minigames/puzzles/CodeLockMinigame.h"
+#include "game/minigames/puzzles/DartsBonusMinigame.h"
+#include "game/minigames/puzzles/ElementMoveMinigame.h"
+#include "game/minigames/puzzles/FerziBonusMinigame.h"
+#include "game/minigames/puzzles/GearsMinigame.h"
+#include "game/minigames/puzzles/GrifonMinigame.h"
 #include "game/minigames/puzzles/Handle5Game.h"
+#include "game/minigames/puzzles/PaperPartsGame.h"
 #include "quest/MinigameFactory.h"
 
 namespace game
@@ -45,7 +51,7 @@ const SRegistration kMinigames[] = {
     {"m04_place_stars", &NotBuilt},
     {"m04_provoda", &NotBuilt},
     {"m06_mailer", &NotBuilt},
-    {"m07_paper", &NotBuilt},
+    {"m07_paper", &Create<CPaperPartsGame>},
     {"m07_board_move", &NotBuilt},
     {"m13_skeleton", &NotBuilt},
     {"m10_valve5", &Create<CHandle5Game>},
@@ -73,8 +79,8 @@ const SRegistration kMinigames[] = {
     {"m38_move_crystals", &NotBuilt},
     {"m40_shturval", &NotBuilt},
     {"m36_color_doors", &NotBuilt},
-    {"m37_elements_move", &NotBuilt},
-    {"m40_gears", &NotBuilt},
+    {"m37_elements_move", &Create<CElementMoveMinigame>},
+    {"m40_gears", &Create<GearsMinigame>},
     {"m41_tavern", &NotBuilt},
     {"m43_animal_code", &NotBuilt},
     {"m44_steel_fish", &NotBuilt},
@@ -83,20 +89,20 @@ const SRegistration kMinigames[] = {
     {"m45_morze", &NotBuilt},
     {"b01_clock_arrows", &NotBuilt},
     {"b04_pic_diff", &NotBuilt},
-    {"b05_grifon", &NotBuilt},
+    {"b05_grifon", &Create<GrifonMinigame>},
     {"b07_bird_code", &NotBuilt},
     {"b07_stones_move", &NotBuilt},
     {"b06_masty", &NotBuilt},
     {"b08_circle_rotate", &Create<CirclesBonusMinigame>},
     {"b11_puzzle", &NotBuilt},
     {"b13_provoda", &NotBuilt},
-    {"b15_ferzi", &NotBuilt},
+    {"b15_ferzi", &Create<FerziBonusMinigame>},
     {"b16_puzzle", &NotBuilt},
     {"b16_flower", &NotBuilt},
     {"b15_safe", &NotBuilt},
     {"b05_switches", &NotBuilt},
     {"b09_door", &NotBuilt},
-    {"b06_darts", &NotBuilt},
+    {"b06_darts", &Create<DartsBonusMinigame>},
     {"scroll_notepad", &Create<ScrollLocationNotepad>},
     {"main_menu_back", &Create<FinalBtn>},
 };
