@@ -9,6 +9,7 @@
 #include "core/StringTable.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
+#include "game/shell/hud/GuidePanel.h"
 #include "game/shell/hud/HintButton.h"
 #include "game/shell/hud/ReplicaBubble.h"
 #include "gui/BaseWindow.h"
@@ -132,9 +133,17 @@ TEST(DemoPanelsGameTest, PanelsCloseInTheirOwnCornerTheGlowIsRoundAndTheOptionsC
     EXPECT_EQ(panels.HudState(), CGameHud::StatePlay);
     EXPECT_EQ(window.GetPopup(), nullptr);
 
-    // The guide closes the same way.
+    // The guide's contents frame ends above the next-page arrow in its corner, and every chapter
+    // opens on pictures: the hall's (entry 1) on page 10. The guide closes like the notepad.
     panels.Click(kGuideButton);
     ASSERT_EQ(panels.HudState(), CGameHud::StateGuide);
+    EXPECT_EQ(panels.Pixel(960, 667), panels.Pixel(960, 690)) << "no frame beside the arrow";
+    panels.Click(CPoint(906, 154));
+    game::CGuidePanel& guide = *window.GetHud().GetGuide();
+    ASSERT_EQ(guide.GetPage(), 10);
+    for (int slot = 0; slot < 4; ++slot)
+        EXPECT_NE(guide.GetPicture(slot), nullptr) << slot;
+    EXPECT_NE(panels.Pixel(489, 260), panels.Pixel(150, 400)) << "the first picture on the page";
     panels.Click(kCloseButton);
     EXPECT_EQ(panels.HudState(), CGameHud::StatePlay);
     EXPECT_EQ(window.GetPopup(), nullptr);
