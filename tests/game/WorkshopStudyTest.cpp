@@ -16,6 +16,7 @@
 #include "game/minigames/puzzles/PlaceStarsGame.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
+#include "game/shell/hud/GuidePanel.h"
 #include "game/shell/hud/HintButton.h"
 #include "graphics/CursorManager.h"
 #include "quest/ClipObject.h"
@@ -127,9 +128,21 @@ TEST_F(CWorkshopStudyTest, TheValvesTurnWhereThePointerIs)
     auto* valves = Workshop().PuzzleAs<game::CHandle5Game>();
     ASSERT_NE(valves, nullptr);
     EXPECT_EQ(valves->GetState(1), game::CHandle5Game::kDown);
+    // Valve 1 shows green while up and red once turned down.
+    const auto valveColour = [&]
+    {
+        uint32_t width = 0, height = 0;
+        const std::vector<uint32_t> pixels = Workshop().Game().Capture(width, height);
+        const mv::core::CPoint at = Workshop().OnTop(80, 250);
+        return Workshop().Game().PixelAt(pixels, width, at.x, at.y);
+    };
+    const uint32_t up = valveColour();
+    EXPECT_GT((up >> 8) & 0xFF, (up >> 16) & 0xFF);
     // Valve 1 down, 2 up, 3 and 4 down.
     for (int valve : {1, 2, 3})
         Workshop().Play({{80 + 120 * (valve - 1), 220, 200}});
+    const uint32_t down = valveColour();
+    EXPECT_GT((down >> 16) & 0xFF, (down >> 8) & 0xFF);
     EXPECT_FALSE(Workshop().IsSolved("valves_puzzle"));
     Workshop().Play({{440, 220, 300}});
     EXPECT_TRUE(Workshop().IsSolved("valves_puzzle"));
@@ -334,6 +347,19 @@ TEST_F(CWorkshopStudyTest, AllNineLightTheStudysLampInTheHall)
     Workshop().Idle(1500);
     EXPECT_EQ(Workshop().MainScene(), CWorkshopGame::kHall);
     EXPECT_TRUE(Workshop().IsLampLit("l3_study"));
+
+    // The guide's workshop chapter: the study's page is the fourth after the hall's.
+    game::CGameHud& hud = Workshop().Window().GetHud();
+    Workshop().Game().PlayerClick(1216, 738);
+    ASSERT_TRUE(hud.GetGuide()->IsOpen());
+    Workshop().Game().PlayerClick(900, 95 + 42 * 4 + 17);
+    for (int page = 0; page < 4; ++page)
+        Workshop().Game().PlayerClick(1030, 670);
+    EXPECT_EQ(hud.GetGuide()->GetPage(), 37);
+    for (int slot = 0; slot < 4; ++slot)
+        EXPECT_EQ(hud.GetGuide()->GetPictureName(slot), "guide_small_" + std::to_string(slot + 1) +
+                                                            "_orin_vardek_dsrn" + std::to_string(145 + slot));
+    Workshop().Game().PlayerClick(1340, 20);
 }
 
 } // namespace
