@@ -73,8 +73,11 @@ CStateBuffer& CStateBuffer::WriteF32(float value)
 
 CStateBuffer& CStateBuffer::WriteFixedString(const mv::core::CFixedString& text)
 {
-    if (uint8_t* p = Reserve(sizeof(text)))
-        std::memcpy(p, static_cast<const void*>(&text), sizeof(text));
+    // A reader may trust the stored hash, so the stream carries the computed one, never 0.
+    mv::core::CFixedString image(text);
+    image.UpdateHash();
+    if (uint8_t* p = Reserve(sizeof(image)))
+        std::memcpy(p, static_cast<const void*>(&image), sizeof(image));
     return *this;
 }
 

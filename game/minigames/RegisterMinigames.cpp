@@ -4,10 +4,27 @@
 #include "game/minigames/FinalBtn.h"
 #include "game/minigames/Hog.h"
 #include "game/minigames/ScrollLocationNotepad.h"
+#include "game/minigames/puzzles/Binokular.h"
+#include "game/minigames/puzzles/BirdCode.h"
+#include "game/minigames/puzzles/BlockPressingMinigame.h"
+#include "game/minigames/puzzles/BoardDrawGame.h"
+#include "game/minigames/puzzles/BoardWithHolesGame.h"
+#include "game/minigames/puzzles/BottomFingerprintGame.h"
+#include "game/minigames/puzzles/ButterfliesGame.h"
 #include "game/minigames/puzzles/CirclesBonusMinigame.h"
+#include "game/minigames/puzzles/ClinicCodeDoor.h"
 #include "game/minigames/puzzles/ClockArrowRotateGame.h"
 #include "game/minigames/puzzles/CodeLockMinigame.h"
+#include "game/minigames/puzzles/FlowerBonus.h"
 #include "game/minigames/puzzles/Handle5Game.h"
+#include "game/minigames/puzzles/LibraryLadderGame.h"
+#include "game/minigames/puzzles/MailerGame.h"
+#include "game/minigames/puzzles/MastyProektor.h"
+#include "game/minigames/puzzles/MediumSwitchBonus.h"
+#include "game/minigames/puzzles/MinigameKitchenBtns.h"
+#include "game/minigames/puzzles/PianoLoft.h"
+#include "game/minigames/puzzles/PicDiffMinigame.h"
+#include "game/minigames/puzzles/PlaceStarsGame.h"
 #include "quest/MinigameFactory.h"
 
 namespace game
@@ -39,33 +56,33 @@ const SRegistration kMinigames[] = {
     {"hog", &Create<CHog>},
     {"minigame_code01", &NotBuilt},
     {"minigame_m02_circles_code02", &NotBuilt},
-    {"minigame_m06_butterfies", &NotBuilt},
-    {"m06_fingerpronts", &NotBuilt},
-    {"m04_board", &NotBuilt},
-    {"m04_place_stars", &NotBuilt},
+    {"minigame_m06_butterfies", &Create<CButterfliesGame>},
+    {"m06_fingerpronts", &Create<CBottomFingerprintGame>},
+    {"m04_board", &Create<CBoardDrawGame>},
+    {"m04_place_stars", &Create<CPlaceStarsGame>},
     {"m04_provoda", &NotBuilt},
-    {"m06_mailer", &NotBuilt},
+    {"m06_mailer", &Create<CMailerGame>},
     {"m07_paper", &NotBuilt},
     {"m07_board_move", &NotBuilt},
     {"m13_skeleton", &NotBuilt},
     {"m10_valve5", &Create<CHandle5Game>},
-    {"m07_ladder", &NotBuilt},
+    {"m07_ladder", &Create<CLibraryLadderGame>},
     {"m13_bag_code", &NotBuilt},
     {"m14_blocks", &NotBuilt},
     {"m16_shooting", &NotBuilt},
     {"m19_clock", &Create<CClockArrowRotateGame>},
-    {"m19_board", &NotBuilt},
+    {"m19_board", &Create<CBoardWithHolesGame>},
     {"m19_solders", &NotBuilt},
     {"m19_circles", &NotBuilt},
-    {"m22_kitchen_btns", &NotBuilt},
-    {"m23_binokular", &NotBuilt},
-    {"m24_piano", &NotBuilt},
+    {"m22_kitchen_btns", &Create<CMinigameKitchenBtns>},
+    {"m23_binokular", &Create<CBinokular>},
+    {"m24_piano", &Create<CPianoLoft>},
     {"m25_code_lock", &Create<CCodeLockMinigame>},
-    {"m26_clinic_code_door", &NotBuilt},
+    {"m26_clinic_code_door", &Create<CClinicCodeDoor>},
     {"m27_weights", &NotBuilt},
     {"m29_sudoku", &NotBuilt},
     {"m09_phone", &NotBuilt},
-    {"m29_block_pressing", &NotBuilt},
+    {"m29_block_pressing", &Create<CBlockPressingMinigame>},
     {"m30_open_pairs", &NotBuilt},
     {"m31_mans", &NotBuilt},
     {"m32_steam", &NotBuilt},
@@ -82,19 +99,19 @@ const SRegistration kMinigames[] = {
     {"m44_steel_fish_code", &NotBuilt},
     {"m45_morze", &NotBuilt},
     {"b01_clock_arrows", &NotBuilt},
-    {"b04_pic_diff", &NotBuilt},
+    {"b04_pic_diff", &Create<PicDiffMinigame>},
     {"b05_grifon", &NotBuilt},
-    {"b07_bird_code", &NotBuilt},
+    {"b07_bird_code", &Create<BirdCode>},
     {"b07_stones_move", &NotBuilt},
-    {"b06_masty", &NotBuilt},
+    {"b06_masty", &Create<MastyProektor>},
     {"b08_circle_rotate", &Create<CirclesBonusMinigame>},
     {"b11_puzzle", &NotBuilt},
     {"b13_provoda", &NotBuilt},
     {"b15_ferzi", &NotBuilt},
     {"b16_puzzle", &NotBuilt},
-    {"b16_flower", &NotBuilt},
+    {"b16_flower", &Create<FlowerBonus>},
     {"b15_safe", &NotBuilt},
-    {"b05_switches", &NotBuilt},
+    {"b05_switches", &Create<MediumSwitchBonus>},
     {"b09_door", &NotBuilt},
     {"b06_darts", &NotBuilt},
     {"scroll_notepad", &Create<ScrollLocationNotepad>},

@@ -51,8 +51,12 @@ void CProfileSettings::ClearCounters()
 
 bool CProfile::LoadDocument(const std::u16string& path, mv::core::CSettings& root)
 {
+    const std::string diskPath = mv::core::ToDiskPath(path.c_str());
+    // A file not written yet (the first start) is no fault worth a warning.
+    if (!plat::PathExists(diskPath))
+        return false;
     uint64_t size = 0;
-    if (!plat::GetFileSize(mv::core::ToDiskPath(path.c_str()), size) || size > kMaxFileSize)
+    if (!plat::GetFileSize(diskPath, size) || size > kMaxFileSize)
     {
         mv::core::CLog::Instance().Write("game", 2, "'%s' is no file of a possible size.",
                                          mv::core::WideToUtf8(path).c_str());

@@ -4,12 +4,18 @@
 #include "game/minigames/puzzles/ClockArrowRotateGame.h"
 #include "game/minigames/puzzles/CodeLockMinigame.h"
 #include "game/minigames/puzzles/Handle5Game.h"
+#include "game/minigames/puzzles/LibraryLadderGame.h"
+#include "game/minigames/puzzles/MailerGame.h"
+#include "game/minigames/puzzles/MinigameKitchenBtns.h"
+#include "game/minigames/puzzles/PicDiffMinigame.h"
+#include "game/minigames/puzzles/PlaceStarsGame.h"
 #include "graphics/CursorManager.h"
 #include "quest/ImageObject.h"
 #include "quest/MinigameFactory.h"
 #include "quest/SceneObject.h"
 #include "tests/game/MinigameGlScreen.h"
 #include "tests/game/MinigameQuestLevel.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +37,14 @@ int g_Guid = 0;
 std::string Guid()
 {
     return "o" + std::to_string(++g_Guid);
+}
+
+// A clip object without a clip of its own: its moves end at once.
+std::string Clip(const std::string& id, int x, int y, int flags = 0)
+{
+    return "<clip id=\"" + id + "\" guid=\"" + Guid() + "\" object_flags=\"" + std::to_string(flags) +
+           "\" clip_id=\"none\" offset=\"" + std::to_string(x) + " " + std::to_string(y) +
+           "\" size=\"60 60\"/>\n";
 }
 
 // An image of the test texture "tile" (60 x 60) centred on (x, y).
@@ -338,6 +352,328 @@ TEST_F(StudyPuzzleTest, ValveSkipLeavesTheValvesAndPlaysNothing)
     EXPECT_EQ(puzzle->GetState(0), game::CHandle5Game::kUp);
     EXPECT_TRUE(puzzle->IsSolved());
     EXPECT_TRUE(Host().m_Sounds.empty());
+}
+
+// --- Star placing ---
+
+// Slot n at (100 n, 300).
+std::string StarSlots()
+{
+    std::string objects;
+    for (int slot = 1; slot <= 12; ++slot)
+        objects += Image("star_" + std::to_string(slot), 100 * slot, 300);
+    return objects;
+}
+
+TEST_F(StudyPuzzleTest, TwoStarsMovedMakeTheConstellation)
+{
+    auto* puzzle = Start<game::CPlaceStarsGame>("m04_place_stars", StarSlots(), {{"col_star_size", "40.5"}});
+    ASSERT_NE(puzzle, nullptr);
+    EXPECT_TRUE(Host().m_HintLocked);
+    EXPECT_TRUE(puzzle->GetSlot(4)->HasFlags(qe::kObjectHidden));
+    EXPECT_TRUE(puzzle->GetSlot(1)->HasFlags(qe::kObjectDisabled));
+    mv::gui::CCursorManager::Instance().SetCursor(100);
+    // Empty slots and slots 4 and 9 give nothing; 40 units off still hits with a radius of 40.5.
+    EXPECT_FALSE(Click(300, 300));
+    EXPECT_EQ(puzzle->GetStarInHand(), -1);
+    EXPECT_FALSE(Click(240, 300));
+    EXPECT_EQ(puzzle->GetStarInHand(), 1);
+    EXPECT_EQ(Cursor(), 5);
+    // A put on the star's own slot gives it back; so does one on slot 9.
+    EXPECT_FALSE(Click(200, 300));
+    EXPECT_EQ(puzzle->GetStarInHand(), -1);
+    EXPECT_FALSE(puzzle->GetSlot(1)->HasFlags(qe::kObjectHidden));
+    EXPECT_EQ(Cursor(), 100);
+    Click(200, 300);
+    EXPECT_FALSE(Click(900, 300));
+    EXPECT_TRUE(puzzle->IsFilled(1));
+    // The corner box speaks while the star stays in hand.
+    Click(200, 300);
+    EXPECT_TRUE(Press(1366 - 100, 768 - 135));
+    EXPECT_EQ(Host().m_Said, std::vector<int>{1908});
+    EXPECT_EQ(puzzle->GetStarInHand(), 1);
+    EXPECT_FALSE(Click(500, 300));
+    EXPECT_TRUE(puzzle->IsFilled(4));
+    EXPECT_FALSE(puzzle->IsFilled(1));
+    Click(1100, 300);
+    EXPECT_FALSE(Click(1000, 300));
+    EXPECT_TRUE(puzzle->IsSolved());
+    EXPECT_EQ(Host().CountSound("locations_m04_observatory_star_take"), 4);
+    EXPECT_EQ(Host().CountSound("locations_m04_observatory_star_put"), 4);
+    EXPECT_EQ(Host().CountSound("gui_mini_game_completed"), 1);
+    EXPECT_FALSE(Host().m_HintLocked);
+}
+
+TEST_F(StudyPuzzleTest, LeavingOrSkippingWithAStarGivesTheCursorBack)
+{
+    auto* puzzle = Start<game::CPlaceStarsGame>("m04_place_stars", StarSlots());
+    ASSERT_NE(puzzle, nullptr);
+    mv::gui::CCursorManager::Instance().SetCursor(100);
+    Click(200, 300);
+    m_Level.Show("hall");
+    EXPECT_EQ(Cursor(), 100);
+    EXPECT_FALSE(Host().m_HintLocked);
+    EXPECT_TRUE(puzzle->IsFilled(1));
+    EXPECT_FALSE(puzzle->GetSlot(1)->HasFlags(qe::kObjectHidden));
+    m_Level.Show("room");
+    Click(200, 300);
+    puzzle->Solve();
+    EXPECT_EQ(Cursor(), 100);
+    EXPECT_TRUE(Host().m_Sounds.size() == 2u);
+    EXPECT_EQ(Host().CountSound("gui_mini_game_completed"), 0);
+}
+
+// --- Spot the difference ---
+
+std::string Differences()
+{
+    std::string objects;
+    for (int n = 1; n <= 12; ++n)
+        objects += Image("pic" + std::to_string(n), 100 * n, 300);
+    return objects + Clip("pic_effect_3", 300, 300, 0) + Clip("effect", 0, 0) + Clip("counter", 600, 700);
+}
+
+TEST_F(StudyPuzzleTest, DifferencesFoundOneAtATime)
+{
+    auto* puzzle = Start<game::PicDiffMinigame>("b04_pic_diff", Differences(), {{"anim_time", "200"}});
+    ASSERT_NE(puzzle, nullptr);
+    EXPECT_TRUE(Click(300, 300));
+    EXPECT_TRUE(puzzle->IsCounting());
+    EXPECT_NE(puzzle->GetCurrentEffect(), nullptr);
+    // While counting nothing is taken; a long frame counts no more than 100 ms.
+    EXPECT_FALSE(Click(400, 300));
+    m_Level.Frame(1000);
+    EXPECT_TRUE(puzzle->IsCounting());
+    m_Level.Frame(100);
+    EXPECT_FALSE(puzzle->IsCounting());
+    EXPECT_EQ(puzzle->GetFound(), 1);
+    // A found spot is gone; a difference without an effect clip leaves none playing.
+    EXPECT_FALSE(Click(300, 300));
+    EXPECT_TRUE(Click(400, 300, 200));
+    EXPECT_EQ(puzzle->GetCurrentEffect(), nullptr);
+    for (int n : {1, 2, 5, 6, 7, 8, 9, 10, 11, 12})
+        Click(100 * n, 300, 200);
+    EXPECT_EQ(puzzle->GetFound(), 12);
+    EXPECT_EQ(Host().CountSound("locations_bonus_b04_poker_corridor_minigame_diff"), 12);
+    EXPECT_EQ(Host().m_SpeedAchievements, 1);
+    Host().m_AchievementShowing = false;
+    m_Level.Frame();
+    EXPECT_TRUE(puzzle->IsSolved());
+}
+
+TEST_F(StudyPuzzleTest, DifferenceSkipLeavesThePicturesShown)
+{
+    auto* puzzle = Start<game::PicDiffMinigame>("b04_pic_diff", Differences());
+    ASSERT_NE(puzzle, nullptr);
+    puzzle->Solve();
+    EXPECT_TRUE(puzzle->IsSolved());
+    EXPECT_FALSE(puzzle->GetDifference(0)->HasFlags(qe::kObjectHidden));
+    EXPECT_EQ(Host().CountSound("gui_mini_game_completed"), 1);
+}
+
+// --- Fifteen buttons ---
+
+// Button n at (80 n, 300).
+std::string KitchenButtons()
+{
+    std::string objects;
+    for (int n = 1; n <= 15; ++n)
+        objects += Image("button_off_" + std::to_string(n), 80 * n, 300);
+    for (int n = 1; n <= 5; ++n)
+        objects += Clip("flap_" + std::to_string(n), 100 * n, 100);
+    return objects;
+}
+
+TEST_F(StudyPuzzleTest, ThreePassesOfFiveGroupsSolveTheButtons)
+{
+    auto* puzzle = Start<game::CMinigameKitchenBtns>("m22_kitchen_btns", KitchenButtons());
+    ASSERT_NE(puzzle, nullptr);
+    Host().m_Profile["a7"] = 15;
+    // Flaps without a clip close and open at once.
+    Play(100);
+    EXPECT_EQ(puzzle->GetStep(), 0);
+    EXPECT_FALSE(puzzle->IsFlapOpening());
+    // A right press, then a wrong one: the buttons come back.
+    EXPECT_TRUE(Click(80 * 4, 300, 100));
+    EXPECT_EQ(puzzle->GetStep(), 1);
+    EXPECT_TRUE(Click(80 * 1, 300, 100));
+    EXPECT_FALSE(puzzle->GetButton(3)->HasFlags(qe::kObjectHidden));
+    EXPECT_EQ(puzzle->GetStep(), 0);
+    const int presses[] = {4, 3, 2, 5, 1, 10, 6, 11, 8, 7, 13, 15, 14, 12};
+    for (int button : presses)
+        EXPECT_TRUE(Click(80 * button, 300, 100)) << button;
+    // A pressed button is gone for the later passes.
+    EXPECT_FALSE(Click(80 * 4, 300));
+    EXPECT_FALSE(puzzle->IsSolved());
+    // The last press finishes the puzzle on the next frame.
+    EXPECT_TRUE(Click(80 * 9, 300));
+    EXPECT_FALSE(puzzle->IsSolved());
+    m_Level.Frame();
+    EXPECT_TRUE(puzzle->IsSolved());
+    // A best time of 15 s is lowered to the 1 s played; no achievement shows.
+    EXPECT_EQ(Host().m_Profile["a7"], 1);
+    EXPECT_EQ(Host().m_SpeedAchievements, 0);
+    EXPECT_EQ(Host().CountSound("locations_m22_clinic_kitchen_puzzle_button"), 17);
+    EXPECT_EQ(Host().CountSound("gui_mini_game_completed"), 1);
+}
+
+// --- Library ladder ---
+
+std::string LadderWall(bool rightTrigger)
+{
+    std::string objects = Area("area_ledder_l", 100, 600) + Area("area_ledder_c", 300, 600) +
+                          Area("area_ledder_r", 500, 600) + Area("area_view_shelf_left", 100, 200) +
+                          Area("area_view_shelf_center", 300, 200) + Area("area_view_shelf_right", 500, 200) +
+                          Image("area_trigger_1", 900, 700);
+    if (rightTrigger)
+        objects += Image("area_trigger_2", 1000, 700);
+    for (const char* clip : {"anim_ladder_r_c", "anim_ladder_c_l", "anim_ladder_l_c", "anim_ladder_c_r"})
+        objects += Clip(clip, 300, 400);
+    return objects;
+}
+
+TEST_F(StudyPuzzleTest, LadderSwingsBetweenTheShelves)
+{
+    auto* puzzle = Start<game::CLibraryLadderGame>("m07_ladder", LadderWall(true));
+    ASSERT_NE(puzzle, nullptr);
+    m_Level.Frame();
+    const int x[] = {100, 300, 500};
+    // The ladder spot where it does not stand is no target.
+    EXPECT_FALSE(Click(x[1], 600, 100));
+    EXPECT_EQ(puzzle->GetPosition(), 2);
+    const int order[] = {1, 0, 1, 2, 1};
+    for (int to : order)
+    {
+        EXPECT_FALSE(Click(x[puzzle->GetPosition()], 600)) << to;
+        EXPECT_TRUE(puzzle->IsMoving());
+        m_Level.Frame();
+        EXPECT_FALSE(puzzle->IsMoving());
+        EXPECT_EQ(puzzle->GetPosition(), to);
+    }
+    EXPECT_EQ(Host().CountSound("locations_m07_library_ladder"), 5);
+    // At the centre: the left shelf is out of reach, the centre one opens.
+    EXPECT_TRUE(Click(x[0], 200));
+    EXPECT_EQ(Host().m_Said, std::vector<int>{253});
+    EXPECT_TRUE(Click(x[1], 200));
+    EXPECT_EQ(Host().m_OpenedScenes, std::vector<std::string>{"library_shelf_center"});
+    EXPECT_FALSE(puzzle->IsSolved());
+    EXPECT_FALSE(Host().m_HintLocked);
+    EXPECT_TRUE(Host().m_HintVisible);
+}
+
+TEST_F(StudyPuzzleTest, LadderWithoutTheRightTriggerNeverOpensTheRightShelf)
+{
+    auto* puzzle = Start<game::CLibraryLadderGame>("m07_ladder", LadderWall(false));
+    ASSERT_NE(puzzle, nullptr);
+    m_Level.Frame();
+    EXPECT_FALSE(Click(500, 200));
+    EXPECT_TRUE(Host().m_OpenedScenes.empty());
+    EXPECT_TRUE(Host().m_Said.empty());
+    puzzle->Solve();
+    EXPECT_TRUE(puzzle->IsSolved());
+    EXPECT_TRUE(Host().m_Sounds.empty());
+}
+
+// --- Mail sender ---
+
+std::string Mailer(bool enabled, bool withEnable = true)
+{
+    std::string up = "<group id=\"buttons_up\" guid=\"" + Guid() + "\">\n";
+    std::string down = "<group id=\"buttons_down\" guid=\"" + Guid() + "\">\n";
+    for (int i = 0; i < 12; ++i)
+    {
+        up += Image("up" + std::to_string(i), 50, 50);
+        down += Image("down" + std::to_string(i), 50, 50, i == 2 ? 0 : 2);
+    }
+    std::string objects = up + "</group>\n" + down + "</group>\n" + Area("area_turning_handle", 900, 300) +
+                          Area("area_turning_handle_fake", 900, 300) + Clip("anim_send_wrong", 600, 600) +
+                          Clip("anim_send_right", 600, 600) + Clip("anim_turning_fake", 600, 600);
+    if (withEnable)
+        objects += "<area id=\"area_enable_minigame\" guid=\"" + Guid() + "\" object_flags=\"" +
+                   (enabled ? "0" : "1") +
+                   "\"><point offset=\"0 0\"/><point offset=\"1 0\"/><point offset=\"1 1\"/></area>\n";
+    return objects;
+}
+
+const Arguments kMailerGeometry = {{"base_X", "100"},
+                                   {"offset_X", "100.5"},
+                                   {"up_base_Y", "300"},
+                                   {"down_base_Y", "340"},
+                                   {"hit_size", "25"}};
+
+TEST_F(StudyPuzzleTest, MailerButtonsByTheirPlace)
+{
+    auto* puzzle = Start<game::CMailerGame>("m06_mailer", Mailer(true), kMailerGeometry);
+    ASSERT_NE(puzzle, nullptr);
+    struct
+    {
+        float x, y;
+        int button;
+    } const cases[] = {{100, 300, 10}, {100, 340, 11}, {201, 300, 0},  {602, 340, 9},
+                       {602, 300, 8},  {100, 320, 10}, // both rows: the upper wins
+                       {100, 274, -1}, {74, 300, -1},  {150, 300, -1}, {700, 300, -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(puzzle->ButtonAt(c.x, c.y), c.button) << c.x << "," << c.y;
+    EXPECT_TRUE(puzzle->IsPressed(2));
+}
+
+TEST_F(StudyPuzzleTest, MailerWithoutSpacingHitsOnlyTheFirstColumn)
+{
+    auto* puzzle =
+        Start<game::CMailerGame>("m06_mailer", Mailer(true), {{"up_base_Y", "300"}, {"down_base_Y", "400"}});
+    ASSERT_NE(puzzle, nullptr);
+    EXPECT_EQ(puzzle->ButtonAt(0, 300), 10);
+    EXPECT_EQ(puzzle->ButtonAt(0, 400), 11);
+    EXPECT_EQ(puzzle->ButtonAt(29, 400), 11);
+    EXPECT_EQ(puzzle->ButtonAt(31, 400), -1);
+}
+
+TEST_F(StudyPuzzleTest, MailerSendsWithTheButtonsAsTheyStood)
+{
+    auto* puzzle = Start<game::CMailerGame>("m06_mailer", Mailer(true), kMailerGeometry);
+    ASSERT_NE(puzzle, nullptr);
+    // Buttons 7 (column 4, lower row) and 11 pressed: 2, 7, 11.
+    EXPECT_FALSE(Click(500, 340, 100));
+    EXPECT_TRUE(puzzle->IsPressed(7));
+    EXPECT_FALSE(Click(100, 340, 100));
+    // A miss is handled.
+    EXPECT_TRUE(Click(150, 600, 100));
+    EXPECT_EQ(Host().CountSound("locations_m06_cabinet_mail_button"), 2);
+    EXPECT_TRUE(Click(900, 300));
+    EXPECT_TRUE(puzzle->IsSending());
+    EXPECT_EQ(Host().CountSound("gui_mini_game_completed"), 1);
+    EXPECT_TRUE(Press(100, 340));
+    m_Level.Frame();
+    EXPECT_TRUE(puzzle->IsSolved());
+    EXPECT_TRUE(Host().m_Said.empty());
+    EXPECT_EQ(Host().CountSound("locations_m06_cabinet_mail_shooting"), 1);
+}
+
+TEST_F(StudyPuzzleTest, MailerFailedAndBlockedSendsComment)
+{
+    struct
+    {
+        bool enabled;
+        bool withEnable;
+        int said;
+    } const cases[] = {{true, true, 102}, {false, true, 104}, {true, false, 102}};
+    for (const auto& c : cases)
+    {
+        mvtest::CLogCapture log;
+        auto* puzzle =
+            Start<game::CMailerGame>("m06_mailer", Mailer(c.enabled, c.withEnable), kMailerGeometry);
+        ASSERT_NE(puzzle, nullptr);
+        m_Level.Frame();
+        EXPECT_EQ(puzzle->IsBlocked(), !c.enabled);
+        EXPECT_EQ(log.Text().find("area_enable_minigame") != std::string::npos, !c.withEnable);
+        // Handle and button 7's place at once: the old states send, then the button flips.
+        Host().m_Said.clear();
+        m_Level.Frame();
+        EXPECT_TRUE(Press(900, 300));
+        m_Level.Frame();
+        EXPECT_EQ(Host().m_Said, std::vector<int>{c.said});
+        EXPECT_FALSE(puzzle->IsSolved());
+    }
 }
 
 } // namespace

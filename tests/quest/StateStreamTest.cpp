@@ -46,6 +46,24 @@ TEST(StateStreamTest, ValuesReadBackInTheirEncodings)
     EXPECT_EQ(reader.GetPosition(), buffer.GetSize());
 }
 
+TEST(StateStreamTest, ANameIsStoredWithItsComputedHash)
+{
+    const mv::core::CFixedString fresh("lamp_clock_room");
+    mv::core::CFixedString hashed(fresh);
+    const uint16_t hash = hashed.UpdateHash();
+    ASSERT_NE(hash, 0);
+
+    CStateBuffer buffer;
+    buffer.Allocate(sizeof(fresh));
+    buffer.Rewind();
+    buffer.WriteFixedString(fresh);
+
+    // The stream's bytes are the name's own layout: length, capacity, then the hash word.
+    uint16_t stored = 0;
+    std::memcpy(&stored, buffer.GetData() + 4, sizeof(stored));
+    EXPECT_EQ(stored, hash);
+}
+
 TEST(StateStreamTest, AnyNonZeroWordReadsTrue)
 {
     const uint8_t words[8] = {2, 0, 0, 0, 0, 0, 0, 0};
