@@ -230,7 +230,7 @@ TEST_P(PatternPuzzleTest, ThePatternSolvesWithItsOwnSoundAndLaterPressesAreIgnor
     for (int part : Case().m_Solution)
     {
         ASSERT_FALSE(m_Room.Gone());
-        PressPart(part);
+        EXPECT_EQ(PressPart(part), Case().m_PressHandled) << "the solving press too";
         Settle();
     }
     EXPECT_EQ(m_Room.Plays("gui_mini_game_completed"), Case().m_CompletionSounds);

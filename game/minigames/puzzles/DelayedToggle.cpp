@@ -16,13 +16,12 @@ void CDelayedToggle::Start(int index)
     m_Timer = 0;
 }
 
-int CDelayedToggle::AddFrameTime()
+void CDelayedToggle::AddFrameTime()
 {
     int delta = int(mv::core::CTimeSystem::Instance().GetFrameDelta());
     if (m_CapFrames)
         delta = std::min(delta, kFrameCap);
     m_Timer += delta;
-    return delta;
 }
 
 bool CDelayedToggle::Advance()

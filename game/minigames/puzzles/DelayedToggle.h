@@ -12,24 +12,21 @@ public:
     CDelayedToggle(int delayMs, bool capFrames);
 
     void Start(int index);
-    void Cancel() { m_Pending = false; }
     // Adds the frame's milliseconds while pending; true on the frame the delay is reached, after
     // which nothing is pending.
     bool Advance();
-    // Adds the frame's milliseconds, pending or not, and returns them.
-    int AddFrameTime();
+    // Adds the frame's milliseconds, pending or not.
+    void AddFrameTime();
 
     bool IsPending() const { return m_Pending; }
     int GetIndex() const { return m_Index; }
     int GetTimer() const { return m_Timer; }
     void ResetTimer() { m_Timer = 0; }
-    int GetDelay() const { return m_Delay; }
-    void SetDelay(int delayMs) { m_Delay = delayMs; }
-
-    static constexpr int kFrameCap = 100;
 
 private:
-    int m_Delay;
+    static constexpr int kFrameCap = 100;
+
+    const int m_Delay;
     bool m_CapFrames;
     bool m_Pending = false;
     int m_Index = -1;

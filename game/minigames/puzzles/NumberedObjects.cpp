@@ -31,13 +31,8 @@ int CNumberedObjects::ShowHandOver(const mv::core::CPoint& scenePoint,
 {
     const int hit = FirstHit(scenePoint, counts);
     if (hit >= 0)
-        ShowHand();
+        parts::SetCursor(parts::kHandCursor);
     return hit;
-}
-
-void CNumberedObjects::ShowHand()
-{
-    parts::SetCursor(parts::kHandCursor);
 }
 
 } // namespace game

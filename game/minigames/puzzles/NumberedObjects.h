@@ -33,7 +33,6 @@ public:
     // Shows the hand cursor when a part lies under the scene point; the part's index or -1.
     int ShowHandOver(const mv::core::CPoint& scenePoint,
                      const std::function<bool(const qe::CSceneObject&)>& counts = {}) const;
-    static void ShowHand();
 
 private:
     std::vector<qe::CSceneObject*> m_Objects;
