@@ -73,6 +73,15 @@ protected:
         Workshop().Play({{fromX, fromY, 60}, {toX, toY, 60}});
     }
 
+    // The game goes to the hall, as a script or the map takes the player, and back into the room.
+    void LeaveForTheHall()
+    {
+        game::CMinigameHost::Get().OpenScene(CWorkshopGame::kHall, false, false);
+        Workshop().Game().PlayUntilIdle();
+        ASSERT_EQ(Workshop().MainScene(), CWorkshopGame::kHall);
+        ASSERT_TRUE(Workshop().OpenRoom(kRoom));
+    }
+
     void SolveFlower();
     void SolveCards();
     void SolveBoard();
@@ -142,7 +151,8 @@ void CWorkshopConservatoryTest::SolveBoard()
     ASSERT_NE(Workshop().PuzzleAs<game::CBoardDrawGame>(), nullptr);
     EXPECT_EQ(Hud().GetInventory()->GetState(), uint32_t(game::CInventoryPanel::StateInactive));
     EXPECT_FALSE(Workshop().Press(320, 240)) << "nothing there";
-    EXPECT_EQ(std::u16string(Hud().GetReplicaBubble()->GetText()), mv::core::StringTable::Instance().GetString(252));
+    EXPECT_EQ(std::u16string(Hud().GetReplicaBubble()->GetText()),
+              mv::core::StringTable::Instance().GetString(252));
     const CPoint points[] = {{170, 130}, {320, 100}, {470, 130}, {430, 250},
                              {210, 250}, {470, 360}, {320, 380}};
     const int figure[][2] = {{0, 4}, {1, 3}, {2, 3}, {4, 6}, {5, 6}};
@@ -236,7 +246,9 @@ TEST_F(CWorkshopConservatoryTest, AFirstFastSolveShowsTheAchievementAndTheCaseOp
     EXPECT_TRUE(Workshop().IsSolved("butterflies"));
     EXPECT_TRUE(Hud().GetHintButton()->IsVisible());
     EXPECT_TRUE(Shown(box, "gem"));
-    // The case's line is said first; then the gem is taken.
+    // The case's line is read first; then the gem is taken.
+    for (int i = 0; i < 300 && Hud().GetReplicaBubble()->IsShowing(); ++i)
+        Workshop().Idle(20);
     Workshop().Click(256, 260, 1500);
     Workshop().Game().PlayUntilIdle();
     EXPECT_FALSE(Shown(box, "gem"));
@@ -249,48 +261,56 @@ TEST_F(CWorkshopConservatoryTest, AFirstFastSolveShowsTheAchievementAndTheCaseOp
 
 TEST_F(CWorkshopConservatoryTest, LeavingMidMoveFreesTheCursorAndGivesTheHudBack)
 {
-    ASSERT_TRUE(Workshop().OpenCloseUp("area_flower_bed", "l3_conservatory_flower"));
+    const char* flower = "l3_conservatory_flower";
+    ASSERT_TRUE(Workshop().OpenCloseUp("area_flower_bed", flower));
     Workshop().Click(99, 237);
     ASSERT_TRUE(CursorLocked());
-    // Carried out of the case to the right, then on into the bottom-right corner: put down once,
-    // and the hint text never toggled.
+    // Carried out of the flower bed to the right, then on into the bottom-right corner: put down
+    // once, and the hint text never toggled.
     Workshop().Game().PlayerMove(1340, 300);
     Workshop().Idle(100);
     Workshop().Game().PlayerMove(1340, 740);
     Workshop().Idle(100);
     EXPECT_FALSE(CursorLocked());
     EXPECT_FALSE(Hud().GetReplicaBubble()->IsShowing());
-    EXPECT_EQ(Position("l3_conservatory_flower", "leaf_left1"), CPointF(99, 237));
+    EXPECT_EQ(Position(flower, "leaf_left1"), CPointF(99, 237));
+    // Taken again, and the game goes elsewhere (as the map does) while it is carried.
     Workshop().Click(99, 237);
     ASSERT_TRUE(CursorLocked());
-    Workshop().CloseCloseUp();
+    LeaveForTheHall();
     EXPECT_FALSE(CursorLocked());
     EXPECT_FALSE(Hud().GetHintButton()->IsLocked());
-    EXPECT_EQ(Position("l3_conservatory_flower", "leaf_left1"), CPointF(99, 237));
+    EXPECT_EQ(Position(flower, "leaf_left1"), CPointF(99, 237));
 
     ASSERT_TRUE(Workshop().OpenCloseUp("area_card_table", "l3_conservatory_cards"));
     Workshop().Click(126, 256);
-    Workshop().CloseCloseUp();
+    ASSERT_TRUE(CursorLocked());
+    LeaveForTheHall();
     EXPECT_FALSE(CursorLocked());
     EXPECT_EQ(Position("l3_conservatory_cards", "diamond"), CPointF(126, 256));
 
     ASSERT_TRUE(Workshop().OpenCloseUp("area_blackboard", "l3_conservatory_board"));
+    EXPECT_EQ(Hud().GetInventory()->GetState(), uint32_t(game::CInventoryPanel::StateInactive));
     Workshop().Click(170, 130, 100);
-    Workshop().CloseCloseUp();
+    LeaveForTheHall();
     EXPECT_NE(Hud().GetInventory()->GetState(), uint32_t(game::CInventoryPanel::StateInactive));
     EXPECT_FALSE(Hud().GetHintButton()->IsLocked());
 
-    ASSERT_TRUE(Workshop().OpenCloseUp("area_band_board", "l3_conservatory_bands"));
-    Workshop().Play({{194, 200, 40}, {194, 300, 40}});
-    Workshop().Game().PlayerMove(Workshop().OnTop(194, 260).x, Workshop().OnTop(194, 260).y);
+    const char* bands = "l3_conservatory_bands";
+    ASSERT_TRUE(Workshop().OpenCloseUp("area_band_board", bands));
+    Workshop().Click(194, 200, 40);
+    const CPoint lower = Workshop().OnTop(194, 260);
+    Workshop().Game().PlayerMove(lower.x, lower.y);
     Workshop().Idle(40);
-    Workshop().CloseCloseUp();
-    EXPECT_FLOAT_EQ(Position("l3_conservatory_bands", "band_2").y, 193.0f) << "back on its step";
+    EXPECT_NEAR(Position(bands, "band_2").y, 253.0f, 1.5f) << "it follows the mouse";
+    LeaveForTheHall();
+    EXPECT_FLOAT_EQ(Position(bands, "band_2").y, 193.0f) << "back on its step";
     EXPECT_TRUE(Hud().GetHintButton()->IsVisible());
 
     ASSERT_TRUE(Workshop().OpenCloseUp("area_butterfly_case", "l3_conservatory_case"));
+    EXPECT_FALSE(Hud().GetHintButton()->IsVisible());
     Workshop().Click(256, 79, 100);
-    Workshop().CloseCloseUp();
+    LeaveForTheHall();
     EXPECT_FALSE(CursorLocked());
     EXPECT_TRUE(Hud().GetHintButton()->IsVisible());
     EXPECT_FALSE(Workshop().IsSolved("butterflies"));
