@@ -4,18 +4,33 @@
 #include "game/minigames/FinalBtn.h"
 #include "game/minigames/Hog.h"
 #include "game/minigames/ScrollLocationNotepad.h"
+#include "game/minigames/puzzles/AnimalCode.h"
+#include "game/minigames/puzzles/BagCode01Game.h"
+#include "game/minigames/puzzles/Binokular.h"
+#include "game/minigames/puzzles/BirdCode.h"
+#include "game/minigames/puzzles/BlockPressingMinigame.h"
 #include "game/minigames/puzzles/BoardDrawGame.h"
 #include "game/minigames/puzzles/BoardWithHolesGame.h"
+#include "game/minigames/puzzles/BonusArrrowClockMinigame.h"
+#include "game/minigames/puzzles/BottomFingerprintGame.h"
 #include "game/minigames/puzzles/ButterfliesGame.h"
+#include "game/minigames/puzzles/CircleCode02Game.h"
 #include "game/minigames/puzzles/CirclesBonusMinigame.h"
+#include "game/minigames/puzzles/CirclesWithHolesMinigame.h"
+#include "game/minigames/puzzles/ClinicCodeDoor.h"
 #include "game/minigames/puzzles/ClockArrowRotateGame.h"
 #include "game/minigames/puzzles/CodeLockMinigame.h"
 #include "game/minigames/puzzles/FlowerBonus.h"
+#include "game/minigames/puzzles/FourStonesMove.h"
 #include "game/minigames/puzzles/Handle5Game.h"
 #include "game/minigames/puzzles/LibraryLadderGame.h"
 #include "game/minigames/puzzles/MailerGame.h"
+#include "game/minigames/puzzles/MansRotateMinigame.h"
 #include "game/minigames/puzzles/MastyProektor.h"
+#include "game/minigames/puzzles/MediumSwitchBonus.h"
+#include "game/minigames/puzzles/MinigameCircles.h"
 #include "game/minigames/puzzles/MinigameKitchenBtns.h"
+#include "game/minigames/puzzles/PianoLoft.h"
 #include "game/minigames/puzzles/PicDiffMinigame.h"
 #include "game/minigames/puzzles/PlaceStarsGame.h"
 #include "quest/MinigameFactory.h"
@@ -47,10 +62,10 @@ struct SRegistration
 // In registration order; the names are spelt as the quest data spells them.
 const SRegistration kMinigames[] = {
     {"hog", &Create<CHog>},
-    {"minigame_code01", &NotBuilt},
-    {"minigame_m02_circles_code02", &NotBuilt},
+    {"minigame_code01", &Create<CBagCode01Game>},
+    {"minigame_m02_circles_code02", &Create<CCircleCode02Game>},
     {"minigame_m06_butterfies", &Create<CButterfliesGame>},
-    {"m06_fingerpronts", &NotBuilt},
+    {"m06_fingerpronts", &Create<CBottomFingerprintGame>},
     {"m04_board", &Create<CBoardDrawGame>},
     {"m04_place_stars", &Create<CPlaceStarsGame>},
     {"m04_provoda", &NotBuilt},
@@ -66,18 +81,18 @@ const SRegistration kMinigames[] = {
     {"m19_clock", &Create<CClockArrowRotateGame>},
     {"m19_board", &Create<CBoardWithHolesGame>},
     {"m19_solders", &NotBuilt},
-    {"m19_circles", &NotBuilt},
+    {"m19_circles", &Create<CMinigameCircles>},
     {"m22_kitchen_btns", &Create<CMinigameKitchenBtns>},
-    {"m23_binokular", &NotBuilt},
-    {"m24_piano", &NotBuilt},
+    {"m23_binokular", &Create<CBinokular>},
+    {"m24_piano", &Create<CPianoLoft>},
     {"m25_code_lock", &Create<CCodeLockMinigame>},
-    {"m26_clinic_code_door", &NotBuilt},
+    {"m26_clinic_code_door", &Create<CClinicCodeDoor>},
     {"m27_weights", &NotBuilt},
     {"m29_sudoku", &NotBuilt},
     {"m09_phone", &NotBuilt},
-    {"m29_block_pressing", &NotBuilt},
+    {"m29_block_pressing", &Create<CBlockPressingMinigame>},
     {"m30_open_pairs", &NotBuilt},
-    {"m31_mans", &NotBuilt},
+    {"m31_mans", &Create<CMansRotateMinigame>},
     {"m32_steam", &NotBuilt},
     {"m33_seashell", &NotBuilt},
     {"m38_move_crystals", &NotBuilt},
@@ -85,17 +100,17 @@ const SRegistration kMinigames[] = {
     {"m36_color_doors", &NotBuilt},
     {"m37_elements_move", &NotBuilt},
     {"m40_gears", &NotBuilt},
-    {"m41_tavern", &NotBuilt},
-    {"m43_animal_code", &NotBuilt},
+    {"m41_tavern", &Create<CirclesWithHolesMinigame>},
+    {"m43_animal_code", &Create<AnimalCode>},
     {"m44_steel_fish", &NotBuilt},
     {"m46_control_panel", &NotBuilt},
     {"m44_steel_fish_code", &NotBuilt},
     {"m45_morze", &NotBuilt},
-    {"b01_clock_arrows", &NotBuilt},
+    {"b01_clock_arrows", &Create<CBonusArrrowClockMinigame>},
     {"b04_pic_diff", &Create<PicDiffMinigame>},
     {"b05_grifon", &NotBuilt},
-    {"b07_bird_code", &NotBuilt},
-    {"b07_stones_move", &NotBuilt},
+    {"b07_bird_code", &Create<BirdCode>},
+    {"b07_stones_move", &Create<FourStonesMove>},
     {"b06_masty", &Create<MastyProektor>},
     {"b08_circle_rotate", &Create<CirclesBonusMinigame>},
     {"b11_puzzle", &NotBuilt},
@@ -104,7 +119,7 @@ const SRegistration kMinigames[] = {
     {"b16_puzzle", &NotBuilt},
     {"b16_flower", &Create<FlowerBonus>},
     {"b15_safe", &NotBuilt},
-    {"b05_switches", &NotBuilt},
+    {"b05_switches", &Create<MediumSwitchBonus>},
     {"b09_door", &NotBuilt},
     {"b06_darts", &NotBuilt},
     {"scroll_notepad", &Create<ScrollLocationNotepad>},

@@ -27,7 +27,7 @@ TEST(MinigameRegistration, BuiltNamesMakeTheirClassesAndTheOthersNothing)
 
     mvtest::CLogCapture log;
     // Spelt as the data spells them.
-    for (const char* name : {"m06_fingerpronts", "m13_skeleton", "m19_solders"})
+    for (const char* name : {"m13_skeleton", "m19_solders"})
     {
         EXPECT_EQ(Create(name), nullptr);
         EXPECT_NE(log.Text().find(std::string("minigame '") + name + "' is not part of this build"),

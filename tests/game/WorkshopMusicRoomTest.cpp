@@ -1,0 +1,435 @@
+// The workshop's music room played as a player plays it: seven close-ups, each a puzzle solved
+// with the player's clicks at a fixed time step, each lighting its lamp on the room's board; all
+// seven light the room's lamp in the hall. The binoculars keep their discoveries in the save. One
+// demo load serves every case (the cases run in this order).
+
+#include "tests/game/WorkshopGame.h"
+
+#include "core/StringTable.h"
+#include "game/minigames/puzzles/Binokular.h"
+#include "game/minigames/puzzles/BirdCode.h"
+#include "game/minigames/puzzles/BlockPressingMinigame.h"
+#include "game/minigames/puzzles/BottomFingerprintGame.h"
+#include "game/minigames/puzzles/ClinicCodeDoor.h"
+#include "game/minigames/puzzles/MediumSwitchBonus.h"
+#include "game/minigames/puzzles/PianoLoft.h"
+#include "game/shell/GameHud.h"
+#include "game/shell/GameWindow.h"
+#include "game/shell/hud/GuidePanel.h"
+#include "game/shell/hud/HintButton.h"
+#include "game/shell/hud/InventoryPanel.h"
+#include "game/shell/hud/ReplicaBubble.h"
+#include "graphics/CursorManager.h"
+#include "quest/GroupObject.h"
+#include "quest/Guid.h"
+#include "quest/Scene.h"
+#include "quest/SceneObject.h"
+#include "quest/scripts/MinigameBlock.h"
+#include "tests/game/DemoSave.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using mvtest::CWorkshopGame;
+using SClicks = std::vector<CWorkshopGame::SClick>;
+
+constexpr uint16_t kHidden = 2;
+
+// A close-up of the room: the object that opens it, its scene and its minigame block.
+struct SCloseUp
+{
+    const char* m_Object;
+    const char* m_Scene;
+    const char* m_Block;
+};
+
+const SCloseUp kBinoculars{"area_binoculars", "l3_binoculars", "binoculars"};
+const SCloseUp kBirdcage{"area_birdcage", "l3_birdcage", "birdcage"};
+const SCloseUp kBlockWall{"area_block_wall", "l3_block_wall", "block_wall"};
+const SCloseUp kKeypad{"area_keypad", "l3_keypad", "keypad"};
+const SCloseUp kPiano{"area_piano", "l3_piano", "piano"};
+const SCloseUp kSwitchBox{"area_switch_box", "l3_switch_box", "switch_box"};
+const SCloseUp kCasket{"area_casket", "l3_casket", "casket"};
+
+// The places of the pieces in their close-ups, as quest.xml lays them out.
+CWorkshopGame::SClick Look(uint32_t after = 100)
+{
+    return {360, 200, after};
+}
+CWorkshopGame::SClick Wheel(bool left, uint32_t after = 800)
+{
+    return {left ? 170 : 550, 390, after};
+}
+CWorkshopGame::SClick BirdButton(int i, uint32_t after = 300)
+{
+    return {80 + 80 * (i - 1), 320, after};
+}
+CWorkshopGame::SClick Block(int i, uint32_t after = 100)
+{
+    return {160 + 110 * ((i - 1) % 3), 120 + 110 * ((i - 1) / 3), after};
+}
+CWorkshopGame::SClick Key(int digit, uint32_t after = 100)
+{
+    if (digit == 0)
+        return {370, 340, after};
+    return {290 + 80 * ((digit - 1) % 3), 100 + 80 * ((digit - 1) / 3), after};
+}
+CWorkshopGame::SClick PianoKey(int i, uint32_t after = 600)
+{
+    return {200 + 80 * (i - 1), 330, after};
+}
+CWorkshopGame::SClick Switch(int i, uint32_t after = 300)
+{
+    return {160 + 100 * (i - 1), 240, after};
+}
+CWorkshopGame::SClick CasketButton(int i, uint32_t after = 200)
+{
+    return {160 + 80 * (i - 1), 300, after};
+}
+
+// Clicks that roll the binoculars from (first, second) to (toFirst, toSecond) and look.
+SClicks TurnAndLook(int first, int second, int toFirst, int toSecond)
+{
+    SClicks clicks;
+    for (int i = 0; i < (toFirst - first + 10) % 10; ++i)
+        clicks.push_back(Wheel(true));
+    for (int i = 0; i < (toSecond - second + 10) % 10; ++i)
+        clicks.push_back(Wheel(false));
+    clicks.push_back(Look());
+    return clicks;
+}
+
+// Each close-up's solution as a player clicks it.
+SClicks Solution(const SCloseUp& closeUp)
+{
+    if (&closeUp == &kBinoculars)
+    {
+        SClicks clicks = TurnAndLook(7, 2, 1, 8);
+        clicks.push_back(Look());
+        for (const auto& more : {TurnAndLook(1, 8, 3, 5), SClicks{Look()}, TurnAndLook(3, 5, 9, 7)})
+            clicks.insert(clicks.end(), more.begin(), more.end());
+        return clicks;
+    }
+    if (&closeUp == &kBirdcage)
+        return {BirdButton(2), BirdButton(7), BirdButton(8)};
+    if (&closeUp == &kBlockWall)
+        return {Block(2), Block(5), Block(6), Block(8), Block(9)};
+    if (&closeUp == &kKeypad)
+        return {Key(3), Key(7), Key(1)};
+    if (&closeUp == &kPiano)
+        return {PianoKey(3), PianoKey(5), PianoKey(1), PianoKey(2), PianoKey(4)};
+    if (&closeUp == &kSwitchBox)
+        return {Switch(2), Switch(3), Switch(5)};
+    return {CasketButton(2), CasketButton(3), CasketButton(6)};
+}
+
+const SCloseUp* const kCloseUps[] = {&kBinoculars, &kBirdcage,  &kBlockWall, &kKeypad,
+                                     &kPiano,      &kSwitchBox, &kCasket};
+
+class CWorkshopMusicRoomTest : public mvtest::CWorkshopTest
+{
+protected:
+    void SetUp() override
+    {
+        CWorkshopTest::SetUp();
+        ASSERT_TRUE(Workshop().OpenRoom("l3_music_room"));
+    }
+
+    game::CGameWindow& Window() { return Workshop().Window(); }
+    game::CGameHud& Hud() { return Window().GetHud(); }
+    std::u16string Said() { return Hud().GetReplicaBubble()->GetText(); }
+    static std::u16string Text(int id) { return mv::core::StringTable::Instance().GetString(id); }
+
+    bool Open(const SCloseUp& closeUp) { return Workshop().OpenCloseUp(closeUp.m_Object, closeUp.m_Scene); }
+    bool Shown(const char* scene, const char* object)
+    {
+        return !Workshop().FindScene(scene)->FindObject(object)->HasFlags(kHidden);
+    }
+    // The room's lamp for its n-th close-up (1 to 7).
+    bool RoomLampLit(int n) { return Shown("l3_music_room", ("lamp_" + std::to_string(n)).c_str()); }
+    // The colour the player sees at a point of the scene on top.
+    uint32_t Pixel(int x, int y)
+    {
+        uint32_t width = 0, height = 0;
+        const std::vector<uint32_t> pixels = Workshop().Game().Capture(width, height);
+        const mv::core::CPoint at = Workshop().OnTop(x, y);
+        return Workshop().Game().PixelAt(pixels, width, at.x, at.y);
+    }
+    static bool Yellowish(uint32_t colour)
+    {
+        return ((colour >> 16) & 0xFF) > 200 && ((colour >> 8) & 0xFF) > 150 && (colour & 0xFF) < 140;
+    }
+    static bool Dark(uint32_t colour)
+    {
+        return ((colour >> 16) & 0xFF) < 120 && ((colour >> 8) & 0xFF) < 120 && (colour & 0xFF) < 120;
+    }
+    // Solves a close-up with its clicks; true once its block is done and the close-up has closed.
+    bool Solve(const SCloseUp& closeUp)
+    {
+        if (!Open(closeUp))
+            return false;
+        Workshop().Play(Solution(closeUp));
+        Workshop().Idle(600);
+        return Workshop().IsSolved(closeUp.m_Block);
+    }
+};
+
+TEST_F(CWorkshopMusicRoomTest, TheRoomHasSevenCloseUpsAndItsLampsAreDark)
+{
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_FALSE(RoomLampLit(n)) << n;
+    for (const SCloseUp* closeUp : kCloseUps)
+    {
+        ASSERT_TRUE(Open(*closeUp)) << closeUp->m_Scene;
+        EXPECT_NE(Workshop().Puzzle(), nullptr) << closeUp->m_Scene;
+        Workshop().CloseCloseUp();
+        EXPECT_EQ(Workshop().TopScene(), "l3_music_room");
+    }
+}
+
+TEST_F(CWorkshopMusicRoomTest, TheBinocularsRollLookAndFindThreeDiscoveries)
+{
+    ASSERT_TRUE(Open(kBinoculars));
+    auto* binoculars = Workshop().PuzzleAs<game::CBinokular>();
+    ASSERT_NE(binoculars, nullptr);
+    const char* scene = kBinoculars.m_Scene;
+    const uint32_t landscape = Pixel(360, 240);
+    Workshop().Play({Look()});
+    EXPECT_TRUE(Shown(scene, "view1")) << "from (7, 2) a look shows the first sight";
+    EXPECT_NE(Pixel(360, 240), landscape);
+    EXPECT_TRUE(Workshop().Press(600, 450)) << "a press beside every area puts the sight away";
+    EXPECT_FALSE(Shown(scene, "view1"));
+    EXPECT_TRUE(Workshop().Press(170, 390)) << "a roll begins";
+    EXPECT_TRUE(Workshop().Press(550, 390)) << "a press while it rolls";
+    Workshop().Idle(800);
+    EXPECT_EQ(binoculars->GetDigit(0), 8);
+    EXPECT_EQ(binoculars->GetDigit(1), 2) << "the press while rolling did nothing";
+    EXPECT_FALSE(Workshop().Press(600, 450)) << "a press on no area";
+
+    Workshop().Play(TurnAndLook(8, 2, 1, 8));
+    EXPECT_TRUE(Shown(scene, "view4"));
+    EXPECT_EQ(Said(), Text(947));
+    EXPECT_EQ(binoculars->GetDiscoveries(), 1u);
+    Workshop().Play({Look(), Look()});
+    EXPECT_TRUE(Shown(scene, "view4")) << "the same sight again, without a new text";
+    Workshop().Play({Look()});
+    Workshop().Play(TurnAndLook(1, 8, 3, 5));
+    EXPECT_EQ(Said(), Text(948));
+    Workshop().Play({Look()});
+    Workshop().Play(TurnAndLook(3, 5, 9, 7));
+    Workshop().Idle(600);
+    EXPECT_TRUE(Workshop().IsSolved("binoculars"));
+    EXPECT_TRUE(RoomLampLit(1));
+}
+
+TEST_F(CWorkshopMusicRoomTest, TheBirdcagePanelTestsItsCodeAfterEachPress)
+{
+    ASSERT_TRUE(Open(kBirdcage));
+    EXPECT_TRUE(Dark(Pixel(160, 340))) << "button 2 starts dark";
+    EXPECT_TRUE(Workshop().Press(160, 320)) << "a button press is handled";
+    EXPECT_TRUE(Workshop().Press(640, 320)) << "a press within 200 ms is swallowed";
+    Workshop().Idle(300);
+    EXPECT_TRUE(Shown(kBirdcage.m_Scene, "2"));
+    EXPECT_TRUE(Shown(kBirdcage.m_Scene, "8"));
+    EXPECT_TRUE(Yellowish(Pixel(160, 340))) << "button 2 lights";
+    EXPECT_FALSE(Workshop().Press(360, 440)) << "a press on no button";
+    Workshop().Play({BirdButton(7), BirdButton(8)});
+    Workshop().Idle(600);
+    EXPECT_TRUE(Workshop().IsSolved("birdcage"));
+    EXPECT_TRUE(RoomLampLit(2));
+}
+
+TEST_F(CWorkshopMusicRoomTest, TheBlockWallPassesEveryPressOn)
+{
+    ASSERT_TRUE(Open(kBlockWall));
+    EXPECT_FALSE(Workshop().Press(270, 120)) << "block 2: pushed in, and the press goes on";
+    EXPECT_TRUE(Shown(kBlockWall.m_Scene, "pressed_2"));
+    Workshop().Play({Block(5), Block(6), Block(8), Block(1), Block(1)});
+    EXPECT_FALSE(Workshop().IsSolved("block_wall"));
+    Workshop().Play({Block(9)});
+    Workshop().Idle(600);
+    EXPECT_TRUE(Workshop().IsSolved("block_wall"));
+    EXPECT_TRUE(RoomLampLit(3));
+}
+
+TEST_F(CWorkshopMusicRoomTest, TheKeypadOpensOnItsCodeInAnyOrder)
+{
+    ASSERT_TRUE(Open(kKeypad));
+    EXPECT_TRUE(Workshop().Press(290, 100)) << "key 1";
+    EXPECT_FALSE(Shown(kKeypad.m_Scene, "1"));
+    Workshop().Play({Key(9), Key(9), Key(7)});
+    EXPECT_FALSE(Workshop().IsSolved("keypad"));
+    Workshop().Play({Key(3)});
+    Workshop().Idle(600);
+    EXPECT_TRUE(Workshop().IsSolved("keypad"));
+    EXPECT_TRUE(RoomLampLit(4));
+}
+
+TEST_F(CWorkshopMusicRoomTest, ThePianoTellsAWrongNoteAndPlaysItsMelody)
+{
+    ASSERT_TRUE(Open(kPiano));
+    auto* piano = Workshop().PuzzleAs<game::CPianoLoft>();
+    ASSERT_NE(piano, nullptr);
+    EXPECT_EQ(piano->GetHintTarget(""), Workshop().FindScene(kPiano.m_Scene)->FindObject("key_on_3"));
+    EXPECT_FALSE(Hud().GetHintButton()->IsLocked()) << "the piano leaves the HUD's hint alone";
+    Workshop().Play({PianoKey(1, 400)});
+    EXPECT_TRUE(Yellowish(Pixel(200, 400))) << "the key lights";
+    EXPECT_FALSE(Shown(kPiano.m_Scene, "key_on_2"));
+    Workshop().Idle(200);
+    for (int key = 1; key <= 5; ++key)
+        EXPECT_TRUE(Shown(kPiano.m_Scene, ("key_on_" + std::to_string(key)).c_str())) << "every key lights";
+    EXPECT_EQ(Said(), Text(949));
+    Workshop().Idle(600);
+    EXPECT_EQ(piano->GetNotesPlayed(), 0);
+    Workshop().Play(Solution(kPiano));
+    Workshop().Idle(600);
+    EXPECT_TRUE(Workshop().IsSolved("piano"));
+    EXPECT_TRUE(RoomLampLit(5));
+}
+
+// While a switch waits to flip, every press belongs to the box; the player leaves through the map,
+// whose travel opens the hall at once.
+TEST_F(CWorkshopMusicRoomTest, LeavingTheSwitchBoxMidFlipLeavesTheCursorAndHudAsTheyWere)
+{
+    ASSERT_TRUE(Open(kSwitchBox));
+    EXPECT_TRUE(Hud().GetHintButton()->IsLocked()) << "the switch box locks the HUD's hint";
+    Workshop().Game().PlayerMove(Workshop().OnTop(160, 240).x, Workshop().OnTop(160, 240).y);
+    Workshop().Idle(40);
+    EXPECT_EQ(mv::gui::CCursorManager::Instance().GetCursor(), 101) << "the hand over a switch";
+    EXPECT_FALSE(Workshop().Press(260, 240)) << "switch 2: the press goes on";
+    EXPECT_TRUE(Workshop().Press(20, 20)) << "a press while it waits belongs to the box";
+    Window().OpenScene(CWorkshopGame::kHall, false, false);
+    Workshop().Idle(40);
+    ASSERT_EQ(Workshop().TopScene(), CWorkshopGame::kHall);
+    EXPECT_TRUE(Shown(kSwitchBox.m_Scene, "switch_2")) << "left before the flip";
+    EXPECT_FALSE(Hud().GetHintButton()->IsLocked());
+    EXPECT_FALSE(mv::gui::CCursorManager::Instance().IsLocked());
+    EXPECT_NE(mv::gui::CCursorManager::Instance().GetCursor(), 101) << "no hand left behind";
+
+    ASSERT_TRUE(Workshop().OpenRoom("l3_music_room"));
+    ASSERT_TRUE(Open(kSwitchBox));
+    Workshop().Idle(300);
+    EXPECT_FALSE(Shown(kSwitchBox.m_Scene, "switch_2")) << "the flip comes when the box is open again";
+    Workshop().Play({Switch(3), Switch(5)});
+    Workshop().Idle(600);
+    EXPECT_TRUE(Workshop().IsSolved("switch_box"));
+    EXPECT_TRUE(RoomLampLit(6));
+}
+
+TEST_F(CWorkshopMusicRoomTest, TheCasketOpensOnASilverBell)
+{
+    ASSERT_TRUE(Open(kCasket));
+    EXPECT_FALSE(Hud().GetHintButton()->IsLocked()) << "the casket leaves the HUD's hint alone";
+    EXPECT_FALSE(Workshop().Press(240, 300)) << "button 2: the press goes on";
+    Workshop().Idle(200);
+    EXPECT_TRUE(Shown(kCasket.m_Scene, "area_btn_2"));
+    EXPECT_FALSE(Workshop()
+                     .FindScene(kCasket.m_Scene)
+                     ->GetGroup("buttons_down")
+                     ->FindChild("down2")
+                     ->HasFlags(kHidden));
+    Workshop().Play({CasketButton(3), CasketButton(6)});
+    Workshop().Idle(800);
+    EXPECT_TRUE(Workshop().IsSolved("casket"));
+    EXPECT_TRUE(RoomLampLit(7));
+    EXPECT_TRUE(Shown(kCasket.m_Scene, "casket_bell"));
+    EXPECT_EQ(Said(), Text(4102));
+    const size_t items = Hud().GetInventory()->GetCount();
+    Workshop().Play({{360, 180, 1500}});
+    EXPECT_EQ(Hud().GetInventory()->GetCount(), items + 1) << "the bell is taken";
+}
+
+TEST_F(CWorkshopMusicRoomTest, AllSevenPuzzlesLightTheRoomsLampInTheHallAndTheGuideHasItsPage)
+{
+    for (const SCloseUp* closeUp : kCloseUps)
+    {
+        EXPECT_TRUE(Solve(*closeUp)) << closeUp->m_Scene;
+        Workshop().CloseCloseUp();
+    }
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_TRUE(RoomLampLit(n)) << n;
+    EXPECT_TRUE(Workshop().IsLampLit("l3_music_room"));
+    EXPECT_FALSE(Workshop().IsLampLit("l3_clock_room"));
+
+    // The guide's workshop chapter, one page on from the hall's.
+    Workshop().Game().PlayerClick(1216, 738);
+    ASSERT_TRUE(Hud().GetGuide()->IsOpen());
+    Workshop().Game().PlayerClick(900, 95 + 42 * 4 + 17);
+    Workshop().Game().PlayerClick(1030, 670);
+    EXPECT_EQ(Hud().GetGuide()->GetPage(), 34);
+    for (int slot = 0; slot < 4; ++slot)
+    {
+        EXPECT_NE(Hud().GetGuide()->GetPicture(slot), nullptr) << slot;
+        EXPECT_EQ(Hud().GetGuide()->GetPictureName(slot), "guide_small_" + std::to_string(slot + 1) +
+                                                              "_orin_vardek_dsrn" +
+                                                              std::to_string(133 + slot));
+    }
+    Workshop().Game().PlayerClick(1340, 20);
+}
+
+// The binoculars' record in the save: the discoveries and the wheels come back after the game is
+// left for the main menu (which saves it) and continued, and a damaged record makes the game fall
+// back to the save's backup, the save before it.
+TEST_F(CWorkshopMusicRoomTest, TheBinocularsRecordSurvivesARestartAndADamagedOneFallsBackToTheBackup)
+{
+    const auto binoculars = []
+    {
+        auto* block = dynamic_cast<qe::scripts::CMinigameBlock*>(Workshop().FindBlock("binoculars"));
+        return block ? dynamic_cast<game::CBinokular*>(block->GetMinigame()) : nullptr;
+    };
+    const auto leaveAndContinue = [this]
+    {
+        Window().ReturnToMainMenu();
+        Workshop().Idle(200);
+        return Workshop().Game().EnterPlay();
+    };
+    ASSERT_TRUE(Open(kBinoculars));
+    Workshop().Play(TurnAndLook(7, 2, 1, 8));
+    Workshop().Play({Look(), Wheel(false)});
+    ASSERT_TRUE(leaveAndContinue());
+    ASSERT_NE(binoculars(), nullptr);
+    EXPECT_EQ(binoculars()->GetDiscoveries(), 1u);
+    EXPECT_EQ(binoculars()->GetDigit(0), 1);
+    EXPECT_EQ(binoculars()->GetDigit(1), 9);
+
+    // One roll more, saved as the game is left; the record's first wheel is then made 10, with a
+    // checksum that fits, so that only the record's own check refuses it.
+    ASSERT_TRUE(Workshop().OpenRoom("l3_music_room") || Workshop().MainScene() == "l3_music_room");
+    if (Workshop().TopScene() != kBinoculars.m_Scene)
+        ASSERT_TRUE(Open(kBinoculars));
+    Workshop().Play({Wheel(false)});
+    ASSERT_EQ(binoculars()->GetDigit(1), 0);
+    Window().ReturnToMainMenu();
+    Workshop().Idle(200);
+    const std::filesystem::path path = mvtest::FindDemoSave(Workshop().Game().PlayerFolder());
+    ASSERT_FALSE(path.empty());
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const int64_t guid = qe::PackGuid("K31m");
+    std::string record(reinterpret_cast<const char*>(&guid), 8);
+    const uint32_t words[3] = {1, 1, 0};
+    record.append(reinterpret_cast<const char*>(words), 12);
+    const size_t at = bytes.find(record);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_TRUE(mvtest::WriteEditedSave(path, bytes, mvtest::HudBlockOffset(bytes),
+                                        [at](std::string& save)
+                                        {
+                                            const uint32_t badDigit = 10;
+                                            std::memcpy(save.data() + at + 12, &badDigit, 4);
+                                        }));
+    ASSERT_TRUE(Workshop().Game().EnterPlay());
+    ASSERT_NE(binoculars(), nullptr);
+    EXPECT_EQ(binoculars()->GetDigit(1), 9) << "the backup's wheels";
+    EXPECT_EQ(binoculars()->GetDiscoveries(), 1u);
+}
+
+} // namespace
