@@ -178,7 +178,10 @@ CTextureCatalog::CTextureCatalog() = default;
 
 CTextureCatalog::~CTextureCatalog()
 {
-    Clear();
+    m_Referenced = false;
+    Release();
+    for (SBlob& blob : m_SetAside)
+        Free(blob);
 }
 
 bool CTextureCatalog::LoadDefault()
@@ -188,7 +191,7 @@ bool CTextureCatalog::LoadDefault()
 
 bool CTextureCatalog::Load(const char* path)
 {
-    Clear();
+    Release();
     core::CFileSystem& files = core::CFileSystem::Instance();
     uint32_t size = 0;
     const void* dump = files.ReadFile(path, size);
@@ -212,7 +215,7 @@ bool CTextureCatalog::Load(const char* path)
 
 bool CTextureCatalog::LoadDump(const void* data, size_t size)
 {
-    Clear();
+    Release();
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     if (bytes == nullptr || size < kHeaderSize || ReadU32(bytes) != kTag || size > UINT32_MAX)
     {
@@ -233,7 +236,7 @@ bool CTextureCatalog::LoadDump(const void* data, size_t size)
 
 bool CTextureCatalog::BuildFromXml(const char* data, size_t size)
 {
-    Clear();
+    Release();
     std::vector<uint8_t> blob;
     CTextureCatalogBuilder builder;
     if (!builder.Build(data, size, blob))
@@ -257,12 +260,28 @@ bool CTextureCatalog::SaveDump(const char* path) const
 
 void CTextureCatalog::Clear()
 {
-    if (m_FromFileSystem)
-        core::CFileSystem::Instance().FreeFile(m_Blob);
-    m_FromFileSystem = false;
+    Release();
+}
+
+void CTextureCatalog::Release()
+{
+    SBlob blob{m_Blob, std::move(m_Owned), m_FromFileSystem};
     m_Blob = nullptr;
     m_Size = 0;
-    m_Owned.reset();
+    m_FromFileSystem = false;
+    if (m_Referenced && blob.m_Data != nullptr)
+        m_SetAside.push_back(std::move(blob));
+    else
+        Free(blob);
+    m_Referenced = false;
+}
+
+void CTextureCatalog::Free(SBlob& blob)
+{
+    if (blob.m_FromFileSystem)
+        core::CFileSystem::Instance().FreeFile(blob.m_Data);
+    blob.m_Owned.reset();
+    blob.m_Data = nullptr;
 }
 
 void CTextureCatalog::Adopt(const uint8_t* blob, uint32_t size, std::unique_ptr<uint8_t[]> owned)

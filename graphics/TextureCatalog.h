@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace mv::graphics
 {
@@ -115,6 +116,9 @@ public:
     bool SaveDump(const char* path = kDumpName) const;
     // Drops the blob; the catalogue is empty.
     void Clear();
+    // The texture manager's surfaces and handles point into the blob from now on: a later load or
+    // clear sets the blob aside, kept as long as the catalogue, instead of freeing it.
+    void MarkReferenced() { m_Referenced = true; }
 
     const uint8_t* GetBlob() const { return m_Blob; }
     uint32_t GetBlobSize() const { return m_Size; }
@@ -141,6 +145,17 @@ public:
 
 private:
     void Adopt(const uint8_t* blob, uint32_t size, std::unique_ptr<uint8_t[]> owned);
+    // A blob and who frees it: the heap when owned, the file system when it is the dump's buffer.
+    struct SBlob
+    {
+        const uint8_t* m_Data = nullptr;
+        std::unique_ptr<uint8_t[]> m_Owned;
+        bool m_FromFileSystem = false;
+    };
+
+    // Empties the catalogue before a load; a referenced blob is set aside rather than freed.
+    void Release();
+    static void Free(SBlob& blob);
     uint32_t GetSurfacesStart() const { return kHeaderSize; }
     uint32_t GetGroupsStart() const;
     uint32_t GetEntriesStart() const;
@@ -151,6 +166,9 @@ private:
     std::unique_ptr<uint8_t[]> m_Owned;
     // The blob is the file system's block of the dump, handed back when dropped.
     bool m_FromFileSystem = false;
+    bool m_Referenced = false;
+    // Blobs that texture tables still read.
+    std::vector<SBlob> m_SetAside;
 };
 
 } // namespace mv::graphics

@@ -49,12 +49,17 @@ CTextureManager::~CTextureManager() = default;
 
 // --- Building ---
 
-bool CTextureManager::BuildTextureInfo(const CTextureCatalog& catalog)
+bool CTextureManager::BuildTextureInfo(CTextureCatalog& catalog)
 {
-    if (m_Built || !catalog.GetBlob())
+    if (!catalog.GetBlob() || (m_Built && m_Catalog == &catalog && m_CatalogBlob == catalog.GetBlob()))
         return false;
+    if (m_Built)
+        m_OldTables.push_back(std::move(m_Textures));
+    m_Textures.clear();
     m_Catalog = &catalog;
+    m_CatalogBlob = catalog.GetBlob();
     m_Built = true;
+    catalog.MarkReferenced();
     const float start = core::CTimeSystem::Instance().GetRealTime();
 
     const uint32_t surfaceCount = catalog.GetSurfaceCount();
@@ -132,7 +137,7 @@ CSurface* CTextureManager::AddSurface(uint16_t width, uint16_t height, uint8_t f
 
 CTexture* CTextureManager::FindTexture(const char* name)
 {
-    if (!name || !*name || !m_Built)
+    if (!name || !*name || !m_Built || m_Catalog->GetBlob() != m_CatalogBlob)
         return nullptr;
     const core::CFixedString fixed(name);
     if (fixed.IsEmpty())

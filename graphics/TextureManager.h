@@ -38,11 +38,15 @@ public:
     // Every declared surface may be evicted; set from the settings before the build.
     void SetAllOnDemand(bool allOnDemand) { m_AllOnDemand = allOnDemand; }
     // One surface per file and one handle per texture of the catalogue, which must live as long as
-    // the process. Runs once; later calls do nothing. False when nothing was built.
-    bool BuildTextureInfo(const CTextureCatalog& catalog);
+    // the process; it is marked referenced, so that a reload sets its blob aside instead of freeing
+    // what the surfaces and handles read. Once per catalogue load: a later call does nothing until
+    // the catalogue has loaded again (another start in the same process), which builds a new table
+    // and keeps the old one for whoever still holds its handles. False when nothing was built.
+    bool BuildTextureInfo(CTextureCatalog& catalog);
     bool IsBuilt() const { return m_Built; }
 
-    // The handle of the texture with that name, or null; the pointer stays valid for the process.
+    // The handle of the texture with that name in the newest table, or null (also while the
+    // catalogue holds another load than the table's); the pointer stays valid for the process.
     CTexture* FindTexture(const char* name);
 
     // A 32-bit surface whose device texture is made at once; null when that fails (the surface then
@@ -110,7 +114,11 @@ private:
     bool m_AllOnDemand = true;
     bool m_Built = false;
     const CTextureCatalog* m_Catalog = nullptr;
+    // The blob the table was built from.
+    const uint8_t* m_CatalogBlob = nullptr;
     std::vector<CTexture> m_Textures;
+    // Tables of earlier loads: their handles never move while anything may hold them.
+    std::list<std::vector<CTexture>> m_OldTables;
     std::vector<CSurface*> m_PreloadQueue;
     size_t m_PreloadNext = 0;
     uint32_t m_BytesUsed = 0;

@@ -163,11 +163,14 @@ void CMinigame::StoreLevelState() const
 
 mv::core::CPoint CMinigame::ToScene(const mv::core::CPoint& point) const
 {
-    if (!m_View)
-        return point;
-    const mv::core::CPointF scenePoint =
-        m_View->ViewToScene(mv::core::CPointF(float(point.x), float(point.y)));
+    const mv::core::CPointF scenePoint = ToSceneF(point);
     return mv::core::CPoint(int(scenePoint.x), int(scenePoint.y));
+}
+
+mv::core::CPointF CMinigame::ToSceneF(const mv::core::CPoint& point) const
+{
+    const mv::core::CPointF designPoint(float(point.x), float(point.y));
+    return m_View ? m_View->ViewToScene(designPoint) : designPoint;
 }
 
 void CMinigame::PlaySound(const char* name)

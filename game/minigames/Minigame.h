@@ -8,7 +8,8 @@
 namespace mv::core
 {
 class CPoint;
-}
+class CPointF;
+} // namespace mv::core
 namespace mv::graphics
 {
 class CRenderer;
@@ -98,6 +99,8 @@ protected:
 
     // Converts a design point to a scene point of the view received in Activate.
     mv::core::CPoint ToScene(const mv::core::CPoint& point) const;
+    // The same without truncating, for puzzles that measure distances from scene points.
+    mv::core::CPointF ToSceneF(const mv::core::CPoint& point) const;
 
     // Through the minigames' host, which plays it in the running game.
     static void PlaySound(const char* name);

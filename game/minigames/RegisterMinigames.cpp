@@ -20,6 +20,8 @@
 #include "game/minigames/puzzles/ClinicCodeDoor.h"
 #include "game/minigames/puzzles/ClockArrowRotateGame.h"
 #include "game/minigames/puzzles/CodeLockMinigame.h"
+#include "game/minigames/puzzles/ColorDoorsMinigame.h"
+#include "game/minigames/puzzles/ControlPanelMinigame.h"
 #include "game/minigames/puzzles/FlowerBonus.h"
 #include "game/minigames/puzzles/FourStonesMove.h"
 #include "game/minigames/puzzles/Handle5Game.h"
@@ -30,9 +32,12 @@
 #include "game/minigames/puzzles/MediumSwitchBonus.h"
 #include "game/minigames/puzzles/MinigameCircles.h"
 #include "game/minigames/puzzles/MinigameKitchenBtns.h"
+#include "game/minigames/puzzles/MoveCrystalsMinigame.h"
+#include "game/minigames/puzzles/MovingBoardPartsGame.h"
 #include "game/minigames/puzzles/PianoLoft.h"
 #include "game/minigames/puzzles/PicDiffMinigame.h"
 #include "game/minigames/puzzles/PlaceStarsGame.h"
+#include "game/minigames/puzzles/SeashllMoveMinigame.h"
 #include "quest/MinigameFactory.h"
 
 namespace game
@@ -71,7 +76,7 @@ const SRegistration kMinigames[] = {
     {"m04_provoda", &NotBuilt},
     {"m06_mailer", &Create<CMailerGame>},
     {"m07_paper", &NotBuilt},
-    {"m07_board_move", &NotBuilt},
+    {"m07_board_move", &Create<CMovingBoardPartsGame>},
     {"m13_skeleton", &NotBuilt},
     {"m10_valve5", &Create<CHandle5Game>},
     {"m07_ladder", &Create<CLibraryLadderGame>},
@@ -94,16 +99,16 @@ const SRegistration kMinigames[] = {
     {"m30_open_pairs", &NotBuilt},
     {"m31_mans", &Create<CMansRotateMinigame>},
     {"m32_steam", &NotBuilt},
-    {"m33_seashell", &NotBuilt},
-    {"m38_move_crystals", &NotBuilt},
+    {"m33_seashell", &Create<CSeashllMoveMinigame>},
+    {"m38_move_crystals", &Create<CMoveCrystalsMinigame>},
     {"m40_shturval", &NotBuilt},
-    {"m36_color_doors", &NotBuilt},
+    {"m36_color_doors", &Create<CColorDoorsMinigame>},
     {"m37_elements_move", &NotBuilt},
     {"m40_gears", &NotBuilt},
     {"m41_tavern", &Create<CirclesWithHolesMinigame>},
     {"m43_animal_code", &Create<AnimalCode>},
     {"m44_steel_fish", &NotBuilt},
-    {"m46_control_panel", &NotBuilt},
+    {"m46_control_panel", &Create<ControlPanelMinigame>},
     {"m44_steel_fish_code", &NotBuilt},
     {"m45_morze", &NotBuilt},
     {"b01_clock_arrows", &Create<CBonusArrrowClockMinigame>},

@@ -128,17 +128,15 @@ void CGameApplication::LoadLibraries()
 {
     mv::graphics::CTextureCatalog& catalog = mv::graphics::CTextureCatalog::Instance();
     mv::graphics::CTextureManager& textures = mv::graphics::CTextureManager::Instance();
-    // The texture table is built once per process and points into the catalogue for good: a
-    // second start in the same process keeps both rather than free the records the table reads.
-    if (!textures.IsBuilt())
-        catalog.LoadDefault();
+    // A second start in the same process reloads the catalogue, which keeps the records that the
+    // first start's texture table reads, and builds a new table from the new load.
+    catalog.LoadDefault();
     GetSettings().LoadXml("properties/guitemplates.xml");
     GetSettings().LoadXml("properties/gui.xml");
     m_Declarations->LoadFile("properties/fonts.xml", nullptr);
     mv::sound::CSoundDefinitions definitions;
     definitions.Load();
-    if (!textures.IsBuilt())
-        textures.BuildTextureInfo(catalog);
+    textures.BuildTextureInfo(catalog);
     mv::sound::CAudioManager::Instance().LoadSoundTypes(definitions);
     mv::core::CFontManager::Instance().LoadGroup(m_Declarations->GetRoot(), nullptr);
     // Clips name particle effects, so the effects come first.

@@ -465,3 +465,37 @@ TEST(TextureCatalog, NoDumpAndNoXmlLeavesTheCatalogueEmpty)
 }
 
 } // namespace
+
+// A texture table reads the records of the load it was built from: a later load or clear sets
+// that blob aside, still readable, while the catalogue answers from the new load.
+TEST(TextureCatalog, AReferencedBlobStaysReadableAfterAReloadAndAClear)
+{
+    auto image = [](const char* id)
+    {
+        return Document("", Group(std::string("<image id=\"") + id +
+                                  "\" path=\"atlas.png\"><part rect_x=\"0\" rect_y=\"0\" rect_w=\"4\" "
+                                  "rect_h=\"4\"/></image>"));
+    };
+    const std::string first = image("first");
+    const std::string second = image("second");
+    CTextureCatalog catalog;
+    ASSERT_TRUE(catalog.BuildFromXml(first.data(), first.size()));
+    catalog.MarkReferenced();
+    const TextureInfo* held = Find(catalog, "first");
+    ASSERT_NE(held, nullptr);
+    ASSERT_TRUE(catalog.BuildFromXml(second.data(), second.size()));
+    EXPECT_STREQ(held->GetName(), "first");
+    EXPECT_EQ(Find(catalog, "first"), nullptr);
+    const TextureInfo* newer = Find(catalog, "second");
+    ASSERT_NE(newer, nullptr);
+
+    // Not referenced again: the second load goes on a clear.
+    catalog.Clear();
+    EXPECT_EQ(catalog.GetBlob(), nullptr);
+    EXPECT_STREQ(held->GetName(), "first");
+    ASSERT_TRUE(catalog.BuildFromXml(second.data(), second.size()));
+    catalog.MarkReferenced();
+    newer = Find(catalog, "second");
+    catalog.Clear();
+    EXPECT_STREQ(newer->GetName(), "second");
+}

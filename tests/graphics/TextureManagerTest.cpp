@@ -66,7 +66,7 @@ std::vector<uint32_t> PictureTexels()
 // The catalogue the manager is built from, the same for every test of the process (the manager
 // builds once): "pic" over a 4 x 3 PNG, and "probed" whose surface is declared 8 x 8 with the probe
 // flag while its file is 12 x 6.
-const CTextureCatalog& SharedCatalog()
+CTextureCatalog& SharedCatalog()
 {
     static mvtest::CTempDir s_Dir;
     static std::vector<uint8_t> s_Blob;
@@ -101,7 +101,7 @@ const CTextureCatalog& SharedCatalog()
 
 void BuildShared()
 {
-    const CTextureCatalog& catalog = SharedCatalog();
+    CTextureCatalog& catalog = SharedCatalog();
     if (!Manager().IsBuilt())
         ASSERT_TRUE(Manager().BuildTextureInfo(catalog));
 }

@@ -69,10 +69,7 @@ void CLibraryLadderGame::SetUp()
 {
     m_Started = true;
     for (qe::CClipObject* clip : m_Clips)
-    {
         parts::SeekClip(clip, 0);
-        clip->GetClip().Pause();
-    }
     parts::ShowOne({m_Clips.begin(), m_Clips.end()}, kRightToCentre, parts::EHide::kAddFlag);
     for (int shelf = 0; shelf < kShelves; ++shelf)
     {

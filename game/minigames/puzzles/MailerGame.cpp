@@ -70,7 +70,6 @@ void CMailerGame::Init()
     {
         *clip = GetClip(clip == &m_FailedSend ? "anim_send_wrong" : "anim_send_right");
         parts::SeekClip(*clip, 0);
-        (*clip)->GetClip().Pause();
         parts::Show(*clip);
     }
     m_IdleTurn = GetClip("anim_turning_fake");
@@ -155,9 +154,13 @@ void CMailerGame::EndSend()
 
 bool CMailerGame::OnPress(const mv::core::CPoint& point)
 {
+    const mv::core::CPoint scenePoint = ToScene(point);
+    // The game window offers presses to the puzzle before the close-up's frame: a press beside the
+    // machine is left to the frame, or the close-up could never be closed.
+    if (!IsOnMachine(scenePoint))
+        return false;
     if (m_Blocked && m_IdleHandle->HasFlags(qe::kObjectDisabled))
         return true;
-    const mv::core::CPoint scenePoint = ToScene(point);
     if (m_Handle->HitTest(scenePoint))
         Send();
     const int button = ButtonAt(float(scenePoint.x), float(scenePoint.y));
@@ -165,6 +168,15 @@ bool CMailerGame::OnPress(const mv::core::CPoint& point)
         return true;
     Flip(button);
     return false;
+}
+
+bool CMailerGame::IsOnMachine(const mv::core::CPoint& scenePoint) const
+{
+    const qe::CScene* scene = GetScene();
+    if (!scene)
+        return true;
+    const mv::core::CPoint& size = scene->GetSize();
+    return scenePoint.x >= 0 && scenePoint.y >= 0 && scenePoint.x < size.x && scenePoint.y < size.y;
 }
 
 // Sends with the buttons as they stand.

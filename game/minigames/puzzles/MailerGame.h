@@ -41,6 +41,7 @@ protected:
 
 private:
     qe::CImageObject* GroupChild(qe::CGroupObject* group, const char* prefix, int button) const;
+    bool IsOnMachine(const mv::core::CPoint& scenePoint) const;
     void Send();
     void StartClip(qe::CClipObject* clip);
     qe::CClipObject* RunningClip() const;

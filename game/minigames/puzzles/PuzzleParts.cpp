@@ -42,6 +42,7 @@ void SeekClip(qe::CClipObject* clip, int ms)
 {
     clip->Update();
     clip->GetClip().Seek(ms);
+    clip->GetClip().Pause();
 }
 
 void SeekAndUpdate(qe::CClipObject* clip, int ms)

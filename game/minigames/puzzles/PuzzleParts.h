@@ -34,8 +34,9 @@ bool IsHidden(const qe::CSceneObject* part);
 // Shows part `shown` and hides every other one (-1 hides them all).
 void ShowOne(const std::vector<qe::CSceneObject*>& parts, int shown, EHide how);
 
-// Shows the clip at `ms`. A clip object resets its clip when it prepares itself on its first update
-// or draw, so it is updated before the seek, lest that undo it.
+// Shows the clip standing at `ms`: the puzzle, not the clip's own play, moves it on. A clip object
+// resets its clip when it prepares itself on its first update or draw, so it is updated before the
+// seek, lest that undo it.
 void SeekClip(qe::CClipObject* clip, int ms);
 // The same, then the clip object is updated (a playing clip goes on from there).
 void SeekAndUpdate(qe::CClipObject* clip, int ms);

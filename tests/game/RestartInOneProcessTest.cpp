@@ -1,0 +1,63 @@
+// The game started again in the same process, as the tests do, after another texture catalogue was
+// loaded in between: nothing of the first start's texture table may be freed under the handles
+// that point into it, and the second start draws what the first drew.
+
+#include "tests/game/DemoGame.h"
+#include "tests/game/MinigameGlScreen.h"
+
+#include "game/shell/GameWindow.h"
+#include "graphics/Texture.h"
+#include "graphics/TextureManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace
+{
+
+using mvtest::CDemoGame;
+
+// A start to the attic's hidden-object scene: its frame; then the second level loads and plays.
+std::vector<uint32_t> PlayToTheAtticAndOn()
+{
+    CDemoGame game;
+    game.AskForWindow();
+    EXPECT_TRUE(game.Start());
+    if (!game.Window())
+        return {};
+    game.PlayUntilIdle();
+    game.Window()->OpenScene("l1_attic", false, false);
+    game.StepFor(400);
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> attic = game.Capture(width, height);
+    EXPECT_TRUE(game.Window()->StartLevelByIndex(1));
+    game.PlayUntilIdle();
+    game.Capture(width, height);
+    return attic;
+}
+
+TEST(RestartInOneProcessTest, TwoStartsWithAnotherCatalogueBetweenDrawTheAtticAlike)
+{
+    const std::vector<uint32_t> first = PlayToTheAtticAndOn();
+    ASSERT_FALSE(first.empty());
+    {
+        mvtest::CMinigameGlScreen screen;
+        screen.AddTexture("windows_button", 40, 10, {0xFF00FF00u});
+        ASSERT_TRUE(screen.Start(1366));
+        mv::graphics::CTextureManager& textures = mv::graphics::CTextureManager::Instance();
+        const mv::graphics::CTexture* button = textures.FindTexture("windows_button");
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->GetWidth(), 40) << "the screen's own catalogue";
+        EXPECT_EQ(textures.FindTexture("l1_attic_bg"), nullptr);
+    }
+    const std::vector<uint32_t> second = PlayToTheAtticAndOn();
+    ASSERT_EQ(second.size(), first.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < first.size(); ++i)
+        differ += first[i] != second[i] ? 1 : 0;
+    EXPECT_EQ(differ, 0u);
+}
+
+} // namespace

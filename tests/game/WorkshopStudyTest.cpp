@@ -1,0 +1,275 @@
+// The workshop's study played as a player plays it: each of its nine puzzles opened as a close-up
+// and solved with clicks, the letter carried from the ladder's left shelf to the mail machine, and
+// the study's lamp lit on the hall's board. One demo load serves every case.
+
+#include "tests/game/WorkshopGame.h"
+
+#include "anim/Clip.h"
+#include "game/minigames/puzzles/CirclesBonusMinigame.h"
+#include "game/minigames/puzzles/ClockArrowRotateGame.h"
+#include "game/minigames/puzzles/CodeLockMinigame.h"
+#include "game/minigames/puzzles/Handle5Game.h"
+#include "game/minigames/puzzles/LibraryLadderGame.h"
+#include "game/minigames/puzzles/MailerGame.h"
+#include "game/minigames/puzzles/MinigameKitchenBtns.h"
+#include "game/minigames/puzzles/PicDiffMinigame.h"
+#include "game/minigames/puzzles/PlaceStarsGame.h"
+#include "game/shell/GameHud.h"
+#include "game/shell/GameWindow.h"
+#include "quest/ClipObject.h"
+#include "quest/Scene.h"
+#include "quest/SceneObject.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace
+{
+
+using mvtest::CWorkshopGame;
+
+class CWorkshopStudyTest : public mvtest::CWorkshopTest
+{
+protected:
+    void SetUp() override
+    {
+        CWorkshopTest::SetUp();
+        ASSERT_TRUE(Workshop().OpenRoom("l3_study"));
+    }
+
+    bool Open(const char* what)
+    {
+        return Workshop().OpenCloseUp((std::string("area_") + what).c_str(),
+                                      (std::string("l3_study_") + what).c_str());
+    }
+    // The speed achievement of a first fast solve shows for a while; the puzzle finishes after it.
+    void WaitForSolved(const char* block)
+    {
+        for (int i = 0; i < 500 && !Workshop().IsSolved(block); ++i)
+            Workshop().Idle(20);
+    }
+    bool Hidden(const char* scene, const char* object)
+    {
+        return Workshop().FindScene(scene)->FindObject(object)->HasFlags(qe::kObjectHidden);
+    }
+    static int ClipTime(qe::CSceneObject* clip)
+    {
+        return static_cast<qe::CClipObject*>(clip)->GetClip().GetObjects().front()->GetLocalTime();
+    }
+};
+
+TEST_F(CWorkshopStudyTest, TheSunDialTurnsPiecesAndTheirNeighbours)
+{
+    ASSERT_TRUE(Open("sun_dial"));
+    auto* dial = Workshop().PuzzleAs<game::CirclesBonusMinigame>();
+    ASSERT_NE(dial, nullptr);
+    // A click on piece 1 is not handled: the game offers it on.
+    EXPECT_FALSE(Workshop().Press(70, 200));
+    Workshop().Idle(600);
+    EXPECT_EQ(dial->GetQuarters(0), 2);
+    EXPECT_EQ(dial->GetQuarters(1), 2);
+    // Pieces 1, 1, 1, 2, 4, 6 from 2, 2, 2, 3, 2, 3.
+    for (int piece : {1, 1, 1, 2, 4, 6})
+        Workshop().Play({{70 + 100 * (piece - 1), 200, 600}});
+    EXPECT_TRUE(dial->IsSolved() || dial->GetSpeed().IsWaiting());
+    WaitForSolved("sun_dial_puzzle");
+    EXPECT_TRUE(Workshop().IsSolved("sun_dial_puzzle"));
+    Workshop().Idle(500);
+    EXPECT_FALSE(Hidden("l3_study", "lamp_sun_dial"));
+}
+
+TEST_F(CWorkshopStudyTest, TheWallClockShowsItsHoursAndTurnsItsHands)
+{
+    ASSERT_TRUE(Open("wall_clock"));
+    auto* clock = Workshop().PuzzleAs<game::CClockArrowRotateGame>();
+    ASSERT_NE(clock, nullptr);
+    // The hands show their hours from the start: 11, 3 and 6.
+    EXPECT_EQ(ClipTime(clock->GetHand(0)), 4583);
+    EXPECT_EQ(ClipTime(clock->GetHand(1)), 1250);
+    EXPECT_EQ(ClipTime(clock->GetHand(2)), 2500);
+    // Each hand turns on a dial of its own.
+    const auto dial = [](int hand) { return mvtest::CWorkshopGame::SClick{120 + 200 * hand, 260, 500}; };
+    EXPECT_TRUE(Workshop().Press(dial(0).x, dial(0).y));
+    Workshop().Idle(200);
+    EXPECT_NEAR(ClipTime(clock->GetHand(0)), 4583 + 208, 20);
+    Workshop().Idle(300);
+    EXPECT_EQ(clock->GetHour(0), 0);
+    Workshop().Play({dial(0), dial(0), dial(1), dial(1), dial(2), dial(2)});
+    EXPECT_EQ(clock->GetHour(0), 2);
+    EXPECT_EQ(clock->GetHour(1), 5);
+    EXPECT_EQ(clock->GetHour(2), 8);
+    EXPECT_EQ(ClipTime(clock->GetHand(1)), 2083);
+    Workshop().Play({dial(2)});
+    EXPECT_TRUE(Workshop().IsSolved("wall_clock_puzzle"));
+}
+
+TEST_F(CWorkshopStudyTest, TheLockBoxOpensAfterEightClicks)
+{
+    ASSERT_TRUE(Open("lock_box"));
+    auto* lock = Workshop().PuzzleAs<game::CCodeLockMinigame>();
+    ASSERT_NE(lock, nullptr);
+    EXPECT_TRUE(Workshop().Press(70, 200));
+    Workshop().Idle(200);
+    EXPECT_EQ(lock->GetState(0), 2);
+    for (int part : {0, 2, 3, 3, 4, 4, 5})
+        Workshop().Play({{70 + 100 * part, 200, 200}});
+    WaitForSolved("lock_box_puzzle");
+    EXPECT_TRUE(Workshop().IsSolved("lock_box_puzzle"));
+}
+
+TEST_F(CWorkshopStudyTest, TheValvesTurnWhereThePointerIs)
+{
+    ASSERT_TRUE(Open("valves"));
+    auto* valves = Workshop().PuzzleAs<game::CHandle5Game>();
+    ASSERT_NE(valves, nullptr);
+    EXPECT_EQ(valves->GetState(1), game::CHandle5Game::kDown);
+    // Valve 1 down, 2 up, 3 and 4 down.
+    for (int valve : {1, 2, 3})
+        Workshop().Play({{80 + 120 * (valve - 1), 220, 200}});
+    EXPECT_FALSE(Workshop().IsSolved("valves_puzzle"));
+    Workshop().Play({{440, 220, 300}});
+    EXPECT_TRUE(Workshop().IsSolved("valves_puzzle"));
+}
+
+TEST_F(CWorkshopStudyTest, TheButtonPanelWantsOneButtonPerOpenFlap)
+{
+    ASSERT_TRUE(Open("button_panel"));
+    auto* panel = Workshop().PuzzleAs<game::CMinigameKitchenBtns>();
+    ASSERT_NE(panel, nullptr);
+    const auto button = [](int n, uint32_t after) {
+        return mvtest::CWorkshopGame::SClick{80 + 120 * ((n - 1) % 5), 190 + 80 * ((n - 1) / 5), after};
+    };
+    // The flaps close first: a press then is wrong, and the closing starts over.
+    EXPECT_TRUE(Workshop().Press(button(4, 0).x, button(4, 0).y));
+    EXPECT_EQ(panel->GetStep(), -1);
+    // A 600 ms flap runs in 300 ms: closed, then the first one open.
+    Workshop().Idle(320);
+    EXPECT_EQ(panel->GetStep(), 0);
+    EXPECT_TRUE(panel->IsFlapOpening());
+    EXPECT_FALSE(Workshop().Press(button(4, 0).x, button(4, 0).y));
+    Workshop().Idle(320);
+    const int passes[3][5] = {{4, 3, 2, 5, 1}, {10, 6, 11, 8, 7}, {13, 15, 14, 12, 9}};
+    for (const auto& pass : passes)
+    {
+        for (int i = 0; i < 5; ++i)
+            Workshop().Play({button(pass[i], i == 4 ? 700 : 350)});
+    }
+    Workshop().Idle(100);
+    EXPECT_TRUE(Workshop().IsSolved("button_panel_puzzle"));
+}
+
+TEST_F(CWorkshopStudyTest, TheLadderReachesTheLetterAndTheMailMachineSendsIt)
+{
+    ASSERT_TRUE(Open("mailer"));
+    auto* mailer = Workshop().PuzzleAs<game::CMailerGame>();
+    ASSERT_NE(mailer, nullptr);
+    EXPECT_TRUE(mailer->IsBlocked());
+    // Blocked: the handle turns idly and the keys still move.
+    Workshop().Play({{585, 240, 1000}});
+    EXPECT_FALSE(Workshop().IsSolved("mailer_puzzle"));
+    // A click beside the machine closes the close-up.
+    Workshop().CloseCloseUp();
+
+    ASSERT_TRUE(Open("ladder"));
+    auto* ladder = Workshop().PuzzleAs<game::CLibraryLadderGame>();
+    ASSERT_NE(ladder, nullptr);
+    Workshop().Idle(100);
+    // From the right the left shelf is out of reach; the ladder rolls to the centre, then left.
+    Workshop().Play({{110, 150, 100}});
+    EXPECT_EQ(Workshop().TopScene(), "l3_study_ladder");
+    EXPECT_EQ(ladder->GetPosition(), 2);
+    Workshop().Play({{530, 330, 1000}});
+    EXPECT_EQ(ladder->GetPosition(), 1);
+    Workshop().Play({{320, 330, 1000}});
+    EXPECT_EQ(ladder->GetPosition(), 0);
+    Workshop().Play({{110, 150, 500}});
+    ASSERT_EQ(Workshop().TopScene(), "library_shelf_left");
+    Workshop().Play({{240, 160, 1000}});
+    Workshop().CloseCloseUp();
+    Workshop().CloseCloseUp();
+    EXPECT_EQ(Workshop().TopScene(), "l3_study");
+    Workshop().Idle(500);
+    EXPECT_FALSE(Hidden("l3_study", "lamp_ladder"));
+
+    // The letter goes into the slot beside the machine.
+    ASSERT_TRUE(Workshop()
+                    .FindScene("l3_study")
+                    ->OnClick(Workshop().ObjectOnTop("area_letter_slot"), "library_shelf_left/letter"));
+    Workshop().Game().PlayUntilIdle();
+    ASSERT_TRUE(Open("mailer"));
+    mailer = Workshop().PuzzleAs<game::CMailerGame>();
+    Workshop().Idle(100);
+    EXPECT_FALSE(mailer->IsBlocked());
+    // Keys 3, 8 and 12 (buttons 2, 7 and 11), then the handle.
+    Workshop().Play({{280, 200, 200}, {440, 280, 200}, {120, 280, 200}});
+    Workshop().Play({{585, 240, 1500}});
+    EXPECT_TRUE(Workshop().IsSolved("mailer_puzzle"));
+}
+
+TEST_F(CWorkshopStudyTest, TheTwoPicturesHideTwelveDifferences)
+{
+    ASSERT_TRUE(Open("pictures"));
+    auto* pictures = Workshop().PuzzleAs<game::PicDiffMinigame>();
+    ASSERT_NE(pictures, nullptr);
+    const int spots[12][2] = {{380, 100}, {450, 90},  {540, 110}, {590, 170}, {360, 190}, {470, 170},
+                              {530, 240}, {400, 270}, {580, 300}, {350, 330}, {460, 320}, {520, 350}};
+    EXPECT_TRUE(Workshop().Press(spots[0][0], spots[0][1]));
+    EXPECT_FALSE(Workshop().Press(spots[1][0], spots[1][1]));
+    Workshop().Idle(400);
+    EXPECT_EQ(pictures->GetFound(), 1);
+    // The 3600 ms counter rests at 300 ms a find.
+    EXPECT_EQ(pictures->CounterRest(1), 300);
+    for (int i = 1; i < 12; ++i)
+        Workshop().Play({{spots[i][0], spots[i][1], 400}});
+    WaitForSolved("pictures_puzzle");
+    EXPECT_TRUE(Workshop().IsSolved("pictures_puzzle"));
+}
+
+TEST_F(CWorkshopStudyTest, TheStarChartTakesTwoMoves)
+{
+    ASSERT_TRUE(Open("star_chart"));
+    auto* chart = Workshop().PuzzleAs<game::CPlaceStarsGame>();
+    ASSERT_NE(chart, nullptr);
+    const auto slot = [](int n, uint32_t after = 200) {
+        return mvtest::CWorkshopGame::SClick{140 + 120 * ((n - 1) % 4), 110 + 100 * ((n - 1) / 4), after};
+    };
+    EXPECT_FALSE(Workshop().Press(slot(2).x, slot(2).y));
+    EXPECT_EQ(chart->GetStarInHand(), 1);
+    Workshop().Idle(100);
+    Workshop().Play({slot(5), slot(11), slot(10)});
+    EXPECT_TRUE(Workshop().IsSolved("star_chart_puzzle"));
+}
+
+// Every puzzle skipped, the ladder's letter taken: the study's lamp burns in the hall.
+TEST_F(CWorkshopStudyTest, AllNineLightTheStudysLampInTheHall)
+{
+    for (const char* what :
+         {"sun_dial", "wall_clock", "lock_box", "valves", "button_panel", "mailer", "pictures", "star_chart"})
+    {
+        ASSERT_TRUE(Open(what)) << what;
+        Workshop().Idle(100);
+        Workshop().Puzzle()->Solve();
+        WaitForSolved((std::string(what) + "_puzzle").c_str());
+        EXPECT_TRUE(Workshop().IsSolved((std::string(what) + "_puzzle").c_str())) << what;
+        // The lamp's script runs first; the scene takes no click meanwhile.
+        Workshop().Game().PlayUntilIdle();
+        Workshop().CloseCloseUp();
+    }
+    ASSERT_TRUE(Open("ladder"));
+    Workshop().Play({{530, 330, 1000}, {320, 330, 1000}, {110, 150, 500}, {240, 160, 1000}});
+    Workshop().CloseCloseUp();
+    Workshop().CloseCloseUp();
+    for (const char* lamp :
+         {"lamp_sun_dial", "lamp_wall_clock", "lamp_lock_box", "lamp_valves", "lamp_button_panel",
+          "lamp_ladder", "lamp_mailer", "lamp_pictures", "lamp_star_chart"})
+        EXPECT_FALSE(Hidden("l3_study", lamp)) << lamp;
+    const mv::core::CPoint back = Workshop().ObjectOnTop("area_back");
+    Workshop().Game().PlayerClick(back.x, back.y);
+    Workshop().Idle(1500);
+    EXPECT_EQ(Workshop().MainScene(), CWorkshopGame::kHall);
+    EXPECT_TRUE(Workshop().IsLampLit("l3_study"));
+}
+
+} // namespace
