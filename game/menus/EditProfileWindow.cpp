@@ -18,6 +18,7 @@ namespace
 constexpr int kDefaultNameId = 11;
 constexpr int kTakenTitleId = 14;
 constexpr int kTakenMessageId = 15;
+constexpr char16_t kDelete = 127;
 
 std::u16string Text(int id)
 {
@@ -44,6 +45,8 @@ CEditProfileWindow::CEditProfileWindow(uint32_t mode, CProfile* profile)
     m_Ok = FindMenuChild(*this, "ok");
     m_Cancel = FindMenuChild(*this, "cancel");
     m_Edit = dynamic_cast<mv::gui::CEditWidget*>(FindMenuChild(*this, "edit"));
+    m_NameRule = FindMenuChild(*this, "name_rule");
+    ShowNameRule(false);
     UpdateLayout();
     if (!m_Edit)
         return;
@@ -126,11 +129,30 @@ void CEditProfileWindow::Accept()
     AddFlags(mv::gui::WIDGET_CLOSED);
 }
 
+// A typed character that the name cannot take (a space, one past the 14th, one that is neither
+// letter nor digit, or one the font cannot show) is swallowed, and the rule under the edit says what
+// a name may hold until a character is taken again. Keys such as backspace are no typing.
 bool CEditProfileWindow::OnChar(uint16_t character, uint32_t modifiers, uint32_t extra, bool pass)
 {
-    if (character == u' ')
-        return true;
-    return CWindow::OnChar(character, modifiers, extra, pass);
+    if (GetPopup() || !m_Edit)
+        return CWindow::OnChar(character, modifiers, extra, pass);
+    if (character < u' ' || character == kDelete)
+        return CWindow::OnChar(character, modifiers, extra, pass);
+    const std::u16string before = m_Edit->GetText();
+    if (character != u' ')
+        CWindow::OnChar(character, modifiers, extra, pass);
+    ShowNameRule(m_Edit->GetText() == before);
+    return true;
+}
+
+void CEditProfileWindow::ShowNameRule(bool shown)
+{
+    if (!m_NameRule)
+        return;
+    if (shown)
+        m_NameRule->RemoveFlags(mv::gui::WIDGET_HIDDEN);
+    else
+        m_NameRule->AddFlags(mv::gui::WIDGET_HIDDEN);
 }
 
 void CEditProfileWindow::OnOpen()

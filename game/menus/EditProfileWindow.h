@@ -16,8 +16,9 @@ namespace game
 class CProfile;
 
 // Asks for a player's name: for a new profile (which is made and becomes current on "ok") or to
-// rename one. A name that another player already has is refused with a message; spaces cannot be
-// typed. The parent learns of a change through "profiles_modified".
+// rename one. A name that another player already has is refused with a message; a character that a
+// name cannot hold is refused as it is typed, and the window then shows what a name may hold. The
+// parent learns of a change through "profiles_modified".
 class CEditProfileWindow : public mv::gui::CWindow
 {
 public:
@@ -44,16 +45,20 @@ public:
     void Layout();
 
     mv::gui::CEditWidget* GetEdit() const { return m_Edit; }
+    // The line under the edit that tells what a name may hold; shown after a refused character.
+    const mv::gui::CWidget* GetNameRule() const { return m_NameRule; }
     CProfile* GetProfile() const { return m_Profile; }
 
 private:
     void Accept();
     bool IsNameTaken(const std::u16string& name) const;
+    void ShowNameRule(bool shown);
 
     uint32_t m_Mode;
     mv::gui::CEditWidget* m_Edit = nullptr;
     mv::gui::CWidget* m_Ok = nullptr;
     mv::gui::CWidget* m_Cancel = nullptr;
+    mv::gui::CWidget* m_NameRule = nullptr;
     CProfile* m_Profile = nullptr;
 };
 

@@ -119,9 +119,15 @@ void CPuzzleMinigame::ReleaseFrame()
         host.SetInventoryActive(true);
 }
 
+// The wait that holds the puzzle's presses and its Solve.
+bool CPuzzleMinigame::IsWaitingForAchievement() const
+{
+    return m_Speed.IsWaiting() && !m_Options.pressesWhileWaiting;
+}
+
 void CPuzzleMinigame::Solve()
 {
-    if (m_Solved || m_Speed.IsWaiting())
+    if (m_Solved || IsWaitingForAchievement())
         return;
     Finish(false);
 }
@@ -140,6 +146,9 @@ void CPuzzleMinigame::Finish(bool ownMove)
 {
     m_Carried.Cancel();
     ReleaseFrame();
+    // A puzzle solved while the achievement shows must not finish again when it has gone.
+    if (m_Speed.IsWaiting())
+        m_Speed.Reset();
     m_Solved = true;
     OnSolved();
     if (m_Options.completionSound == kSoundAtSolve ||
@@ -205,7 +214,7 @@ void CPuzzleMinigame::Render(mv::graphics::CRenderer& renderer)
 bool CPuzzleMinigame::OnMouseDown(const mv::core::CPoint& point)
 {
     RunHeldActivation();
-    if (m_Solved || m_Speed.IsWaiting() || IsBusy())
+    if (m_Solved || IsWaitingForAchievement() || IsBusy())
         return m_Options.busyPressHandled;
     if (OnFramePress(point))
         return true;

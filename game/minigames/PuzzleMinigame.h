@@ -86,6 +86,9 @@ public:
         bool busyPressHandled = true;
         // The HUD inventory panel is frozen while the puzzle is active.
         bool freezeInventory = false;
+        // Presses still reach the puzzle while the speed achievement shows, and a Solve then (a
+        // ready hint button, a skip) finishes it at once and ends the wait.
+        bool pressesWhileWaiting = false;
         // How PickUp carries a piece unless it is given a style of its own.
         SCarryStyle carry;
     };
@@ -95,7 +98,8 @@ public:
     CPuzzleMinigame(EFrame frame, bool speedAchievement);
     ~CPuzzleMinigame() override;
 
-    // Solves once: later calls, and calls while the achievement shows, do nothing. The skip, the
+    // Solves once: later calls, and calls while the achievement shows (unless the puzzle takes
+    // presses while waiting), do nothing. The skip, the
     // cheat and the ready recharging button come here; the puzzle's own last move calls FinishPuzzle.
     void Solve() final;
     void Activate(qe::CSceneView* view) final;
@@ -166,6 +170,7 @@ protected:
 
 private:
     bool HasButtons() const;
+    bool IsWaitingForAchievement() const;
     void HoldFrame();
     // Gives the HUD back what HoldFrame took and detaches the view; once per HoldFrame.
     void ReleaseFrame();

@@ -22,8 +22,13 @@
 #include "game/minigames/puzzles/CodeLockMinigame.h"
 #include "game/minigames/puzzles/ColorDoorsMinigame.h"
 #include "game/minigames/puzzles/ControlPanelMinigame.h"
+#include "game/minigames/puzzles/DartsBonusMinigame.h"
+#include "game/minigames/puzzles/ElementMoveMinigame.h"
+#include "game/minigames/puzzles/FerziBonusMinigame.h"
 #include "game/minigames/puzzles/FlowerBonus.h"
 #include "game/minigames/puzzles/FourStonesMove.h"
+#include "game/minigames/puzzles/GearsMinigame.h"
+#include "game/minigames/puzzles/GrifonMinigame.h"
 #include "game/minigames/puzzles/Handle5Game.h"
 #include "game/minigames/puzzles/LibraryLadderGame.h"
 #include "game/minigames/puzzles/MailerGame.h"
@@ -34,6 +39,7 @@
 #include "game/minigames/puzzles/MinigameKitchenBtns.h"
 #include "game/minigames/puzzles/MoveCrystalsMinigame.h"
 #include "game/minigames/puzzles/MovingBoardPartsGame.h"
+#include "game/minigames/puzzles/PaperPartsGame.h"
 #include "game/minigames/puzzles/PianoLoft.h"
 #include "game/minigames/puzzles/PicDiffMinigame.h"
 #include "game/minigames/puzzles/PlaceStarsGame.h"
@@ -75,7 +81,7 @@ const SRegistration kMinigames[] = {
     {"m04_place_stars", &Create<CPlaceStarsGame>},
     {"m04_provoda", &NotBuilt},
     {"m06_mailer", &Create<CMailerGame>},
-    {"m07_paper", &NotBuilt},
+    {"m07_paper", &Create<CPaperPartsGame>},
     {"m07_board_move", &Create<CMovingBoardPartsGame>},
     {"m13_skeleton", &NotBuilt},
     {"m10_valve5", &Create<CHandle5Game>},
@@ -103,8 +109,8 @@ const SRegistration kMinigames[] = {
     {"m38_move_crystals", &Create<CMoveCrystalsMinigame>},
     {"m40_shturval", &NotBuilt},
     {"m36_color_doors", &Create<CColorDoorsMinigame>},
-    {"m37_elements_move", &NotBuilt},
-    {"m40_gears", &NotBuilt},
+    {"m37_elements_move", &Create<CElementMoveMinigame>},
+    {"m40_gears", &Create<GearsMinigame>},
     {"m41_tavern", &Create<CirclesWithHolesMinigame>},
     {"m43_animal_code", &Create<AnimalCode>},
     {"m44_steel_fish", &NotBuilt},
@@ -113,20 +119,20 @@ const SRegistration kMinigames[] = {
     {"m45_morze", &NotBuilt},
     {"b01_clock_arrows", &Create<CBonusArrrowClockMinigame>},
     {"b04_pic_diff", &Create<PicDiffMinigame>},
-    {"b05_grifon", &NotBuilt},
+    {"b05_grifon", &Create<GrifonMinigame>},
     {"b07_bird_code", &Create<BirdCode>},
     {"b07_stones_move", &Create<FourStonesMove>},
     {"b06_masty", &Create<MastyProektor>},
     {"b08_circle_rotate", &Create<CirclesBonusMinigame>},
     {"b11_puzzle", &NotBuilt},
     {"b13_provoda", &NotBuilt},
-    {"b15_ferzi", &NotBuilt},
+    {"b15_ferzi", &Create<FerziBonusMinigame>},
     {"b16_puzzle", &NotBuilt},
     {"b16_flower", &Create<FlowerBonus>},
     {"b15_safe", &NotBuilt},
     {"b05_switches", &Create<MediumSwitchBonus>},
     {"b09_door", &NotBuilt},
-    {"b06_darts", &NotBuilt},
+    {"b06_darts", &Create<DartsBonusMinigame>},
     {"scroll_notepad", &Create<ScrollLocationNotepad>},
     {"main_menu_back", &Create<FinalBtn>},
 };

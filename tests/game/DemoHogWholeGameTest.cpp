@@ -3,6 +3,7 @@
 
 #include "tests/game/DemoGame.h"
 
+#include "core/Color.h"
 #include "core/Point.h"
 #include "core/PointF.h"
 #include "game/minigames/Hog.h"
@@ -11,7 +12,10 @@
 #include "game/minigames/HogRewardPanel.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
+#include "graphics/Renderer.h"
 #include "gui/Widget.h"
+#include "quest/GroupObject.h"
+#include "quest/ImageObject.h"
 #include "quest/Level.h"
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
@@ -20,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -132,6 +137,43 @@ protected:
         EXPECT_NE(Window().GetHud().GetState(), game::CGameHud::StateHog);
     }
 
+    // The picture that the inventory (and a reward panel) shows for an item.
+    mv::graphics::CTexture* InventoryTexture(const char* path)
+    {
+        qe::CSceneObject* item = Window().GetLevel()->FindObjectByPath(path);
+        if (item && item->GetType() == qe::kTypeGroup)
+            item = static_cast<qe::CGroupObject*>(item)->FindChild("__inv");
+        const auto* image = dynamic_cast<const qe::CImageObject*>(item);
+        EXPECT_NE(image, nullptr) << path;
+        return image ? image->GetTexture() : nullptr;
+    }
+
+    // Drawn alone on black, an item picture with a caption shows two bands of rows, the shape and
+    // under it, past a clear gap, the caption; without one, a single band.
+    bool HasNoCaption(mv::graphics::CTexture* texture)
+    {
+        if (!texture)
+            return false;
+        uint32_t width = 0, height = 0;
+        const std::vector<uint32_t> pixels = m_Game.CaptureDrawing(
+            [&](mv::graphics::CRenderer& renderer) {
+                renderer.DrawImage(texture, mv::core::CRectF(0.0f, 0.0f, 96.0f, 96.0f), 0,
+                                   mv::core::CColor());
+            },
+            width, height);
+        int bands = 0;
+        bool inBand = false;
+        for (int y = 0; y < 96; ++y)
+        {
+            bool drawn = false;
+            for (int x = 0; x < 96 && !drawn; ++x)
+                drawn = (m_Game.PixelAt(pixels, width, x, y) & 0xFFFFFFu) != 0;
+            bands += drawn && !inBand;
+            inBand = drawn;
+        }
+        return bands == 1;
+    }
+
     CDemoGame m_Game;
 };
 
@@ -169,6 +211,16 @@ TEST_F(CDemoHogWholeGameTest, TheShedListsItsDuplicatesOnceAndFindsItsItemsByThe
     m_Game.StepFor(100);
     m_Game.PlayUntilIdle();
     EnterHogScene("l2_workshop", CPoint(60, 430), "l2_shed");
+    // The list panel's left corner holds the searches' small emblem, not an empty box as wide as
+    // the HUD's corner box: beside the emblem the panel goes on unbroken.
+    {
+        uint32_t width = 0, height = 0;
+        const std::vector<uint32_t> pixels = m_Game.Capture(width, height);
+        EXPECT_EQ(m_Game.PixelAt(pixels, width, 217, 700), m_Game.PixelAt(pixels, width, 260, 700));
+    }
+    // The reward's picture carries no caption of its own: the reward panel writes its name under it.
+    EXPECT_TRUE(HasNoCaption(InventoryTexture("l2_shed/shed_reward")));
+    EXPECT_FALSE(HasNoCaption(InventoryTexture("l2_toolbox/oil"))) << "the inventory's oil can is labelled";
     // Ten finds in the shed and two in the drawer; the two coins share one line.
     EXPECT_EQ(List().GetMainCount(), 10);
     EXPECT_EQ(List().GetItemCount(), 12);

@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -111,6 +112,54 @@ TEST_F(ProfilesWindowTest, NamesOfOtherPlayersAreRefusedButCaseAndTheOwnNameAreN
     EnterName("rename", u"aNN");
     EXPECT_EQ(Edit(), nullptr);
     EXPECT_EQ(Name(2), u"aNN");
+}
+
+// The pixels that differ between two captures inside a design rectangle.
+int ChangedPixels(mvtest::CDemoGame& game, const std::vector<uint32_t>& a, const std::vector<uint32_t>& b,
+                  uint32_t width, const mv::core::CRect& rect)
+{
+    int changed = 0;
+    for (int y = rect.y; y < rect.y + rect.height; y += 2)
+        for (int x = rect.x; x < rect.x + rect.width; x += 2)
+            changed += game.PixelAt(a, width, x, y) != game.PixelAt(b, width, x, y);
+    return changed;
+}
+
+TEST_F(ProfilesWindowTest, AccentedLettersAreTakenAndWhatANameCannotHoldIsRefusedInSight)
+{
+    ASSERT_TRUE(m_Game.ClickWidget(Child(*m_Profiles, "new")));
+    ASSERT_NE(Edit(), nullptr);
+    const mv::gui::CWidget* rule = Edit()->GetNameRule();
+    ASSERT_NE(rule, nullptr);
+    const mv::core::CPointF at = rule->GetAbsolutePosition(true);
+    const mv::core::CRect ruleRect(int(at.x), int(at.y), int(rule->GetSize().x), int(rule->GetSize().y));
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> quiet = m_Game.Capture(width, height);
+
+    // Letters of every kind are taken; a space is refused and the rule shows under the edit until
+    // the next letter is taken.
+    m_Game.Type(u"\u00c9lodie");
+    EXPECT_EQ(Edit()->GetEdit()->GetText(), u"\u00c9lodie");
+    EXPECT_TRUE(rule->GetFlags() & mv::gui::WIDGET_HIDDEN);
+    m_Game.Type(u" ");
+    EXPECT_FALSE(rule->GetFlags() & mv::gui::WIDGET_HIDDEN);
+    EXPECT_GT(ChangedPixels(m_Game, quiet, m_Game.Capture(width, height), width, ruleRect), 20);
+    m_Game.Type(u"the");
+    EXPECT_TRUE(rule->GetFlags() & mv::gui::WIDGET_HIDDEN);
+    EXPECT_EQ(ChangedPixels(m_Game, quiet, m_Game.Capture(width, height), width, ruleRect), 0);
+
+    // A name holds 14 characters: the rest of a long name is refused in sight.
+    m_Game.Type(u" very long-named tester");
+    EXPECT_EQ(Edit()->GetEdit()->GetText(), u"\u00c9lodietheveryl");
+    EXPECT_FALSE(rule->GetFlags() & mv::gui::WIDGET_HIDDEN);
+    m_Game.ClickWidget(Child(*Edit(), "ok"));
+    m_Game.Step(20);
+    ASSERT_EQ(CProfileManager::Instance()->GetProfileCount(), 2u);
+    EXPECT_EQ(Name(1), u"\u00c9lodietheveryl");
+    m_Game.ClickWidget(Child(*m_Profiles, "ok"));
+    const std::string uid = CProfileManager::Instance()->GetProfile(1)->GetUid().CStr();
+    EXPECT_NE(mvtest::ReadFileBytes(m_Game.SavesFile(uid + ".prf")).find("\xc3\x89lodietheveryl"),
+              std::string::npos);
 }
 
 TEST_F(ProfilesWindowTest, ClearingTheNameDisablesOk)

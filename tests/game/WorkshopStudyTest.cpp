@@ -16,6 +16,9 @@
 #include "game/minigames/puzzles/PlaceStarsGame.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
+#include "game/shell/hud/GuidePanel.h"
+#include "game/shell/hud/HintButton.h"
+#include "graphics/CursorManager.h"
 #include "quest/ClipObject.h"
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
@@ -125,9 +128,21 @@ TEST_F(CWorkshopStudyTest, TheValvesTurnWhereThePointerIs)
     auto* valves = Workshop().PuzzleAs<game::CHandle5Game>();
     ASSERT_NE(valves, nullptr);
     EXPECT_EQ(valves->GetState(1), game::CHandle5Game::kDown);
+    // Valve 1 shows green while up and red once turned down.
+    const auto valveColour = [&]
+    {
+        uint32_t width = 0, height = 0;
+        const std::vector<uint32_t> pixels = Workshop().Game().Capture(width, height);
+        const mv::core::CPoint at = Workshop().OnTop(80, 250);
+        return Workshop().Game().PixelAt(pixels, width, at.x, at.y);
+    };
+    const uint32_t up = valveColour();
+    EXPECT_GT((up >> 8) & 0xFF, (up >> 16) & 0xFF);
     // Valve 1 down, 2 up, 3 and 4 down.
     for (int valve : {1, 2, 3})
         Workshop().Play({{80 + 120 * (valve - 1), 220, 200}});
+    const uint32_t down = valveColour();
+    EXPECT_GT((down >> 16) & 0xFF, (down >> 8) & 0xFF);
     EXPECT_FALSE(Workshop().IsSolved("valves_puzzle"));
     Workshop().Play({{440, 220, 300}});
     EXPECT_TRUE(Workshop().IsSolved("valves_puzzle"));
@@ -242,6 +257,68 @@ TEST_F(CWorkshopStudyTest, TheStarChartTakesTwoMoves)
     EXPECT_TRUE(Workshop().IsSolved("star_chart_puzzle"));
 }
 
+// Nothing of the study's puzzles goes into the save but their scene objects' flags: after a load
+// the valves and the mail machine's keys stand as they were, a half-turned sun dial starts again.
+TEST_F(CWorkshopStudyTest, ASaveKeepsTheValvesAndTheKeysAndRestartsTheOthers)
+{
+    ASSERT_TRUE(Open("valves"));
+    Workshop().Play({{80, 220, 300}});
+    Workshop().CloseCloseUp();
+    ASSERT_TRUE(Open("mailer"));
+    Workshop().Play({{280, 200, 300}});
+    Workshop().CloseCloseUp();
+    ASSERT_TRUE(Open("sun_dial"));
+    Workshop().Play({{170, 200, 200}});
+
+    ASSERT_TRUE(Workshop().Window().StoreState());
+    Workshop().Window().SaveGame();
+    ASSERT_EQ(Workshop().Window().LoadSavedGame(), 2);
+    Workshop().Idle(100);
+    Workshop().Game().PlayUntilIdle();
+    if (Workshop().TopScene() != "l3_study")
+        Workshop().CloseCloseUp();
+    ASSERT_EQ(Workshop().MainScene(), "l3_study");
+
+    ASSERT_TRUE(Open("sun_dial"));
+    auto* dial = Workshop().PuzzleAs<game::CirclesBonusMinigame>();
+    ASSERT_NE(dial, nullptr);
+    EXPECT_EQ(dial->GetQuarters(0), 1);
+    EXPECT_EQ(dial->GetQuarters(1), 3);
+    Workshop().CloseCloseUp();
+    ASSERT_TRUE(Open("valves"));
+    auto* valves = Workshop().PuzzleAs<game::CHandle5Game>();
+    ASSERT_NE(valves, nullptr);
+    EXPECT_EQ(valves->GetState(0), game::CHandle5Game::kDown);
+    EXPECT_EQ(valves->GetState(1), game::CHandle5Game::kDown);
+    Workshop().CloseCloseUp();
+    ASSERT_TRUE(Open("mailer"));
+    auto* mailer = Workshop().PuzzleAs<game::CMailerGame>();
+    ASSERT_NE(mailer, nullptr);
+    EXPECT_TRUE(mailer->IsPressed(2));
+    EXPECT_FALSE(mailer->IsPressed(7));
+}
+
+// A star in hand or a turn under way when the player leaves: the cursor and the HUD as before.
+TEST_F(CWorkshopStudyTest, LeavingWithAStarInHandOrMidTurnLeavesCursorAndHudAsTheyWere)
+{
+    game::CGameHud& hud = Workshop().Window().GetHud();
+    ASSERT_TRUE(Open("star_chart"));
+    EXPECT_TRUE(hud.GetHintButton()->IsLocked());
+    Workshop().Play({{260, 110, 100}});
+    ASSERT_EQ(Workshop().PuzzleAs<game::CPlaceStarsGame>()->GetStarInHand(), 1);
+    Workshop().CloseCloseUp();
+    EXPECT_FALSE(hud.GetHintButton()->IsLocked());
+    EXPECT_NE(mv::gui::CCursorManager::Instance().GetCursor(), 5);
+    EXPECT_FALSE(mv::gui::CCursorManager::Instance().IsLocked());
+
+    ASSERT_TRUE(Open("sun_dial"));
+    EXPECT_FALSE(hud.GetHintButton()->IsVisible());
+    Workshop().Play({{170, 200, 100}});
+    Workshop().CloseCloseUp();
+    EXPECT_TRUE(hud.GetHintButton()->IsVisible());
+    EXPECT_FALSE(mv::gui::CCursorManager::Instance().IsLocked());
+}
+
 // Every puzzle skipped, the ladder's letter taken: the study's lamp burns in the hall.
 TEST_F(CWorkshopStudyTest, AllNineLightTheStudysLampInTheHall)
 {
@@ -270,6 +347,19 @@ TEST_F(CWorkshopStudyTest, AllNineLightTheStudysLampInTheHall)
     Workshop().Idle(1500);
     EXPECT_EQ(Workshop().MainScene(), CWorkshopGame::kHall);
     EXPECT_TRUE(Workshop().IsLampLit("l3_study"));
+
+    // The guide's workshop chapter: the study's page is the fourth after the hall's.
+    game::CGameHud& hud = Workshop().Window().GetHud();
+    Workshop().Game().PlayerClick(1216, 738);
+    ASSERT_TRUE(hud.GetGuide()->IsOpen());
+    Workshop().Game().PlayerClick(900, 95 + 42 * 4 + 17);
+    for (int page = 0; page < 4; ++page)
+        Workshop().Game().PlayerClick(1030, 670);
+    EXPECT_EQ(hud.GetGuide()->GetPage(), 37);
+    for (int slot = 0; slot < 4; ++slot)
+        EXPECT_EQ(hud.GetGuide()->GetPictureName(slot), "guide_small_" + std::to_string(slot + 1) +
+                                                            "_orin_vardek_dsrn" + std::to_string(145 + slot));
+    Workshop().Game().PlayerClick(1340, 20);
 }
 
 } // namespace

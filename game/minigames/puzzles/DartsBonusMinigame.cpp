@@ -1,0 +1,295 @@
+#include "game/minigames/puzzles/DartsBonusMinigame.h"
+
+#include "anim/Clip.h"
+#include "anim/TextObject.h"
+#include "core/Point.h"
+#include "core/Random.h"
+#include "core/TimeSystem.h"
+#include "game/minigames/puzzles/PuzzleParts.h"
+#include "graphics/CursorManager.h"
+#include "quest/AreaObject.h"
+#include "quest/ClipObject.h"
+#include "quest/ImageObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace game
+{
+
+namespace
+{
+constexpr float kTwoPi = 6.2831855f;
+constexpr int kMaxStep = 100;
+constexpr float kRandMiddle = 16383.0f;
+// The dart's tip sits a little below the point its picture is placed at.
+constexpr float kTipDrop = 3.0f;
+constexpr int kBoardMin = 10;
+constexpr int kBoardMax = 500;
+
+bool OnBoard(const mv::core::CPoint& p)
+{
+    return p.x >= kBoardMin && p.x <= kBoardMax && p.y >= kBoardMin && p.y <= kBoardMax;
+}
+
+float Wave(float t, float frequency, float shift = 0.0f)
+{
+    return std::sin((t + shift) * kTwoPi * frequency);
+}
+
+// "area_01" .. "area_09", "area_10" .. "area_20".
+std::string SegmentId(int segment)
+{
+    return (segment < 10 ? "area_0" : "area_") + std::to_string(segment);
+}
+
+void SetCursorLocked(bool locked)
+{
+    mv::gui::CCursorManager::Instance().SetLocked(locked);
+}
+} // namespace
+
+DartsBonusMinigame::DartsBonusMinigame()
+    : CPuzzleMinigame({.frame = kFullFrame, .speed = kFullSpeedRule, .busyPressHandled = true})
+{
+}
+
+float DartsBonusMinigame::Spread(int draw)
+{
+    return (float(draw) - kRandMiddle) / kRandMiddle;
+}
+
+void DartsBonusMinigame::Init()
+{
+    ReadCommonArguments();
+    m_Target = GetIntArgument("min_points", m_Target);
+    ReadSway();
+    LookUpAreas();
+    m_Score = GetClip("darts_score");
+    m_DartsLeft = GetClip("dart_left");
+    SeekDartsLeft(0);
+    for (int dart = 0; dart < kDarts; ++dart)
+    {
+        m_Darts[dart] = GetClip("dart_shoot", dart + 1);
+        parts::Hide(m_Darts[dart], parts::EHide::kAddFlag);
+    }
+    if (m_Darts[0]->GetDuration() > 0)
+        m_ThrowLength = m_Darts[0]->GetDuration();
+    m_Sight = GetImage("pricel");
+    m_SightSize = m_Sight->GetSize();
+    m_Win = GetClip("win");
+    m_Lose = GetClip("lose");
+    parts::Hide(m_Win, parts::EHide::kAddFlag);
+    parts::Hide(m_Lose, parts::EHide::kAddFlag);
+    ShowNumber(m_Score, 0);
+}
+
+// A key the block leaves out keeps no sway of its own: 0.
+void DartsBonusMinigame::ReadSway()
+{
+    SSway& s = m_SwayArgs;
+    s.scaleK1 = GetFloatArgument("scaleK1");
+    s.scaleK2 = GetFloatArgument("scaleK2");
+    s.phaseScale = GetFloatArgument("phase_scale_cursor", s.phaseScale);
+    s.x1 = GetFloatArgument("scale_cursor_X1");
+    s.x2 = GetFloatArgument("scale_cursor_X2");
+    s.phaseX = GetFloatArgument("phase_offset_cursorX");
+    s.y1 = GetFloatArgument("scale_cursor_Y1");
+    s.y2 = GetFloatArgument("scale_cursor_Y2");
+    s.phaseY = GetFloatArgument("phase_offset_cursorY");
+    s.halfOffset = GetFloatArgument("max_cursor_offset") * 0.5f;
+}
+
+void DartsBonusMinigame::LookUpAreas()
+{
+    m_Bull = GetArea("area_50");
+    m_OuterBull = GetArea("area_25");
+    for (int segment = 1; segment <= kSegments; ++segment)
+    {
+        const std::string id = SegmentId(segment);
+        m_Singles[segment - 1] = GetArea(id.c_str());
+        m_Doubles[segment - 1] = GetArea((id + "_x2").c_str());
+        m_Triples[segment - 1] = GetArea((id + "_x3").c_str());
+    }
+}
+
+int DartsBonusMinigame::ScoreAt(const mv::core::CPoint& scenePoint) const
+{
+    if (m_Bull->HitTest(scenePoint))
+        return 50;
+    if (m_OuterBull->HitTest(scenePoint))
+        return 25;
+    for (int factor = 3; factor >= 1; --factor)
+    {
+        const auto& ring = factor == 3 ? m_Triples : factor == 2 ? m_Doubles : m_Singles;
+        for (int segment = 0; segment < kSegments; ++segment)
+        {
+            if (ring[segment]->HitTest(scenePoint))
+                return factor * (segment + 1);
+        }
+    }
+    return 0;
+}
+
+void DartsBonusMinigame::OnActivate()
+{
+    SetCursorLocked(true);
+    if (m_State != kThrowing)
+        parts::Show(m_Sight);
+}
+
+void DartsBonusMinigame::OnDeactivate()
+{
+    SetCursorLocked(false);
+}
+
+void DartsBonusMinigame::OnSolved()
+{
+    SetCursorLocked(false);
+}
+
+// The sight stands for the pointer over the board.
+bool DartsBonusMinigame::OnHover(const mv::core::CPoint& point)
+{
+    if (!IsSolved())
+        SetCursorLocked(OnBoard(ToScene(point)));
+    return false;
+}
+
+bool DartsBonusMinigame::OnPress(const mv::core::CPoint& point)
+{
+    const mv::core::CPoint press = ToScene(point);
+    if (!OnBoard(press))
+        return false;
+    const float reach = m_SightScale * m_SwayArgs.halfOffset;
+    const float spreadX = Spread(mv::core::Rand()) * reach;
+    const float spreadY = Spread(mv::core::Rand()) * reach;
+    m_Hit = mv::core::CPointF(spreadX + m_Sway.x + float(press.x), spreadY + m_Sway.y + float(press.y));
+    m_LastPoints = ScoreAt(mv::core::CPoint(int(m_Hit.x), int(m_Hit.y + kTipDrop)));
+    PlaySound("locations_bonus_b06_poker_cabin_dart");
+    qe::CClipObject* dart = m_Darts[m_DartIndex];
+    dart->SetPosition(m_Hit.x, m_Hit.y + dart->GetSize().y * 0.5f);
+    parts::Show(dart);
+    parts::SeekAndUpdate(dart, 0);
+    SeekDartsLeft(m_DartIndex * kDartSection);
+    ShowNumber(dart, m_LastPoints);
+    parts::Hide(m_Sight, parts::EHide::kAddFlag);
+    m_State = kThrowing;
+    m_Timer = 0;
+    return true;
+}
+
+void DartsBonusMinigame::UpdatePuzzle()
+{
+    const int delta = int(std::min<uint32_t>(mv::core::CTimeSystem::Instance().GetFrameDelta(), kMaxStep));
+    m_Timer += delta;
+    switch (m_State)
+    {
+    case kShowingResult:
+        ShowResult();
+        break;
+    case kThrowing:
+        Fly();
+        break;
+    case kAiming:
+        Aim(delta);
+        break;
+    }
+}
+
+void DartsBonusMinigame::Aim(int delta)
+{
+    const SSway& s = m_SwayArgs;
+    m_Phase += float(delta) * 0.001f;
+    const float t = m_Phase;
+    m_SightScale = std::fabs(Wave(t, s.scaleK1)) + std::fabs(Wave(t, s.scaleK2, s.phaseScale));
+    m_Sway.x = (Wave(t, s.x1) + Wave(t, s.x2, s.phaseX)) * s.halfOffset;
+    m_Sway.y = (Wave(t, s.y1) + Wave(t, s.y2, s.phaseY)) * s.halfOffset;
+    m_Sight->SetSize((m_SightScale + 1.0f) * m_SightSize.x, (m_SightScale + 1.0f) * m_SightSize.y);
+    const mv::core::CPoint mouse = ToScene(mv::gui::CCursorManager::Instance().GetMousePosition());
+    m_Sight->SetPosition(float(mouse.x) + m_Sway.x, float(mouse.y) + m_Sway.y);
+}
+
+void DartsBonusMinigame::Fly()
+{
+    if (m_Timer < m_ThrowLength)
+    {
+        parts::SeekAndUpdate(m_Darts[m_DartIndex], m_Timer);
+        SeekDartsLeft(m_DartIndex * kDartSection + m_Timer);
+        return;
+    }
+    EndThrow();
+}
+
+void DartsBonusMinigame::EndThrow()
+{
+    m_Total += m_LastPoints;
+    ++m_DartIndex;
+    SeekDartsLeft(m_DartIndex * kDartSection);
+    if (m_Total > m_Target)
+        m_DartIndex = kDarts;
+    if (m_DartIndex == kDarts)
+    {
+        m_Lost = m_Total != m_Target;
+        m_State = kShowingResult;
+        qe::CClipObject* result = m_Lost ? m_Lose : m_Win;
+        parts::Show(result);
+        parts::SeekAndUpdate(result, 0);
+    }
+    else
+    {
+        m_State = kAiming;
+        parts::Show(m_Sight);
+    }
+    m_Timer = 0;
+    ShowNumber(m_Score, m_Total);
+}
+
+void DartsBonusMinigame::ShowResult()
+{
+    qe::CClipObject* result = m_Lost ? m_Lose : m_Win;
+    if (m_Timer < result->GetDuration())
+    {
+        parts::SeekAndUpdate(result, m_Timer);
+        return;
+    }
+    m_DartIndex = 0;
+    m_Total = 0;
+    m_State = kAiming;
+    parts::Hide(result, parts::EHide::kAddFlag);
+    if (m_Lost)
+        StartSet();
+    else
+        FinishPuzzle();
+}
+
+// A lost set: the darts come out of the board and the count starts again.
+void DartsBonusMinigame::StartSet()
+{
+    for (qe::CClipObject* dart : m_Darts)
+        parts::Hide(dart, parts::EHide::kAddFlag);
+    parts::Show(m_Sight);
+    ShowNumber(m_Score, 0);
+    SeekDartsLeft(0);
+}
+
+void DartsBonusMinigame::ShowNumber(qe::CClipObject* clip, int value)
+{
+    const std::string digits = std::to_string(value);
+    if (auto* text = dynamic_cast<mv::misc::anim::CTextObject*>(clip->GetClip().FindObject("score")))
+        text->SetTextId(std::u16string(digits.begin(), digits.end()));
+    clip->Update();
+}
+
+void DartsBonusMinigame::SeekDartsLeft(int ms)
+{
+    parts::SeekAndUpdate(m_DartsLeft, ms);
+}
+
+qe::CSceneObject* DartsBonusMinigame::GetHintFallback() const
+{
+    return m_Bull;
+}
+
+} // namespace game

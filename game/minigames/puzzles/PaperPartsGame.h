@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/PointF.h"
+#include "game/minigames/CarriedTile.h"
+#include "game/minigames/PuzzleMinigame.h"
+
+#include <array>
+
+namespace game
+{
+
+// A torn letter: 19 scraps lie dimmed about the desk. A scrap picked up follows the mouse and the
+// next press puts it down; put down near its own place it snaps there in full colour and is fixed.
+// Solved when all are fixed. The inventory is frozen while the puzzle is open.
+class CPaperPartsGame : public CPuzzleMinigame
+{
+public:
+    CPaperPartsGame();
+    ~CPaperPartsGame() override;
+
+    void Init() override;
+    void UpdateLayout() override;
+
+    static constexpr int kScraps = 19;
+    static constexpr int kHintText = 375;
+
+    static const mv::core::CPointF& GetTarget(int scrap);
+    // Whether a scrap of `size` may be carried to `position` (clear of the frame and of the bottom
+    // corners of a screen `height` high).
+    static bool IsAllowed(const mv::core::CPointF& position, const mv::core::CPointF& size, int height);
+
+    bool IsFixed(int scrap) const { return m_Fixed[scrap]; }
+    int GetDragged() const { return m_Dragged; }
+    float GetSnapDistance() const { return m_SnapDistance; }
+    float GetStackDepth(int scrap) const { return m_Depths[scrap]; }
+    qe::CImageObject* GetScrap(int scrap) const { return m_Scraps[scrap]; }
+
+protected:
+    void OnDeactivate() override;
+    void OnSolved() override;
+    void UpdatePuzzle() override;
+    bool OnPress(const mv::core::CPoint& point) override;
+    bool OnHover(const mv::core::CPoint& point) override;
+    qe::CSceneObject* GetHintFallback() const override;
+
+private:
+    bool OnButtonPress(const mv::core::CPoint& point);
+    bool PickScrap(const mv::core::CPoint& point);
+    void FollowMouse();
+    void PutDownScrap();
+    void Restack(int scrap);
+    void LetGo();
+
+    std::array<bool, kScraps> m_Fixed{};
+    std::array<float, kScraps> m_Depths{};
+    std::array<qe::CImageObject*, kScraps> m_Scraps{};
+    qe::CAreaObject* m_BackArea = nullptr;
+    float m_SnapDistance = 10.0f;
+    int m_Dragged = -1;
+    // The scrap in hand; its own, so that the text and hint buttons come before a put-down.
+    CCarriedTile m_Hand;
+    mv::core::CPoint m_LastMouse;
+};
+
+} // namespace game
