@@ -9,7 +9,6 @@
 #include "platform/gpu/Query.h"
 
 #include <cstring>
-#include <thread>
 
 namespace mv::graphics
 {
@@ -315,6 +314,30 @@ bool CRenderStateCache::BeginScene()
     return true;
 }
 
+CRenderStateCache::~CRenderStateCache()
+{
+    if (m_FrameQuery)
+        m_FrameQuery->Release();
+}
+
+// One query serves every frame; it is made again only when the device it belonged to has gone.
+CQuery* CRenderStateCache::IssueFrameQuery(CDevice& device)
+{
+    if (m_FrameQuery && m_FrameQuery->GetDevice() != &device)
+    {
+        m_FrameQuery->Release();
+        m_FrameQuery = nullptr;
+    }
+    if (!m_FrameQuery && m_UseEventQuery)
+    {
+        CheckResult(device.CreateQuery(QUERYTYPE_EVENT, &m_FrameQuery), "Create query", 2);
+        m_UseEventQuery = m_FrameQuery != nullptr;
+    }
+    if (m_FrameQuery)
+        m_FrameQuery->Issue(ISSUE_END);
+    return m_FrameQuery;
+}
+
 bool CRenderStateCache::EndScene()
 {
     FlushBatch();
@@ -324,24 +347,11 @@ bool CRenderStateCache::EndScene()
     if (!device)
         return true;
     device->EndScene();
-    CQuery* query = nullptr;
-    if (m_UseEventQuery)
-    {
-        CheckResult(device->CreateQuery(QUERYTYPE_EVENT, &query), "Create query", 2);
-        if (query)
-            query->Issue(ISSUE_END);
-        else
-            m_UseEventQuery = false;
-    }
+    CQuery* query = IssueFrameQuery(*device);
     const bool presented = !CheckResult(device->Present(), "Present", 0);
-    if (query)
-    {
-        // The frame waits until the device has finished it, so that frames never queue up.
-        uint8_t done = 0;
-        while (presented && query->GetData(&done, 1, GETDATA_FLUSH) == kFalse)
-            std::this_thread::yield();
-        query->Release();
-    }
+    // The frame waits until the device has finished it, so that frames never queue up.
+    if (query && presented)
+        query->Wait();
     if (m_SnapshotRequested)
     {
         CRenderSnapshot::Write();

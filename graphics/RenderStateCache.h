@@ -14,6 +14,7 @@ namespace plat::gpu
 {
 class CDevice;
 class CPixelShader;
+class CQuery;
 class CTexture;
 } // namespace plat::gpu
 
@@ -45,6 +46,7 @@ public:
     static constexpr uint32_t kNoBatch = 0x7FFFFFFF;
 
     CRenderStateCache() = default;
+    ~CRenderStateCache();
     CRenderStateCache(const CRenderStateCache&) = delete;
     CRenderStateCache& operator=(const CRenderStateCache&) = delete;
 
@@ -80,6 +82,7 @@ public:
 
 private:
     static plat::gpu::CDevice* Device();
+    plat::gpu::CQuery* IssueFrameQuery(plat::gpu::CDevice& device);
     void ApplyStage(plat::gpu::CDevice& device, uint32_t stage, bool force);
     template <class T> void SetDesired(T& desired, T value)
     {
@@ -89,6 +92,7 @@ private:
     }
 
     bool m_UseEventQuery = true;
+    plat::gpu::CQuery* m_FrameQuery = nullptr;
     bool m_SnapshotRequested = false;
     bool m_Dirty = false;
     TextureStageStates m_DesiredStages[kStageCount];

@@ -29,6 +29,11 @@ public:
             *static_cast<uint8_t*>(data) = 1;
         return kOk;
     }
+    HResult Wait() override
+    {
+        m_PendingPolls = 0;
+        return kOk;
+    }
 
 private:
     uint32_t m_PendingPolls;

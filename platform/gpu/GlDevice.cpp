@@ -8,7 +8,9 @@
 
 #include "core/Log.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace plat::gpu
 {
@@ -301,6 +303,17 @@ public:
         return kOk;
     }
 
+    HResult Wait() override
+    {
+        if (!m_Fence)
+            return GetDevice() ? kOk : kErrInvalidCall;
+        constexpr GLuint64 kSecond = 1000000000;
+        GLenum status = GL_TIMEOUT_EXPIRED;
+        while (status == GL_TIMEOUT_EXPIRED)
+            status = glClientWaitSync(m_Fence, GL_SYNC_FLUSH_COMMANDS_BIT, kSecond);
+        return status == GL_WAIT_FAILED ? kErrInvalidCall : kOk;
+    }
+
     void ReleaseDeviceObjects() override { DeleteFence(); }
 
 protected:
@@ -321,8 +334,13 @@ private:
 class CGlPixelShader : public CPixelShader
 {
 public:
-    CGlPixelShader(CDevice* device, GLuint program) : CPixelShader(device), m_Program(program) {}
+    CGlPixelShader(CDevice* device, GLuint program)
+        : CPixelShader(device), m_Program(program),
+          m_TargetSizeLocation(glGetUniformLocation(program, "uTargetSize"))
+    {
+    }
     GLuint GetProgram() const { return m_Program; }
+    GLint GetTargetSizeLocation() const { return m_TargetSizeLocation; }
 
     void ReleaseDeviceObjects() override
     {
@@ -336,6 +354,7 @@ protected:
 
 private:
     GLuint m_Program;
+    GLint m_TargetSizeLocation;
 };
 
 } // namespace
@@ -403,8 +422,21 @@ bool CGlDevice::Init()
         mv::core::CLog::Instance().Write("gpu", 3, "stage shader: %s", log.c_str());
         return false;
     }
-    UseProgram(m_StageProgram);
+    FindStageLocations();
+    UseProgram(m_StageProgram, m_StageLocations.targetSize);
     return glGetError() == GL_NO_ERROR;
+}
+
+void CGlDevice::FindStageLocations()
+{
+    const auto location = [this](const char* name) { return glGetUniformLocation(m_StageProgram, name); };
+    static constexpr const char* kStageArrayNames[kStageArrayUniforms] = {
+        "uColorOp", "uColorArg1", "uColorArg2", "uAlphaOp", "uAlphaArg1", "uAlphaArg2", "uHasTexture"};
+    m_StageLocations.targetSize = location("uTargetSize");
+    for (size_t i = 0; i < kStageArrayUniforms; ++i)
+        m_StageLocations.stage[i] = location(kStageArrayNames[i]);
+    m_StageLocations.specularEnable = location("uSpecularEnable");
+    m_StageLocations.textureFactor = location("uTextureFactor");
 }
 
 bool CGlDevice::CompileFragmentShader(const std::string& source, std::string& log)
@@ -466,7 +498,7 @@ HResult CGlDevice::OnReset(uint32_t width, uint32_t height)
 void CGlDevice::OnStatesRestored()
 {
     OnRenderTarget(nullptr);
-    UseProgram(m_StageProgram);
+    UseProgram(m_StageProgram, m_StageLocations.targetSize);
     for (uint32_t stage = 0; stage < kStageCount; ++stage)
     {
         OnTexture(stage, nullptr);
@@ -595,54 +627,72 @@ void CGlDevice::OnRenderTarget(CTexture* target)
 
 void CGlDevice::OnPixelShader(CPixelShader* shader)
 {
-    UseProgram(shader ? static_cast<CGlPixelShader*>(shader)->GetProgram() : m_StageProgram);
+    if (!shader)
+    {
+        UseProgram(m_StageProgram, m_StageLocations.targetSize);
+        return;
+    }
+    const auto* program = static_cast<CGlPixelShader*>(shader);
+    UseProgram(program->GetProgram(), program->GetTargetSizeLocation());
 }
 
-void CGlDevice::UseProgram(unsigned program)
+void CGlDevice::UseProgram(unsigned program, int targetSizeLocation)
 {
     m_CurrentProgram = program;
+    m_TargetSizeLocation = targetSizeLocation;
     glUseProgram(program);
     m_StageUniformsDirty = true;
 }
 
 void CGlDevice::UploadStageUniforms()
 {
-    const GLuint program = m_CurrentProgram;
-    const auto location = [program](const char* name) { return glGetUniformLocation(program, name); };
-    glUniform2f(location("uTargetSize"), float(m_TargetWidth), float(m_TargetHeight));
-    if (program != m_StageProgram)
+    if (m_CurrentProgram != m_StageProgram)
+    {
+        // Another program's uniforms are not tracked: its target size goes up whenever it may be stale.
+        glUniform2f(m_TargetSizeLocation, float(m_TargetWidth), float(m_TargetHeight));
         return;
-    GLint colorOp[kStageCount], colorArg1[kStageCount], colorArg2[kStageCount];
-    GLint alphaOp[kStageCount], alphaArg1[kStageCount], alphaArg2[kStageCount], hasTexture[kStageCount];
+    }
+    SStageValues values;
     const auto stageState = [this](uint32_t stage, uint32_t type)
     {
         uint32_t value = 0;
         GetTextureStageState(stage, type, value);
         return GLint(value);
     };
+    static constexpr uint32_t kStageStates[] = {TSS_COLOROP, TSS_COLORARG1, TSS_COLORARG2,
+                                                TSS_ALPHAOP, TSS_ALPHAARG1, TSS_ALPHAARG2};
     for (uint32_t stage = 0; stage < kStageCount; ++stage)
     {
-        colorOp[stage] = stageState(stage, TSS_COLOROP);
-        colorArg1[stage] = stageState(stage, TSS_COLORARG1);
-        colorArg2[stage] = stageState(stage, TSS_COLORARG2);
-        alphaOp[stage] = stageState(stage, TSS_ALPHAOP);
-        alphaArg1[stage] = stageState(stage, TSS_ALPHAARG1);
-        alphaArg2[stage] = stageState(stage, TSS_ALPHAARG2);
-        hasTexture[stage] = GetTexture(stage) != nullptr;
+        for (size_t i = 0; i < std::size(kStageStates); ++i)
+            values.stage[i][stage] = stageState(stage, kStageStates[i]);
+        values.stage[kHasTextureUniform][stage] = GetTexture(stage) != nullptr;
     }
-    glUniform1iv(location("uColorOp"), GLsizei(kStageCount), colorOp);
-    glUniform1iv(location("uColorArg1"), GLsizei(kStageCount), colorArg1);
-    glUniform1iv(location("uColorArg2"), GLsizei(kStageCount), colorArg2);
-    glUniform1iv(location("uAlphaOp"), GLsizei(kStageCount), alphaOp);
-    glUniform1iv(location("uAlphaArg1"), GLsizei(kStageCount), alphaArg1);
-    glUniform1iv(location("uAlphaArg2"), GLsizei(kStageCount), alphaArg2);
-    glUniform1iv(location("uHasTexture"), GLsizei(kStageCount), hasTexture);
-    uint32_t specular = 0, factor = 0;
+    uint32_t specular = 0;
     GetRenderState(RS_SPECULARENABLE, specular);
-    GetRenderState(RS_TEXTUREFACTOR, factor);
-    glUniform1i(location("uSpecularEnable"), specular ? 1 : 0);
-    glUniform4f(location("uTextureFactor"), Channel(factor, 16), Channel(factor, 8), Channel(factor, 0),
-                Channel(factor, 24));
+    GetRenderState(RS_TEXTUREFACTOR, values.textureFactor);
+    values.specular = specular ? 1 : 0;
+    values.targetWidth = m_TargetWidth;
+    values.targetHeight = m_TargetHeight;
+    UploadChangedStageValues(values);
+}
+
+// The program keeps its uniforms between uses, so only the values that differ from the last upload go.
+void CGlDevice::UploadChangedStageValues(const SStageValues& values)
+{
+    const SStageValues* last = m_StageValuesKnown ? &m_StageValues : nullptr;
+    if (!last || last->targetWidth != values.targetWidth || last->targetHeight != values.targetHeight)
+        glUniform2f(m_StageLocations.targetSize, float(values.targetWidth), float(values.targetHeight));
+    for (size_t i = 0; i < kStageArrayUniforms; ++i)
+        if (!last || memcmp(last->stage[i], values.stage[i], sizeof(values.stage[i])) != 0)
+            glUniform1iv(m_StageLocations.stage[i], GLsizei(kStageCount), values.stage[i]);
+    if (!last || last->specular != values.specular)
+        glUniform1i(m_StageLocations.specularEnable, values.specular);
+    const uint32_t factor = values.textureFactor;
+    if (!last || last->textureFactor != factor)
+        glUniform4f(m_StageLocations.textureFactor, Channel(factor, 16), Channel(factor, 8),
+                    Channel(factor, 0), Channel(factor, 24));
+    m_StageValues = values;
+    m_StageValuesKnown = true;
 }
 
 void CGlDevice::OnDraw(uint32_t type, uint32_t vertexCount, const void* vertices)
@@ -652,15 +702,39 @@ void CGlDevice::OnDraw(uint32_t type, uint32_t vertexCount, const void* vertices
         UploadStageUniforms();
         m_StageUniformsDirty = false;
     }
-    // A fresh store for every draw: the driver never waits for the previous draw's vertices.
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCount) * kPretransformedStride, vertices, GL_STREAM_DRAW);
-    glDrawArrays(GlPrimitive(type), 0, GLsizei(vertexCount));
+    const size_t bytes = size_t(vertexCount) * kPretransformedStride;
+    if (m_VertexOffset + bytes > m_VertexCapacity)
+        OrphanVertexBuffer(bytes);
+    // Unsynchronised: this range of the current store has not been handed to any draw yet.
+    void* target =
+        glMapBufferRange(GL_ARRAY_BUFFER, GLintptr(m_VertexOffset), GLsizeiptr(bytes),
+                         GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+    if (!target)
+        return;
+    memcpy(target, vertices, bytes);
+    glUnmapBuffer(GL_ARRAY_BUFFER);
+    glDrawArrays(GlPrimitive(type), GLint(m_VertexOffset / kPretransformedStride), GLsizei(vertexCount));
+    m_VertexOffset += bytes;
+}
+
+// A fresh store for the vertex stream: draws still reading the old one keep it until they finish, so
+// writing never waits for the GPU.
+void CGlDevice::OrphanVertexBuffer(size_t minimumBytes)
+{
+    m_VertexCapacity = std::max(m_VertexCapacity, minimumBytes);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_VertexCapacity), nullptr, GL_STREAM_DRAW);
+    m_VertexOffset = 0;
 }
 
 void CGlDevice::OnClear(uint32_t color)
 {
     glClearColor(Channel(color, 16), Channel(color, 8), Channel(color, 0), Channel(color, 24));
     glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void CGlDevice::OnBeginScene()
+{
+    OrphanVertexBuffer(kVertexStreamBytes);
 }
 
 void CGlDevice::OnEndScene()

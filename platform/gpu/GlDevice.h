@@ -34,7 +34,7 @@ private:
     void OnPixelShader(CPixelShader* shader) override;
     void OnDraw(uint32_t type, uint32_t vertexCount, const void* vertices) override;
     void OnClear(uint32_t color) override;
-    void OnBeginScene() override {}
+    void OnBeginScene() override;
     void OnEndScene() override;
     void OnPresent() override;
     CTexture* NewTexture(const SSurfaceDesc& desc) override;
@@ -49,8 +49,33 @@ private:
     void ApplyBlend();
     void ApplyCull();
     void ApplySampler(uint32_t sampler);
-    void UseProgram(unsigned program);
+    // The stage program's arrays: the six stage states in TSS order, then whether a texture is bound.
+    static constexpr size_t kStageArrayUniforms = 7;
+    static constexpr size_t kHasTextureUniform = 6;
+    // Room for a busy frame's vertices before the stream needs a fresh store.
+    static constexpr size_t kVertexStreamBytes = 1u << 20;
+
+    struct SStageLocations
+    {
+        int targetSize = -1;
+        int stage[kStageArrayUniforms] = {};
+        int specularEnable = -1;
+        int textureFactor = -1;
+    };
+    struct SStageValues
+    {
+        int stage[kStageArrayUniforms][kStageCount] = {};
+        int specular = 0;
+        uint32_t textureFactor = 0;
+        uint32_t targetWidth = 0;
+        uint32_t targetHeight = 0;
+    };
+
+    void FindStageLocations();
+    void UseProgram(unsigned program, int targetSizeLocation);
     void UploadStageUniforms();
+    void UploadChangedStageValues(const SStageValues& values);
+    void OrphanVertexBuffer(size_t minimumBytes);
     void ReleaseBackBuffer();
 
     CContext& m_Context;
@@ -61,7 +86,13 @@ private:
     unsigned m_Samplers[kStageCount] = {};
     unsigned m_StageProgram = 0;
     unsigned m_CurrentProgram = 0;
+    int m_TargetSizeLocation = -1;
+    SStageLocations m_StageLocations;
+    SStageValues m_StageValues;
+    bool m_StageValuesKnown = false;
     bool m_StageUniformsDirty = true;
+    size_t m_VertexCapacity = 0;
+    size_t m_VertexOffset = 0;
     unsigned m_BackBufferFramebuffer = 0;
     unsigned m_BackBufferRenderbuffer = 0;
     uint32_t m_TargetWidth = 0;

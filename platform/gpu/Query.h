@@ -16,6 +16,9 @@ public:
     virtual HResult Issue(uint32_t flags) = 0;
     // Writes a 1-byte "done" flag into data when size allows; flags are GETDATA_*.
     virtual HResult GetData(void* data, uint32_t size, uint32_t flags) = 0;
+    // Blocks, without spinning, until the device has finished every command given before the last
+    // Issue; kOk when it has.
+    virtual HResult Wait() = 0;
 };
 
 } // namespace plat::gpu
