@@ -37,13 +37,20 @@
 #include "game/minigames/puzzles/MediumSwitchBonus.h"
 #include "game/minigames/puzzles/MinigameCircles.h"
 #include "game/minigames/puzzles/MinigameKitchenBtns.h"
+#include "game/minigames/puzzles/MorzeCode.h"
 #include "game/minigames/puzzles/MoveCrystalsMinigame.h"
 #include "game/minigames/puzzles/MovingBoardPartsGame.h"
 #include "game/minigames/puzzles/PaperPartsGame.h"
+#include "game/minigames/puzzles/PhoneMinigame.h"
 #include "game/minigames/puzzles/PianoLoft.h"
 #include "game/minigames/puzzles/PicDiffMinigame.h"
 #include "game/minigames/puzzles/PlaceStarsGame.h"
+#include "game/minigames/puzzles/PrisonDoorBonus.h"
+#include "game/minigames/puzzles/SafeBonus.h"
 #include "game/minigames/puzzles/SeashllMoveMinigame.h"
+#include "game/minigames/puzzles/SkeletonBagCodeGame.h"
+#include "game/minigames/puzzles/SteelFishCode.h"
+#include "game/minigames/puzzles/SteelFishMinigame.h"
 #include "quest/MinigameFactory.h"
 
 namespace game
@@ -86,7 +93,7 @@ const SRegistration kMinigames[] = {
     {"m13_skeleton", &NotBuilt},
     {"m10_valve5", &Create<CHandle5Game>},
     {"m07_ladder", &Create<CLibraryLadderGame>},
-    {"m13_bag_code", &NotBuilt},
+    {"m13_bag_code", &Create<CSkeletonBagCodeGame>},
     {"m14_blocks", &NotBuilt},
     {"m16_shooting", &NotBuilt},
     {"m19_clock", &Create<CClockArrowRotateGame>},
@@ -100,7 +107,7 @@ const SRegistration kMinigames[] = {
     {"m26_clinic_code_door", &Create<CClinicCodeDoor>},
     {"m27_weights", &NotBuilt},
     {"m29_sudoku", &NotBuilt},
-    {"m09_phone", &NotBuilt},
+    {"m09_phone", &Create<CPhoneMinigame>},
     {"m29_block_pressing", &Create<CBlockPressingMinigame>},
     {"m30_open_pairs", &NotBuilt},
     {"m31_mans", &Create<CMansRotateMinigame>},
@@ -113,10 +120,10 @@ const SRegistration kMinigames[] = {
     {"m40_gears", &Create<GearsMinigame>},
     {"m41_tavern", &Create<CirclesWithHolesMinigame>},
     {"m43_animal_code", &Create<AnimalCode>},
-    {"m44_steel_fish", &NotBuilt},
+    {"m44_steel_fish", &Create<SteelFishMinigame>},
     {"m46_control_panel", &Create<ControlPanelMinigame>},
-    {"m44_steel_fish_code", &NotBuilt},
-    {"m45_morze", &NotBuilt},
+    {"m44_steel_fish_code", &Create<SteelFishCode>},
+    {"m45_morze", &Create<MorzeCode>},
     {"b01_clock_arrows", &Create<CBonusArrrowClockMinigame>},
     {"b04_pic_diff", &Create<PicDiffMinigame>},
     {"b05_grifon", &Create<GrifonMinigame>},
@@ -129,9 +136,9 @@ const SRegistration kMinigames[] = {
     {"b15_ferzi", &Create<FerziBonusMinigame>},
     {"b16_puzzle", &NotBuilt},
     {"b16_flower", &Create<FlowerBonus>},
-    {"b15_safe", &NotBuilt},
+    {"b15_safe", &Create<SafeBonus>},
     {"b05_switches", &Create<MediumSwitchBonus>},
-    {"b09_door", &NotBuilt},
+    {"b09_door", &Create<PrisonDoorBonus>},
     {"b06_darts", &Create<DartsBonusMinigame>},
     {"scroll_notepad", &Create<ScrollLocationNotepad>},
     {"main_menu_back", &Create<FinalBtn>},
