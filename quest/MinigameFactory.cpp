@@ -14,6 +14,8 @@ CMinigameFactory& CMinigameFactory::Instance()
 
 void CMinigameFactory::Register(const char* name, Creator creator)
 {
+    if (m_Creators.find(name) == m_Creators.end())
+        m_Names.emplace_back(name);
     m_Creators[name] = creator;
 }
 

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace qe
 {
@@ -28,6 +29,8 @@ public:
 
     // A later registration of the same name replaces the creator.
     void Register(const char* name, Creator creator);
+    // The registered names in the order of their first registration.
+    const std::vector<std::string>& GetNames() const { return m_Names; }
     void SetCreateHook(CreateHook hook, void* context);
     // The new minigame, given its block and handed to the hook; null (with an error box) for a
     // name that is not registered, or when the creator makes none.
@@ -38,6 +41,7 @@ private:
     ~CMinigameFactory() = default;
 
     std::map<std::string, Creator> m_Creators;
+    std::vector<std::string> m_Names;
     CreateHook m_Hook = nullptr;
     void* m_HookContext = nullptr;
 };

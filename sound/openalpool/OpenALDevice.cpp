@@ -7,6 +7,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <atomic>
 
@@ -22,6 +23,8 @@ constexpr const char* kSourcePath = "./sound/openalpool";
 // Read without a lock by the main thread (Acquire) while a device change replaces them.
 std::atomic<ALCdevice*> g_Device{nullptr};
 std::atomic<ALCcontext*> g_Context{nullptr};
+int g_LoopbackFrequency = 0;
+std::atomic<bool> g_Loopback{false};
 
 void ShowNoDeviceWarning()
 {
@@ -40,7 +43,33 @@ void SetListener()
     alListenerfv(AL_ORIENTATION, orientation);
 }
 
+ALCdevice* OpenDevice()
+{
+    if (g_LoopbackFrequency <= 0)
+        return alcOpenDevice(nullptr);
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    return open != nullptr ? open(nullptr) : nullptr;
+}
+
 } // namespace
+
+void UseLoopbackDevice(int frequency)
+{
+    g_LoopbackFrequency = frequency;
+}
+
+bool RenderLoopback(int16_t* samples, int frames)
+{
+    ALCdevice* device = g_Device.load();
+    if (!g_Loopback || device == nullptr)
+        return false;
+    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(device, "alcRenderSamplesSOFT"));
+    if (render == nullptr)
+        return false;
+    render(device, samples, frames);
+    return true;
+}
 
 bool CheckAlcError(int line)
 {
@@ -75,11 +104,19 @@ bool HasAudioContext()
 bool InitAudioDevice(bool first)
 {
     bool ready = false;
-    ALCdevice* device = alcOpenDevice(nullptr);
+    ALCdevice* device = OpenDevice();
     g_Device = device;
+    g_Loopback = device != nullptr && g_LoopbackFrequency > 0;
     if (device != nullptr)
     {
-        ALCcontext* context = alcCreateContext(device, nullptr);
+        const ALCint loopback[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                   ALC_STEREO_SOFT,
+                                   ALC_FORMAT_TYPE_SOFT,
+                                   ALC_SHORT_SOFT,
+                                   ALC_FREQUENCY,
+                                   g_LoopbackFrequency,
+                                   0};
+        ALCcontext* context = alcCreateContext(device, g_Loopback ? loopback : nullptr);
         if (CheckAlcError(__LINE__) && context != nullptr)
         {
             alcMakeContextCurrent(context);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace mv::sound
 {
 
@@ -14,6 +16,14 @@ void ShutdownAudioDevice(bool destroyPool);
 // Parks the channels, reopens the default device and restarts the channels that were busy, where
 // they would have been. Runs on the thread that reports the change.
 void OnAudioDeviceChanged();
+
+// Instead of the default device, OpenAL Soft's loopback device at `frequency` (stereo, 16-bit),
+// which mixes only when RenderLoopback asks it to: whoever renders keeps the mix in step with game
+// time. 0 goes back to the default device. Takes effect at the next InitAudioDevice.
+void UseLoopbackDevice(int frequency);
+// Mixes the next `frames` frames of the loopback device into `samples` (interleaved left, right);
+// false when no loopback device is open.
+bool RenderLoopback(int16_t* samples, int frames);
 
 // A device is open / a context is current.
 bool HasAudioDevice();

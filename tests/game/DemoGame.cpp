@@ -178,6 +178,8 @@ void CDemoGame::Step(uint32_t ms)
     m_Time += ms;
     mv::core::CTimeSystem::Instance().UpdateAt(m_Time);
     m_App->GetInputRouter().Update();
+    if (m_StepListener)
+        m_StepListener(ms);
 }
 
 void CDemoGame::StepFor(uint32_t ms, uint32_t frame)

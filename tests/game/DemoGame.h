@@ -61,6 +61,8 @@ public:
     void Quit();
     // One frame of `ms` milliseconds of game time: input, time, the GUI's update.
     void Step(uint32_t ms);
+    // Called after each Step with its milliseconds (a test that mixes the sound in step with it).
+    void SetStepListener(std::function<void(uint32_t)> listener) { m_StepListener = std::move(listener); }
     void StepFor(uint32_t ms, uint32_t frame = 20);
     // Frames of 20 ms until the level's scripts rest (six seconds of game time at most).
     void PlayUntilIdle();
@@ -99,6 +101,7 @@ private:
     std::string m_OldFolder;
     std::unique_ptr<game::CGameApplication> m_App;
     double m_Time = 0.0;
+    std::function<void(uint32_t)> m_StepListener;
 };
 
 } // namespace mvtest

@@ -1,7 +1,8 @@
 // What a player hears of the HUD's panels and of a cutscene. The hall and the laboratory have no
 // ambient sound and the player has turned the music down to 0, so there each panel's sound is heard
 // alone: it must start in the captured recording when the panel is used, with the pitch and length
-// the demo's sound tool made it with, and nothing may sound between two uses.
+// the demo's sound tool made it with, and nothing may sound between two uses. The mix is rendered
+// frame by frame in step with game time, so what is heard does not depend on the machine's load.
 
 #include "tests/game/DemoGame.h"
 
@@ -11,15 +12,15 @@
 #include "game/shell/ProfileManager.h"
 #include "quest/Level.h"
 #include "sound/AudioManager.h"
+#include "sound/openalpool/OpenALDevice.h"
+#include "sound/openalpool/OpenALPool.h"
 #include "tests/support/WaveCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
@@ -74,7 +75,39 @@ struct SPanelUse
     double listen = 0.0;
 };
 
-// When a use happened, on the wall clock: its sound may start from `from` (the last frame before
+// The sound device's mix, rendered after each frame for the frame's milliseconds: the streams are
+// refilled first, as their thread would have done by then.
+class CMix
+{
+public:
+    static constexpr int kRate = 44100;
+
+    CMix() { mv::sound::UseLoopbackDevice(kRate); }
+    ~CMix() { mv::sound::UseLoopbackDevice(0); }
+    CMix(const CMix&) = delete;
+    CMix& operator=(const CMix&) = delete;
+
+    void Render(uint32_t ms)
+    {
+        if (mv::sound::COpenALPool* pool = mv::sound::COpenALPool::Instance())
+            pool->UpdateAll();
+        m_Due += uint64_t(ms) * kRate;
+        const int frames = int(m_Due / 1000);
+        m_Due %= 1000;
+        const size_t at = m_Wave.m_Samples.size();
+        m_Wave.m_Samples.resize(at + size_t(frames) * 2);
+        EXPECT_TRUE(mv::sound::RenderLoopback(m_Wave.m_Samples.data() + at, frames));
+    }
+    // Seconds rendered so far: where the next frame's sound begins in the recording.
+    double Now() const { return m_Wave.Seconds(); }
+    const mvtest::SWave& Wave() const { return m_Wave; }
+
+private:
+    mvtest::SWave m_Wave{2, kRate, {}};
+    uint64_t m_Due = 0;
+};
+
+// When a use happened, in the recording: its sound may start from `from` (the last frame before
 // the game had done it) to `to` (the frame after which it had); `until` ends the listening.
 struct SHeard
 {
@@ -84,27 +117,21 @@ struct SHeard
     double until = 0.0;
 };
 
-// One frame, at about the pace of the wall clock, which the sound device keeps.
-void Frame(CDemoGame& game)
+SHeard Use(CDemoGame& game, const CMix& mix, const SPanelUse& use)
 {
-    game.Step(20);
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-}
-
-SHeard Use(CDemoGame& game, const SPanelUse& use)
-{
-    SHeard heard{&use, mvtest::WallSeconds()};
+    SHeard heard{&use, mix.Now()};
     use.use(game);
     for (int i = 0; i < 300 && !use.done(game); ++i)
     {
-        heard.from = mvtest::WallSeconds();
-        Frame(game);
+        heard.from = mix.Now();
+        game.Step(20);
     }
-    heard.to = mvtest::WallSeconds();
+    heard.to = mix.Now();
     EXPECT_TRUE(use.done(game)) << use.what;
     const SSound& sound = use.sound;
-    game.PlayRealTime(use.listen > 0.0 ? use.listen : std::max(0.5, sound.lead + sound.seconds + 0.35));
-    heard.until = mvtest::WallSeconds();
+    const double listen = use.listen > 0.0 ? use.listen : std::max(0.5, sound.lead + sound.seconds + 0.35);
+    game.StepFor(uint32_t(listen * 1000.0));
+    heard.until = mix.Now();
     return heard;
 }
 
@@ -131,7 +158,7 @@ void ComeIntoTheQuietHall(CDemoGame& game)
     Hud(game).GetMap()->OnSceneOpened("DRIVER");
     Hud(game).GetMap()->OnSceneOpened("HOUSE_ENTER");
     // The sounds of the garden and the mailbox die away.
-    game.PlayRealTime(2.0);
+    game.StepFor(2000);
 }
 
 // Game time runs on to a tenth of a second before the hint is charged again.
@@ -227,20 +254,10 @@ std::vector<SPanelUse> PanelsInTheHouse()
     };
 }
 
-// The recording against the wall clock: it ended when the device closed at `closedAt`.
-struct SRecording
-{
-    const mvtest::SWave& wave;
-    double closedAt;
-
-    double At(double wall) const { return wave.Seconds() - (closedAt - wall); }
-};
-
 // A sound heard from `onset`: its pitch (or none) and its end, after its own length or with the
 // next use when that cuts it short.
-double CheckSound(const SRecording& recording, const SSound& sound, double onset, const SHeard* next)
+double CheckSound(const mvtest::SWave& wave, const SSound& sound, double onset, const SHeard* next)
 {
-    const mvtest::SWave& wave = recording.wave;
     if (sound.pitch > 0.0)
         EXPECT_GT(wave.ToneShare(onset, onset + 0.04, sound.pitch), 0.6) << "pitch " << sound.pitch;
     else
@@ -252,10 +269,10 @@ double CheckSound(const SRecording& recording, const SSound& sound, double onset
         EXPECT_LT(wave.ToneShare(from, to, wave.Frequency(from, to)), 0.4) << "a rush of noise has no pitch";
     }
     const double end = wave.SoundEnd(onset, kHeard);
-    if (next && onset + sound.seconds > recording.At(next->from) - 0.15)
+    if (next && onset + sound.seconds > next->from - 0.15)
     {
-        EXPECT_GE(end, recording.At(next->from) - 0.15);
-        EXPECT_LE(end, recording.At(next->to) + 0.3);
+        EXPECT_GE(end, next->from - 0.15);
+        EXPECT_LE(end, next->to + 0.3);
     }
     else
     {
@@ -267,56 +284,49 @@ double CheckSound(const SRecording& recording, const SSound& sound, double onset
 }
 
 // Each use's sound starts in its window and nothing sounds between two uses. The mixer starts a
-// sound within a few of its periods, and may run a little behind on a busy machine.
-void CheckHeard(const SRecording& recording, const std::vector<SHeard>& heard)
+// sound within a few of its periods.
+void CheckHeard(const mvtest::SWave& wave, const std::vector<SHeard>& heard)
 {
-    const mvtest::SWave& wave = recording.wave;
-    double quietFrom = recording.At(heard.front().from) - 1.0;
+    double quietFrom = heard.front().from - 1.0;
     for (size_t i = 0; i < heard.size(); ++i)
     {
         const SHeard& h = heard[i];
         const SSound& sound = h.use->sound;
         SCOPED_TRACE(h.use->what);
-        const double from = recording.At(h.from) - 0.15 + sound.lead;
-        const double to = recording.At(h.to) + 0.3 + sound.lead;
+        const double from = h.from - 0.15 + sound.lead;
+        const double to = h.to + 0.3 + sound.lead;
         EXPECT_LT(wave.Onset(quietFrom, from, kHeard), 0.0) << "a sound before the use";
-        const double onset =
-            wave.Onset(std::max(from - sound.lead, quietFrom), recording.At(h.until), kHeard);
+        const double onset = wave.Onset(std::max(from - sound.lead, quietFrom), h.until, kHeard);
         if (sound.seconds == 0.0 || onset < 0.0)
         {
             EXPECT_EQ(onset < 0.0, sound.seconds == 0.0)
                 << (onset < 0.0 ? "not heard" : "heard after a silent use");
-            quietFrom = recording.At(h.until);
+            quietFrom = h.until;
             continue;
         }
         EXPECT_GE(onset, from);
         EXPECT_LE(onset, to);
-        quietFrom = CheckSound(recording, sound, onset, i + 1 < heard.size() ? &heard[i + 1] : nullptr);
+        quietFrom = CheckSound(wave, sound, onset, i + 1 < heard.size() ? &heard[i + 1] : nullptr);
     }
 }
 
 TEST(HudSoundsGameTest, EachPanelIsHeardWhenItIsUsedAndNothingBetween)
 {
-    const std::string output = mvtest::UseWaveOutput();
     const std::vector<SPanelUse> uses = PanelsInTheHouse();
     std::vector<SHeard> heard;
-    double closedAt = 0.0;
+    CMix mix;
     {
         CDemoGame game;
+        game.SetStepListener([&mix](uint32_t ms) { mix.Render(ms); });
         game.AskForWindow();
         ASSERT_TRUE(game.Start());
         ComeIntoTheQuietHall(game);
         for (const SPanelUse& use : uses)
-            heard.push_back(Use(game, use));
+            heard.push_back(Use(game, mix, use));
         game.Quit();
-        // The recording ends when the device closes.
-        closedAt = mvtest::WallSeconds();
         mv::sound::CAudioManager::DestroyInstance();
-        closedAt = (closedAt + mvtest::WallSeconds()) / 2.0;
     }
-    mvtest::SWave wave;
-    ASSERT_TRUE(mvtest::ReadWave(output, wave));
-    CheckHeard(SRecording{wave, closedAt}, heard);
+    CheckHeard(mix.Wave(), heard);
 }
 
 } // namespace

@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -36,6 +40,89 @@ TEST(MinigameRegistration, BuiltNamesMakeTheirClassesAndTheOthersNothing)
     EXPECT_EQ(log.Text().find("Minigame is not registered: 'm19_solders'"), std::string::npos);
     EXPECT_EQ(Create("m19_soldiers"), nullptr);
     EXPECT_NE(log.Text().find("Minigame is not registered: 'm19_soldiers'"), std::string::npos);
+}
+
+// The names that quest-script minigame blocks may use, spelt as the data spells them, in the
+// order the game registers them.
+const char* const kNames[] = {
+    "hog",
+    "minigame_code01",
+    "minigame_m02_circles_code02",
+    "minigame_m06_butterfies",
+    "m06_fingerpronts",
+    "m04_board",
+    "m04_place_stars",
+    "m04_provoda",
+    "m06_mailer",
+    "m07_paper",
+    "m07_board_move",
+    "m13_skeleton",
+    "m10_valve5",
+    "m07_ladder",
+    "m13_bag_code",
+    "m14_blocks",
+    "m16_shooting",
+    "m19_clock",
+    "m19_board",
+    "m19_solders",
+    "m19_circles",
+    "m22_kitchen_btns",
+    "m23_binokular",
+    "m24_piano",
+    "m25_code_lock",
+    "m26_clinic_code_door",
+    "m27_weights",
+    "m29_sudoku",
+    "m09_phone",
+    "m29_block_pressing",
+    "m30_open_pairs",
+    "m31_mans",
+    "m32_steam",
+    "m33_seashell",
+    "m38_move_crystals",
+    "m40_shturval",
+    "m36_color_doors",
+    "m37_elements_move",
+    "m40_gears",
+    "m41_tavern",
+    "m43_animal_code",
+    "m44_steel_fish",
+    "m46_control_panel",
+    "m44_steel_fish_code",
+    "m45_morze",
+    "b01_clock_arrows",
+    "b04_pic_diff",
+    "b05_grifon",
+    "b07_bird_code",
+    "b07_stones_move",
+    "b06_masty",
+    "b08_circle_rotate",
+    "b11_puzzle",
+    "b13_provoda",
+    "b15_ferzi",
+    "b16_puzzle",
+    "b16_flower",
+    "b15_safe",
+    "b05_switches",
+    "b09_door",
+    "b06_darts",
+    "scroll_notepad",
+    "main_menu_back",
+};
+
+TEST(MinigameRegistration, AllSixtyThreeNamesAreRegisteredInOrder)
+{
+    game::RegisterMinigames();
+    const std::vector<std::string>& registered = qe::CMinigameFactory::Instance().GetNames();
+    // Other tests of the process may have registered names of their own before.
+    auto at = registered.begin();
+    for (const char* name : kNames)
+    {
+        const auto found = std::find(at, registered.end(), std::string(name));
+        EXPECT_NE(found, registered.end()) << name << " is missing or out of order";
+        at = found == registered.end() ? at : found + 1;
+    }
+    EXPECT_EQ(std::size(kNames), 63u);
 }
 
 } // namespace

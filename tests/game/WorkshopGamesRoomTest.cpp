@@ -1,0 +1,380 @@
+// The workshop's games room played as a player plays it: five board puzzles in close-ups, each
+// solved with the player's clicks at a fixed time step along a way found by searching the puzzle's
+// rules, each lighting its lamp on the room's board; all five light the room's lamp in the hall.
+// One demo load serves every case.
+
+#include "tests/game/WorkshopGame.h"
+
+#include "game/minigames/puzzles/ColorDoorsMinigame.h"
+#include "game/minigames/puzzles/ControlPanelMinigame.h"
+#include "game/minigames/puzzles/MoveCrystalsMinigame.h"
+#include "game/minigames/puzzles/MovingBoardPartsGame.h"
+#include "game/minigames/puzzles/SeashllMoveMinigame.h"
+#include "game/shell/GameHud.h"
+#include "game/shell/GameWindow.h"
+#include "game/shell/hud/HintButton.h"
+#include "graphics/CursorManager.h"
+#include "quest/Guid.h"
+#include "quest/Scene.h"
+#include "quest/SceneObject.h"
+#include "quest/scripts/MinigameBlock.h"
+#include "tests/game/BoardPuzzleSearch.h"
+#include "tests/game/DemoSave.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using mvtest::CWorkshopGame;
+using SClicks = std::vector<CWorkshopGame::SClick>;
+
+constexpr uint16_t kHidden = 2;
+
+struct SCloseUp
+{
+    const char* m_Object;
+    const char* m_Scene;
+    const char* m_Block;
+};
+
+const SCloseUp kMaze{"area_star_maze", "l3_star_maze", "star_maze"};
+const SCloseUp kPanel{"area_lamp_panel", "l3_lamp_panel", "lamp_panel"};
+const SCloseUp kTray{"area_crystal_tray", "l3_crystal_tray", "crystal_tray"};
+const SCloseUp kShells{"area_shell_board", "l3_shell_board", "shell_board"};
+const SCloseUp kPicture{"area_picture", "l3_picture", "picture"};
+const SCloseUp* const kCloseUps[] = {&kMaze, &kPanel, &kTray, &kShells, &kPicture};
+
+// The places of the pieces in their close-ups, as quest.xml lays them out.
+CWorkshopGame::SClick MazeCell(const mv::core::CPoint& cell, uint32_t after = 100)
+{
+    return {90 + 53 * cell.x + 26, 32 + 53 * cell.y + 26, after};
+}
+CWorkshopGame::SClick Lamp(int lamp, uint32_t after = 300)
+{
+    return {70 + 66 * ((lamp - 1) % 9), 110 + 100 * ((lamp - 1) / 9), after};
+}
+CWorkshopGame::SClick TrayCell(const mv::core::CPoint& cell, uint32_t after = 100)
+{
+    return {20 + 56 * cell.x + 28, 24 + 56 * cell.y + 28, after};
+}
+CWorkshopGame::SClick Node(int node, uint32_t after = 100)
+{
+    const mv::core::CPointF point = game::CSeashllMoveMinigame::NodePoint(node);
+    return {int(point.x), int(point.y), after};
+}
+CWorkshopGame::SClick TurnButton(int button, uint32_t after = 1100)
+{
+    return {button % 2 == 1 ? 179 : 335, button <= 2 ? 179 : 337, after};
+}
+
+// Each puzzle's way, searched once for the whole suite.
+const std::vector<mvtest::SStarStep>& MazeWay()
+{
+    static const std::vector<mvtest::SStarStep> way = mvtest::SolveColorDoors();
+    return way;
+}
+const std::vector<mvtest::SShellMove>& ShellWay()
+{
+    static const std::vector<mvtest::SShellMove> way = mvtest::SolveSeashells();
+    return way;
+}
+
+class CWorkshopGamesRoomTest : public mvtest::CWorkshopTest
+{
+protected:
+    void SetUp() override
+    {
+        CWorkshopTest::SetUp();
+        ASSERT_TRUE(Workshop().OpenRoom("l3_games_room"));
+    }
+
+    game::CGameHud& Hud() { return Workshop().Window().GetHud(); }
+    bool Open(const SCloseUp& closeUp) { return Workshop().OpenCloseUp(closeUp.m_Object, closeUp.m_Scene); }
+    bool Shown(const char* scene, const char* object)
+    {
+        return !Workshop().FindScene(scene)->FindObject(object)->HasFlags(kHidden);
+    }
+    bool RoomLampLit(int n) { return Shown("l3_games_room", ("lamp_" + std::to_string(n)).c_str()); }
+    uint32_t Pixel(int x, int y)
+    {
+        uint32_t width = 0, height = 0;
+        const std::vector<uint32_t> pixels = Workshop().Game().Capture(width, height);
+        const mv::core::CPoint at = Workshop().OnTop(x, y);
+        return Workshop().Game().PixelAt(pixels, width, at.x, at.y);
+    }
+    static bool Reddish(uint32_t colour)
+    {
+        return ((colour >> 16) & 0xFF) > 150 && ((colour >> 8) & 0xFF) < 100 && (colour & 0xFF) < 100;
+    }
+    static bool Yellowish(uint32_t colour)
+    {
+        return ((colour >> 16) & 0xFF) > 200 && ((colour >> 8) & 0xFF) > 180 && (colour & 0xFF) < 140;
+    }
+    // The puzzle of the block is solved and done: a fast solve waits for the speed achievement.
+    bool WaitSolved(const char* block)
+    {
+        for (int i = 0; i < 100 && !Workshop().IsSolved(block); ++i)
+            Workshop().Idle(100);
+        return Workshop().IsSolved(block);
+    }
+
+    // The maze's way from its start, each step a click on the star when it is not selected and one
+    // on the cell it goes to.
+    void PlayMaze()
+    {
+        auto* maze = Workshop().PuzzleAs<game::CColorDoorsMinigame>();
+        ASSERT_NE(maze, nullptr);
+        for (const mvtest::SStarStep& step : MazeWay())
+        {
+            ASSERT_NE(Workshop().Puzzle(), nullptr);
+            const mv::core::CPoint from = maze->GetStarCell(step.star);
+            if (maze->GetSelectedCell() != from)
+                Workshop().Play({MazeCell(from)});
+            Workshop().Play({MazeCell(step.to, 900)});
+        }
+    }
+    void PlayPanel()
+    {
+        SClicks clicks;
+        for (int lamp : mvtest::SolveControlPanel())
+            clicks.push_back(Lamp(lamp));
+        Workshop().Play(clicks);
+    }
+    void PlayTray()
+    {
+        auto* tray = Workshop().PuzzleAs<game::CMoveCrystalsMinigame>();
+        ASSERT_NE(tray, nullptr);
+        for (const mvtest::SCrystalSlide& slide : mvtest::SolveMoveCrystals())
+        {
+            ASSERT_NE(Workshop().Puzzle(), nullptr);
+            Workshop().Play({TrayCell(tray->GetCrystalCell(slide.crystal)), TrayCell(slide.toward, 2300)});
+        }
+    }
+    void PlayShells()
+    {
+        for (const mvtest::SShellMove& move : ShellWay())
+            Workshop().Play({Node(move.from), Node(move.to, 600)});
+    }
+    void PlayPicture()
+    {
+        SClicks clicks;
+        for (int button : mvtest::SolveBoardParts())
+            clicks.push_back(TurnButton(button));
+        Workshop().Play(clicks);
+    }
+    bool Solve(const SCloseUp& closeUp)
+    {
+        if (!Open(closeUp))
+            return false;
+        if (&closeUp == &kMaze)
+            PlayMaze();
+        else if (&closeUp == &kPanel)
+            PlayPanel();
+        else if (&closeUp == &kTray)
+            PlayTray();
+        else if (&closeUp == &kShells)
+            PlayShells();
+        else
+            PlayPicture();
+        const bool solved = WaitSolved(closeUp.m_Block);
+        Workshop().Idle(600);
+        return solved;
+    }
+};
+
+TEST_F(CWorkshopGamesRoomTest, TheRoomHasFiveCloseUpsAndItsLampsAreDark)
+{
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_FALSE(RoomLampLit(n)) << n;
+    for (const SCloseUp* closeUp : kCloseUps)
+    {
+        ASSERT_TRUE(Open(*closeUp)) << closeUp->m_Scene;
+        EXPECT_NE(Workshop().Puzzle(), nullptr) << closeUp->m_Scene;
+        EXPECT_FALSE(Hud().GetHintButton()->IsVisible()) << "the full frame hides the HUD's hint";
+        Workshop().CloseCloseUp();
+        EXPECT_EQ(Workshop().TopScene(), "l3_games_room");
+    }
+}
+
+TEST_F(CWorkshopGamesRoomTest, TheMazeOpensItsDoorsUnderItsStarsAndIsSolvedAtTheSun)
+{
+    ASSERT_TRUE(Open(kMaze));
+    auto* maze = Workshop().PuzzleAs<game::CColorDoorsMinigame>();
+    ASSERT_NE(maze, nullptr);
+    EXPECT_EQ(Workshop().FindScene(kMaze.m_Scene)->FindObject("star_1")->GetPosition(),
+              mv::core::CPointF(218, 54));
+    EXPECT_FALSE(Workshop().Press(600, 400)) << "beside the board with nothing selected";
+    EXPECT_TRUE(Workshop().Press(MazeCell({4, 0}).x, MazeCell({4, 0}).y)) << "star 3";
+    EXPECT_TRUE(Shown(kMaze.m_Scene, "pointer_3"));
+    EXPECT_FALSE(Shown(kMaze.m_Scene, "pointer_4"));
+    // Door 1 (red) stands in (2, 3) until star 3 stands on its mark (4, 1).
+    EXPECT_TRUE(Reddish(Pixel(MazeCell({2, 3}).x, MazeCell({2, 3}).y)));
+    Workshop().Play({MazeCell({4, 1}, 900)});
+    EXPECT_TRUE(maze->IsDoorOpen(0));
+    EXPECT_FALSE(Reddish(Pixel(MazeCell({2, 3}).x, MazeCell({2, 3}).y))) << "the doorway shows the floor";
+    EXPECT_TRUE(Workshop().Press(600, 400)) << "beside the board with a star selected";
+    Workshop().Play({MazeCell({4, 1}), MazeCell({4, 0}, 900)});
+    EXPECT_FALSE(maze->IsDoorOpen(0));
+    PlayMaze();
+    EXPECT_TRUE(WaitSolved(kMaze.m_Block));
+    EXPECT_TRUE(RoomLampLit(1));
+}
+
+TEST_F(CWorkshopGamesRoomTest, TheLampPanelLightsAPathFrom25To5)
+{
+    ASSERT_TRUE(Open(kPanel));
+    auto* panel = Workshop().PuzzleAs<game::ControlPanelMinigame>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(Workshop().Press(Lamp(1).x, Lamp(1).y)) << "lamp 1 does not follow lamp 25";
+    EXPECT_TRUE(Workshop().Press(Lamp(24).x, Lamp(24).y));
+    Workshop().Idle(300);
+    EXPECT_TRUE(Yellowish(Pixel(Lamp(24).x - 16, Lamp(24).y + 16))) << "lamp 24 shines";
+    EXPECT_FALSE(Yellowish(Pixel(Lamp(23).x - 16, Lamp(23).y + 16)));
+    EXPECT_EQ(panel->GetCurrentLamp(), 23);
+    Workshop().Play({{620, 430, 400}});
+    EXPECT_EQ(panel->GetCurrentLamp(), 24) << "the reset button goes back to lamp 25";
+    EXPECT_FALSE(Shown(kPanel.m_Scene, "lamp_shine24"));
+    PlayPanel();
+    EXPECT_TRUE(WaitSolved(kPanel.m_Block));
+    EXPECT_TRUE(RoomLampLit(2));
+}
+
+TEST_F(CWorkshopGamesRoomTest, TheCrystalsSlideOntoTheirRings)
+{
+    ASSERT_TRUE(Open(kTray));
+    auto* tray = Workshop().PuzzleAs<game::CMoveCrystalsMinigame>();
+    ASSERT_NE(tray, nullptr);
+    EXPECT_FALSE(Workshop().Press(TrayCell({0, 0}).x, TrayCell({0, 0}).y)) << "crystal 1 cannot move";
+    EXPECT_TRUE(Workshop().Press(TrayCell({0, 2}).x, TrayCell({0, 2}).y));
+    EXPECT_TRUE(Workshop().Press(TrayCell({0, 3}).x, TrayCell({0, 3}).y))
+        << "a fresh press selects crystal 4";
+    EXPECT_EQ(tray->GetSelectedCrystal(), 3);
+    Workshop().Play({TrayCell({0, 4}, 1000)});
+    EXPECT_EQ(tray->GetCrystalCell(3), mv::core::CPoint(0, 6)) << "it stops before the reset cell";
+    Workshop().Play({TrayCell({0, 7}, 400)});
+    EXPECT_EQ(tray->GetCrystalCell(3), mv::core::CPoint(0, 3));
+    PlayTray();
+    EXPECT_TRUE(WaitSolved(kTray.m_Block));
+    EXPECT_TRUE(RoomLampLit(3));
+}
+
+TEST_F(CWorkshopGamesRoomTest, TheShellsChangeSides)
+{
+    ASSERT_TRUE(Open(kShells));
+    auto* board = Workshop().PuzzleAs<game::CSeashllMoveMinigame>();
+    ASSERT_NE(board, nullptr);
+    EXPECT_FALSE(Workshop().Press(Node(5).x, Node(5).y)) << "every press goes on to the scene";
+    EXPECT_EQ(board->GetSelectedNode(), 5);
+    EXPECT_TRUE(Shown(kShells.m_Scene, "shine1"));
+    EXPECT_FALSE(Workshop().Press(Node(5).x, Node(5).y));
+    EXPECT_EQ(board->GetSelectedNode(), 5) << "the selected shell selected again";
+    Workshop().Idle(100);
+    PlayShells();
+    EXPECT_TRUE(WaitSolved(kShells.m_Block));
+    EXPECT_TRUE(RoomLampLit(4));
+}
+
+// The player leaves through the map while a block turns: the HUD's hint comes back and no hand or
+// lock is left behind; opened again, the picture finishes its turn.
+TEST_F(CWorkshopGamesRoomTest, LeavingThePictureMidTurnLeavesTheCursorAndHudAsTheyWere)
+{
+    ASSERT_TRUE(Open(kPicture));
+    auto* picture = Workshop().PuzzleAs<game::CMovingBoardPartsGame>();
+    ASSERT_NE(picture, nullptr);
+    const mv::core::CPoint button = Workshop().OnTop(179, 179);
+    Workshop().Game().PlayerMove(button.x, button.y);
+    Workshop().Idle(40);
+    EXPECT_EQ(mv::gui::CCursorManager::Instance().GetCursor(), 101) << "the hand over a button";
+    EXPECT_FALSE(Workshop().Press(179, 179)) << "a turn begins, and the press goes on";
+    EXPECT_TRUE(picture->IsTurning());
+    Workshop().Window().OpenScene(CWorkshopGame::kHall, false, false);
+    Workshop().Idle(40);
+    ASSERT_EQ(Workshop().TopScene(), CWorkshopGame::kHall);
+    EXPECT_TRUE(Hud().GetHintButton()->IsVisible());
+    EXPECT_FALSE(mv::gui::CCursorManager::Instance().IsLocked());
+    EXPECT_NE(mv::gui::CCursorManager::Instance().GetCursor(), 101);
+
+    ASSERT_TRUE(Workshop().OpenRoom("l3_games_room"));
+    ASSERT_TRUE(Open(kPicture));
+    Workshop().Idle(1100);
+    picture = Workshop().PuzzleAs<game::CMovingBoardPartsGame>();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetPartCell(4), 1) << "the turn ends when the picture is open again";
+    Workshop().Play({TurnButton(1), TurnButton(1), TurnButton(1)});
+    EXPECT_EQ(picture->GetPartCell(4), 0) << "four turns of a block are none";
+    PlayPicture();
+    EXPECT_TRUE(WaitSolved(kPicture.m_Block));
+    EXPECT_TRUE(RoomLampLit(5));
+}
+
+TEST_F(CWorkshopGamesRoomTest, FiveSolvedPuzzlesLightTheRoomsLampInTheHall)
+{
+    for (const SCloseUp* closeUp : kCloseUps)
+    {
+        ASSERT_TRUE(Solve(*closeUp)) << closeUp->m_Scene;
+        Workshop().CloseCloseUp();
+    }
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_TRUE(RoomLampLit(n)) << n;
+    EXPECT_TRUE(Workshop().IsLampLit("l3_games_room"));
+    EXPECT_FALSE(Workshop().IsLampLit("l3_clock_room"));
+}
+
+// The board puzzles keep nothing in the save: left mid-puzzle for the main menu (which saves) and
+// continued, a puzzle begins again from its start. A record that names no puzzle still fails the
+// load, and the game falls back to the save's backup, the save before it.
+TEST_F(CWorkshopGamesRoomTest, ASavedShellBoardBeginsAgainAndADamagedRecordFallsBackToTheBackup)
+{
+    const auto board = []
+    {
+        auto* block = dynamic_cast<qe::scripts::CMinigameBlock*>(Workshop().FindBlock("shell_board"));
+        return block ? dynamic_cast<game::CSeashllMoveMinigame*>(block->GetMinigame()) : nullptr;
+    };
+    const auto leave = [this]
+    {
+        Workshop().Window().ReturnToMainMenu();
+        Workshop().Idle(200);
+    };
+    ASSERT_TRUE(Open(kShells));
+    Workshop().Play({Node(5), Node(8, 600)});
+    ASSERT_EQ(board()->GetShellNode(2), 8);
+    leave();
+    ASSERT_TRUE(Workshop().Game().EnterPlay());
+    ASSERT_NE(board(), nullptr);
+    EXPECT_EQ(board()->GetShellNode(2), 5) << "light shell 3 back on its start node";
+    EXPECT_EQ(Workshop().MainScene(), "l3_games_room");
+
+    // Saved again from the hall; then the shell board's record is made to name no block.
+    Workshop().Window().OpenScene(CWorkshopGame::kHall, false, false);
+    Workshop().Idle(200);
+    ASSERT_EQ(Workshop().MainScene(), CWorkshopGame::kHall);
+    leave();
+    const std::filesystem::path path = mvtest::FindDemoSave(Workshop().Game().PlayerFolder());
+    ASSERT_FALSE(path.empty());
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const int64_t guid = qe::PackGuid("K35p");
+    const size_t at =
+        bytes.find(std::string(reinterpret_cast<const char*>(&guid), 8), mvtest::HudBlockOffset(bytes));
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_TRUE(mvtest::WriteEditedSave(path, bytes, mvtest::HudBlockOffset(bytes),
+                                        [at](std::string& save)
+                                        {
+                                            const int64_t none = qe::PackGuid("K35Z");
+                                            std::memcpy(save.data() + at, &none, 8);
+                                        }));
+    ASSERT_TRUE(Workshop().Game().EnterPlay());
+    EXPECT_EQ(Workshop().MainScene(), "l3_games_room") << "the backup's scene";
+    ASSERT_NE(board(), nullptr);
+    EXPECT_EQ(board()->GetShellNode(2), 5);
+}
+
+} // namespace
