@@ -226,6 +226,7 @@ protected:
 
 TEST_F(SafeTest, ADialSpinsAFullTurnWhileItsPartMovesOnePosition)
 {
+    EXPECT_FALSE(m_Room.Press(10, 10)) << "a miss";
     Turn(0);
     EXPECT_FALSE(Press(0)) << "a press on a dial is not reported as handled";
     EXPECT_EQ(m_Room.Plays("locations_m25_clinic_security_safe_rotate"), 2);
@@ -246,7 +247,6 @@ TEST_F(SafeTest, ADialSpinsAFullTurnWhileItsPartMovesOnePosition)
     m_Room.Frames(5, 100.0);
     EXPECT_EQ(m_Room.ClipTime("part_2"), 875) << "half-way down from 4";
     EXPECT_TRUE(m_Room.Move(10, 10)) << "a move is handled";
-    EXPECT_FALSE(m_Room.Press(10, 10)) << "a miss";
 }
 
 TEST_F(SafeTest, APartRunsBackAndForthBetweenZeroAndFour)
@@ -444,6 +444,7 @@ TEST_P(BagPressTest, TheFourButtonsDownOpenTheLockInAnyOrder)
         EXPECT_TRUE(Press(button));
         m_Room.Frames(4);
     }
+    m_Room.Frame();
     EXPECT_EQ(m_Room.Gone(), c.open);
     EXPECT_EQ(m_Room.Plays(kCompleted), 0);
     if (c.open)
@@ -550,7 +551,7 @@ TEST_F(SteelFishTest, TheEightKeysInOrderOpenTheLockAfterTheSpeedAchievement)
     EXPECT_EQ(m_Room.Host().m_SpeedAchievements, 1);
     EXPECT_FALSE(m_Lock->IsSolved());
     m_Room.Host().m_AchievementShowing = false;
-    m_Room.Frame();
+    m_Room.Frames(2);
     EXPECT_TRUE(m_Room.Gone());
     EXPECT_EQ(m_Room.Plays(kCompleted), 1);
     EXPECT_TRUE(m_Room.Host().m_HintVisible);
@@ -645,6 +646,8 @@ TEST_F(MorzeTest, TheWordOpensTheLockSilently400MsAfterTheLastPress)
     m_Room.Frames(3, 100.0);
     EXPECT_FALSE(m_Key->IsSolved());
     m_Room.Frame(100.0);
+    EXPECT_TRUE(m_Key->IsSolved());
+    m_Room.Frame();
     EXPECT_TRUE(m_Room.Gone());
     EXPECT_EQ(m_Room.Plays(kCompleted), 0);
     EXPECT_FALSE(m_Room.Host().m_HintLocked);
