@@ -37,13 +37,19 @@
 #include "game/minigames/puzzles/MediumSwitchBonus.h"
 #include "game/minigames/puzzles/MinigameCircles.h"
 #include "game/minigames/puzzles/MinigameKitchenBtns.h"
+#include "game/minigames/puzzles/MinigameSolders.h"
 #include "game/minigames/puzzles/MoveCrystalsMinigame.h"
 #include "game/minigames/puzzles/MovingBoardPartsGame.h"
 #include "game/minigames/puzzles/PaperPartsGame.h"
 #include "game/minigames/puzzles/PianoLoft.h"
 #include "game/minigames/puzzles/PicDiffMinigame.h"
 #include "game/minigames/puzzles/PlaceStarsGame.h"
+#include "game/minigames/puzzles/PlitkiBonusMinigame.h"
+#include "game/minigames/puzzles/ProvodaGame.h"
 #include "game/minigames/puzzles/SeashllMoveMinigame.h"
+#include "game/minigames/puzzles/SkeletonGame.h"
+#include "game/minigames/puzzles/SudokuMinigame.h"
+#include "game/minigames/puzzles/WeightsMinigames.h"
 #include "quest/MinigameFactory.h"
 
 namespace game
@@ -79,11 +85,11 @@ const SRegistration kMinigames[] = {
     {"m06_fingerpronts", &Create<CBottomFingerprintGame>},
     {"m04_board", &Create<CBoardDrawGame>},
     {"m04_place_stars", &Create<CPlaceStarsGame>},
-    {"m04_provoda", &NotBuilt},
+    {"m04_provoda", &Create<CProvodaGame>},
     {"m06_mailer", &Create<CMailerGame>},
     {"m07_paper", &Create<CPaperPartsGame>},
     {"m07_board_move", &Create<CMovingBoardPartsGame>},
-    {"m13_skeleton", &NotBuilt},
+    {"m13_skeleton", &Create<CSkeletonGame>},
     {"m10_valve5", &Create<CHandle5Game>},
     {"m07_ladder", &Create<CLibraryLadderGame>},
     {"m13_bag_code", &NotBuilt},
@@ -91,15 +97,15 @@ const SRegistration kMinigames[] = {
     {"m16_shooting", &NotBuilt},
     {"m19_clock", &Create<CClockArrowRotateGame>},
     {"m19_board", &Create<CBoardWithHolesGame>},
-    {"m19_solders", &NotBuilt},
+    {"m19_solders", &Create<CMinigameSolders>},
     {"m19_circles", &Create<CMinigameCircles>},
     {"m22_kitchen_btns", &Create<CMinigameKitchenBtns>},
     {"m23_binokular", &Create<CBinokular>},
     {"m24_piano", &Create<CPianoLoft>},
     {"m25_code_lock", &Create<CCodeLockMinigame>},
     {"m26_clinic_code_door", &Create<CClinicCodeDoor>},
-    {"m27_weights", &NotBuilt},
-    {"m29_sudoku", &NotBuilt},
+    {"m27_weights", &Create<CWeightsMinigames>},
+    {"m29_sudoku", &Create<CSudokuMinigame>},
     {"m09_phone", &NotBuilt},
     {"m29_block_pressing", &Create<CBlockPressingMinigame>},
     {"m30_open_pairs", &NotBuilt},
@@ -127,7 +133,7 @@ const SRegistration kMinigames[] = {
     {"b11_puzzle", &NotBuilt},
     {"b13_provoda", &NotBuilt},
     {"b15_ferzi", &Create<FerziBonusMinigame>},
-    {"b16_puzzle", &NotBuilt},
+    {"b16_puzzle", &Create<PlitkiBonusMinigame>},
     {"b16_flower", &Create<FlowerBonus>},
     {"b15_safe", &NotBuilt},
     {"b05_switches", &Create<MediumSwitchBonus>},
