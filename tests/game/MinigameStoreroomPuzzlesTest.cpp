@@ -47,6 +47,8 @@ protected:
     std::pair<bool, bool> Carry(const CPoint& from, const CPoint& to)
     {
         const bool taken = Click(from.x, from.y);
+        Move(to.x, to.y);
+        Frames(1);
         const bool put = Click(to.x, to.y);
         return {taken, put};
     }
@@ -476,7 +478,7 @@ TEST_F(PlitkiTest, ATileSnapsUnderFifteenUnitsAndOtherwiseLiesLooseOnTop)
     EXPECT_NEAR(puzzle->GetLayer(3), 0.04f, 1e-6f) << "moved down one step";
     EXPECT_NEAR(puzzle->GetLayer(1), 0.02f, 1e-6f) << "below it: kept";
     EXPECT_TRUE(IsShown("stone_03_shadow"));
-    EXPECT_EQ(Position("stone_03_shadow"), CPointF(402, 101));
+    EXPECT_EQ(Position("stone_03_shadow"), CPointF(404, 99));
     // Tile 0 grabbed 0.1 right of its centre: 14.9 from place 0 snaps in.
     Carry(Loose(0), {231 - 15, 98});
     EXPECT_EQ(puzzle->GetPlaceContent(0), 0);

@@ -12,8 +12,8 @@ namespace game
 namespace
 {
 // Foot points of the places.
-const mv::core::CPointF kPlaces[CMinigameSolders::kPlaces] = {{94, 325},  {199, 352}, {302, 334},
-                                                              {406, 315}, {510, 343}, {615, 307}};
+const mv::core::CPointF kFeet[CMinigameSolders::kPlaces] = {{94, 325},  {199, 352}, {302, 334},
+                                                            {406, 315}, {510, 343}, {615, 307}};
 constexpr float kPickHalfWidth = 30.0f;
 constexpr float kPickHeight = 200.0f;
 constexpr float kStandDepth = 0.1f;
@@ -49,7 +49,7 @@ void CMinigameSolders::Layout()
     for (int place = 0; place < kPlaces; ++place)
     {
         qe::CImageObject* soldier = m_Soldiers[m_Order.At(place)];
-        soldier->SetPosition(kPlaces[place].x, kPlaces[place].y - soldier->GetSize().y * 0.5f);
+        soldier->SetPosition(kFeet[place].x, kFeet[place].y - soldier->GetSize().y * 0.5f);
     }
 }
 
@@ -59,7 +59,7 @@ int CMinigameSolders::PlaceAt(const mv::core::CPoint& scenePoint) const
     const float y = float(scenePoint.y);
     for (int place = 0; place < kPlaces; ++place)
     {
-        const mv::core::CPointF& foot = kPlaces[place];
+        const mv::core::CPointF& foot = kFeet[place];
         if (foot.x - kPickHalfWidth < x && x < foot.x + kPickHalfWidth && foot.y - kPickHeight < y &&
             y < foot.y)
             return place;
