@@ -7,6 +7,7 @@
 #include "game/minigames/puzzles/SkeletonGame.h"
 #include "game/minigames/puzzles/SudokuMinigame.h"
 #include "game/minigames/puzzles/WeightsMinigames.h"
+#include "graphics/CursorManager.h"
 #include "quest/ImageObject.h"
 #include "tests/game/ConservatoryPuzzleLevel.h"
 
@@ -46,12 +47,16 @@ protected:
     // Takes the piece at `from` and puts it down at `to`; the press results.
     std::pair<bool, bool> Carry(const CPoint& from, const CPoint& to)
     {
+        Pointer(from);
         const bool taken = Click(from.x, from.y);
+        Pointer(to);
         Move(to.x, to.y);
         Frames(1);
         const bool put = Click(to.x, to.y);
         return {taken, put};
     }
+    // Where the cursor manager sees the pointer: a piece carried on the cursor follows it there.
+    static void Pointer(const CPoint& point) { mv::gui::CCursorManager::Instance().SetMousePosition(point); }
     bool IsShown(const char* id) const { return !Object(id)->HasFlags(qe::kObjectHidden); }
 };
 
@@ -589,7 +594,7 @@ TEST_F(ProvodaTest, BulbsLightWhereOneEndFallsAndBadDropsReturnTheWire)
         {5, Centre(*puzzle, 5) + CPoint(150, 0), {0, 0}, "wire 6 in column 3 sticks out"},
         {5, Centre(*puzzle, 5) + CPoint(100, 0), {2, 0}, "wire 6 fits from column 2"},
         {0, Centre(*puzzle, 0) + CPoint(0, 60), {0, 1}, "onto wire 2 in row 2"},
-        {0, {2000, 100}, {0, 1}, "off the rack"},
+        {0, {900, 100}, {0, 1}, "off the rack"},
         {0, Centre(*puzzle, 0) + CPoint(-50, 0), {0, 1}, "left of column 0"},
     };
     for (const SCase& c : cases)
@@ -673,6 +678,7 @@ TEST_F(ProvodaTest, SolvedByClicksAlongASearchedRackAndLeavingMidCarryPutsTheWir
     auto* puzzle = OpenRack();
     ASSERT_NE(puzzle, nullptr);
     // Leaving while carrying.
+    Pointer(Centre(*puzzle, 2));
     ASSERT_FALSE(Click(Centre(*puzzle, 2).x, Centre(*puzzle, 2).y));
     m_Level.Show("hall");
     EXPECT_FALSE(CursorLocked());
