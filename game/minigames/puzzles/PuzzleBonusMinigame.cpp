@@ -3,7 +3,7 @@
 #include "core/TimeSystem.h"
 #include "game/minigames/puzzles/LineShift.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
-#include "quest/SceneObject.h"
+#include "quest/ImageObject.h"
 
 #include <string>
 
