@@ -45,14 +45,31 @@ protected:
     CTurningPuzzleRoom m_Room;
 };
 
+// Sixteen clips "block_1".."block_16" in a 4 x 4 grid, row-major.
+class BlockGridTest : public CellarPuzzlesTest
+{
+protected:
+    bool StartGrid(const char* clip, const char* name, const Arguments& arguments)
+    {
+        std::string objects;
+        for (int k = 0; k < 16; ++k)
+            objects += CTurningPuzzleRoom::ClipObject(Numbered("block_", k + 1), clip, X(k), Y(k));
+        return m_Room.Start(objects, name, arguments);
+    }
+    static int X(int block) { return 100 + 60 * (block % 4); }
+    static int Y(int block) { return 100 + 60 * (block / 4); }
+    bool Press(int block) { return m_Room.Press(X(block) + 5, Y(block) + 5); }
+    int Time(int block) const { return m_Room.ClipTime(Numbered("block_", block + 1).c_str()); }
+};
+
 // --- The block wall: a press turns the block's row and column ---
 
-class RotateBlocksTest : public CellarPuzzlesTest
+class RotateBlocksTest : public BlockGridTest
 {
 protected:
     void SetUp() override
     {
-        CellarPuzzlesTest::SetUp();
+        BlockGridTest::SetUp();
         game::CRotateBlocksMinigame::ResetSharedValues();
         m_Room.AddClip("face", 1000);
     }
@@ -60,22 +77,15 @@ protected:
 
     void Start(const Arguments& arguments = {{"anim_len", "300"}})
     {
-        std::string objects;
-        for (int k = 0; k < 16; ++k)
-            objects += CTurningPuzzleRoom::ClipObject(Numbered("block_", k + 1), "face", X(k), Y(k));
-        ASSERT_TRUE(m_Room.Start(objects, "m14_blocks", arguments));
+        ASSERT_TRUE(StartGrid("face", "m14_blocks", arguments));
         m_Wall = m_Room.Puzzle<game::CRotateBlocksMinigame>();
         ASSERT_NE(m_Wall, nullptr);
     }
-    static int X(int block) { return 100 + 60 * (block % 4); }
-    static int Y(int block) { return 100 + 60 * (block / 4); }
-    bool Press(int block) { return m_Room.Press(X(block) + 5, Y(block) + 5); }
     void Turn(int block)
     {
         EXPECT_TRUE(Press(block));
         m_Room.Frames(20);
     }
-    int Time(int block) const { return m_Room.ClipTime(Numbered("block_", block + 1).c_str()); }
     std::vector<int> Turned() const
     {
         std::vector<int> turned;
@@ -152,27 +162,20 @@ TEST_F(RotateBlocksTest, AFirstFastSolveWaitsForTheSpeedAchievement)
 
 // --- The cupboard: eight fixed pairs behind sixteen doors ---
 
-class OpenPairsTest : public CellarPuzzlesTest
+class OpenPairsTest : public BlockGridTest
 {
 protected:
     void SetUp() override
     {
-        CellarPuzzlesTest::SetUp();
+        BlockGridTest::SetUp();
         m_Room.AddClip("door", 1000);
     }
     void Start(const Arguments& arguments = {})
     {
-        std::string objects;
-        for (int k = 0; k < 16; ++k)
-            objects += CTurningPuzzleRoom::ClipObject(Numbered("block_", k + 1), "door", X(k), Y(k));
-        ASSERT_TRUE(m_Room.Start(objects, "m30_open_pairs", arguments));
+        ASSERT_TRUE(StartGrid("door", "m30_open_pairs", arguments));
         m_Pairs = m_Room.Puzzle<game::COpenPairsMinigame>();
         ASSERT_NE(m_Pairs, nullptr);
     }
-    static int X(int block) { return 100 + 60 * (block % 4); }
-    static int Y(int block) { return 100 + 60 * (block / 4); }
-    bool Press(int block) { return m_Room.Press(X(block) + 5, Y(block) + 5); }
-    int Time(int block) const { return m_Room.ClipTime(Numbered("block_", block + 1).c_str()); }
     // Opens a block and waits until input returns.
     void Open(int block)
     {
