@@ -18,35 +18,53 @@ using mv::core::CPoint;
 
 const CPoint kSteps[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
 
-// Breadth-first search over states packed into 64 bits: the moves from the start to the first
-// state that `solved` accepts.
+// A* search over states packed into 64 bits, each move costing one: a way from the start to a state
+// that `solved` accepts, the fewest moves when `estimate` never counts more moves than a state still
+// needs (none: breadth first).
 template <class Move>
 std::vector<Move> Search(uint64_t start, const std::function<bool(uint64_t)>& solved,
-                         const std::function<void(uint64_t, std::vector<std::pair<Move, uint64_t>>&)>& next)
+                         const std::function<void(uint64_t, std::vector<std::pair<Move, uint64_t>>&)>& next,
+                         const std::function<int(uint64_t)>& estimate = {})
 {
-    std::unordered_map<uint64_t, std::pair<uint64_t, Move>> parent;
-    parent.reserve(size_t(1) << 20);
-    std::queue<uint64_t> open;
-    parent[start] = {start, Move{}};
-    open.push(start);
+    struct SReached
+    {
+        int moves;
+        uint64_t from;
+        Move move;
+    };
+    const auto guess = [&estimate](uint64_t state) { return estimate ? estimate(state) : 0; };
+    std::unordered_map<uint64_t, SReached> reached;
+    reached.reserve(size_t(1) << 16);
+    using SOpen = std::pair<int, uint64_t>;
+    std::priority_queue<SOpen, std::vector<SOpen>, std::greater<SOpen>> open;
+    reached[start] = {0, start, Move{}};
+    open.push({guess(start), start});
     std::vector<std::pair<Move, uint64_t>> moves;
     while (!open.empty())
     {
-        const uint64_t state = open.front();
+        const auto [bound, state] = open.top();
         open.pop();
+        const int done = reached[state].moves;
+        if (bound > done + guess(state))
+            continue;
         if (solved(state))
         {
             std::vector<Move> path;
-            for (uint64_t at = state; at != start; at = parent[at].first)
-                path.push_back(parent[at].second);
+            for (uint64_t at = state; at != start; at = reached[at].from)
+                path.push_back(reached[at].move);
             std::reverse(path.begin(), path.end());
             return path;
         }
         moves.clear();
         next(state, moves);
         for (const auto& [move, after] : moves)
-            if (parent.emplace(after, std::make_pair(state, move)).second)
-                open.push(after);
+        {
+            const auto found = reached.find(after);
+            if (found != reached.end() && found->second.moves <= done + 1)
+                continue;
+            reached[after] = {done + 1, state, move};
+            open.push({done + 1 + guess(after), after});
+        }
     }
     return {};
 }
@@ -251,6 +269,16 @@ std::vector<SCrystalSlide> SolveMoveCrystals()
                     after[crystal] = end;
                     moves.push_back({{crystal, cells[crystal] + step}, PackCrystals(after)});
                 }
+        },
+        // Each crystal off its ring needs a slide at least; counted three times over, the estimate
+        // finds a way soon rather than the shortest.
+        [](uint64_t state)
+        {
+            const std::array<CPoint, 4> cells = UnpackCrystals(state);
+            int away = 0;
+            for (int crystal = 0; crystal < 4; ++crystal)
+                away += cells[crystal] == CPoint(5, 2 * crystal) ? 0 : 1;
+            return 3 * away;
         });
 }
 
@@ -275,20 +303,41 @@ std::vector<SShellMove> SolveSeashells()
                                              {11},
                                              {13},
                                              {13}};
-    // Two bits per node: 0 empty, 1 light, 2 dark.
+    // Two bits per node: 0 empty, 1 light, 2 dark; solved with light shells filling the right half
+    // and dark ones the left.
     uint64_t start = 0;
+    uint64_t goal = 0;
     for (int node = 0; node < 17; ++node)
+    {
         start |= uint64_t(node <= 6 ? 1 : node >= 10 ? 2 : 0) << (2 * node);
+        goal |= uint64_t(node <= 6 ? 2 : node >= 10 ? 1 : 0) << (2 * node);
+    }
     const auto at = [](uint64_t state, int node) { return int(state >> (2 * node)) & 3; };
-    return Search<SShellMove>(
-        start,
-        [at](uint64_t state)
+    // The fewest edges from each node to the half a light shell (1) or a dark one (2) must reach.
+    std::array<std::array<int, 17>, 3> away{};
+    for (int colour : {1, 2})
+        for (int node = 0; node < 17; ++node)
         {
-            for (int node = 0; node < 17; ++node)
-                if ((node <= 6 && at(state, node) != 2) || (node >= 10 && at(state, node) != 1))
-                    return false;
-            return true;
-        },
+            std::vector<int> distance(17, -1);
+            std::queue<int> open;
+            distance[node] = 0;
+            open.push(node);
+            while (!open.empty() && away[colour][node] == 0)
+            {
+                const int here = open.front();
+                open.pop();
+                if (colour == 1 ? here >= 10 : here <= 6)
+                    away[colour][node] = distance[here];
+                for (int next : neighbours[here])
+                    if (distance[next] == -1)
+                    {
+                        distance[next] = distance[here] + 1;
+                        open.push(next);
+                    }
+            }
+        }
+    return Search<SShellMove>(
+        start, [goal](uint64_t state) { return state == goal; },
         [&neighbours, at](uint64_t state, std::vector<std::pair<SShellMove, uint64_t>>& moves)
         {
             for (int node = 0; node < 17; ++node)
@@ -299,6 +348,15 @@ std::vector<SShellMove> SolveSeashells()
                         moves.push_back(
                             {{node, next}, (state & ~(uint64_t(3) << (2 * node))) | shell << (2 * next)});
                     }
+        },
+        // Counted three times over, the estimate no longer promises the fewest moves, only a way
+        // found soon: each shell's distance from its half.
+        [&away, at](uint64_t state)
+        {
+            int moves = 0;
+            for (int node = 0; node < 17; ++node)
+                moves += away[at(state, node)][node];
+            return 3 * moves;
         });
 }
 

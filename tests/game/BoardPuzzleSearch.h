@@ -9,7 +9,8 @@ namespace mvtest
 
 // Solutions of the games room's board puzzles, found by searching their rules as a player reads
 // them (not the puzzles' code), so that the tests that play them notice a change of data or rules.
-// Each gives the shortest solution from the start position, empty when there is none.
+// Each gives a solution from the start position (the shortest for the maze, the panel and the
+// picture; one found soon for the crystals and the shells), empty when there is none.
 
 // The star maze: each move is a star (0..2) and the cell it steps to.
 struct SStarStep

@@ -322,3 +322,40 @@ TEST(CutscenePlayerTest, QuittingDuringTheCutsceneRestartsBeforeTheStepThatPlaye
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(CutscenePlayerTest, AVideoThatMayNotBeSkippedSwallowsEveryPressAndHidesTheSkipButton)
+{
+    CDemoGame game;
+    game.AskForWindow();
+    ASSERT_TRUE(game.Start());
+    game.PlayUntilIdle();
+    std::unique_ptr<game::CCutscenePlayer> player = PlayerWithCutscenes(R"(<?xml version="1.0"?><cutscenes>
+        <cutscene id="fixed"><video path="video/clock_wakes_1.webm" enable_skip="true"/>
+        <video path="video/clock_wakes_2.ogv" enable_skip="false"/></cutscene></cutscenes>)");
+    player->Init(game.Window());
+    player->Start("fixed");
+    game.FollowRealClock();
+    const mv::core::CRect& skip = player->GetSkipRect();
+    const mv::core::CPoint onSkip(skip.x + skip.width / 2, skip.y + skip.height / 2);
+    ASSERT_TRUE(player->IsSkippable());
+    EXPECT_TRUE(player->OnPress(onSkip));
+    ASSERT_EQ(player->GetCurrentVideo(), 1);
+    EXPECT_FALSE(player->IsSkippable());
+    for (const mv::core::CPoint& point : {onSkip, mv::core::CPoint(683, 384)})
+    {
+        EXPECT_TRUE(player->OnPress(point)) << "swallowed";
+        EXPECT_EQ(player->GetCurrentVideo(), 1);
+    }
+    EXPECT_TRUE(player->OnMouseMove(onSkip));
+    uint32_t width = 0, height = 0;
+    game.CaptureDrawing([&](mv::graphics::CRenderer& renderer) { player->Render(renderer); }, width, height);
+    const mv::gui::CWidget* button = Child(game, "skip_btn");
+    ASSERT_NE(button, nullptr);
+    EXPECT_NE(button->GetFlags() & kHidden, 0u);
+    player->Stop();
+}
+
+} // namespace

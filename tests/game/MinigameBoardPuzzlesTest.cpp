@@ -214,7 +214,7 @@ TEST_F(BoardPuzzleTest, MazeMoveLastsItsAnimTime)
     }
 }
 
-TEST_F(BoardPuzzleTest, MazeSolvedByItsShortestWay)
+TEST_F(BoardPuzzleTest, MazeSolvedByItsSearchedWay)
 {
     const std::vector<mvtest::SStarStep> steps = mvtest::SolveColorDoors();
     ASSERT_FALSE(steps.empty());
@@ -432,7 +432,7 @@ TEST_F(BoardPuzzleTest, CrystalResetBlinksAndIgnoresPresses)
     EXPECT_EQ(Host().CountSound("locations_m06_cabinet_place_sun"), 1);
 }
 
-TEST_F(BoardPuzzleTest, CrystalsSolvedByTheirShortestWay)
+TEST_F(BoardPuzzleTest, CrystalsSolvedByTheirSearchedWay)
 {
     const std::vector<mvtest::SCrystalSlide> slides = mvtest::SolveMoveCrystals();
     ASSERT_FALSE(slides.empty());
@@ -485,7 +485,7 @@ TEST_F(BoardPuzzleTest, ShellsStandOnTheirNodesAndMoveAlongEdges)
     EXPECT_EQ(Host().CountSound("locations_m33_other_side_shell_move"), 1);
 }
 
-TEST_F(BoardPuzzleTest, ShellsSolvedByTheirShortestWay)
+TEST_F(BoardPuzzleTest, ShellsSolvedByTheirSearchedWay)
 {
     const std::vector<mvtest::SShellMove> moves = mvtest::SolveSeashells();
     ASSERT_FALSE(moves.empty());

@@ -12,14 +12,21 @@
 #include "game/minigames/puzzles/SeashllMoveMinigame.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
+#include "game/shell/hud/GuidePanel.h"
 #include "game/shell/hud/HintButton.h"
 #include "graphics/CursorManager.h"
+#include "quest/Guid.h"
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
+#include "quest/scripts/MinigameBlock.h"
 #include "tests/game/BoardPuzzleSearch.h"
+#include "tests/game/DemoSave.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -319,6 +326,69 @@ TEST_F(CWorkshopGamesRoomTest, FiveSolvedPuzzlesLightTheRoomsLampInTheHall)
         EXPECT_TRUE(RoomLampLit(n)) << n;
     EXPECT_TRUE(Workshop().IsLampLit("l3_games_room"));
     EXPECT_FALSE(Workshop().IsLampLit("l3_clock_room"));
+
+    // The guide's workshop chapter: the games room's page is the fifth after the hall's.
+    game::CGameHud& hud = Hud();
+    Workshop().Game().PlayerClick(1216, 738);
+    ASSERT_TRUE(hud.GetGuide()->IsOpen());
+    Workshop().Game().PlayerClick(900, 95 + 42 * 4 + 17);
+    for (int page = 0; page < 5; ++page)
+        Workshop().Game().PlayerClick(1030, 670);
+    EXPECT_EQ(hud.GetGuide()->GetPage(), 38);
+    for (int slot = 0; slot < 4; ++slot)
+        EXPECT_EQ(hud.GetGuide()->GetPictureName(slot), "guide_small_" + std::to_string(slot + 1) +
+                                                            "_orin_vardek_dsrn" + std::to_string(149 + slot));
+    Workshop().Game().PlayerClick(1340, 20);
+}
+
+// The board puzzles keep nothing in the save: left mid-puzzle for the main menu (which saves) and
+// continued, a puzzle begins again from its start. A record that names no puzzle still fails the
+// load, and the game falls back to the save's backup, the save before it.
+TEST_F(CWorkshopGamesRoomTest, ASavedShellBoardBeginsAgainAndADamagedRecordFallsBackToTheBackup)
+{
+    const auto board = []
+    {
+        auto* block = dynamic_cast<qe::scripts::CMinigameBlock*>(Workshop().FindBlock("shell_board"));
+        return block ? dynamic_cast<game::CSeashllMoveMinigame*>(block->GetMinigame()) : nullptr;
+    };
+    const auto leave = [this]
+    {
+        Workshop().Window().ReturnToMainMenu();
+        Workshop().Idle(200);
+    };
+    ASSERT_TRUE(Open(kShells));
+    Workshop().Play({Node(5), Node(8, 600)});
+    ASSERT_EQ(board()->GetShellNode(2), 8);
+    leave();
+    ASSERT_TRUE(Workshop().Game().EnterPlay());
+    ASSERT_NE(board(), nullptr);
+    EXPECT_EQ(board()->GetShellNode(2), 5) << "light shell 3 back on its start node";
+    EXPECT_EQ(Workshop().MainScene(), "l3_games_room");
+
+    // Saved again from the hall; then the shell board's record is made to name no block.
+    Workshop().Window().OpenScene(CWorkshopGame::kHall, false, false);
+    Workshop().Idle(200);
+    ASSERT_EQ(Workshop().MainScene(), CWorkshopGame::kHall);
+    leave();
+    const std::filesystem::path path = mvtest::FindDemoSave(Workshop().Game().PlayerFolder());
+    ASSERT_FALSE(path.empty());
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const int64_t guid = qe::PackGuid("K35p");
+    const size_t at =
+        bytes.find(std::string(reinterpret_cast<const char*>(&guid), 8), mvtest::HudBlockOffset(bytes));
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_TRUE(mvtest::WriteEditedSave(path, bytes, mvtest::HudBlockOffset(bytes),
+                                        [at](std::string& save)
+                                        {
+                                            const int64_t none = qe::PackGuid("K35Z");
+                                            std::memcpy(save.data() + at, &none, 8);
+                                        }));
+    ASSERT_TRUE(Workshop().Game().EnterPlay());
+    EXPECT_EQ(Workshop().MainScene(), "l3_games_room") << "the backup's scene";
+    ASSERT_NE(board(), nullptr);
+    EXPECT_EQ(board()->GetShellNode(2), 5);
 }
 
 } // namespace

@@ -198,9 +198,20 @@ public:
     void RenderInRect(mv::graphics::CRenderer*, const CRectF& rect) override
     {
         m_RenderedRects.push_back(rect);
+        if (m_Drawn)
+            m_Drawn->push_back({m_Name, m_Source, rect});
     }
 
+    // A draw into a rectangle, by any image of the set (clones too).
+    struct SDrawn
+    {
+        std::string m_Name;
+        mv::core::CRect m_Source;
+        CRectF m_Rect;
+    };
+
     std::string m_Name;
+    std::vector<SDrawn>* m_Drawn = nullptr;
     int m_Renders = 0;
     std::vector<CRectF> m_RenderedRects;
     mv::core::CRect m_Source;
@@ -225,12 +236,14 @@ public:
             {
                 auto image = std::make_unique<CFakeImage>(&m_Textures);
                 image->SetTexture(name, true);
+                image->m_Drawn = &m_Drawn;
                 return image;
             });
     }
     ~CFakeImages() { mv::gui::SetImageSourceMaker(nullptr); }
 
     std::map<std::string, CPointF> m_Textures;
+    std::vector<CFakeImage::SDrawn> m_Drawn;
 };
 
 // Keeps its own transform and colour stacks and records every line and clip, so that drawing is

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 namespace
 {
 
@@ -18,6 +21,7 @@ using guitest::ParseNode;
 using mv::core::CAtom;
 using mv::core::CFixedString;
 using mv::core::CPointF;
+using mv::core::CRectF;
 using mv::core::CSettings;
 using namespace mv::gui;
 
@@ -203,11 +207,40 @@ TEST_F(CCompositeTest, LinePiecesAreCutFromTheStripAndNarrowStripsDrawNoGrid)
     EXPECT_EQ(table->GetColumnCount(), 2);
     EXPECT_EQ(table->GetCellWidget(1, 1), nullptr);
     guitest::CRecordingRenderer renderer;
+    std::vector<CFakeImage::SDrawn>& drawn = m_Bench.m_Images.m_Drawn;
+    drawn.clear();
     table->Render(&renderer);
+    // Fifteen pieces of 10 columns from the 150-wide strip, each cut one column in on either side;
+    // the 60 x 40 grid: its inner lines centred on the cell edges, then borders, junctions, corners.
+    struct SPiece
+    {
+        int frame;
+        CRectF rect;
+    };
+    const SPiece kGrid[] = {{13, {0, 18, 60, 4}}, {14, {26, 0, 8, 40}}, {8, {26, 18, 8, 4}},
+                            {9, {0, 0, 60, 4}},   {10, {0, 36, 60, 4}}, {11, {0, 0, 8, 40}},
+                            {12, {52, 0, 8, 40}}, {5, {26, 0, 8, 4}},   {7, {26, 36, 8, 4}},
+                            {4, {0, 18, 8, 4}},   {6, {52, 18, 8, 4}},  {0, {0, 0, 8, 4}},
+                            {1, {52, 0, 8, 4}},   {3, {52, 36, 8, 4}},  {2, {0, 36, 8, 4}}};
+    std::vector<CFakeImage::SDrawn> lines;
+    for (const CFakeImage::SDrawn& draw : drawn)
+        if (draw.m_Name == "lines")
+            lines.push_back(draw);
+    ASSERT_EQ(lines.size(), std::size(kGrid));
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        SCOPED_TRACE(kGrid[i].frame);
+        EXPECT_EQ(lines[i].m_Source, mv::core::CRect(kGrid[i].frame * 10 + 1, 0, 8, 4));
+        EXPECT_EQ(lines[i].m_Rect, kGrid[i].rect);
+    }
     auto narrow =
         Load(new CTableWidget(CFixedString(), 0, 0), "<table_widget table_template=\"narrow\"><rows><row>" +
                                                          Cell(30, 20) + "</row></rows></table_widget>");
+    drawn.clear();
     narrow->Render(&renderer);
+    // Pieces of two columns would have none left once cut.
+    for (const CFakeImage::SDrawn& draw : drawn)
+        EXPECT_NE(draw.m_Name, "narrow_lines");
     // The short row was filled up with an empty cell, so two columns remain.
     table->RemoveRow(0);
     EXPECT_EQ(table->GetRowCount(), 1);
