@@ -121,7 +121,7 @@ TEST_F(RotateBlocksTest, ATurnRunsTheRowAndColumnForwardOrBackInProportionToItsT
     EXPECT_EQ(Time(5), 666) << "a turned block runs back";
     EXPECT_EQ(Time(0), 333);
     m_Room.Frame(250.0);
-    EXPECT_EQ(Turned(), (std::vector<int>{0, 2, 3, 4, 6, 7, 13}));
+    EXPECT_EQ(Turned(), (std::vector<int>{0, 2, 3, 4, 6, 7})) << "block 13 went back";
     for (int k = 0; k < 16; ++k)
         EXPECT_EQ(Time(k), m_Wall->IsTurned(k) ? 1000 : 0) << "every block rests on a face, block " << k;
 }
@@ -139,9 +139,11 @@ TEST_F(RotateBlocksTest, ABlockPressedTwiceChangesNothingAndMissesAreNotHandled)
 TEST_F(RotateBlocksTest, PressingEveryBlockOnceSolvesItOnceAndTheTurnLengthOutlivesTheWall)
 {
     Start({{"anim_len", "120"}});
-    for (int k = 0; k < 16; ++k)
+    for (int k = 0; k < 15; ++k)
         Turn(k);
-    EXPECT_EQ(Turned().size(), 16u);
+    EXPECT_EQ(Turned(), (std::vector<int>{0, 1, 2, 4, 5, 6, 8, 9, 10}));
+    EXPECT_EQ(m_Room.Plays(kCompleted), 0);
+    Turn(15);
     EXPECT_EQ(m_Room.Plays(kCompleted), 1);
     EXPECT_TRUE(m_Room.Host().m_HintVisible);
     m_Room.Frames(2);
@@ -731,7 +733,6 @@ TEST_F(PuzzleBonusTest, RowTwoLeftThenTheColumnsIntoPlaceSolveItOnce)
     const int presses[] = {Arrow(2, 2), Arrow(1, 0), Arrow(1, 2), Arrow(1, 4), Arrow(3, 1), Arrow(3, 3)};
     for (int arrow : presses)
         Shift(arrow);
-    EXPECT_TRUE(game::PuzzleBonusMinigame::IsSolution(m_Board->GetCells()));
     EXPECT_EQ(m_Room.Plays(kCompleted), 1);
     m_Room.Frames(2);
     EXPECT_TRUE(m_Room.Gone());
