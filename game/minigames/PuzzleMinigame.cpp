@@ -6,6 +6,7 @@
 #include "game/minigames/MinigameHintButton.h"
 #include "game/minigames/MinigameHost.h"
 #include "graphics/CursorManager.h"
+#include "quest/Scene.h"
 
 namespace game
 {
@@ -214,6 +215,8 @@ void CPuzzleMinigame::Render(mv::graphics::CRenderer& renderer)
 bool CPuzzleMinigame::OnMouseDown(const mv::core::CPoint& point)
 {
     RunHeldActivation();
+    if (!IsOverScene(point))
+        return !m_Solved && !IsWaitingForAchievement() && !IsBusy() && OnFramePress(point);
     if (m_Solved || IsWaitingForAchievement() || IsBusy())
         return m_Options.busyPressHandled;
     if (OnFramePress(point))
@@ -221,6 +224,20 @@ bool CPuzzleMinigame::OnMouseDown(const mv::core::CPoint& point)
     if (m_Carried.IsCarrying())
         return DropPiece(ToScene(point));
     return OnPress(point);
+}
+
+// The game window offers a press to the puzzles before the close-up's frame. A press beside the
+// puzzle's scene is the frame's (it closes the close-up), or a player could never leave a puzzle that
+// takes every press as its own; only the frame's buttons may lie out there.
+bool CPuzzleMinigame::IsOverScene(const mv::core::CPoint& point) const
+{
+    const qe::CScene* scene = GetScene();
+    if (!m_View || !scene)
+        return true;
+    const mv::core::CPointF scenePoint = ToSceneF(point);
+    const mv::core::CPoint& size = scene->GetSize();
+    return scenePoint.x >= 0.0f && scenePoint.y >= 0.0f && scenePoint.x < float(size.x) &&
+           scenePoint.y < float(size.y);
 }
 
 bool CPuzzleMinigame::OnFramePress(const mv::core::CPoint& point)

@@ -175,6 +175,7 @@ private:
     // Gives the HUD back what HoldFrame took and detaches the view; once per HoldFrame.
     void ReleaseFrame();
     void RunHeldActivation();
+    bool IsOverScene(const mv::core::CPoint& point) const;
     void Finish(bool ownMove);
     bool OnFramePress(const mv::core::CPoint& point);
     bool OnButtonPress(const mv::core::CPoint& point);

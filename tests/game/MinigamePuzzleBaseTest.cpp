@@ -190,6 +190,30 @@ TEST_F(MinigamePuzzleBaseTest, AGoneInactivePuzzleLeavesTheHudToTheOneShown)
     EXPECT_TRUE(Host().m_HintLocked);
 }
 
+// --- A press beside the puzzle's scene belongs to the close-up's frame ---
+
+// The window offers presses to the puzzles first; one that takes every press, busy or carrying, must
+// still let a press beside its scene through, or the close-up could never be closed.
+TEST_F(MinigamePuzzleBaseTest, APressBesideTheSceneIsNeverThePuzzles)
+{
+    Start({.frame = CPuzzleMinigame::kPlainFrame, .busyPressHandled = true});
+    const CPoint beside(-10, 300);
+    EXPECT_FALSE(Press(beside.x, beside.y)) << "idle";
+    EXPECT_EQ(m_Puzzle->m_OwnPresses, 0);
+
+    m_Puzzle->m_Busy = true;
+    EXPECT_TRUE(Press(300, 300)) << "busy, on the scene: the puzzle's own answer";
+    EXPECT_FALSE(Press(beside.x, beside.y)) << "busy, beside it";
+    m_Puzzle->m_Busy = false;
+
+    Carry(400, 400);
+    EXPECT_FALSE(Press(beside.x, beside.y)) << "carrying";
+    EXPECT_EQ(m_Puzzle->m_Drops, 0) << "the piece is let go by leaving, not dropped out there";
+    m_Level.Show("hall");
+    EXPECT_FALSE(CursorLocked());
+    EXPECT_FLOAT_EQ(PieceX(), 150.0f);
+}
+
 // --- The completion sound ---
 
 enum class EFinish

@@ -351,7 +351,7 @@ TEST_F(CWorkshopGamesRoomTest, ASavedShellBoardBeginsAgainAndADamagedRecordFalls
         auto* block = dynamic_cast<qe::scripts::CMinigameBlock*>(Workshop().FindBlock("shell_board"));
         return block ? dynamic_cast<game::CSeashllMoveMinigame*>(block->GetMinigame()) : nullptr;
     };
-    const auto leave = [this]
+    const auto leave = []
     {
         Workshop().Window().ReturnToMainMenu();
         Workshop().Idle(200);

@@ -295,8 +295,8 @@ TEST_F(CWorkshopMusicRoomTest, ThePianoTellsAWrongNoteAndPlaysItsMelody)
     EXPECT_TRUE(RoomLampLit(5));
 }
 
-// While a switch waits to flip, every press belongs to the box; the player leaves through the map,
-// whose travel opens the hall at once.
+// While a switch waits to flip, every press on the box belongs to it; a click beside the box still
+// closes it, so the player is never held there.
 TEST_F(CWorkshopMusicRoomTest, LeavingTheSwitchBoxMidFlipLeavesTheCursorAndHudAsTheyWere)
 {
     ASSERT_TRUE(Open(kSwitchBox));
@@ -305,16 +305,15 @@ TEST_F(CWorkshopMusicRoomTest, LeavingTheSwitchBoxMidFlipLeavesTheCursorAndHudAs
     Workshop().Idle(40);
     EXPECT_EQ(mv::gui::CCursorManager::Instance().GetCursor(), 101) << "the hand over a switch";
     EXPECT_FALSE(Workshop().Press(260, 240)) << "switch 2: the press goes on";
-    EXPECT_TRUE(Workshop().Press(20, 20)) << "a press while it waits belongs to the box";
-    Window().OpenScene(CWorkshopGame::kHall, false, false);
-    Workshop().Idle(40);
-    ASSERT_EQ(Workshop().TopScene(), CWorkshopGame::kHall);
+    EXPECT_TRUE(Workshop().Press(40, 40)) << "a press on the box while it waits belongs to the box";
+    EXPECT_FALSE(Workshop().Press(-20, -20)) << "a press beside the box is its frame's";
+    Workshop().CloseCloseUp();
+    ASSERT_EQ(Workshop().TopScene(), "l3_music_room");
     EXPECT_TRUE(Shown(kSwitchBox.m_Scene, "switch_2")) << "left before the flip";
     EXPECT_FALSE(Hud().GetHintButton()->IsLocked());
     EXPECT_FALSE(mv::gui::CCursorManager::Instance().IsLocked());
     EXPECT_NE(mv::gui::CCursorManager::Instance().GetCursor(), 101) << "no hand left behind";
 
-    ASSERT_TRUE(Workshop().OpenRoom("l3_music_room"));
     ASSERT_TRUE(Open(kSwitchBox));
     Workshop().Idle(300);
     EXPECT_FALSE(Shown(kSwitchBox.m_Scene, "switch_2")) << "the flip comes when the box is open again";

@@ -608,6 +608,103 @@ void Cross(const CPen& p, uint32_t c)
     p.Line(0.82f, 0.18f, 0.18f, 0.82f, 0.16f, c);
 }
 
+// A leaf whose tip points left (or right when mirrored), with its midrib and stalk.
+void LeafPointing(const CPen& p, uint32_t c, bool right)
+{
+    const auto u = [right](float x) { return right ? 1.0f - x : x; };
+    p.Poly({{u(0.06f), 0.5f},
+            {u(0.3f), 0.18f},
+            {u(0.62f), 0.12f},
+            {u(0.86f), 0.36f},
+            {u(0.86f), 0.64f},
+            {u(0.62f), 0.88f},
+            {u(0.3f), 0.82f}},
+           kInk);
+    p.Poly({{u(0.1f), 0.5f},
+            {u(0.32f), 0.22f},
+            {u(0.61f), 0.16f},
+            {u(0.82f), 0.38f},
+            {u(0.82f), 0.62f},
+            {u(0.61f), 0.84f},
+            {u(0.32f), 0.78f}},
+           c);
+    p.Line(u(0.12f), 0.5f, u(0.97f), 0.5f, 0.05f, Dark(c));
+    p.Line(u(0.45f), 0.5f, u(0.62f), 0.3f, 0.025f, Light(c));
+    p.Line(u(0.45f), 0.5f, u(0.62f), 0.7f, 0.025f, Light(c));
+}
+
+void LeafLeft(const CPen& p, uint32_t c)
+{
+    LeafPointing(p, c, false);
+}
+
+void LeafRight(const CPen& p, uint32_t c)
+{
+    LeafPointing(p, c, true);
+}
+
+void Butterfly(const CPen& p, uint32_t c)
+{
+    p.InkedOval(0.3f, 0.33f, 0.22f, 0.2f, c);
+    p.InkedOval(0.7f, 0.33f, 0.22f, 0.2f, c);
+    p.InkedOval(0.33f, 0.68f, 0.16f, 0.16f, Dark(c));
+    p.InkedOval(0.67f, 0.68f, 0.16f, 0.16f, Dark(c));
+    p.Oval(0.3f, 0.3f, 0.08f, 0.07f, Light(c));
+    p.Oval(0.7f, 0.3f, 0.08f, 0.07f, Light(c));
+    p.InkedOval(0.5f, 0.52f, 0.05f, 0.3f, kInk);
+    p.Line(0.48f, 0.24f, 0.4f, 0.06f, 0.02f, kInk);
+    p.Line(0.52f, 0.24f, 0.6f, 0.06f, 0.02f, kInk);
+}
+
+// Card suits, each filling its box.
+void SuitHeart(const CPen& p, uint32_t c)
+{
+    p.Oval(0.3f, 0.35f, 0.22f, 0.22f, c);
+    p.Oval(0.7f, 0.35f, 0.22f, 0.22f, c);
+    p.Poly({{0.09f, 0.42f}, {0.91f, 0.42f}, {0.5f, 0.92f}}, c);
+}
+
+void SuitDiamond(const CPen& p, uint32_t c)
+{
+    p.Poly({{0.5f, 0.05f}, {0.86f, 0.5f}, {0.5f, 0.95f}, {0.14f, 0.5f}}, c);
+}
+
+void SuitSpade(const CPen& p, uint32_t c)
+{
+    p.Oval(0.3f, 0.6f, 0.21f, 0.2f, c);
+    p.Oval(0.7f, 0.6f, 0.21f, 0.2f, c);
+    p.Poly({{0.5f, 0.05f}, {0.91f, 0.55f}, {0.09f, 0.55f}}, c);
+    p.Poly({{0.5f, 0.6f}, {0.66f, 0.95f}, {0.34f, 0.95f}}, c);
+}
+
+void SuitClub(const CPen& p, uint32_t c)
+{
+    p.Oval(0.5f, 0.27f, 0.2f, 0.2f, c);
+    p.Oval(0.27f, 0.58f, 0.2f, 0.2f, c);
+    p.Oval(0.73f, 0.58f, 0.2f, 0.2f, c);
+    p.Poly({{0.5f, 0.5f}, {0.66f, 0.95f}, {0.34f, 0.95f}}, c);
+}
+
+// A circle drawn as its outline alone, so that what lies inside shows through: a place marker.
+void Hoop(const CPen& p, uint32_t c)
+{
+    constexpr int kSegments = 48;
+    for (int i = 0; i < kSegments; ++i)
+    {
+        const float a0 = 2.0f * kPi * float(i) / kSegments;
+        const float a1 = 2.0f * kPi * float(i + 1) / kSegments;
+        p.Line(0.5f + 0.45f * std::cos(a0), 0.5f + 0.45f * std::sin(a0), 0.5f + 0.45f * std::cos(a1),
+               0.5f + 0.45f * std::sin(a1), 0.07f, c);
+    }
+}
+
+// A flat rounded square with a dark edge: a cell, a board, a card.
+void Tile(const CPen& p, uint32_t c)
+{
+    p.Round(0.0f, 0.0f, 1.0f, 1.0f, 0.08f, kInk);
+    p.Round(0.03f, 0.03f, 0.94f, 0.94f, 0.06f, c);
+}
+
 void Triangle(const CPen& p, uint32_t c)
 {
     p.Poly({{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 1.0f}}, kInk);
@@ -638,6 +735,7 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"book", Book},
         {"bottle", Bottle},
         {"bush", Bush},
+        {"butterfly", Butterfly},
         {"cabinet", Cabinet},
         {"candle", Candle},
         {"chest", Chest},
@@ -660,9 +758,12 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"grand_clock", GrandClock},
         {"hammer", Hammer},
         {"hat", Hat},
+        {"hoop", Hoop},
         {"key", Key},
         {"lamp", Lamp},
         {"lantern", Lantern},
+        {"leaf_left", LeafLeft},
+        {"leaf_right", LeafRight},
         {"letter", Letter},
         {"mailbox", Mailbox},
         {"mushroom", Mushroom},
@@ -674,9 +775,14 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"shell", Shell},
         {"stairs", Stairs},
         {"star", Star},
+        {"suit_club", SuitClub},
+        {"suit_diamond", SuitDiamond},
+        {"suit_heart", SuitHeart},
+        {"suit_spade", SuitSpade},
         {"sun", Sun},
         {"table", Table},
         {"tick", Tick},
+        {"tile", Tile},
         {"tree", Tree},
         {"triangle", Triangle},
         {"vase", Vase},

@@ -1,0 +1,389 @@
+// The workshop's clock room played as a player plays it: eight close-ups of turning wheels, discs,
+// rings and hands, each solved with the player's clicks at a fixed time step and each lighting its
+// lamp on the room's board; all eight light the room's lamp in the hall. One demo load serves every
+// case.
+
+#include "tests/game/WorkshopGame.h"
+
+#include "core/StringTable.h"
+#include "game/minigames/MinigameHost.h"
+#include "game/minigames/puzzles/AnimalCode.h"
+#include "game/minigames/puzzles/BagCode01Game.h"
+#include "game/minigames/puzzles/BonusArrrowClockMinigame.h"
+#include "game/minigames/puzzles/CircleCode02Game.h"
+#include "game/minigames/puzzles/CirclesWithHolesMinigame.h"
+#include "game/minigames/puzzles/FourStonesMove.h"
+#include "game/minigames/puzzles/MansRotateMinigame.h"
+#include "game/minigames/puzzles/MinigameCircles.h"
+#include "game/shell/GameHud.h"
+#include "game/shell/GameWindow.h"
+#include "game/shell/hud/GuidePanel.h"
+#include "game/shell/hud/HintButton.h"
+#include "game/shell/hud/InventoryPanel.h"
+#include "game/shell/hud/ReplicaBubble.h"
+#include "graphics/CursorManager.h"
+#include "quest/Scene.h"
+#include "quest/SceneObject.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using mvtest::CWorkshopGame;
+using SClicks = std::vector<CWorkshopGame::SClick>;
+
+constexpr uint16_t kHidden = 2;
+constexpr int kHand = 101;
+const char* const kRoom = "l3_clock_room";
+
+// A close-up of the room: the object that opens it, its scene and its minigame block.
+struct SCloseUp
+{
+    const char* m_Object;
+    const char* m_Scene;
+    const char* m_Block;
+};
+
+const SCloseUp kChest{"area_chest", "l3_chest", "animal_lock"};
+const SCloseUp kTavernSign{"area_tavern_sign", "l3_tavern_sign", "tavern_discs"};
+const SCloseUp kStoneSlab{"area_stone_slab", "l3_stone_slab", "stone_slab"};
+const SCloseUp kStarChart{"area_star_chart", "l3_star_chart", "star_chart"};
+const SCloseUp kBag{"area_bag", "l3_bag", "bag_lock"};
+const SCloseUp kClock{"area_clock", "l3_clock", "clock_hands"};
+const SCloseUp kSafe{"area_safe", "l3_safe", "safe_rings"};
+const SCloseUp kTable{"area_table", "l3_table", "table_circles"};
+const SCloseUp* const kCloseUps[] = {&kChest, &kTavernSign, &kStoneSlab, &kStarChart,
+                                     &kBag,   &kClock,      &kSafe,      &kTable};
+
+// The places of the pieces in their close-ups, as quest.xml lays them out, and the time a turn
+// takes there.
+CWorkshopGame::SClick Wheel(int i)
+{
+    return {210 + 100 * (i - 1), 220, 300};
+}
+CWorkshopGame::SClick TavernDisc(int i)
+{
+    const int x[] = {580, 580, 130, 130};
+    const int y[] = {390, 115, 390, 115};
+    return {x[i - 1], y[i - 1], 500};
+}
+CWorkshopGame::SClick Stone(int i)
+{
+    return {210 + 100 * (i - 1), 220, 400};
+}
+CWorkshopGame::SClick StarDisk(int i)
+{
+    return {180 + 120 * (i - 1), 230, 400};
+}
+CWorkshopGame::SClick Ruler(int i)
+{
+    return {240 + 80 * (i - 1), 220, 200};
+}
+CWorkshopGame::SClick ClockHand(int i)
+{
+    return {260 + 100 * ((i - 1) % 3), 195 + 100 * ((i - 1) / 3), 800};
+}
+// Ring 1 is the outermost band: 70 to 90 units from the safe's centre (256, 256).
+CWorkshopGame::SClick Ring(int i)
+{
+    return {256, 256 - (100 - 20 * i), 200};
+}
+CWorkshopGame::SClick TableCircle(int i)
+{
+    const int x[] = {141, 365, 589};
+    const int y[] = {154, 267, 123};
+    return {x[i - 1], y[i - 1], 1100};
+}
+
+SClicks Repeat(const CWorkshopGame::SClick& click, int times)
+{
+    return SClicks(size_t(times), click);
+}
+SClicks Join(const std::vector<SClicks>& parts)
+{
+    SClicks all;
+    for (const SClicks& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// Each close-up's solution as a player clicks it.
+SClicks Solution(const SCloseUp& closeUp)
+{
+    if (&closeUp == &kChest)
+        return Join({Repeat(Wheel(1), 2), Repeat(Wheel(2), 3), Repeat(Wheel(3), 1), Repeat(Wheel(4), 4)});
+    if (&closeUp == &kTavernSign)
+        return Join({Repeat(TavernDisc(1), 3), Repeat(TavernDisc(2), 4), Repeat(TavernDisc(3), 3),
+                     Repeat(TavernDisc(4), 2)});
+    if (&closeUp == &kStoneSlab)
+        return Join({Repeat(Stone(2), 2), Repeat(Stone(3), 2), Repeat(Stone(4), 1)});
+    if (&closeUp == &kStarChart)
+        return Join({Repeat(StarDisk(1), 3), Repeat(StarDisk(2), 3), Repeat(StarDisk(3), 2)});
+    if (&closeUp == &kBag)
+        return Join({Repeat(Ruler(1), 2), Repeat(Ruler(3), 2)});
+    if (&closeUp == &kClock)
+        return Join({Repeat(ClockHand(2), 1), Repeat(ClockHand(3), 6), Repeat(ClockHand(6), 3)});
+    if (&closeUp == &kSafe)
+        return Join({Repeat(Ring(1), 3), Repeat(Ring(2), 2), Repeat(Ring(3), 1)});
+    return Join({Repeat(TableCircle(1), 2), Repeat(TableCircle(2), 1), Repeat(TableCircle(3), 2)});
+}
+
+class CWorkshopClockRoomTest : public mvtest::CWorkshopTest
+{
+protected:
+    void SetUp() override
+    {
+        CWorkshopTest::SetUp();
+        // A best time of one second: a solve finishes at once, without the speed achievement.
+        game::CMinigameHost::Get().SetProfileValue("a7", 1);
+        ASSERT_TRUE(Workshop().OpenRoom(kRoom));
+    }
+
+    game::CGameWindow& Window() { return Workshop().Window(); }
+    game::CGameHud& Hud() { return Window().GetHud(); }
+    std::u16string Said() { return Hud().GetReplicaBubble()->GetText(); }
+    static std::u16string Text(int id) { return mv::core::StringTable::Instance().GetString(id); }
+
+    bool Open(const SCloseUp& closeUp) { return Workshop().OpenCloseUp(closeUp.m_Object, closeUp.m_Scene); }
+    bool Shown(const char* scene, const char* object)
+    {
+        return !Workshop().FindScene(scene)->FindObject(object)->HasFlags(kHidden);
+    }
+    bool RoomLampLit(int n) { return Shown(kRoom, ("lamp_" + std::to_string(n)).c_str()); }
+    // The colour the player sees at a point of the scene on top.
+    uint32_t Pixel(int x, int y)
+    {
+        uint32_t width = 0, height = 0;
+        const std::vector<uint32_t> pixels = Workshop().Game().Capture(width, height);
+        const mv::core::CPoint at = Workshop().OnTop(x, y);
+        return Workshop().Game().PixelAt(pixels, width, at.x, at.y);
+    }
+    static int Brightness(uint32_t colour)
+    {
+        return int((colour >> 16) & 0xFF) + int((colour >> 8) & 0xFF) + int(colour & 0xFF);
+    }
+    // The base of the room's lamp n (1 to 8) as the player sees it: grey while dark, yellow when lit.
+    uint32_t RoomLampBase(int n) { return Pixel(1250, 163 + 55 * (n - 1)); }
+    // How far two colours lie apart, channel by channel.
+    static int Distance(uint32_t a, uint32_t b)
+    {
+        int sum = 0;
+        for (int shift : {0, 8, 16})
+            sum += std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
+        return sum;
+    }
+    int CursorOver(int x, int y)
+    {
+        const mv::core::CPoint at = Workshop().OnTop(x, y);
+        Workshop().Game().PlayerMove(at.x, at.y);
+        Workshop().Idle(40);
+        return mv::gui::CCursorManager::Instance().GetCursor();
+    }
+    // Presses the first click of a move (its answer returned), then plays the rest.
+    bool PressThenPlay(const SClicks& clicks)
+    {
+        const bool handled = Workshop().Press(clicks.front().x, clicks.front().y);
+        Workshop().Idle(clicks.front().after);
+        Workshop().Play(SClicks(clicks.begin() + 1, clicks.end()));
+        return handled;
+    }
+    bool Solve(const SCloseUp& closeUp)
+    {
+        if (!Open(closeUp))
+            return false;
+        Workshop().Play(Solution(closeUp));
+        Workshop().Idle(600);
+        return Workshop().IsSolved(closeUp.m_Block);
+    }
+};
+
+TEST_F(CWorkshopClockRoomTest, TheRoomHasEightCloseUpsEachAPuzzleAndItsLampsAreDark)
+{
+    for (int n = 1; n <= 8; ++n)
+        EXPECT_FALSE(RoomLampLit(n)) << n;
+    for (const SCloseUp* closeUp : kCloseUps)
+    {
+        ASSERT_TRUE(Open(*closeUp)) << closeUp->m_Scene;
+        EXPECT_NE(Workshop().Puzzle(), nullptr) << closeUp->m_Scene;
+        Workshop().CloseCloseUp();
+        EXPECT_EQ(Workshop().TopScene(), kRoom);
+    }
+}
+
+// The chest and the bag: plain code locks whose presses on a wheel are handled.
+TEST_F(CWorkshopClockRoomTest, TheChestAndTheBagOpenOnTheirCodes)
+{
+    ASSERT_TRUE(Open(kChest));
+    auto* chest = Workshop().PuzzleAs<game::AnimalCode>();
+    ASSERT_NE(chest, nullptr);
+    EXPECT_TRUE(Hud().GetHintButton()->IsLocked());
+    EXPECT_EQ(CursorOver(310, 220), kHand);
+    EXPECT_FALSE(Workshop().Press(360, 400)) << "a press on no wheel";
+    EXPECT_TRUE(PressThenPlay(Solution(kChest)));
+    Workshop().Idle(600);
+    EXPECT_TRUE(Workshop().IsSolved(kChest.m_Block));
+    EXPECT_FALSE(Hud().GetHintButton()->IsLocked());
+    Workshop().CloseCloseUp();
+    EXPECT_TRUE(RoomLampLit(1));
+
+    ASSERT_TRUE(Open(kBag));
+    auto* bag = Workshop().PuzzleAs<game::CBagCode01Game>();
+    ASSERT_NE(bag, nullptr);
+    EXPECT_EQ(bag->GetCode(), (std::vector<int>{3, 2, 5, 4}));
+    EXPECT_EQ(bag->GetPosition(2), 3);
+    EXPECT_TRUE(PressThenPlay(Solution(kBag)));
+    Workshop().Idle(600);
+    EXPECT_TRUE(Workshop().IsSolved(kBag.m_Block));
+    Workshop().CloseCloseUp();
+    EXPECT_TRUE(RoomLampLit(5));
+}
+
+// The tavern sign and the star chart turn their discs by angle; neither reports a turning press.
+TEST_F(CWorkshopClockRoomTest, TheTavernDiscsAndTheStarDisksTurnByAngle)
+{
+    ASSERT_TRUE(Open(kTavernSign));
+    auto* tavern = Workshop().PuzzleAs<game::CirclesWithHolesMinigame>();
+    ASSERT_NE(tavern, nullptr);
+    EXPECT_FALSE(Hud().GetHintButton()->IsVisible()) << "the full frame hides the HUD's hint";
+    EXPECT_FLOAT_EQ(Workshop().FindScene(kTavernSign.m_Scene)->FindObject("circle_2")->GetAngle(),
+                    1.2666371f);
+    EXPECT_FALSE(PressThenPlay(Solution(kTavernSign)));
+    Workshop().Idle(600);
+    EXPECT_TRUE(Workshop().IsSolved(kTavernSign.m_Block));
+    EXPECT_TRUE(Hud().GetHintButton()->IsVisible());
+    Workshop().CloseCloseUp();
+    EXPECT_TRUE(RoomLampLit(2));
+
+    ASSERT_TRUE(Open(kStarChart));
+    EXPECT_FALSE(PressThenPlay(Repeat(StarDisk(1), 1)));
+    EXPECT_FLOAT_EQ(Workshop().FindScene(kStarChart.m_Scene)->FindObject("1")->GetAngle(), 1.5707964f);
+    Workshop().Play(Join({Repeat(StarDisk(1), 2), Repeat(StarDisk(2), 3), Repeat(StarDisk(3), 2)}));
+    Workshop().Idle(600);
+    EXPECT_TRUE(Workshop().IsSolved(kStarChart.m_Block));
+    Workshop().CloseCloseUp();
+    EXPECT_TRUE(RoomLampLit(4));
+}
+
+TEST_F(CWorkshopClockRoomTest, TheStonesSlideBackAndForthAndTheTableCirclesTurn)
+{
+    ASSERT_TRUE(Open(kStoneSlab));
+    auto* stones = Workshop().PuzzleAs<game::FourStonesMove>();
+    ASSERT_NE(stones, nullptr);
+    EXPECT_TRUE(PressThenPlay(Repeat(Stone(1), 6)));
+    EXPECT_EQ(stones->GetStop(0), 0) << "0, 1, 2, 3, 2, 1, 0";
+    EXPECT_EQ(stones->GetDirection(0), 1);
+    Workshop().Play(Solution(kStoneSlab));
+    Workshop().Idle(600);
+    EXPECT_TRUE(Workshop().IsSolved(kStoneSlab.m_Block));
+    Workshop().CloseCloseUp();
+    EXPECT_TRUE(RoomLampLit(3));
+
+    ASSERT_TRUE(Open(kTable));
+    EXPECT_FALSE(Workshop().Press(141 + 92, 154)) << "exactly on the radius";
+    EXPECT_FALSE(PressThenPlay(Solution(kTable)));
+    Workshop().Idle(600);
+    EXPECT_TRUE(Workshop().IsSolved(kTable.m_Block));
+    Workshop().CloseCloseUp();
+    EXPECT_TRUE(RoomLampLit(8));
+}
+
+// The clock's lamps burn where exactly one hand end points; the player sees them lit.
+TEST_F(CWorkshopClockRoomTest, TheClockLightsItsLampsAndOpensWhenAllTwelveBurn)
+{
+    ASSERT_TRUE(Open(kClock));
+    Workshop().Idle(400);
+    // Mark m's lamp stands on a circle of 205 around (360, 245), m twelfths clockwise from the top.
+    const auto lampBrightness = [this](int m)
+    {
+        const double a = 3.14159265358979 / 6 * m;
+        return Brightness(Pixel(360 + int(205 * std::sin(a)), 245 - int(205 * std::cos(a))));
+    };
+    std::vector<int> lit;
+    for (int m = 0; m < 12; ++m)
+        lit.push_back(lampBrightness(m));
+    for (int m : {1, 4, 7, 10, 11})
+        EXPECT_GT(lit[size_t(m)], lit[0] + 150) << "mark " << m << " burns";
+    EXPECT_FALSE(PressThenPlay(Solution(kClock)));
+    for (int m = 0; m < 12; ++m)
+        EXPECT_GT(lampBrightness(m), lit[0] + 150) << m;
+    Workshop().Idle(600);
+    EXPECT_TRUE(Workshop().IsSolved(kClock.m_Block));
+    Workshop().CloseCloseUp();
+    EXPECT_TRUE(RoomLampLit(6));
+}
+
+TEST_F(CWorkshopClockRoomTest, TheSafeOpensOnABrassKeyAndAFastFirstSolveShowsTheAchievement)
+{
+    game::CMinigameHost::Get().SetProfileValue("a7", 0);
+    ASSERT_TRUE(Open(kSafe));
+    EXPECT_FALSE(PressThenPlay(Solution(kSafe)));
+    EXPECT_TRUE(Window().IsAchievementShowing());
+    EXPECT_FALSE(Workshop().IsSolved(kSafe.m_Block)) << "it waits for the achievement";
+    EXPECT_EQ(game::CMinigameHost::Get().GetProfileValue("a7"), 1);
+    Workshop().Idle(6000);
+    EXPECT_TRUE(Workshop().IsSolved(kSafe.m_Block));
+    EXPECT_TRUE(Shown(kSafe.m_Scene, "brass_key"));
+    EXPECT_EQ(Said(), Text(4202));
+    const size_t items = Hud().GetInventory()->GetCount();
+    Workshop().Play({{560, 250, 1500}});
+    EXPECT_EQ(Hud().GetInventory()->GetCount(), items + 1) << "the key is taken";
+}
+
+// The player leaves through the hall in the middle of a turn.
+TEST_F(CWorkshopClockRoomTest, LeavingMidTurnLeavesTheCursorAndHudAsTheyWere)
+{
+    for (const SCloseUp* closeUp : {&kStarChart, &kTavernSign})
+    {
+        ASSERT_TRUE(Open(*closeUp));
+        EXPECT_EQ(CursorOver(Solution(*closeUp).front().x, Solution(*closeUp).front().y), kHand);
+        Workshop().Press(Solution(*closeUp).front().x, Solution(*closeUp).front().y);
+        Workshop().Idle(40);
+        Window().OpenScene(CWorkshopGame::kHall, false, false);
+        Workshop().Idle(40);
+        ASSERT_EQ(Workshop().TopScene(), CWorkshopGame::kHall);
+        EXPECT_FALSE(Hud().GetHintButton()->IsLocked()) << closeUp->m_Scene;
+        EXPECT_TRUE(Hud().GetHintButton()->IsVisible()) << closeUp->m_Scene;
+        EXPECT_FALSE(mv::gui::CCursorManager::Instance().IsLocked());
+        EXPECT_NE(mv::gui::CCursorManager::Instance().GetCursor(), kHand) << closeUp->m_Scene;
+        ASSERT_TRUE(Workshop().OpenRoom(kRoom));
+    }
+}
+
+TEST_F(CWorkshopClockRoomTest, AllEightPuzzlesLightTheRoomsLampInTheHallAndTheGuideHasItsPage)
+{
+    std::vector<uint32_t> dark;
+    for (int n = 1; n <= 8; ++n)
+        dark.push_back(RoomLampBase(n));
+    for (const SCloseUp* closeUp : kCloseUps)
+    {
+        EXPECT_TRUE(Solve(*closeUp)) << closeUp->m_Scene;
+        Workshop().CloseCloseUp();
+    }
+    for (int n = 1; n <= 8; ++n)
+    {
+        EXPECT_TRUE(RoomLampLit(n)) << n;
+        EXPECT_GT(Distance(RoomLampBase(n), dark[size_t(n - 1)]), 90) << "lamp " << n << " burns";
+    }
+    EXPECT_TRUE(Workshop().IsLampLit(kRoom));
+
+    // The guide's workshop chapter, two pages on from the hall's.
+    Workshop().Game().PlayerClick(1216, 738);
+    ASSERT_TRUE(Hud().GetGuide()->IsOpen());
+    Workshop().Game().PlayerClick(900, 95 + 42 * 4 + 17);
+    Workshop().Game().PlayerClick(1030, 670);
+    Workshop().Game().PlayerClick(1030, 670);
+    EXPECT_EQ(Hud().GetGuide()->GetPage(), 35);
+    for (int slot = 0; slot < 4; ++slot)
+        EXPECT_EQ(Hud().GetGuide()->GetPictureName(slot), "guide_small_" + std::to_string(slot + 1) +
+                                                              "_orin_vardek_dsrn" +
+                                                              std::to_string(137 + slot));
+    Workshop().Game().PlayerClick(1340, 20);
+}
+
+} // namespace

@@ -1,0 +1,319 @@
+// The workshop's conservatory played as a player plays it: through its door, each thing opens its
+// puzzle as a close-up, and clicks solve the flower of leaves, the card-suit grid, the chalk board,
+// the board of bands and the butterfly case; each solve lights its lamp in the room, all five the
+// room's lamp in the hall. One demo load serves every case.
+
+#include "tests/game/WorkshopGame.h"
+
+#include "core/StringTable.h"
+#include "game/minigames/MinigameHost.h"
+#include "game/minigames/puzzles/BoardDrawGame.h"
+#include "game/minigames/puzzles/BoardWithHolesGame.h"
+#include "game/minigames/puzzles/ButterfliesGame.h"
+#include "game/minigames/puzzles/FlowerBonus.h"
+#include "game/minigames/puzzles/MastyProektor.h"
+#include "game/shell/GameHud.h"
+#include "game/shell/GameWindow.h"
+#include "game/shell/hud/HintButton.h"
+#include "game/shell/hud/InventoryPanel.h"
+#include "game/shell/hud/ReplicaBubble.h"
+#include "graphics/CursorManager.h"
+#include "quest/Scene.h"
+#include "quest/SceneObject.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+
+using mv::core::CPoint;
+using mv::core::CPointF;
+using mvtest::CWorkshopGame;
+
+constexpr const char* kRoom = "l3_conservatory";
+constexpr uint16_t kHidden = 2;
+
+class CWorkshopConservatoryTest : public mvtest::CWorkshopTest
+{
+protected:
+    void SetUp() override
+    {
+        CWorkshopTest::SetUp();
+        // A best time is kept already: fast solves finish at once, without the achievement.
+        game::CMinigameHost::Get().SetProfileValue("a7", 1);
+        ASSERT_TRUE(Workshop().OpenRoom(kRoom));
+    }
+
+    game::CGameHud& Hud() { return Workshop().Window().GetHud(); }
+    qe::CSceneObject* Object(const char* scene, const char* id)
+    {
+        return Workshop().FindScene(scene)->FindObject(id);
+    }
+    CPointF Position(const char* scene, const char* id) { return Object(scene, id)->GetPosition(); }
+    bool Shown(const char* scene, const char* id) { return !Object(scene, id)->HasFlags(kHidden); }
+    static bool CursorLocked() { return mv::gui::CCursorManager::Instance().IsLocked(); }
+
+    // The colour a player sees at a point of the scene on top, 0xFFRRGGBB.
+    uint32_t SeenAt(int x, int y)
+    {
+        uint32_t width = 0, height = 0;
+        const std::vector<uint32_t> pixels = Workshop().Game().Capture(width, height);
+        const CPoint at = Workshop().OnTop(x, y);
+        return Workshop().Game().PixelAt(pixels, width, at.x, at.y);
+    }
+    static int Green(uint32_t colour) { return int((colour >> 8) & 0xFF); }
+    static int Red(uint32_t colour) { return int((colour >> 16) & 0xFF); }
+    static int Blue(uint32_t colour) { return int(colour & 0xFF); }
+
+    // A press on the piece at `from`, then one at `to`.
+    void Carry(int fromX, int fromY, int toX, int toY)
+    {
+        Workshop().Play({{fromX, fromY, 60}, {toX, toY, 60}});
+    }
+
+    // The game goes to the hall, as a script or the map takes the player, and back into the room.
+    void LeaveForTheHall()
+    {
+        game::CMinigameHost::Get().OpenScene(CWorkshopGame::kHall, false, false);
+        Workshop().Game().PlayUntilIdle();
+        ASSERT_EQ(Workshop().MainScene(), CWorkshopGame::kHall);
+        ASSERT_TRUE(Workshop().OpenRoom(kRoom));
+    }
+
+    void SolveFlower();
+    void SolveCards();
+    void SolveBoard();
+    void SolveBands();
+    void FlyButterflies(uint32_t after);
+};
+
+void CWorkshopConservatoryTest::SolveFlower()
+{
+    const char* flower = "l3_conservatory_flower";
+    ASSERT_TRUE(Workshop().OpenCloseUp("area_flower_bed", flower));
+    ASSERT_NE(Workshop().PuzzleAs<game::FlowerBonus>(), nullptr);
+    EXPECT_TRUE(Hud().GetHintButton()->IsLocked());
+    // A pick-up goes on to the scene, a put-down is the puzzle's.
+    EXPECT_FALSE(Workshop().Press(99, 237));
+    EXPECT_TRUE(CursorLocked());
+    EXPECT_TRUE(Workshop().Press(99, 407));
+    EXPECT_EQ(Position(flower, "leaf_left1"), CPointF(99, 367)) << "40 below the free place 1";
+    EXPECT_FALSE(CursorLocked());
+    // The left leaf is painted light, the right one dark.
+    const uint32_t left = SeenAt(89, 379);
+    const uint32_t right = SeenAt(177, 318);
+    EXPECT_GT(Green(left), Green(right) + 40);
+    EXPECT_GT(Green(left), Red(left));
+    Carry(243, 239, 241, 369);
+    Carry(380, 364, 381, 238);
+    Carry(167, 306, 165, 174);
+    Carry(444, 175, 443, 310);
+    Carry(131, 91, 273, 91);
+    Workshop().Game().PlayUntilIdle();
+    EXPECT_TRUE(Workshop().IsSolved("flower"));
+    EXPECT_FALSE(Hud().GetHintButton()->IsLocked());
+    Workshop().CloseCloseUp();
+}
+
+void CWorkshopConservatoryTest::SolveCards()
+{
+    const char* cards = "l3_conservatory_cards";
+    ASSERT_TRUE(Workshop().OpenCloseUp("area_card_table", cards)) << Workshop().TopScene();
+    ASSERT_NE(Workshop().PuzzleAs<game::MastyProektor>(), nullptr);
+    EXPECT_EQ(Position(cards, "spade"), CPointF(256, 126));
+    // The spade onto the hearts' cell goes back; onto the empty middle it stays.
+    EXPECT_FALSE(Workshop().Press(256, 126));
+    EXPECT_TRUE(Workshop().Press(386, 386));
+    Workshop().Idle(60);
+    EXPECT_EQ(Position(cards, "spade"), CPointF(256, 126));
+    Carry(256, 126, 250, 250);
+    EXPECT_EQ(Position(cards, "spade"), CPointF(256, 256));
+    // A card shows white around its suit.
+    const uint32_t card = SeenAt(206, 256);
+    EXPECT_GT(Red(card), 200);
+    EXPECT_GT(Blue(card), 200);
+    // Hearts to cell 0, clubs to 2, spade to 8, diamond to 4.
+    Carry(386, 386, 126, 126);
+    Carry(256, 386, 386, 126);
+    Carry(256, 256, 386, 386);
+    Carry(126, 256, 256, 256);
+    Workshop().Game().PlayUntilIdle();
+    EXPECT_TRUE(Workshop().IsSolved("cards"));
+    Workshop().CloseCloseUp();
+}
+
+void CWorkshopConservatoryTest::SolveBoard()
+{
+    const char* board = "l3_conservatory_board";
+    ASSERT_TRUE(Workshop().OpenCloseUp("area_blackboard", board));
+    ASSERT_NE(Workshop().PuzzleAs<game::CBoardDrawGame>(), nullptr);
+    EXPECT_EQ(Hud().GetInventory()->GetState(), uint32_t(game::CInventoryPanel::StateInactive));
+    EXPECT_FALSE(Workshop().Press(320, 240)) << "nothing there";
+    EXPECT_EQ(std::u16string(Hud().GetReplicaBubble()->GetText()),
+              mv::core::StringTable::Instance().GetString(252));
+    const CPoint points[] = {{170, 130}, {320, 100}, {470, 130}, {430, 250},
+                             {210, 250}, {470, 360}, {320, 380}};
+    const int figure[][2] = {{0, 4}, {1, 3}, {2, 3}, {4, 6}, {5, 6}};
+    // A stroke beside the figure first, which the sponge wipes.
+    Workshop().Play({{170, 130, 400}, {320, 100, 400}});
+    EXPECT_GT(Green(SeenAt(245, 115)), 200) << "a chalk line from point 1 to point 2";
+    Workshop().Play({{570, 82, 700}});
+    EXPECT_LT(Green(SeenAt(245, 115)), 120) << "wiped";
+    for (const auto& line : figure)
+    {
+        const CPoint a = points[line[0]];
+        const CPoint b = points[line[1]];
+        Workshop().Play({{a.x, a.y, 400}, {b.x, b.y, 400}});
+    }
+    Workshop().Game().PlayUntilIdle();
+    EXPECT_TRUE(Workshop().IsSolved("chalk_board"));
+    EXPECT_NE(Hud().GetInventory()->GetState(), uint32_t(game::CInventoryPanel::StateInactive));
+    EXPECT_GT(Green(SeenAt(395, 370)), 200) << "the line from point 6 to point 7 stays";
+    Workshop().CloseCloseUp();
+}
+
+void CWorkshopConservatoryTest::SolveBands()
+{
+    const char* bands = "l3_conservatory_bands";
+    ASSERT_TRUE(Workshop().OpenCloseUp("area_band_board", bands)) << Workshop().TopScene();
+    auto* puzzle = Workshop().PuzzleAs<game::CBoardWithHolesGame>();
+    ASSERT_NE(puzzle, nullptr);
+    EXPECT_FALSE(Workshop().Press(162, 200)) << "band 1 taken";
+    EXPECT_TRUE(puzzle->IsCarrying());
+    EXPECT_FALSE(CursorLocked());
+    EXPECT_TRUE(Workshop().Press(162, 200)) << "and let go where it was";
+    // From steps 0, 1, 2, 3, 4, 0 to 1, 0, 2, 4, 3, 1.
+    const int slides[][2] = {{131, 40}, {194, -40}, {320, 40}, {383, -40}, {446, 40}};
+    for (const auto& slide : slides)
+        Workshop().Play({{slide[0], 200, 60}, {slide[0], 200 + slide[1], 60}});
+    EXPECT_FLOAT_EQ(Position(bands, "band_1").y, 173.0f);
+    Workshop().Game().PlayUntilIdle();
+    EXPECT_TRUE(Workshop().IsSolved("bands"));
+    Workshop().CloseCloseUp();
+}
+
+void CWorkshopConservatoryTest::FlyButterflies(uint32_t after)
+{
+    const CPoint places[] = {{256, 79}, {441, 215}, {370, 440}, {142, 434}, {71, 212}, {256, 260}};
+    for (int place : {0, 4, 5, 1, 2, 3, 5, 0, 1, 5})
+        Workshop().Click(places[place].x, places[place].y, after);
+}
+
+TEST_F(CWorkshopConservatoryTest, EveryPuzzleSolvedByClicksLightsItsLampAndAllFiveTheHallsLamp)
+{
+    EXPECT_FALSE(Shown(kRoom, "lamp_flower"));
+    SolveFlower();
+    EXPECT_TRUE(Shown(kRoom, "lamp_flower"));
+    SolveCards();
+    SolveBoard();
+    SolveBands();
+    ASSERT_TRUE(Workshop().OpenCloseUp("area_butterfly_case", "l3_conservatory_case"));
+    FlyButterflies(500);
+    Workshop().Game().PlayUntilIdle();
+    EXPECT_TRUE(Workshop().IsSolved("butterflies"));
+    for (const char* lamp : {"lamp_cards", "lamp_chalk", "lamp_bands", "lamp_butterflies"})
+        EXPECT_TRUE(Shown(kRoom, lamp)) << lamp;
+    Workshop().CloseCloseUp();
+    EXPECT_TRUE(Workshop().IsLampLit(kRoom));
+}
+
+TEST_F(CWorkshopConservatoryTest, AFirstFastSolveShowsTheAchievementAndTheCaseOpensOnAGem)
+{
+    game::CMinigameHost::Get().SetProfileValue("a7", 0);
+    const char* box = "l3_conservatory_case";
+    ASSERT_TRUE(Workshop().OpenCloseUp("area_butterfly_case", box));
+    ASSERT_NE(Workshop().PuzzleAs<game::CButterfliesGame>(), nullptr);
+    EXPECT_FALSE(Hud().GetHintButton()->IsVisible());
+    EXPECT_FALSE(Workshop().Press(256 + 55, 79)) << "55 from a place misses";
+    EXPECT_FALSE(Workshop().Press(256, 79)) << "a flight goes on to the scene";
+    EXPECT_TRUE(Workshop().Press(370, 440)) << "in flight: the puzzle's";
+    Workshop().Idle(500);
+    EXPECT_EQ(Position(box, "butterfly4"), CPointF(441, 215));
+    for (int place : {4, 5, 1, 2, 3, 5, 0, 1, 5})
+    {
+        const CPoint at[] = {{256, 79}, {441, 215}, {370, 440}, {142, 434}, {71, 212}, {256, 260}};
+        Workshop().Click(at[place].x, at[place].y, 420);
+    }
+    EXPECT_TRUE(game::CMinigameHost::Get().IsAchievementShowing());
+    EXPECT_FALSE(Workshop().IsSolved("butterflies"));
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_TRUE(Shown(box, ("shine_" + std::to_string(n)).c_str())) << n;
+    for (int i = 0; i < 400 && game::CMinigameHost::Get().IsAchievementShowing(); ++i)
+        Workshop().Idle(20);
+    Workshop().Game().PlayUntilIdle();
+    EXPECT_TRUE(Workshop().IsSolved("butterflies"));
+    EXPECT_TRUE(Hud().GetHintButton()->IsVisible());
+    EXPECT_TRUE(Shown(box, "gem"));
+    // The case's line is read first; then the gem is taken.
+    for (int i = 0; i < 300 && Hud().GetReplicaBubble()->IsShowing(); ++i)
+        Workshop().Idle(20);
+    Workshop().Click(256, 260, 1500);
+    Workshop().Game().PlayUntilIdle();
+    EXPECT_FALSE(Shown(box, "gem"));
+    game::CInventoryPanel* inventory = Hud().GetInventory();
+    bool held = false;
+    for (uint32_t cell = 0; cell < inventory->GetCount(); ++cell)
+        held |= inventory->GetItem(cell) == Object(box, "gem");
+    EXPECT_TRUE(held) << "the gem is in the inventory";
+}
+
+TEST_F(CWorkshopConservatoryTest, LeavingMidMoveFreesTheCursorAndGivesTheHudBack)
+{
+    const char* flower = "l3_conservatory_flower";
+    ASSERT_TRUE(Workshop().OpenCloseUp("area_flower_bed", flower));
+    Workshop().Click(99, 237);
+    ASSERT_TRUE(CursorLocked());
+    // Carried out of the flower bed to the right, then on into the bottom-right corner: put down
+    // once, and the hint text never toggled.
+    Workshop().Game().PlayerMove(1340, 300);
+    Workshop().Idle(100);
+    Workshop().Game().PlayerMove(1340, 740);
+    Workshop().Idle(100);
+    EXPECT_FALSE(CursorLocked());
+    EXPECT_FALSE(Hud().GetReplicaBubble()->IsShowing());
+    EXPECT_EQ(Position(flower, "leaf_left1"), CPointF(99, 237));
+    // Taken again, and the game goes elsewhere (as the map does) while it is carried.
+    Workshop().Click(99, 237);
+    ASSERT_TRUE(CursorLocked());
+    LeaveForTheHall();
+    EXPECT_FALSE(CursorLocked());
+    EXPECT_FALSE(Hud().GetHintButton()->IsLocked());
+    EXPECT_EQ(Position(flower, "leaf_left1"), CPointF(99, 237));
+
+    ASSERT_TRUE(Workshop().OpenCloseUp("area_card_table", "l3_conservatory_cards"));
+    Workshop().Click(126, 256);
+    ASSERT_TRUE(CursorLocked());
+    LeaveForTheHall();
+    EXPECT_FALSE(CursorLocked());
+    EXPECT_EQ(Position("l3_conservatory_cards", "diamond"), CPointF(126, 256));
+
+    ASSERT_TRUE(Workshop().OpenCloseUp("area_blackboard", "l3_conservatory_board"));
+    EXPECT_EQ(Hud().GetInventory()->GetState(), uint32_t(game::CInventoryPanel::StateInactive));
+    Workshop().Click(170, 130, 100);
+    LeaveForTheHall();
+    EXPECT_NE(Hud().GetInventory()->GetState(), uint32_t(game::CInventoryPanel::StateInactive));
+    EXPECT_FALSE(Hud().GetHintButton()->IsLocked());
+
+    const char* bands = "l3_conservatory_bands";
+    ASSERT_TRUE(Workshop().OpenCloseUp("area_band_board", bands));
+    Workshop().Click(194, 200, 40);
+    const CPoint lower = Workshop().OnTop(194, 260);
+    Workshop().Game().PlayerMove(lower.x, lower.y);
+    Workshop().Idle(40);
+    EXPECT_NEAR(Position(bands, "band_2").y, 253.0f, 1.5f) << "it follows the mouse";
+    LeaveForTheHall();
+    EXPECT_FLOAT_EQ(Position(bands, "band_2").y, 193.0f) << "back on its step";
+    EXPECT_TRUE(Hud().GetHintButton()->IsVisible());
+
+    ASSERT_TRUE(Workshop().OpenCloseUp("area_butterfly_case", "l3_conservatory_case"));
+    EXPECT_FALSE(Hud().GetHintButton()->IsVisible());
+    Workshop().Click(256, 79, 100);
+    LeaveForTheHall();
+    EXPECT_FALSE(CursorLocked());
+    EXPECT_TRUE(Hud().GetHintButton()->IsVisible());
+    EXPECT_FALSE(Workshop().IsSolved("butterflies"));
+}
+
+} // namespace
