@@ -64,7 +64,7 @@ protected:
 
 const CPointF kFeet[] = {{94, 325}, {199, 352}, {302, 334}, {406, 315}, {510, 343}, {615, 307}};
 
-class SoldersTest : public StoreroomPuzzleTest
+class StoreroomSoldersTest : public StoreroomPuzzleTest
 {
 protected:
     game::CMinigameSolders* OpenShelf()
@@ -82,7 +82,7 @@ protected:
     static CPoint PlacePoint(int place) { return CPoint(int(kFeet[place].x), int(kFeet[place].y) - 50); }
 };
 
-TEST_F(SoldersTest, APutSwapsWithThePlaceUnderItOrSendsTheSoldierHome)
+TEST_F(StoreroomSoldersTest, APutSwapsWithThePlaceUnderItOrSendsTheSoldierHome)
 {
     auto* puzzle = OpenShelf();
     ASSERT_NE(puzzle, nullptr);
@@ -126,7 +126,7 @@ TEST_F(SoldersTest, APutSwapsWithThePlaceUnderItOrSendsTheSoldierHome)
     EXPECT_TRUE(CursorLocked());
 }
 
-TEST_F(SoldersTest, CarryingOutOfTheShelfPutsDownAtTheCarryPointAndLeavingPutsHome)
+TEST_F(StoreroomSoldersTest, CarryingOutOfTheShelfPutsDownAtTheCarryPointAndLeavingPutsHome)
 {
     auto* puzzle = OpenShelf();
     ASSERT_NE(puzzle, nullptr);
@@ -147,7 +147,7 @@ TEST_F(SoldersTest, CarryingOutOfTheShelfPutsDownAtTheCarryPointAndLeavingPutsHo
     EXPECT_FALSE(Click(PlacePoint(1).x, PlacePoint(1).y)) << "taken again after coming back";
 }
 
-TEST_F(SoldersTest, LiningUpByClicksSolvesAfterTheAchievementAndAReadyHintPutsTheCarriedOneBack)
+TEST_F(StoreroomSoldersTest, LiningUpByClicksSolvesAfterTheAchievementAndAReadyHintPutsTheCarriedOneBack)
 {
     auto* puzzle = OpenShelf();
     ASSERT_NE(puzzle, nullptr);
@@ -168,7 +168,7 @@ TEST_F(SoldersTest, LiningUpByClicksSolvesAfterTheAchievementAndAReadyHintPutsTh
     EXPECT_EQ(Host().CountSound(kCompleted), 1);
 }
 
-TEST_F(SoldersTest, AReadyHintPressWhileCarryingSolvesWithTheSoldierHomeAndTheCursorFree)
+TEST_F(StoreroomSoldersTest, AReadyHintPressWhileCarryingSolvesWithTheSoldierHomeAndTheCursorFree)
 {
     auto* puzzle = OpenShelf();
     ASSERT_NE(puzzle, nullptr);
@@ -189,7 +189,7 @@ const char* const kSudokuStart[6][6] = {
     {"R6", "R5", "R1", "y5", "G6", "C2"}, {"R4", "r3", "Y6", "Y3", "Y4", "C6"},
     {"V2", "V6", "Y1", "Y2", "C4", "c1"}, {"v1", "V3", "V4", "V5", "C3", "C5"}};
 
-class SudokuTest : public StoreroomPuzzleTest
+class StoreroomSudokuTest : public StoreroomPuzzleTest
 {
 protected:
     game::CSudokuMinigame* OpenBoard(const std::string& missing = "")
@@ -215,7 +215,7 @@ protected:
     }
 };
 
-TEST_F(SudokuTest, APieceChangesPlacesOnlyWithAPieceOfItsColourAndTheBoardEdgesAreExact)
+TEST_F(StoreroomSudokuTest, APieceChangesPlacesOnlyWithAPieceOfItsColourAndTheBoardEdgesAreExact)
 {
     auto* puzzle = OpenBoard();
     ASSERT_NE(puzzle, nullptr);
@@ -251,7 +251,7 @@ TEST_F(SudokuTest, APieceChangesPlacesOnlyWithAPieceOfItsColourAndTheBoardEdgesA
     EXPECT_EQ(Host().CountSound("locations_m14_garden_hog_place_fish"), 10);
 }
 
-TEST_F(SudokuTest, AMissingPictureLeavesAHoleThatNothingPicksOrTakes)
+TEST_F(StoreroomSudokuTest, AMissingPictureLeavesAHoleThatNothingPicksOrTakes)
 {
     auto* puzzle = OpenBoard("blue_3");
     ASSERT_NE(puzzle, nullptr);
@@ -299,7 +299,7 @@ bool FindRows(int cell, const std::array<std::array<int, 6>, 6>& colours,
     return false;
 }
 
-TEST_F(SudokuTest, SolvedByClicksAlongASearchedBoardWhateverTheColumnsHold)
+TEST_F(StoreroomSudokuTest, SolvedByClicksAlongASearchedBoardWhateverTheColumnsHold)
 {
     auto* puzzle = OpenBoard();
     ASSERT_NE(puzzle, nullptr);
@@ -342,7 +342,7 @@ const CPointF kWeightPlaces[] = {{60, 141}, {141, 141}, {226, 141}, {473, 141}, 
                                  {60, 377}, {141, 378}, {226, 378}, {473, 378}, {558, 378}, {640, 377}};
 const float kPanRest[] = {164.0f, 160.5f, 397.5f, 397.0f};
 
-class WeightsTest : public StoreroomPuzzleTest
+class StoreroomWeightsTest : public StoreroomPuzzleTest
 {
 protected:
     game::CWeightsMinigames* OpenScales()
@@ -372,7 +372,7 @@ protected:
     }
 };
 
-TEST_F(WeightsTest, ASwapMovesThePansToTheirNewHeightsAndWeightsRideAlong)
+TEST_F(StoreroomWeightsTest, ASwapMovesThePansToTheirNewHeightsAndWeightsRideAlong)
 {
     auto* puzzle = OpenScales();
     ASSERT_NE(puzzle, nullptr);
@@ -401,7 +401,7 @@ TEST_F(WeightsTest, ASwapMovesThePansToTheirNewHeightsAndWeightsRideAlong)
     EXPECT_EQ(Position("weight_11"), CPointF(60.5f, 151));
 }
 
-TEST_F(WeightsTest, APutOnItsOwnPlaceStartsNoMoveButSoundsWhenThePansAreOff)
+TEST_F(StoreroomWeightsTest, APutOnItsOwnPlaceStartsNoMoveButSoundsWhenThePansAreOff)
 {
     auto* puzzle = OpenScales();
     ASSERT_NE(puzzle, nullptr);
@@ -414,7 +414,7 @@ TEST_F(WeightsTest, APutOnItsOwnPlaceStartsNoMoveButSoundsWhenThePansAreOff)
     EXPECT_EQ(Host().CountSound("locations_m27_experiments_room_minigame_weight_place"), 2);
 }
 
-TEST_F(WeightsTest, LeavingMidMoveKeepsTheMoveAndBalancingBothScalesSolves)
+TEST_F(StoreroomWeightsTest, LeavingMidMoveKeepsTheMoveAndBalancingBothScalesSolves)
 {
     auto* puzzle = OpenScales();
     ASSERT_NE(puzzle, nullptr);
@@ -444,7 +444,7 @@ TEST_F(WeightsTest, LeavingMidMoveKeepsTheMoveAndBalancingBothScalesSolves)
 
 // Stone tiles
 
-class PlitkiTest : public StoreroomPuzzleTest
+class StoreroomPlitkiTest : public StoreroomPuzzleTest
 {
 protected:
     // Loose tiles in a row along the bottom; tile 0 sits a tenth off the whole unit.
@@ -464,7 +464,7 @@ protected:
     static CPoint Loose(int tile) { return CPoint(40 + 40 * tile, 450); }
 };
 
-TEST_F(PlitkiTest, ATileSnapsUnderFifteenUnitsAndOtherwiseLiesLooseOnTop)
+TEST_F(StoreroomPlitkiTest, ATileSnapsUnderFifteenUnitsAndOtherwiseLiesLooseOnTop)
 {
     auto* puzzle = OpenPattern();
     ASSERT_NE(puzzle, nullptr);
@@ -492,7 +492,7 @@ TEST_F(PlitkiTest, ATileSnapsUnderFifteenUnitsAndOtherwiseLiesLooseOnTop)
     EXPECT_EQ(Host().CountSound("locations_m03_laboratory_generator_handle"), 2);
 }
 
-TEST_F(PlitkiTest, LookAlikeTilesTakeTheirPartnersPlaceAndFreeTheTileThere)
+TEST_F(StoreroomPlitkiTest, LookAlikeTilesTakeTheirPartnersPlaceAndFreeTheTileThere)
 {
     auto* puzzle = OpenPattern();
     ASSERT_NE(puzzle, nullptr);
@@ -505,7 +505,7 @@ TEST_F(PlitkiTest, LookAlikeTilesTakeTheirPartnersPlaceAndFreeTheTileThere)
     EXPECT_EQ(puzzle->GetPlaceContent(13), 4);
 }
 
-TEST_F(PlitkiTest, LeavingTheBoardDropsAtTheClampedPointAndAReadyHintPutsTheTileBack)
+TEST_F(StoreroomPlitkiTest, LeavingTheBoardDropsAtTheClampedPointAndAReadyHintPutsTheTileBack)
 {
     auto* puzzle = OpenPattern();
     ASSERT_NE(puzzle, nullptr);
@@ -527,7 +527,7 @@ TEST_F(PlitkiTest, LeavingTheBoardDropsAtTheClampedPointAndAReadyHintPutsTheTile
     EXPECT_TRUE(IsShown("stone_04_shadow"));
 }
 
-TEST_F(PlitkiTest, EveryTileOnItsPlaceSolves)
+TEST_F(StoreroomPlitkiTest, EveryTileOnItsPlaceSolves)
 {
     auto* puzzle = OpenPattern();
     ASSERT_NE(puzzle, nullptr);
@@ -545,7 +545,7 @@ TEST_F(PlitkiTest, EveryTileOnItsPlaceSolves)
 
 // Wire rack
 
-class ProvodaTest : public StoreroomPuzzleTest
+class StoreroomProvodaTest : public StoreroomPuzzleTest
 {
 protected:
     game::CProvodaGame* OpenRack(const char* cellX = "50")
@@ -574,7 +574,7 @@ protected:
     }
 };
 
-TEST_F(ProvodaTest, BulbsLightWhereOneEndFallsAndBadDropsReturnTheWire)
+TEST_F(StoreroomProvodaTest, BulbsLightWhereOneEndFallsAndBadDropsReturnTheWire)
 {
     auto* puzzle = OpenRack();
     ASSERT_NE(puzzle, nullptr);
@@ -613,7 +613,7 @@ TEST_F(ProvodaTest, BulbsLightWhereOneEndFallsAndBadDropsReturnTheWire)
     EXPECT_FALSE(puzzle->IsBulbLit(11)) << "wires 3, 5 and 6 end there";
 }
 
-TEST_F(ProvodaTest, ACellSizeOfZeroIsTakenAsOne)
+TEST_F(StoreroomProvodaTest, ACellSizeOfZeroIsTakenAsOne)
 {
     auto* puzzle = OpenRack("0");
     ASSERT_NE(puzzle, nullptr);
@@ -673,7 +673,7 @@ bool FindRack(int wire, unsigned ends, const SWireCells& start, SWireCells& goal
     return false;
 }
 
-TEST_F(ProvodaTest, SolvedByClicksAlongASearchedRackAndLeavingMidCarryPutsTheWireBack)
+TEST_F(StoreroomProvodaTest, SolvedByClicksAlongASearchedRackAndLeavingMidCarryPutsTheWireBack)
 {
     auto* puzzle = OpenRack();
     ASSERT_NE(puzzle, nullptr);
@@ -716,7 +716,7 @@ const char* const kPlankRows[6][6] = {{"5", "5", ".", "6", "6", "4"},  {"7", "7"
                                       {"0", "0", "1", "9", ".", "2"},  {"3", "8", "8", "9", "10", "2"},
                                       {"3", ".", ".", ".", "10", "."}, {"11", "11", "11", ".", "10", "."}};
 
-class SkeletonTest : public StoreroomPuzzleTest
+class StoreroomSkeletonTest : public StoreroomPuzzleTest
 {
 protected:
     game::CSkeletonGame* OpenCrate()
@@ -764,7 +764,7 @@ protected:
     static CPoint CellCentre(int column, int row) { return CPoint(91 + 66 * column, 97 + 66 * row); }
 };
 
-TEST_F(SkeletonTest, APlankSnapsToTheNearestCellAlongItsOwnLineAndStopsAtOthers)
+TEST_F(StoreroomSkeletonTest, APlankSnapsToTheNearestCellAlongItsOwnLineAndStopsAtOthers)
 {
     auto* puzzle = OpenCrate();
     ASSERT_NE(puzzle, nullptr);
@@ -807,7 +807,7 @@ TEST_F(SkeletonTest, APlankSnapsToTheNearestCellAlongItsOwnLineAndStopsAtOthers)
     EXPECT_EQ(Host().CountSound("locations_m13_skeleton_take_plank"), 7);
 }
 
-TEST_F(SkeletonTest, PlankZeroOutThroughTheExitSolvesAndLeavingPutsAHeldPlankBack)
+TEST_F(StoreroomSkeletonTest, PlankZeroOutThroughTheExitSolvesAndLeavingPutsAHeldPlankBack)
 {
     auto* puzzle = OpenCrate();
     ASSERT_NE(puzzle, nullptr);
