@@ -139,6 +139,9 @@ TEST_F(StoreroomSoldersTest, CarryingOutOfTheShelfPutsDownAtTheCarryPointAndLeav
     EXPECT_EQ(puzzle->GetSoldierOn(3), 4) << "dropped where it last was inside: place 4";
 
     ASSERT_FALSE(Click(PlacePoint(1).x, PlacePoint(1).y));
+    // A press beside the shelf's scene is the close-up's (its way out), not a put-down.
+    EXPECT_FALSE(Press(900, 300));
+    EXPECT_TRUE(CursorLocked());
     m_Level.Show("hall");
     EXPECT_FALSE(CursorLocked());
     EXPECT_TRUE(IsShown("soldat_2_shadow"));
