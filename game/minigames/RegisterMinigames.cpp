@@ -39,11 +39,17 @@
 #include "game/minigames/puzzles/MinigameKitchenBtns.h"
 #include "game/minigames/puzzles/MoveCrystalsMinigame.h"
 #include "game/minigames/puzzles/MovingBoardPartsGame.h"
+#include "game/minigames/puzzles/OpenPairsMinigame.h"
 #include "game/minigames/puzzles/PaperPartsGame.h"
 #include "game/minigames/puzzles/PianoLoft.h"
 #include "game/minigames/puzzles/PicDiffMinigame.h"
 #include "game/minigames/puzzles/PlaceStarsGame.h"
+#include "game/minigames/puzzles/ProvodaBonusMinigame.h"
+#include "game/minigames/puzzles/PuzzleBonusMinigame.h"
+#include "game/minigames/puzzles/RotateBlocksMinigame.h"
 #include "game/minigames/puzzles/SeashllMoveMinigame.h"
+#include "game/minigames/puzzles/SteamMinigame.h"
+#include "game/minigames/puzzles/YakorMinigame.h"
 #include "quest/MinigameFactory.h"
 
 namespace game
@@ -87,7 +93,7 @@ const SRegistration kMinigames[] = {
     {"m10_valve5", &Create<CHandle5Game>},
     {"m07_ladder", &Create<CLibraryLadderGame>},
     {"m13_bag_code", &NotBuilt},
-    {"m14_blocks", &NotBuilt},
+    {"m14_blocks", &Create<CRotateBlocksMinigame>},
     {"m16_shooting", &NotBuilt},
     {"m19_clock", &Create<CClockArrowRotateGame>},
     {"m19_board", &Create<CBoardWithHolesGame>},
@@ -102,12 +108,12 @@ const SRegistration kMinigames[] = {
     {"m29_sudoku", &NotBuilt},
     {"m09_phone", &NotBuilt},
     {"m29_block_pressing", &Create<CBlockPressingMinigame>},
-    {"m30_open_pairs", &NotBuilt},
+    {"m30_open_pairs", &Create<COpenPairsMinigame>},
     {"m31_mans", &Create<CMansRotateMinigame>},
-    {"m32_steam", &NotBuilt},
+    {"m32_steam", &Create<CSteamMinigame>},
     {"m33_seashell", &Create<CSeashllMoveMinigame>},
     {"m38_move_crystals", &Create<CMoveCrystalsMinigame>},
-    {"m40_shturval", &NotBuilt},
+    {"m40_shturval", &Create<CYakorMinigame>},
     {"m36_color_doors", &Create<CColorDoorsMinigame>},
     {"m37_elements_move", &Create<CElementMoveMinigame>},
     {"m40_gears", &Create<GearsMinigame>},
@@ -124,8 +130,8 @@ const SRegistration kMinigames[] = {
     {"b07_stones_move", &Create<FourStonesMove>},
     {"b06_masty", &Create<MastyProektor>},
     {"b08_circle_rotate", &Create<CirclesBonusMinigame>},
-    {"b11_puzzle", &NotBuilt},
-    {"b13_provoda", &NotBuilt},
+    {"b11_puzzle", &Create<PuzzleBonusMinigame>},
+    {"b13_provoda", &Create<ProvodaBonusMinigame>},
     {"b15_ferzi", &Create<FerziBonusMinigame>},
     {"b16_puzzle", &NotBuilt},
     {"b16_flower", &Create<FlowerBonus>},
