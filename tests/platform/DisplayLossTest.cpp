@@ -65,6 +65,9 @@ pid_t StartXServer(const std::string& display)
 
 TEST(DisplayLossTest, QuitsWithoutRunningExitHandlersWhenTheXServerGoes)
 {
+    // Video starts once per process; the child must start it on the X server.
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+        GTEST_SKIP() << "video already started in this process; run this test on its own";
     const std::string display = ":" + std::to_string(300 + getpid() % 600);
     const pid_t server = StartXServer(display);
     if (server < 0)
