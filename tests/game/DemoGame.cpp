@@ -70,8 +70,7 @@ CDemoGame::CDemoGame(const std::filesystem::path& playerFolder)
 
 CDemoGame::~CDemoGame()
 {
-    if (m_App)
-        Quit();
+    Quit();
     mv::core::CFileSystem::DestroyInstance();
     plat::SetCurrentFolder(m_OldFolder);
 }
@@ -167,6 +166,8 @@ bool CDemoGame::ClickWidget(const mv::gui::CBaseWidget* widget)
 
 void CDemoGame::Quit()
 {
+    if (!m_App)
+        return;
     m_App->Quit();
     m_App->Shutdown();
     m_App.reset();

@@ -57,7 +57,7 @@ public:
     void Type(const std::u16string& text);
     // A click on the middle of a widget; false when it is null.
     bool ClickWidget(const mv::gui::CBaseWidget* widget);
-    // Saves on quit, shuts down and destroys the application.
+    // Saves on quit, shuts down and destroys the application (nothing once it is gone).
     void Quit();
     // One frame of `ms` milliseconds of game time: input, time, the GUI's update.
     void Step(uint32_t ms);

@@ -12,8 +12,7 @@
 #include "game/shell/ProfileManager.h"
 #include "quest/Level.h"
 #include "sound/AudioManager.h"
-#include "sound/openalpool/OpenALDevice.h"
-#include "sound/openalpool/OpenALPool.h"
+#include "tests/support/LoopbackMix.h"
 #include "tests/support/WaveCapture.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +27,7 @@ namespace
 
 using game::CGameHud;
 using mvtest::CDemoGame;
+using mvtest::CLoopbackMix;
 
 // A sound as demo/art/sounds.xml makes it: its pitch (0 for noise), its length and the quiet at
 // its start. A length of 0 means that nothing may be heard.
@@ -75,38 +75,6 @@ struct SPanelUse
     double listen = 0.0;
 };
 
-// The sound device's mix, rendered after each frame for the frame's milliseconds: the streams are
-// refilled first, as their thread would have done by then.
-class CMix
-{
-public:
-    static constexpr int kRate = 44100;
-
-    CMix() { mv::sound::UseLoopbackDevice(kRate); }
-    ~CMix() { mv::sound::UseLoopbackDevice(0); }
-    CMix(const CMix&) = delete;
-    CMix& operator=(const CMix&) = delete;
-
-    void Render(uint32_t ms)
-    {
-        if (mv::sound::COpenALPool* pool = mv::sound::COpenALPool::Instance())
-            pool->UpdateAll();
-        m_Due += uint64_t(ms) * kRate;
-        const int frames = int(m_Due / 1000);
-        m_Due %= 1000;
-        const size_t at = m_Wave.m_Samples.size();
-        m_Wave.m_Samples.resize(at + size_t(frames) * 2);
-        EXPECT_TRUE(mv::sound::RenderLoopback(m_Wave.m_Samples.data() + at, frames));
-    }
-    // Seconds rendered so far: where the next frame's sound begins in the recording.
-    double Now() const { return m_Wave.Seconds(); }
-    const mvtest::SWave& Wave() const { return m_Wave; }
-
-private:
-    mvtest::SWave m_Wave{2, kRate, {}};
-    uint64_t m_Due = 0;
-};
-
 // When a use happened, in the recording: its sound may start from `from` (the last frame before
 // the game had done it) to `to` (the frame after which it had); `until` ends the listening.
 struct SHeard
@@ -117,7 +85,7 @@ struct SHeard
     double until = 0.0;
 };
 
-SHeard Use(CDemoGame& game, const CMix& mix, const SPanelUse& use)
+SHeard Use(CDemoGame& game, const CLoopbackMix& mix, const SPanelUse& use)
 {
     SHeard heard{&use, mix.Now()};
     use.use(game);
@@ -314,7 +282,7 @@ TEST(HudSoundsGameTest, EachPanelIsHeardWhenItIsUsedAndNothingBetween)
 {
     const std::vector<SPanelUse> uses = PanelsInTheHouse();
     std::vector<SHeard> heard;
-    CMix mix;
+    CLoopbackMix mix;
     {
         CDemoGame game;
         game.SetStepListener([&mix](uint32_t ms) { mix.Render(ms); });

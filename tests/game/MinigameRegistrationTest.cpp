@@ -31,13 +31,13 @@ TEST(MinigameRegistration, BuiltNamesMakeTheirClassesAndTheOthersNothing)
 
     mvtest::CLogCapture log;
     // Spelt as the data spells them.
-    for (const char* name : {"m13_skeleton", "m19_solders"})
+    for (const char* name : {"m16_shooting"})
     {
         EXPECT_EQ(Create(name), nullptr);
         EXPECT_NE(log.Text().find(std::string("minigame '") + name + "' is not part of this build"),
                   std::string::npos);
     }
-    EXPECT_EQ(log.Text().find("Minigame is not registered: 'm19_solders'"), std::string::npos);
+    EXPECT_EQ(log.Text().find("Minigame is not registered: 'm16_shooting'"), std::string::npos);
     EXPECT_EQ(Create("m19_soldiers"), nullptr);
     EXPECT_NE(log.Text().find("Minigame is not registered: 'm19_soldiers'"), std::string::npos);
 }

@@ -13,7 +13,8 @@
 #include "quest/scripts/LevelScripts.h"
 #include "quest/scripts/MinigameBlock.h"
 #include "quest/scripts/SceneScripts.h"
-#include "tests/support/WaveCapture.h"
+#include "sound/AudioManager.h"
+#include "tests/support/LoopbackMix.h"
 
 #include <cstring>
 
@@ -28,19 +29,30 @@ constexpr uint32_t kCloseUpOpenTime = 200;
 constexpr uint8_t kHiddenFlag = 2;
 } // namespace
 
-CWorkshopGame::CWorkshopGame(bool listen) : m_Wave(listen ? UseWaveOutput() : std::string())
+CWorkshopGame::CWorkshopGame(bool listen) : m_Mix(listen ? std::make_unique<CLoopbackMix>() : nullptr)
 {
     m_Game.AskForWindow();
+    if (m_Mix)
+        m_Game.SetStepListener([mix = m_Mix.get()](uint32_t ms) { mix->Render(ms); });
 }
 
-CWorkshopGame::~CWorkshopGame() = default;
+CWorkshopGame::~CWorkshopGame()
+{
+    // The loopback device goes with the mix that renders it: a later game of the process opens the
+    // default device again.
+    if (m_Mix)
+    {
+        m_Game.Quit();
+        mv::sound::CAudioManager::DestroyInstance();
+    }
+}
 
 bool CWorkshopGame::Start()
 {
     if (!m_Game.Start())
         return false;
     // A listening test hears the game's sounds alone: the player has turned the music down.
-    if (!m_Wave.empty())
+    if (m_Mix)
         game::CProfileManager::Instance()->SetMusicVolume(0);
     return EnterWorkshop();
 }
@@ -208,13 +220,20 @@ void CWorkshopGame::MarkRoomSolved(const std::string& room)
 
 double CWorkshopGame::Heard() const
 {
-    SWave wave;
-    return Recording(wave) ? wave.Seconds() : 0.0;
+    return m_Mix ? m_Mix->Now() : 0.0;
 }
 
 bool CWorkshopGame::Recording(SWave& wave) const
 {
-    return !m_Wave.empty() && ReadWave(m_Wave, wave);
+    if (!m_Mix)
+        return false;
+    wave = m_Mix->Wave();
+    return true;
+}
+
+void CWorkshopGame::Listen(double seconds)
+{
+    m_Game.StepFor(uint32_t(seconds * 1000.0 + 0.5));
 }
 
 std::unique_ptr<CWorkshopGame> CWorkshopTest::s_Workshop;

@@ -32,6 +32,7 @@ namespace mvtest
 {
 
 struct SWave;
+class CLoopbackMix;
 
 // The demo game played in its workshop (level 3), as the puzzle rooms' whole-game tests play it:
 // headless, the real application on the demo's data, a fixed time step, the player's clicks through
@@ -54,7 +55,7 @@ public:
         uint32_t after = 100;
     };
 
-    // With `listen`, the sound device writes what is played into a WAV file (the first game of the
+    // With `listen`, the sound device's mix is recorded in step with game time (the first game of the
     // test process must ask for it).
     explicit CWorkshopGame(bool listen = false);
     ~CWorkshopGame();
@@ -104,23 +105,24 @@ public:
     // The room counts as solved: its lamp block runs as it does when the room's last puzzle is solved.
     void MarkRoomSolved(const std::string& room);
 
-    // Sound, when listening: the length of the recording so far (seconds), what it holds so far, and
-    // frames at the pace of the wall clock so that what plays reaches the recording.
+    // Sound, when listening: the length of the recording so far (seconds of game time), what it holds
+    // so far, and frames of 20 ms for `seconds` of game time while the player only listens.
     double Heard() const;
     bool Recording(SWave& wave) const;
-    void Listen(double seconds) { m_Game.PlayRealTime(seconds); }
+    void Listen(double seconds);
 
 private:
     qe::CSceneView& TopView() const;
     static std::string RoomName(const std::string& room);
 
-    std::string m_Wave;
+    std::unique_ptr<CLoopbackMix> m_Mix;
     CDemoGame m_Game;
 };
 
 // The fixture of a room's suite: one game, started once for all the suite's cases, each case
 // beginning at the hall of a freshly started workshop. A suite that reads the recording derives from
-// CWorkshopSoundTest instead (and its name ends in "SoundTest": such suites run alone).
+// CWorkshopSoundTest instead, which records the mix in step with game time (and its name ends in
+// "SoundTest").
 class CWorkshopTest : public ::testing::Test
 {
 public:

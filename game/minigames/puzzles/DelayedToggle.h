@@ -11,6 +11,8 @@ class CDelayedToggle
 public:
     CDelayedToggle(int delayMs, bool capFrames);
 
+    // A delay read from the puzzle's data, set before the first Start.
+    void SetDelay(int delayMs) { m_Delay = delayMs; }
     void Start(int index);
     // Adds the frame's milliseconds while pending; true on the frame the delay is reached, after
     // which nothing is pending.
@@ -26,7 +28,7 @@ public:
 private:
     static constexpr int kFrameCap = 100;
 
-    const int m_Delay;
+    int m_Delay;
     bool m_CapFrames;
     bool m_Pending = false;
     int m_Index = -1;

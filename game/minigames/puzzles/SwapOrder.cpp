@@ -26,7 +26,7 @@ void CSwapOrder::TakeCorners(const std::vector<qe::CSceneObject*>& pieces)
 {
     m_Corners.clear();
     for (const qe::CSceneObject* piece : pieces)
-        m_Corners.push_back(CornerOf(piece));
+        m_Corners.push_back(piece ? CornerOf(piece) : mv::core::CPointF(-1.0f, -1.0f));
 }
 
 void CSwapOrder::Arrange(const std::vector<qe::CSceneObject*>& pieces) const
@@ -34,6 +34,8 @@ void CSwapOrder::Arrange(const std::vector<qe::CSceneObject*>& pieces) const
     for (int place = 0; place < GetSize() && place < int(m_Corners.size()); ++place)
     {
         qe::CSceneObject* piece = pieces[m_Order[place]];
+        if (!piece)
+            continue;
         const mv::core::CPointF size = piece->GetSize();
         piece->SetPosition(m_Corners[place].x + size.x * 0.5f, m_Corners[place].y + size.y * 0.5f);
     }

@@ -28,7 +28,8 @@ public:
     bool IsHome(int place) const { return m_Order[place] == place; }
     bool IsAllHome() const;
 
-    // The corner of each place: `pieces[p]`'s top-left corner where it stands at the start.
+    // The corner of each place: `pieces[p]`'s top-left corner where it stands at the start; a null
+    // piece (a hole) gives (-1, -1) and is never moved.
     void TakeCorners(const std::vector<qe::CSceneObject*>& pieces);
     const mv::core::CPointF& GetCorner(int place) const { return m_Corners[place]; }
     // Centres pieces[order[p]] on place p's corner plus half the piece's size.

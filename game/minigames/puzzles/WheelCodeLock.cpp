@@ -1,19 +1,19 @@
 #include "game/minigames/puzzles/WheelCodeLock.h"
 
+#include "core/TimeSystem.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/AreaObject.h"
 #include "quest/ClipObject.h"
 
+#include <algorithm>
+
 namespace game
 {
 
-namespace
-{
-} // namespace
-
-CWheelCodeLock::CWheelCodeLock(const SWheels& wheels)
-    : CPuzzleMinigame({.frame = kPlainFrame, .completionSound = kSoundAtOwnFinish, .busyPressHandled = true}),
-      m_Wheels(wheels), m_Turner(m_Stepper, std::vector<int>(kWheels, wheels.positions), CStepTurner::kWrap)
+CWheelCodeLock::CWheelCodeLock(const SWheels& wheels, ECompletionSound completionSound)
+    : CPuzzleMinigame({.frame = kPlainFrame, .completionSound = completionSound, .busyPressHandled = true}),
+      m_Wheels(wheels),
+      m_Turner(m_Stepper, std::vector<int>(size_t(wheels.count), wheels.positions), CStepTurner::kWrap)
 {
 }
 
@@ -21,15 +21,15 @@ void CWheelCodeLock::InitWheels(const std::vector<int>& starts, const std::vecto
 {
     m_Code = code;
     float length = 0.0f;
-    for (int i = 1; i <= kWheels; ++i)
+    for (int i = 1; i <= m_Wheels.count; ++i)
     {
         qe::CClipObject* wheel = GetClip(m_Wheels.wheelPrefix, i);
         length = wheel ? float(wheel->GetDuration()) : 0.0f;
         m_Turner.SetPosition(i - 1, starts[size_t(i - 1)]);
         m_Stepper.Add(wheel, length, m_Wheels.clipSteps, starts[size_t(i - 1)]);
-        qe::CAreaObject* area = GetArea("area_code_", i);
+        qe::CAreaObject* area = GetArea(m_Wheels.areaPrefix, i);
         // The lock takes the clicks on its areas, not the scene.
-        if (area)
+        if (area && !m_Wheels.keepAreasEnabled)
             area->AddFlags(qe::kObjectDisabled);
         m_Areas.push_back(area);
     }
@@ -39,8 +39,16 @@ void CWheelCodeLock::InitWheels(const std::vector<int>& starts, const std::vecto
 void CWheelCodeLock::UpdatePuzzle()
 {
     m_Stepper.PlaceOnce(m_Turner.GetPositions());
-    if (!m_Turner.RunFrame([this](int) { OnTurnEnded(); }) && WheelAt(GetMouse()) >= 0)
+    if (m_Turner.IsTurning())
+        m_Turner.Update(FrameMs(), [this](int) { OnTurnEnded(); });
+    else if (WheelAt(GetMouse()) >= 0)
         parts::SetCursor(parts::kHandCursor);
+}
+
+float CWheelCodeLock::FrameMs() const
+{
+    const float ms = float(mv::core::CTimeSystem::Instance().GetFrameDelta());
+    return m_Wheels.frameCapMs > 0.0f ? std::min(ms, m_Wheels.frameCapMs) : ms;
 }
 
 void CWheelCodeLock::OnTurnEnded()
@@ -58,7 +66,7 @@ bool CWheelCodeLock::OnPress(const mv::core::CPoint& point)
     m_Turner.Start(wheel, m_Stepper.GetStepLength(wheel));
     if (qe::CClipObject* clip = m_Stepper.GetClip(wheel))
         clip->GetClip().Play();
-    return true;
+    return m_Wheels.turnPressHandled;
 }
 
 int CWheelCodeLock::WheelAt(const mv::core::CPoint& point) const

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "game/minigames/PuzzleMinigame.h"
+
+#include <array>
+#include <vector>
+
+namespace qe
+{
+class CClipObject;
+}
+
+namespace game
+{
+
+// A memory game of sixteen blocks ("block_1".."block_16") hiding eight fixed pairs: two blocks are
+// opened one after the other, a pair stays open and a mismatch closes again. A block's clip shows it
+// closed at 1000 and open at 0. Solved when all are open. Full frame with the speed achievement;
+// every press is reported as not handled, so the close-up around it may take it too.
+class COpenPairsMinigame : public CPuzzleMinigame
+{
+public:
+    static constexpr int kBlocks = 16;
+
+    COpenPairsMinigame();
+    void Init() override;
+
+    bool IsOpen(int block) const { return m_Open[size_t(block)]; }
+    bool IsAnimating() const { return m_Animating; }
+    int GetAnimationTime() const { return m_AnimationTime; }
+    static int GetPartner(int block);
+
+protected:
+    void UpdatePuzzle() override;
+    bool IsBusy() const override { return m_Animating; }
+    bool OnPress(const mv::core::CPoint& point) override;
+    // Only the frame's buttons report a move as handled.
+    bool OnHover(const mv::core::CPoint&) override { return false; }
+    qe::CSceneObject* GetHintFallback() const override;
+
+private:
+    void ShowBlock(int block, int position) const;
+    void RunAnimation();
+    void EndOpening();
+    void EndClosing();
+    int BlockAt(const mv::core::CPoint& point) const;
+
+    std::vector<qe::CClipObject*> m_Blocks;
+    std::array<bool, kBlocks> m_Open{};
+    bool m_Placed = false;
+    int m_First = -1;
+    int m_Second = -1;
+    bool m_Animating = false;
+    bool m_Closing = false;
+    int m_AnimationTime = 500;
+    int m_Elapsed = 0;
+};
+
+} // namespace game

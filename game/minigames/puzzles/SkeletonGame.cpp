@@ -1,0 +1,207 @@
+#include "game/minigames/puzzles/SkeletonGame.h"
+
+#include "game/minigames/puzzles/GridSnap.h"
+#include "game/minigames/puzzles/PuzzleParts.h"
+#include "quest/ImageObject.h"
+#include "quest/Scene.h"
+
+#include <algorithm>
+#include <string>
+
+namespace game
+{
+
+namespace
+{
+constexpr int kLengths[CSkeletonGame::kPlanks] = {2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3};
+constexpr bool kVertical[CSkeletonGame::kPlanks] = {false, true,  true,  true, true, false,
+                                                    false, false, false, true, true, false};
+// How far past a cell's centre a plank may lie, in cells, and still be counted on that cell: a
+// little where the scene placed it, up to half a cell where the player lets go.
+constexpr float kStartTolerance = 0.2f;
+constexpr float kPutTolerance = 0.49f;
+constexpr float kMaxStep = 22.0f;
+const mv::core::CPoint kExitCell{5, 2};
+constexpr int kAreaWidth = 580;
+constexpr int kAreaHeight = 512;
+} // namespace
+
+CSkeletonGame::CSkeletonGame()
+    : CPuzzleMinigame({.frame = kFullFrame, .speed = kFullSpeedRule, .busyPressHandled = false})
+{
+}
+
+int CSkeletonGame::GetLength(int plank)
+{
+    return kLengths[plank];
+}
+
+bool CSkeletonGame::IsVertical(int plank)
+{
+    return kVertical[plank];
+}
+
+void CSkeletonGame::Init()
+{
+    ReadCommonArguments();
+    m_Base =
+        mv::core::CPointF(GetFloatArgument("base_pos_x", m_Base.x), GetFloatArgument("base_pos_y", m_Base.y));
+    m_CellSize = mv::core::CPointF(GetFloatArgument("offset_x", m_CellSize.x),
+                                   GetFloatArgument("offset_y", m_CellSize.y));
+    for (int plank = 0; plank < kPlanks; ++plank)
+    {
+        const std::string name = NumberedId("block_", plank);
+        m_Planks[plank] = GetImage(name.c_str());
+        m_Shadows[plank] = GetImage((name + "_shadow").c_str());
+        m_ShadowOffsets[plank] = m_Shadows[plank]->GetPosition() - m_Planks[plank]->GetPosition();
+        m_Cells[plank] = FirstCell(plank, kStartTolerance);
+    }
+    m_Handle = GetImage("handle");
+    m_HandleOffset = m_Handle->GetPosition() - m_Planks[0]->GetPosition();
+}
+
+mv::core::CPoint CSkeletonGame::FirstCell(int plank, float tolerance) const
+{
+    mv::core::CPointF at = m_Planks[plank]->GetPosition();
+    const float back = float(kLengths[plank] - 1) * 0.5f;
+    if (kVertical[plank])
+        at.y -= back * m_CellSize.y;
+    else
+        at.x -= back * m_CellSize.x;
+    const CGridSnap grid(m_Base, m_CellSize, {tolerance * m_CellSize.x, tolerance * m_CellSize.y});
+    return grid.CellAt(at);
+}
+
+int CSkeletonGame::PlankAt(const mv::core::CPoint& scenePoint) const
+{
+    for (int plank = 0; plank < kPlanks; ++plank)
+    {
+        if (m_Planks[plank]->HitTest(scenePoint))
+            return plank;
+    }
+    return -1;
+}
+
+void CSkeletonGame::SetPlank(int plank, const mv::core::CPointF& position)
+{
+    m_Planks[plank]->SetPosition(position.x, position.y);
+    const mv::core::CPointF shadow = position + m_ShadowOffsets[plank];
+    m_Shadows[plank]->SetPosition(shadow.x, shadow.y);
+    if (plank == 0)
+    {
+        const mv::core::CPointF handle = position + m_HandleOffset;
+        m_Handle->SetPosition(handle.x, handle.y);
+    }
+}
+
+void CSkeletonGame::UpdatePuzzle()
+{
+    if (m_Held >= 0 || PlankAt(ToScene(m_Mouse)) >= 0)
+        parts::SetCursor(parts::kHandCursor);
+}
+
+// Both the take and the put-down keep the press.
+bool CSkeletonGame::OnPress(const mv::core::CPoint& point)
+{
+    if (m_Held >= 0)
+    {
+        PutDown();
+        return true;
+    }
+    const int plank = PlankAt(ToScene(point));
+    if (plank < 0)
+        return false;
+    m_Mouse = point;
+    m_Held = plank;
+    m_TakenAt = m_Planks[plank]->GetPosition();
+    PlaySound("locations_m13_skeleton_take_plank");
+    return true;
+}
+
+void CSkeletonGame::PutDown()
+{
+    const int plank = m_Held;
+    PlaySound("locations_m13_skeleton_place_plank");
+    const mv::core::CPoint cell = FirstCell(plank, kPutTolerance);
+    mv::core::CPointF at = m_Planks[plank]->GetPosition();
+    const float half = float(kLengths[plank] - 1) * 0.5f;
+    if (kVertical[plank])
+        at.y = m_Base.y + (float(cell.y) + half) * m_CellSize.y;
+    else
+        at.x = m_Base.x + (float(cell.x) + half) * m_CellSize.x;
+    SetPlank(plank, at);
+    m_Cells[plank] = cell;
+    m_Held = -1;
+    if (m_Cells[0] == kExitCell)
+        FinishPuzzle();
+}
+
+void CSkeletonGame::Restore()
+{
+    if (m_Held < 0)
+        return;
+    SetPlank(m_Held, m_TakenAt);
+    m_Held = -1;
+}
+
+bool CSkeletonGame::OnHover(const mv::core::CPoint& point)
+{
+    if (m_Held >= 0)
+    {
+        const mv::core::CPoint scenePoint = ToScene(point);
+        if (scenePoint.x < 0 || scenePoint.y < 0 || scenePoint.x > kAreaWidth || scenePoint.y > kAreaHeight)
+        {
+            PutDown();
+            return true;
+        }
+        const bool vertical = kVertical[m_Held];
+        const float dx = vertical ? 0.0f : std::clamp(float(point.x - m_Mouse.x), -kMaxStep, kMaxStep);
+        const float dy = vertical ? std::clamp(float(point.y - m_Mouse.y), -kMaxStep, kMaxStep) : 0.0f;
+        SetPlank(m_Held, m_Planks[m_Held]->GetPosition() + LimitStep({dx, dy}));
+    }
+    m_Mouse = point;
+    return false;
+}
+
+mv::core::CPointF CSkeletonGame::LimitStep(mv::core::CPointF step) const
+{
+    const int plank = m_Held;
+    const bool vertical = kVertical[plank];
+    const float base = vertical ? m_Base.y : m_Base.x;
+    const float size = vertical ? m_CellSize.y : m_CellSize.x;
+    const float half = float(kLengths[plank] - 1) * size * 0.5f;
+    // Only plank 0 may go one cell out through the exit.
+    const float cells = plank == 0 ? 6.0f : 5.0f;
+    const float low = base + half;
+    const float high = base + cells * size - half;
+    mv::core::CPointF at = m_Planks[plank]->GetPosition();
+    float& position = vertical ? at.y : at.x;
+    float& move = vertical ? step.y : step.x;
+    const float limit = position + move < low ? low : (position + move > high ? high : position + move);
+    if (limit != position + move)
+    {
+        position = limit;
+        move = 0.0f;
+    }
+    if (move != 0.0f)
+    {
+        // The leading edge after the step must not enter another plank.
+        const float edge = float(kLengths[plank]) * size * 0.5f;
+        mv::core::CPointF probe = at + step;
+        (vertical ? probe.y : probe.x) += move < 0.0f ? -edge : edge;
+        const mv::core::CPoint point(int(probe.x), int(probe.y));
+        for (int other = 0; other < kPlanks; ++other)
+        {
+            if (other != plank && m_Planks[other]->HitTest(point))
+                return at - m_Planks[plank]->GetPosition();
+        }
+    }
+    return at + step - m_Planks[plank]->GetPosition();
+}
+
+qe::CSceneObject* CSkeletonGame::GetHintFallback() const
+{
+    return m_Planks[0];
+}
+
+} // namespace game

@@ -1,0 +1,33 @@
+#include "tests/support/LoopbackMix.h"
+
+#include "sound/openalpool/OpenALDevice.h"
+#include "sound/openalpool/OpenALPool.h"
+
+#include <gtest/gtest.h>
+
+namespace mvtest
+{
+
+CLoopbackMix::CLoopbackMix()
+{
+    mv::sound::UseLoopbackDevice(kRate);
+}
+
+CLoopbackMix::~CLoopbackMix()
+{
+    mv::sound::UseLoopbackDevice(0);
+}
+
+void CLoopbackMix::Render(uint32_t ms)
+{
+    if (mv::sound::COpenALPool* pool = mv::sound::COpenALPool::Instance())
+        pool->UpdateAll();
+    m_Due += uint64_t(ms) * kRate;
+    const int frames = int(m_Due / 1000);
+    m_Due %= 1000;
+    const size_t at = m_Wave.m_Samples.size();
+    m_Wave.m_Samples.resize(at + size_t(frames) * 2);
+    EXPECT_TRUE(mv::sound::RenderLoopback(m_Wave.m_Samples.data() + at, frames));
+}
+
+} // namespace mvtest
