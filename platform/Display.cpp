@@ -3,6 +3,8 @@
 #include "core/Log.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <unistd.h>
 
 namespace plat
 {
@@ -24,6 +26,32 @@ SDisplayMode ToMode(const SDL_DisplayMode& sdlMode)
     return mode;
 }
 
+// Xlib's own handler for a lost display connection calls exit(), which runs the static destructors
+// (sound pool, OpenAL, Mesa) while the game's threads still use them and corrupts the heap. The game
+// cannot go on without its display, and it saves as it plays: leave at once instead.
+int OnDisplayLost(void*)
+{
+    mv::core::CLog::Instance().Write("platform", 3, "display connection lost; quitting");
+    _exit(1);
+}
+
+// SDL loads Xlib itself, so its handler hook is looked up in the library SDL loaded.
+void HandleDisplayLoss()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || SDL_strcmp(driver, "x11") != 0)
+        return;
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (xlib == nullptr)
+        return;
+    using IoErrorHandler = int (*)(void*);
+    using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
+    auto setHandler = reinterpret_cast<SetIoErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"));
+    if (setHandler != nullptr)
+        setHandler(&OnDisplayLost);
+    dlclose(xlib);
+}
+
 } // namespace
 
 bool InitVideo()
@@ -36,6 +64,7 @@ bool InitVideo()
         mv::core::CLog::Instance().Write("platform", 3, "SDL video init failed: %s", SDL_GetError());
         return false;
     }
+    HandleDisplayLoss();
     s_Started = true;
     return true;
 }

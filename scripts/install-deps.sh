@@ -12,6 +12,7 @@ packages=(
   libopenal-dev libopenal1 libopenal-data
   libsdl2-dev
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
+  xvfb
   libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
 )
 

@@ -12,23 +12,26 @@ namespace mv::sound
 
 namespace
 {
-std::unique_ptr<COpenALPool> g_Pool;
+// A plain pointer, not destroyed at exit: the audio manager, itself a static, destroys the pool, and
+// static destructors in different files run in no fixed order (a holder gone first deleted it twice).
+COpenALPool* g_Pool = nullptr;
 } // namespace
 
 void COpenALPool::Create()
 {
-    if (!g_Pool)
-        g_Pool.reset(new COpenALPool());
+    if (g_Pool == nullptr)
+        g_Pool = new COpenALPool();
 }
 
 void COpenALPool::Destroy()
 {
-    g_Pool.reset();
+    delete g_Pool;
+    g_Pool = nullptr;
 }
 
 COpenALPool* COpenALPool::Instance()
 {
-    return g_Pool.get();
+    return g_Pool;
 }
 
 COpenALPool::COpenALPool()
