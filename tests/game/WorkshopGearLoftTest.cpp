@@ -1,10 +1,11 @@
-// The workshop's gear loft played as a player plays it: its chessboard, tiled picture and torn
-// letter opened as close-ups and solved by carrying pieces with clicks. One demo load serves every
+// The workshop's gear loft played as a player plays it: its chessboard, tiled picture, torn letter
+// and gear wall opened as close-ups and solved by carrying pieces with clicks. One demo load serves every
 // case.
 
 #include "tests/game/WorkshopGame.h"
 
 #include "game/minigames/puzzles/FerziBonusMinigame.h"
+#include "game/minigames/puzzles/GearsMinigame.h"
 #include "game/minigames/puzzles/GrifonMinigame.h"
 #include "game/minigames/puzzles/PaperPartsGame.h"
 #include "graphics/CursorManager.h"
@@ -114,6 +115,58 @@ TEST_F(CWorkshopGearLoftTest, TilesSwapUntilThePictureIsWhole)
     }
     WaitForSolved("tiles_puzzle");
     EXPECT_TRUE(Workshop().IsSolved("tiles_puzzle"));
+}
+
+// The gear wall's axles zigzag: axle a stands at (110 + 60a, 310) when a is even, else 210 higher.
+CWorkshopGame::SClick Axle(int axle)
+{
+    return CWorkshopGame::SClick{110 + 60 * axle, axle % 2 == 0 ? 310 : 210};
+}
+
+TEST_F(CWorkshopGearLoftTest, GearsAreSwappedOntoTheirAxlesAndTheLeverTurnsTheTrain)
+{
+    ASSERT_TRUE(Open("gears"));
+    auto* gears = Workshop().PuzzleAs<game::GearsMinigame>();
+    ASSERT_NE(gears, nullptr);
+    // A wrong train turns up to its first wrong gear, deaf to presses, and the lever comes back.
+    EXPECT_TRUE(Workshop().Press(640, 400));
+    Workshop().Idle(1000);
+    ASSERT_EQ(gears->GetState(), game::GearsMinigame::kTurning);
+    EXPECT_FALSE(Workshop().Press(Axle(0).x, Axle(0).y));
+    Workshop().Idle(3500);
+    EXPECT_EQ(gears->GetState(), game::GearsMinigame::kIdle);
+    for (int axle = 0; axle < game::GearsMinigame::kGears; ++axle)
+    {
+        const auto& order = gears->GetOrder().GetOrder();
+        if (game::GearsMinigame::Fits(order[axle], axle))
+            continue;
+        int from = 0;
+        while (!game::GearsMinigame::Fits(order[from], axle) || game::GearsMinigame::Fits(order[from], from))
+            ++from;
+        Carry(Axle(from).x, Axle(from).y, Axle(axle).x, Axle(axle).y);
+        EXPECT_FALSE(CursorLocked());
+    }
+    ASSERT_TRUE(gears->IsTrainRight());
+    Workshop().Click(640, 400);
+    WaitForSolved("gears_puzzle");
+    EXPECT_TRUE(Workshop().IsSolved("gears_puzzle"));
+    Workshop().CloseCloseUp();
+    Workshop().Idle(500);
+    EXPECT_FALSE(Hidden("l3_gear_loft", "lamp_gears"));
+}
+
+TEST_F(CWorkshopGearLoftTest, LeavingWithAGearCarriedPutsItBack)
+{
+    ASSERT_TRUE(Open("gears"));
+    auto* gears = Workshop().PuzzleAs<game::GearsMinigame>();
+    ASSERT_NE(gears, nullptr);
+    const int gear = gears->GetOrder().At(0);
+    Workshop().Click(Axle(0).x, Axle(0).y);
+    EXPECT_TRUE(CursorLocked());
+    Workshop().CloseCloseUp();
+    EXPECT_FALSE(CursorLocked());
+    EXPECT_FLOAT_EQ(gears->GetGear(gear)->GetPosition().x, float(Axle(0).x));
+    EXPECT_FLOAT_EQ(gears->GetGear(gear)->GetPosition().y, float(Axle(0).y));
 }
 
 TEST_F(CWorkshopGearLoftTest, TheTornLetterIsPiecedTogether)
