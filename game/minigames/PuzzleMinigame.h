@@ -140,7 +140,7 @@ protected:
     virtual bool OnPress(const mv::core::CPoint&) { return true; }
     // Every mouse move, in design units; the handled result.
     virtual bool OnHover(const mv::core::CPoint&) { return true; }
-    // Shows the solved state and the Part's own Solve steps; runs once, before Complete.
+    // Shows the solved state and the puzzle's own solve steps; runs once, before Complete.
     virtual void OnSolved() {}
     // The hint target while not active.
     virtual qe::CSceneObject* GetHintFallback() const { return nullptr; }
