@@ -12,8 +12,7 @@
 namespace
 {
 
-// A 5 ms window that counts as heard; the completion chime as demo/art makes it.
-constexpr double kHeard = 0.003;
+// The completion chime as demo/art makes it.
 constexpr double kCompletionPitch = 1568.0;
 
 class CWorkshopClockRoomSoundTest : public mvtest::CWorkshopSoundTest
@@ -25,23 +24,6 @@ protected:
         game::CMinigameHost::Get().SetProfileValue("a7", 1);
         ASSERT_TRUE(Workshop().OpenRoom("l3_clock_room"));
     }
-
-    // The recording's length once what sounds now has died away.
-    double QuietMark()
-    {
-        Workshop().Listen(1.0);
-        return Workshop().Heard();
-    }
-
-    // Where a sound starts in the recording after `mark`; -1 when nothing is heard.
-    double OnsetAfter(double mark)
-    {
-        Workshop().Listen(0.9);
-        EXPECT_TRUE(Workshop().Recording(m_Wave));
-        return m_Wave.Onset(mark, m_Wave.Seconds(), kHeard);
-    }
-
-    mvtest::SWave m_Wave;
 };
 
 TEST_F(CWorkshopClockRoomSoundTest, TheChestsLastTurnIsFollowedByTheCompletionChime)
@@ -56,7 +38,7 @@ TEST_F(CWorkshopClockRoomSoundTest, TheChestsLastTurnIsFollowedByTheCompletionCh
     }
     const double mark = QuietMark();
     Workshop().Click(510, 220, 20);
-    const double onset = OnsetAfter(mark);
+    const double onset = OnsetAfter(mark, 0.9);
     ASSERT_GE(onset, 0.0);
     EXPECT_GT(m_Wave.ToneShare(onset + 0.3, onset + 0.45, kCompletionPitch), 0.5);
     EXPECT_TRUE(Workshop().IsSolved("animal_lock"));
@@ -73,7 +55,7 @@ TEST_F(CWorkshopClockRoomSoundTest, TheStarChartOpensWithoutAChime)
     }
     const double mark = QuietMark();
     Workshop().Click(420, 230, 20);
-    const double onset = OnsetAfter(mark);
+    const double onset = OnsetAfter(mark, 0.9);
     ASSERT_GE(onset, 0.0) << "the disk's click";
     EXPECT_LT(m_Wave.ToneShare(onset + 0.35, onset + 0.6, kCompletionPitch), 0.2);
     EXPECT_TRUE(Workshop().IsSolved("star_chart"));

@@ -2,6 +2,7 @@
 
 #include "core/Point.h"
 #include "tests/game/DemoGame.h"
+#include "tests/support/WaveCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,25 @@ class CWorkshopSoundTest : public CWorkshopTest
 {
 public:
     static void SetUpTestSuite() { Begin(true); }
+
+protected:
+    // The recording's length once what sounds now has died away after `settle` seconds of play.
+    double QuietMark(double settle = 1.0)
+    {
+        Workshop().Listen(settle);
+        return Workshop().Heard();
+    }
+
+    // Where a sound starts in the recording after `mark`, after `seconds` more of play; -1 when
+    // nothing is heard (a 5 ms window above 0.003 counts as heard).
+    double OnsetAfter(double mark, double seconds = 0.6)
+    {
+        Workshop().Listen(seconds);
+        EXPECT_TRUE(Workshop().Recording(m_Wave));
+        return m_Wave.Onset(mark, m_Wave.Seconds(), 0.003);
+    }
+
+    SWave m_Wave;
 };
 
 } // namespace mvtest

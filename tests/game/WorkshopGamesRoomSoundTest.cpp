@@ -10,8 +10,7 @@
 namespace
 {
 
-// A 5 ms window that counts as heard; the bulb's chime as demo/art/rooms makes it.
-constexpr double kHeard = 0.003;
+// The bulb's chime as demo/art/rooms makes it.
 constexpr double kBulbPitch = 1046.5;
 
 class CWorkshopGamesRoomSoundTest : public mvtest::CWorkshopSoundTest
@@ -22,23 +21,6 @@ protected:
         CWorkshopSoundTest::SetUp();
         ASSERT_TRUE(Workshop().OpenRoom("l3_games_room"));
     }
-
-    // The recording's length once what sounds now has died away.
-    double QuietMark()
-    {
-        Workshop().Listen(1.0);
-        return Workshop().Heard();
-    }
-
-    // Where a sound starts in the recording after `mark`; -1 when nothing is heard.
-    double OnsetAfter(double mark)
-    {
-        Workshop().Listen(0.6);
-        EXPECT_TRUE(Workshop().Recording(m_Wave));
-        return m_Wave.Onset(mark, m_Wave.Seconds(), kHeard);
-    }
-
-    mvtest::SWave m_Wave;
 };
 
 TEST_F(CWorkshopGamesRoomSoundTest, ALampThatMayFollowRingsAndAnyOtherPressSoundsFalse)

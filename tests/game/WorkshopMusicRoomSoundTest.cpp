@@ -11,9 +11,7 @@
 namespace
 {
 
-// A 5 ms window that counts as heard; the notes and the completion chime as demo/art/rooms makes
-// them.
-constexpr double kHeard = 0.003;
+// The notes and the completion chime as demo/art/rooms makes them.
 constexpr double kNotes[] = {523.25, 587.33, 659.25, 783.99, 880.0};
 constexpr double kCompletionPitch = 1568.0;
 
@@ -25,23 +23,6 @@ protected:
         CWorkshopSoundTest::SetUp();
         ASSERT_TRUE(Workshop().OpenRoom("l3_music_room"));
     }
-
-    // The recording's length once what sounds now has died away.
-    double QuietMark()
-    {
-        Workshop().Listen(1.0);
-        return Workshop().Heard();
-    }
-
-    // Where a sound starts in the recording after `mark`; -1 when nothing is heard.
-    double OnsetAfter(double mark)
-    {
-        Workshop().Listen(0.6);
-        EXPECT_TRUE(Workshop().Recording(m_Wave));
-        return m_Wave.Onset(mark, m_Wave.Seconds(), kHeard);
-    }
-
-    mvtest::SWave m_Wave;
 };
 
 TEST_F(CWorkshopMusicRoomSoundTest, EachPianoKeySoundsItsOwnNote)
