@@ -346,10 +346,21 @@ TEST_F(CWorkshopStrongroomTest, ThePhoneRingsTheClockmakerAndAWrongNumberStartsA
 
 TEST_F(CWorkshopStrongroomTest, TheBarredDoorsWheelsTurnOneDigitAPress)
 {
+    // The locks keep no record in the save: a game left mid-puzzle and continued shows the wheels as
+    // they began.
     ASSERT_TRUE(Open(kDoor));
+    Workshop().Play({DoorWheel(0)});
+    ASSERT_EQ(Workshop().PuzzleAs<game::PrisonDoorBonus>()->GetPosition(0), 7);
+    Window().ReturnToMainMenu();
+    Workshop().Idle(200);
+    ASSERT_TRUE(Workshop().Game().EnterPlay());
+    ASSERT_EQ(Workshop().MainScene(), kRoom);
+    if (Workshop().TopScene() != kDoor.m_Scene)
+        ASSERT_TRUE(Open(kDoor));
     auto* door = Workshop().PuzzleAs<game::PrisonDoorBonus>();
     ASSERT_NE(door, nullptr);
     const char* scene = kDoor.m_Scene;
+    EXPECT_EQ(door->GetPosition(0), 6);
     EXPECT_EQ(ClipTime(scene, "numeral1"), 600) << "the first wheel shows 6";
     EXPECT_FALSE(Workshop().Press(260, 250)) << "a wheel turns and the press goes on";
     EXPECT_TRUE(Workshop().Press(360, 250)) << "a press while a wheel turns";
@@ -372,8 +383,18 @@ TEST_F(CWorkshopStrongroomTest, TheSafeDialsMoveTheirBoltsBackAndForthAndTheSafe
     auto* safe = Workshop().PuzzleAs<game::SafeBonus>();
     ASSERT_NE(safe, nullptr);
     const char* scene = kSafe.m_Scene;
+    EXPECT_TRUE(Hud().GetHintButton()->IsLocked());
     EXPECT_FALSE(Workshop().Press(200, 370)) << "a dial spins and the press goes on";
     EXPECT_TRUE(Workshop().Press(360, 370)) << "a press while a dial spins";
+
+    // Left mid-turn: the HUD's hint and the cursor are free; the turn ends when the safe is back.
+    Workshop().CloseCloseUp();
+    ASSERT_EQ(Workshop().TopScene(), kRoom);
+    EXPECT_FALSE(Hud().GetHintButton()->IsLocked());
+    EXPECT_FALSE(mv::gui::CCursorManager::Instance().IsLocked());
+    EXPECT_NE(mv::gui::CCursorManager::Instance().GetCursor(), 101);
+    EXPECT_TRUE(safe->IsTurning());
+    ASSERT_TRUE(Open(kSafe));
     Workshop().Idle(1100);
     EXPECT_EQ(safe->GetPosition(0), 1);
     EXPECT_EQ(ClipTime(scene, "part_1"), 250);
