@@ -26,6 +26,8 @@ namespace
 // A scene change fades out and in; a room opens within this much game time.
 constexpr uint32_t kSceneChangeTime = 800;
 constexpr uint32_t kCloseUpOpenTime = 200;
+// A puzzle's last move ends, its block fires and the manager lets the puzzle go.
+constexpr uint32_t kSolvedTime = 600;
 constexpr uint8_t kHiddenFlag = 2;
 } // namespace
 
@@ -129,6 +131,28 @@ void CWorkshopGame::CloseCloseUp()
     // The top-left corner of the screen lies outside every close-up's frame.
     m_Game.PlayerClick(20, 20);
     m_Game.StepFor(kCloseUpOpenTime);
+}
+
+bool CWorkshopGame::SolveCloseUp(const char* object, const char* closeUp, const char* block,
+                                 const std::vector<SClick>& clicks)
+{
+    if (!OpenCloseUp(object, closeUp))
+        return false;
+    Play(clicks);
+    m_Game.StepFor(kSolvedTime);
+    return IsSolved(block);
+}
+
+bool CWorkshopGame::SkipCutscene()
+{
+    // The film pauses and resumes game time on the real clock; the fixed steps follow it.
+    m_Game.FollowRealClock();
+    m_Game.StepFor(200);
+    m_Game.PlayerClick(683, 733);
+    m_Game.FollowRealClock();
+    for (int i = 0; i < 300 && Window().IsCutscenePlaying(); ++i)
+        m_Game.StepFor(20);
+    return !Window().IsCutscenePlaying();
 }
 
 mv::core::CPoint CWorkshopGame::OnTop(int x, int y) const
