@@ -936,6 +936,8 @@ TEST_F(ShootingRangeTest, TheFrontRowAndThenABadFigureTakeTheShotAndTheSecondRai
     EXPECT_TRUE(ShootAt(0));
     RunTo(10100);
     ASSERT_EQ(m_Gallery->GetState(), Gallery::kRunning);
+    EXPECT_EQ(m_Gallery->GetAppearance(2).direction, 1) << "home x 200 travels right";
+    EXPECT_EQ(FigureAt(2).x, 200 + 900 * 4100 / 8000);
     // The second rail stands before row 2; the third does not.
     EXPECT_FALSE(m_Room.Press(600, 275));
     RunTo(10600);
