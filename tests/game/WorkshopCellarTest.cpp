@@ -13,6 +13,7 @@
 #include "game/minigames/puzzles/YakorMinigame.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
+#include "game/shell/hud/GuidePanel.h"
 #include "game/shell/hud/HintButton.h"
 #include "graphics/CursorManager.h"
 #include "quest/ClipObject.h"
@@ -110,21 +111,6 @@ protected:
         return !Workshop().FindScene(scene)->FindObject(object)->HasFlags(kHidden);
     }
     bool RoomLampLit(int n) { return Shown("l3_cellar", ("lamp_" + std::to_string(n)).c_str()); }
-    uint32_t Pixel(int x, int y)
-    {
-        uint32_t width = 0, height = 0;
-        const std::vector<uint32_t> pixels = Workshop().Game().Capture(width, height);
-        const mv::core::CPoint at = Workshop().OnTop(x, y);
-        return Workshop().Game().PixelAt(pixels, width, at.x, at.y);
-    }
-    // The puzzle of the block is solved and done: a fast solve waits for the speed achievement.
-    bool WaitSolved(const char* block)
-    {
-        for (int i = 0; i < 100 && !Workshop().IsSolved(block); ++i)
-            Workshop().Idle(100);
-        return Workshop().IsSolved(block);
-    }
-
     void PlayJunction()
     {
         // Quarter turns from each piece's start to its place.
@@ -229,7 +215,7 @@ protected:
             PlayCupboard();
         else if (!PlayGallery())
             return false;
-        const bool solved = WaitSolved(closeUp.m_Block);
+        const bool solved = Workshop().WaitSolved(closeUp.m_Block);
         Workshop().Idle(600);
         return solved;
     }
@@ -257,17 +243,18 @@ TEST_F(CWorkshopCellarTest, TheCupboardShowsItsDoorsShutAndKeepsAPairOpen)
     const auto wooden = [](uint32_t colour)
     { return ((colour >> 16) & 0xFF) < 0xC0 && ((colour >> 16) & 0xFF) > 0x60 && (colour & 0xFF) < 0x60; };
     const CWorkshopGame::SClick door = Door(0);
-    EXPECT_TRUE(wooden(Pixel(door.x - 25, door.y - 25))) << std::hex << Pixel(door.x - 25, door.y - 25);
+    const uint32_t shut = Workshop().PixelOnTop(door.x - 25, door.y - 25);
+    EXPECT_TRUE(wooden(shut)) << std::hex << shut;
     EXPECT_FALSE(Workshop().Press(door.x, door.y)) << "a door's press goes on to the close-up";
     Workshop().Idle(500);
-    EXPECT_FALSE(wooden(Pixel(door.x - 25, door.y - 25))) << "open on its sign";
+    EXPECT_FALSE(wooden(Workshop().PixelOnTop(door.x - 25, door.y - 25))) << "open on its sign";
     Workshop().Play({Door(game::COpenPairsMinigame::GetPartner(0))});
     auto* cupboard = Workshop().PuzzleAs<game::COpenPairsMinigame>();
     ASSERT_NE(cupboard, nullptr);
     EXPECT_TRUE(cupboard->IsOpen(0));
     EXPECT_TRUE(cupboard->IsOpen(game::COpenPairsMinigame::GetPartner(0)));
     PlayCupboard();
-    EXPECT_TRUE(WaitSolved(kCupboard.m_Block));
+    EXPECT_TRUE(Workshop().WaitSolved(kCupboard.m_Block));
     EXPECT_TRUE(RoomLampLit(6));
 }
 
@@ -299,7 +286,7 @@ TEST_F(CWorkshopCellarTest, TheGalleryIsWonByShootingEveryBadFigureAndLeftMidRun
     ASSERT_NE(gallery, nullptr);
     EXPECT_EQ(gallery->GetState(), Gallery::kCounting) << "a fresh run";
     ASSERT_TRUE(PlayGallery());
-    EXPECT_TRUE(WaitSolved(kGallery.m_Block));
+    EXPECT_TRUE(Workshop().WaitSolved(kGallery.m_Block));
     Workshop().Idle(600);
     Workshop().Click(683, 680, 1000);
     ASSERT_EQ(Workshop().MainScene(), "l3_cellar");
@@ -319,6 +306,38 @@ TEST_F(CWorkshopCellarTest, SevenSolvedPuzzlesLightTheCellarsLampInTheHall)
         EXPECT_TRUE(RoomLampLit(n)) << n;
     EXPECT_TRUE(Workshop().IsLampLit("l3_cellar"));
     EXPECT_FALSE(Workshop().IsLampLit("l3_storeroom"));
+
+    // The guide's workshop chapter: the cellar's page is the eighth after the hall's.
+    game::CGameHud& hud = Hud();
+    Workshop().Game().PlayerClick(1216, 738);
+    ASSERT_TRUE(hud.GetGuide()->IsOpen());
+    Workshop().Game().PlayerClick(900, 95 + 42 * 4 + 17);
+    for (int page = 0; page < 8; ++page)
+        Workshop().Game().PlayerClick(1030, 670);
+    EXPECT_EQ(hud.GetGuide()->GetPage(), 41);
+    for (int slot = 0; slot < 4; ++slot)
+        EXPECT_EQ(hud.GetGuide()->GetPictureName(slot), "guide_small_" + std::to_string(slot + 1) +
+                                                            "_orin_vardek_dsrn" + std::to_string(161 + slot));
+    Workshop().Game().PlayerClick(1340, 20);
+}
+
+// The gallery keeps nothing in the save: left mid-run for the main menu (which saves) and continued,
+// it begins again with its countdown.
+TEST_F(CWorkshopCellarTest, ASavedGalleryBeginsItsRunAgain)
+{
+    ASSERT_TRUE(Open(kGallery));
+    Workshop().Idle(5000);
+    auto* gallery = Workshop().PuzzleAs<Gallery>();
+    ASSERT_NE(gallery, nullptr);
+    ASSERT_EQ(gallery->GetState(), Gallery::kRunning);
+    Workshop().Window().ReturnToMainMenu();
+    Workshop().Idle(200);
+    ASSERT_TRUE(Workshop().Game().EnterPlay());
+    EXPECT_EQ(Workshop().MainScene(), kGallery.m_Scene);
+    gallery = Workshop().PuzzleAs<Gallery>();
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_EQ(gallery->GetState(), Gallery::kCounting);
+    EXPECT_LT(gallery->GetRunClock(), 1000);
 }
 
 } // namespace

@@ -221,6 +221,21 @@ bool CWorkshopGame::IsSolved(const char* id) const
     return block && block->IsDone();
 }
 
+bool CWorkshopGame::WaitSolved(const char* id)
+{
+    for (int i = 0; i < 100 && !IsSolved(id); ++i)
+        Idle(100);
+    return IsSolved(id);
+}
+
+uint32_t CWorkshopGame::PixelOnTop(int x, int y)
+{
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> pixels = m_Game.Capture(width, height);
+    const mv::core::CPoint at = OnTop(x, y);
+    return m_Game.PixelAt(pixels, width, at.x, at.y);
+}
+
 bool CWorkshopGame::IsLampLit(const std::string& room) const
 {
     qe::CScene* hall = FindScene(kHall);

@@ -107,6 +107,10 @@ public:
     qe::scripts::CBlockBase* FindBlock(const char* id) const;
     // The puzzle of the minigame block `id` has been solved and its block is done.
     bool IsSolved(const char* id) const;
+    // Plays on for up to ten seconds until IsSolved: a fast solve waits for the speed achievement.
+    bool WaitSolved(const char* id);
+    // The colour drawn at a point of the scene on top (0xAARRGGBB).
+    uint32_t PixelOnTop(int x, int y);
 
     // The lamp of a room ("l3_music_room") burns on the hall's board.
     bool IsLampLit(const std::string& room) const;

@@ -48,11 +48,11 @@ protected:
 
 TEST_F(CWorkshopHallTest, TheEndOfLevelTwoLeadsIntoTheWorkshopHall)
 {
-    ASSERT_TRUE(Window().StartLevel("level_2", "l2_yard"));
+    ASSERT_TRUE(Window().StartLevel("level_2", "GARDEN"));
     Workshop().Idle(100);
     Workshop().Game().PlayUntilIdle();
-    qe::CScene* yard = Workshop().FindScene("l2_yard");
-    ASSERT_TRUE(yard->OnClick(CPoint(685, 335), "l2_workshop/gear"));
+    qe::CScene* yard = Workshop().FindScene("GARDEN");
+    ASSERT_TRUE(yard->OnClick(CPoint(685, 335), "DOC_OFFICE/gear"));
     Workshop().Game().PlayUntilIdle();
     ASSERT_TRUE(yard->OnClick(CPoint(685, 335), "l2_toolbox/oil"));
     for (int i = 0; i < 400 && std::string(Window().GetLevel()->GetName().CStr()) == "level_2"; ++i)
