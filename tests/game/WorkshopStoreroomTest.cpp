@@ -1,0 +1,492 @@
+// The workshop's storeroom played as a player plays it: its puzzles opened as close-ups and solved
+// by carrying pieces with the player's clicks at a fixed time step, each lighting its lamp on the
+// room's board; all six light its lamp in the hall. One demo load serves every case.
+
+#include "tests/game/WorkshopGame.h"
+
+#include "core/StringTable.h"
+#include "game/minigames/puzzles/MinigameSolders.h"
+#include "game/minigames/puzzles/PlitkiBonusMinigame.h"
+#include "game/minigames/puzzles/ProvodaGame.h"
+#include "game/minigames/puzzles/SkeletonGame.h"
+#include "game/minigames/puzzles/SudokuMinigame.h"
+#include "game/minigames/puzzles/WeightsMinigames.h"
+#include "game/shell/GameHud.h"
+#include "game/shell/GameWindow.h"
+#include "game/shell/hud/GuidePanel.h"
+#include "game/shell/hud/HintButton.h"
+#include "game/shell/hud/InventoryPanel.h"
+#include "game/shell/hud/ReplicaBubble.h"
+#include "graphics/CursorManager.h"
+#include "quest/ImageObject.h"
+#include "quest/Scene.h"
+#include "quest/SceneObject.h"
+#include "quest/scripts/MinigameBlock.h"
+#include "tests/game/DemoSave.h"
+#include "tests/game/StoreroomPuzzleSearch.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+namespace
+{
+
+using mv::core::CPoint;
+using mvtest::CWorkshopGame;
+
+constexpr const char* kRoom = "l3_storeroom";
+// The masses of weights 1 to 12, as their pictures show them.
+constexpr int kMasses[] = {25, 13, 22, 18, 19, 23, 12, 30, 8, 16, 20, 14};
+
+CPoint At(const mv::core::CPointF& point)
+{
+    return CPoint(int(std::lround(point.x)), int(std::lround(point.y)));
+}
+
+class CWorkshopStoreroomTest : public mvtest::CWorkshopTest
+{
+protected:
+    void SetUp() override
+    {
+        CWorkshopTest::SetUp();
+        ASSERT_TRUE(Workshop().OpenRoom(kRoom));
+    }
+
+    static bool Open(const std::string& what)
+    {
+        return Workshop().OpenCloseUp(("area_" + what).c_str(), ("l3_storeroom_" + what).c_str());
+    }
+    // Picks up at `from` and puts down at `to`, both points of the close-up.
+    static void Carry(const CPoint& from, const CPoint& to, uint32_t after = 100)
+    {
+        Workshop().Play({{from.x, from.y, 100}, {to.x, to.y, after}});
+    }
+    // The speed achievement of a fast solve shows for a while; the puzzle finishes after it.
+    static bool WaitSolved(const std::string& what)
+    {
+        const std::string block = what + "_puzzle";
+        for (int i = 0; i < 500 && !Workshop().IsSolved(block.c_str()); ++i)
+            Workshop().Idle(20);
+        return Workshop().IsSolved(block.c_str());
+    }
+    static bool Shown(const char* scene, const std::string& object)
+    {
+        return !Workshop().FindScene(scene)->FindObject(object.c_str())->HasFlags(qe::kObjectHidden);
+    }
+    // The puzzle's lamp on the room's board.
+    static bool RoomLampLit(const std::string& what)
+    {
+        Workshop().Idle(500);
+        return Shown(kRoom, "lamp_" + what);
+    }
+    // Back to the room once what the solve set going (lamps, the hatch) has run: the close-up stays
+    // while a command of the room runs.
+    static void Leave()
+    {
+        Workshop().Idle(1500);
+        Workshop().CloseCloseUp();
+        EXPECT_EQ(Workshop().TopScene(), kRoom);
+    }
+    static bool CursorLocked() { return mv::gui::CCursorManager::Instance().IsLocked(); }
+    static bool HudHintShown() { return Workshop().Window().GetHud().GetHintButton()->IsVisible(); }
+
+    static CPoint WireCentre(const game::CProvodaGame& rack, int wire, const CPoint& cell)
+    {
+        return At(rack.CentreOf(cell, game::CProvodaGame::GetLength(wire)));
+    }
+    static void SolveWires()
+    {
+        auto* rack = Workshop().PuzzleAs<game::CProvodaGame>();
+        ASSERT_NE(rack, nullptr);
+        mvtest::SWireCells start{}, goal{};
+        for (int wire = 0; wire < game::CProvodaGame::kWires; ++wire)
+            start[wire] = rack->GetCell(wire);
+        std::array<int, 6> order{};
+        ASSERT_TRUE(mvtest::SolveWireRack(start, goal, order));
+        // The game lets go of the puzzle once it is solved.
+        for (int wire : order)
+        {
+            rack = Workshop().PuzzleAs<game::CProvodaGame>();
+            if (rack && rack->GetCell(wire) != goal[wire])
+                Carry(WireCentre(*rack, wire, rack->GetCell(wire)), WireCentre(*rack, wire, goal[wire]));
+        }
+    }
+
+    // The crate's cells are 66 units wide from the centre of cell (0, 0) at (91, 97).
+    static CPoint CrateCell(int column, int row) { return CPoint(91 + 66 * column, 97 + 66 * row); }
+    // Takes the plank at a cell, slides it by whole cells with the mouse in moves of 11 units, and
+    // lets go.
+    static void Slide(const CPoint& cell, const CPoint& cells)
+    {
+        const CPoint from = CrateCell(cell.x, cell.y);
+        const CPoint travel(66 * cells.x, 66 * cells.y);
+        Workshop().Click(from.x, from.y);
+        const int moves = (std::abs(travel.x) + std::abs(travel.y)) / 11;
+        CPoint at = from;
+        for (int move = 1; move <= moves; ++move)
+        {
+            at = from + CPoint(travel.x * move / moves, travel.y * move / moves);
+            const CPoint window = Workshop().OnTop(at.x, at.y);
+            Workshop().Game().PlayerMove(window.x, window.y);
+            Workshop().Idle(20);
+        }
+        Workshop().Click(at.x, at.y);
+    }
+    // Along a shortest way searched from where the planks lie, each plank taken at its first cell.
+    static void SolveCrate()
+    {
+        const auto* crate = Workshop().PuzzleAs<game::CSkeletonGame>();
+        ASSERT_NE(crate, nullptr);
+        std::array<CPoint, game::CSkeletonGame::kPlanks> cells{};
+        for (int plank = 0; plank < game::CSkeletonGame::kPlanks; ++plank)
+            cells[plank] = crate->GetCell(plank);
+        const std::vector<mvtest::SPlankMove> way = mvtest::SolvePlanks(cells);
+        ASSERT_FALSE(way.empty());
+        for (const mvtest::SPlankMove& move : way)
+        {
+            crate = Workshop().PuzzleAs<game::CSkeletonGame>();
+            ASSERT_NE(crate, nullptr);
+            const bool standing = game::CSkeletonGame::IsVertical(move.plank);
+            Slide(crate->GetCell(move.plank), standing ? CPoint(0, move.cells) : CPoint(move.cells, 0));
+        }
+    }
+
+    // The soldiers' places, by their foot points; a soldier is taken above its feet.
+    static CPoint Place(int place)
+    {
+        const CPoint feet[] = {{94, 325}, {199, 352}, {302, 334}, {406, 315}, {510, 343}, {615, 307}};
+        return feet[place] - CPoint(0, 60);
+    }
+    static void SolveSoldiers()
+    {
+        ASSERT_NE(Workshop().PuzzleAs<game::CMinigameSolders>(), nullptr);
+        for (int place = 0; place < game::CMinigameSolders::kPlaces; ++place)
+        {
+            const auto* shelf = Workshop().PuzzleAs<game::CMinigameSolders>();
+            if (!shelf)
+                return;
+            int from = place;
+            while (shelf->GetSoldierOn(from) != place)
+                ++from;
+            if (from != place)
+                Carry(Place(from), Place(place));
+        }
+    }
+
+    // The colour board's cells are 80 units wide from (113, 19).
+    static CPoint BoardCell(int row, int column)
+    {
+        return CPoint(113 + 80 * column + 40, 19 + 80 * row + 40);
+    }
+    // Each cell in turn gets the number a searched board gives it, from a later cell of its colour.
+    static void SolveColours()
+    {
+        const auto* board = Workshop().PuzzleAs<game::CSudokuMinigame>();
+        ASSERT_NE(board, nullptr);
+        mvtest::SColourBoard colours{}, numbers{};
+        mvtest::SHoles holes{};
+        for (int row = 0; row < 6; ++row)
+            for (int column = 0; column < 6; ++column)
+            {
+                colours[row][column] = board->GetColour(row, column);
+                holes[row][column] = board->GetPiece(row, column) == nullptr;
+                numbers[row][column] = board->GetNumber(row, column);
+            }
+        ASSERT_TRUE(mvtest::SolveColourRows(colours, holes, numbers));
+        for (int cell = 0; cell < game::CSudokuMinigame::kCells; ++cell)
+        {
+            const int row = cell / 6;
+            const int column = cell % 6;
+            for (int other = cell + 1; other < game::CSudokuMinigame::kCells; ++other)
+            {
+                board = Workshop().PuzzleAs<game::CSudokuMinigame>();
+                if (!board || board->GetNumber(row, column) == numbers[row][column])
+                    break;
+                const int r = other / 6;
+                const int c = other % 6;
+                if (!holes[r][c] && colours[r][c] == colours[row][column] &&
+                    board->GetNumber(r, c) == numbers[row][column])
+                    Carry(BoardCell(r, c), BoardCell(row, column));
+            }
+        }
+    }
+
+    static CPoint WeightOn(const game::CWeightsMinigames& scales, int place)
+    {
+        return At(scales.GetWeight(scales.GetWeightOn(place))->GetPosition());
+    }
+    // Weights go to the pans a search over the masses gives, each swapped with one that leaves the pan;
+    // the pans move for a second after each swap.
+    static void SolveScales()
+    {
+        const auto* scales = Workshop().PuzzleAs<game::CWeightsMinigames>();
+        ASSERT_NE(scales, nullptr);
+        std::array<int, game::CWeightsMinigames::kWeights> masses{}, pans{};
+        for (int place = 0; place < game::CWeightsMinigames::kWeights; ++place)
+            masses[place] = kMasses[scales->GetWeightOn(place)];
+        ASSERT_TRUE(mvtest::BalanceScales(masses, pans));
+        for (int place = 0; place < game::CWeightsMinigames::kWeights; ++place)
+        {
+            if (pans[place] == place / 3)
+                continue;
+            int from = place + 1;
+            while (pans[from] != place / 3 || pans[from] == from / 3)
+                ++from;
+            scales = Workshop().PuzzleAs<game::CWeightsMinigames>();
+            ASSERT_NE(scales, nullptr);
+            Carry(WeightOn(*scales, from), WeightOn(*scales, place), 1100);
+            std::swap(pans[place], pans[from]);
+        }
+    }
+
+    // Every loose stone onto its own place.
+    static void SolveStones()
+    {
+        for (int tile = 0; tile < game::PlitkiBonusMinigame::kTiles; ++tile)
+        {
+            const auto* stones = Workshop().PuzzleAs<game::PlitkiBonusMinigame>();
+            if (stones && stones->IsLoose(tile))
+                Carry(At(stones->GetTile(tile)->GetPosition()),
+                      At(game::PlitkiBonusMinigame::GetPlacePosition(tile)));
+        }
+    }
+};
+
+TEST_F(CWorkshopStoreroomTest, WiresAreLaidSoThatEveryBulbLightsAndACarriedWireGoesBackOnLeaving)
+{
+    ASSERT_TRUE(Open("wires"));
+    auto* rack = Workshop().PuzzleAs<game::CProvodaGame>();
+    ASSERT_NE(rack, nullptr);
+    for (int column = 0; column < game::CProvodaGame::kColumns; ++column)
+        EXPECT_EQ(rack->IsBulbLit(column), column == 3 || column == 4 || column == 9 || column == 10)
+            << column;
+
+    // Neither press is kept from the game; a wire dropped off the rack goes back where it lay.
+    const CPoint wire3 = WireCentre(*rack, 2, {10, 2});
+    EXPECT_FALSE(Workshop().Press(wire3.x, wire3.y));
+    EXPECT_EQ(rack->GetWireInHand(), 2);
+    EXPECT_TRUE(CursorLocked());
+    Workshop().Idle(100);
+    EXPECT_FALSE(Workshop().Press(wire3.x, 380));
+    EXPECT_EQ(rack->GetCell(2), CPoint(10, 2));
+    EXPECT_FALSE(CursorLocked());
+
+    // Leaving with a wire in hand puts it back and gives the HUD its hint again.
+    Workshop().Click(wire3.x, wire3.y);
+    EXPECT_FALSE(HudHintShown()) << "the puzzle's own hint button stands in for it";
+    Workshop().CloseCloseUp();
+    EXPECT_EQ(Workshop().TopScene(), kRoom);
+    EXPECT_FALSE(CursorLocked());
+    EXPECT_TRUE(HudHintShown());
+    EXPECT_EQ(rack->GetCell(2), CPoint(10, 2));
+    EXPECT_EQ(At(rack->GetWire(2)->GetPosition()), wire3);
+
+    ASSERT_TRUE(Open("wires"));
+    SolveWires();
+    ASSERT_TRUE(WaitSolved("wires"));
+    for (int bulb = 1; bulb <= game::CProvodaGame::kColumns; ++bulb)
+        EXPECT_TRUE(Shown("l3_storeroom_wires", "bulb_" + std::to_string(bulb))) << bulb;
+    EXPECT_TRUE(RoomLampLit("wires"));
+    EXPECT_FALSE(Workshop().IsLampLit(kRoom));
+}
+
+TEST_F(CWorkshopStoreroomTest, PlanksSlideAsideUntilTheRedOneLeavesByTheExit)
+{
+    ASSERT_TRUE(Open("crate"));
+    auto* crate = Workshop().PuzzleAs<game::CSkeletonGame>();
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(crate->GetCell(0), CPoint(0, 2));
+    // The red plank is jammed: it slides not a unit against the plank beside it.
+    Slide({1, 2}, {1, 0});
+    EXPECT_EQ(crate->GetCell(0), CPoint(0, 2));
+    EXPECT_FALSE(CursorLocked());
+    const float handle = crate->GetHandle()->GetPosition().x;
+    SolveCrate();
+    // The puzzle is let go once solved: its planks stay in the close-up.
+    const qe::CScene* scene = Workshop().FindScene("l3_storeroom_crate");
+    EXPECT_EQ(scene->FindObject("block_0")->GetPosition().x, 91.0f + 66.0f * 5.5f);
+    EXPECT_EQ(scene->FindObject("handle")->GetPosition().x - handle, 330.0f)
+        << "the handle goes with the red plank";
+    ASSERT_TRUE(WaitSolved("crate"));
+    EXPECT_TRUE(RoomLampLit("crate"));
+}
+
+TEST_F(CWorkshopStoreroomTest, SoldiersAreSwappedIntoLineAndADropBesideThePlacesSendsOneHome)
+{
+    ASSERT_TRUE(Open("soldiers"));
+    auto* shelf = Workshop().PuzzleAs<game::CMinigameSolders>();
+    ASSERT_NE(shelf, nullptr);
+    const int start[] = {4, 3, 1, 0, 5, 2};
+    for (int place = 0; place < game::CMinigameSolders::kPlaces; ++place)
+        EXPECT_EQ(shelf->GetSoldierOn(place), start[place]) << place;
+    // The pick-up is not kept from the game, the put-down is; between the places nothing changes.
+    EXPECT_FALSE(Workshop().Press(Place(0).x, Place(0).y));
+    EXPECT_FALSE(Shown("l3_storeroom_soldiers", "soldat_1_shadow"));
+    Workshop().Idle(100);
+    EXPECT_TRUE(Workshop().Press(150, 330));
+    EXPECT_EQ(shelf->GetSoldierOn(0), 4);
+    EXPECT_TRUE(Shown("l3_storeroom_soldiers", "soldat_1_shadow"));
+    EXPECT_FALSE(CursorLocked());
+    SolveSoldiers();
+    ASSERT_TRUE(WaitSolved("soldiers"));
+    EXPECT_TRUE(RoomLampLit("soldiers"));
+}
+
+// The storeroom's puzzles keep nothing in the save: left mid-carry for the main menu (which saves)
+// and continued, the soldiers stand as at the start. A record that names no puzzle still fails the
+// load, and the game falls back to the save's backup.
+TEST_F(CWorkshopStoreroomTest, SoldiersLeftMidCarryStandAsAtTheStartAndADamagedRecordFallsBackToTheBackup)
+{
+    const auto shelf = []
+    {
+        auto* block = dynamic_cast<qe::scripts::CMinigameBlock*>(Workshop().FindBlock("soldiers_puzzle"));
+        return block ? dynamic_cast<game::CMinigameSolders*>(block->GetMinigame()) : nullptr;
+    };
+    const auto leave = []
+    {
+        Workshop().Window().ReturnToMainMenu();
+        Workshop().Idle(200);
+    };
+    ASSERT_TRUE(Open("soldiers"));
+    Carry(Place(0), Place(3));
+    ASSERT_EQ(shelf()->GetSoldierOn(0), 0);
+    Workshop().Click(Place(1).x, Place(1).y);
+    ASSERT_TRUE(CursorLocked());
+    leave();
+    EXPECT_FALSE(CursorLocked());
+    ASSERT_TRUE(Workshop().Game().EnterPlay());
+    EXPECT_EQ(Workshop().MainScene(), kRoom);
+    ASSERT_NE(shelf(), nullptr);
+    EXPECT_EQ(shelf()->GetSoldierOn(0), 4) << "soldier 5 on place 1 again";
+    EXPECT_EQ(shelf()->GetSoldierOn(1), 3);
+
+    // Saved again from the hall; then the shelf's record is made to name no block.
+    Workshop().Window().OpenScene(CWorkshopGame::kHall, false, false);
+    Workshop().Idle(200);
+    ASSERT_EQ(Workshop().MainScene(), CWorkshopGame::kHall);
+    leave();
+    const std::filesystem::path path = mvtest::FindDemoSave(Workshop().Game().PlayerFolder());
+    ASSERT_FALSE(path.empty());
+    ASSERT_TRUE(mvtest::RenameBlockRecord(path, "K37k", "K37Z"));
+    ASSERT_TRUE(Workshop().Game().EnterPlay());
+    EXPECT_EQ(Workshop().MainScene(), kRoom) << "the backup's scene";
+    ASSERT_NE(shelf(), nullptr);
+    EXPECT_EQ(shelf()->GetSoldierOn(0), 4);
+}
+
+TEST_F(CWorkshopStoreroomTest, ColourPiecesChangePlacesWithTheirOwnColourUntilEveryRowHoldsOneToSix)
+{
+    ASSERT_TRUE(Open("colours"));
+    EXPECT_EQ(std::u16string(Workshop().Window().GetHud().GetReplicaBubble()->GetText()),
+              std::u16string(mv::core::StringTable::Instance().GetString(4714)))
+        << "the board's note";
+    auto* board = Workshop().PuzzleAs<game::CSudokuMinigame>();
+    ASSERT_NE(board, nullptr);
+    EXPECT_FALSE(board->IsRowsSolved()) << "row 0 holds two 5s";
+    // Blue 1 onto green 3 goes home; onto blue 6 the two change places.
+    Carry(BoardCell(0, 0), BoardCell(0, 4));
+    EXPECT_EQ(board->GetNumber(0, 0), 0);
+    EXPECT_FALSE(Workshop().Press(BoardCell(0, 0).x, BoardCell(0, 0).y));
+    Workshop().Idle(100);
+    EXPECT_TRUE(Workshop().Press(BoardCell(1, 2).x, BoardCell(1, 2).y));
+    EXPECT_EQ(board->GetNumber(0, 0), 5);
+    EXPECT_EQ(board->GetNumber(1, 2), 0);
+    SolveColours();
+    ASSERT_TRUE(WaitSolved("colours"));
+    EXPECT_TRUE(RoomLampLit("colours"));
+}
+
+TEST_F(CWorkshopStoreroomTest, WeightsAreSwappedUntilBothScalesBalanceWhileThePansMoveNothingIsTaken)
+{
+    ASSERT_TRUE(Open("scales"));
+    auto* scales = Workshop().PuzzleAs<game::CWeightsMinigames>();
+    ASSERT_NE(scales, nullptr);
+    const int masses[] = {54, 58, 70, 38};
+    for (int pan = 0; pan < game::CWeightsMinigames::kPans; ++pan)
+        EXPECT_EQ(scales->GetPanMass(pan), masses[pan]) << pan;
+    // Places 0 and 3 swapped: the upper scale tips the other way, the lower one stays.
+    Carry(WeightOn(*scales, 0), WeightOn(*scales, 3));
+    EXPECT_TRUE(scales->IsMoving());
+    EXPECT_FALSE(Workshop().Press(WeightOn(*scales, 1).x, WeightOn(*scales, 1).y)) << "the pans move";
+    EXPECT_FALSE(CursorLocked());
+    Workshop().Idle(1000);
+    EXPECT_FALSE(scales->IsMoving());
+    const float heights[] = {194, 130.5f, 427.5f, 367};
+    for (int pan = 0; pan < game::CWeightsMinigames::kPans; ++pan)
+        EXPECT_FLOAT_EQ(scales->GetPan(pan)->GetPosition().y, heights[pan]) << pan;
+    SolveScales();
+    ASSERT_TRUE(WaitSolved("scales"));
+    EXPECT_TRUE(RoomLampLit("scales"));
+}
+
+TEST_F(CWorkshopStoreroomTest, StonesAreLaidOnTheirLettersAndTheWholePatternOpensTheFloorHatch)
+{
+    ASSERT_TRUE(Open("stones"));
+    auto* stones = Workshop().PuzzleAs<game::PlitkiBonusMinigame>();
+    ASSERT_NE(stones, nullptr);
+    EXPECT_EQ(stones->GetPlaceContent(13), 13);
+    // A stone let go short of its place lies there, greyed, over its shadow.
+    const CPoint start = At(stones->GetTile(0)->GetPosition());
+    const CPoint place0 = At(game::PlitkiBonusMinigame::GetPlacePosition(0));
+    Carry(start, place0 + CPoint(15, 0));
+    EXPECT_EQ(stones->GetPlaceContent(0), -1);
+    EXPECT_TRUE(Shown("l3_storeroom_stones", "stone_01_shadow"));
+    EXPECT_EQ(stones->GetTile(0)->GetColor().r, 150) << "greyed to the close-up's level";
+    // The second E takes the first E's place, and the stone there may go to the other E.
+    const CPoint place13 = At(game::PlitkiBonusMinigame::GetPlacePosition(13));
+    Carry(At(stones->GetTile(4)->GetPosition()), place13);
+    EXPECT_EQ(stones->GetPlaceContent(13), 4);
+    Carry(place13, At(game::PlitkiBonusMinigame::GetPlacePosition(4)));
+    EXPECT_EQ(stones->GetPlaceContent(4), 13);
+    SolveStones();
+    ASSERT_TRUE(WaitSolved("stones"));
+    EXPECT_TRUE(RoomLampLit("stones"));
+
+    Leave();
+    EXPECT_TRUE(Shown(kRoom, "hatch_open"));
+    EXPECT_TRUE(Shown(kRoom, "hatch_coin"));
+    game::CGameHud& hud = Workshop().Window().GetHud();
+    const size_t items = hud.GetInventory()->GetCount();
+    Workshop().Play({{1185, 625, 1500}});
+    EXPECT_EQ(hud.GetInventory()->GetCount(), items + 1) << "the coin is taken";
+}
+
+TEST_F(CWorkshopStoreroomTest, SixSolvedPuzzlesLightTheRoomsLampInTheHallAndTheGuideHasItsPage)
+{
+    const struct
+    {
+        const char* what;
+        void (*solve)();
+    } puzzles[] = {{"wires", SolveWires},     {"crate", SolveCrate},   {"soldiers", SolveSoldiers},
+                   {"colours", SolveColours}, {"scales", SolveScales}, {"stones", SolveStones}};
+    for (const auto& puzzle : puzzles)
+    {
+        EXPECT_FALSE(Workshop().IsLampLit(kRoom)) << "before " << puzzle.what;
+        ASSERT_TRUE(Open(puzzle.what)) << puzzle.what;
+        puzzle.solve();
+        ASSERT_TRUE(WaitSolved(puzzle.what)) << puzzle.what;
+        Leave();
+    }
+    Workshop().Idle(1000);
+    EXPECT_TRUE(Workshop().IsLampLit(kRoom));
+    EXPECT_FALSE(Workshop().IsLampLit("l3_cellar"));
+
+    // The guide's workshop chapter: the storeroom's page is the seventh after the hall's.
+    game::CGameHud& hud = Workshop().Window().GetHud();
+    Workshop().Game().PlayerClick(1216, 738);
+    ASSERT_TRUE(hud.GetGuide()->IsOpen());
+    Workshop().Game().PlayerClick(900, 95 + 42 * 4 + 17);
+    for (int page = 0; page < 7; ++page)
+        Workshop().Game().PlayerClick(1030, 670);
+    EXPECT_EQ(hud.GetGuide()->GetPage(), 40);
+    for (int slot = 0; slot < 4; ++slot)
+        EXPECT_EQ(hud.GetGuide()->GetPictureName(slot), "guide_small_" + std::to_string(slot + 1) +
+                                                            "_orin_vardek_dsrn" + std::to_string(157 + slot));
+    Workshop().Game().PlayerClick(1340, 20);
+}
+
+} // namespace
