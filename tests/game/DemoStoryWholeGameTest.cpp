@@ -175,7 +175,7 @@ void PlayTheBonusChapter(CStoryPlayer& player)
     ASSERT_EQ(player.Game().TopScene(), "bonus_tower_lock");
     for (const auto& [wheel, turns] : {std::pair{"area1", 5}, {"area2", 1}, {"area3", 5}})
         for (int i = 0; i < turns; ++i)
-            player.ClickObject(wheel, 1100);
+            player.ClickObject(wheel, 400);
     ASSERT_TRUE(player.Game().IsSolved("tower_lock"));
     ASSERT_TRUE(player.PlayUntil([&] { return player.Shown("bonus_lake", "tower_open"); }, 3000));
     player.Demo().StepFor(800);
