@@ -136,7 +136,7 @@ BENCHMARK(BM_StartupToFirstScreen)->Unit(benchmark::kMillisecond)->UseManualTime
 void BM_BusiestSceneFrame(benchmark::State& state)
 {
     CBenchGame game;
-    if (!game.Start() || !game.Window()->StartLevel("level_2", "l2_shed"))
+    if (!game.Start() || !game.Window()->StartLevel("level_2", "BOILER_ROOM"))
     {
         state.SkipWithError("the shed could not be opened");
         return;
