@@ -13,12 +13,13 @@ CFloorWindow::~CFloorWindow()
         SDL_GL_DeleteContext(m_Context);
     if (m_Window)
         SDL_DestroyWindow(m_Window);
-    SDL_Quit();
 }
 
 bool CFloorWindow::Open()
 {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    // The OpenGL driver stays loaded to the end, as in the game: unloaded with the window, its
+    // process-lifetime blocks would show as leaks of an unknown module in a sanitizer build.
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || SDL_GL_LoadLibrary(nullptr) != 0)
     {
         std::fprintf(stderr, "floor window: %s\n", SDL_GetError());
         return false;

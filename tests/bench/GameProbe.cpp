@@ -17,11 +17,14 @@
 #include "gui/BaseWindow.h"
 #include "gui/InputRouter.h"
 #include "gui/Widget.h"
+#include "platform/Display.h"
 #include "platform/WindowsMessages.h"
 #include "platform/gpu/Device.h"
 #include "quest/QuestRecords.h"
 #include "quest/QuestStructure.h"
 #include "tests/bench/AllocationCounter.h"
+
+#include <SDL.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -80,6 +83,10 @@ CGameProbe::~CGameProbe()
 
 bool CGameProbe::Run()
 {
+    // SDL would unload the OpenGL driver with the game's window; its process-lifetime blocks would
+    // then show as leaks of an unknown module in a sanitizer build.
+    if (!plat::InitVideo() || SDL_GL_LoadLibrary(nullptr) != 0)
+        return Fail("no video");
     m_App = std::make_unique<game::CGameApplication>();
     if (!m_App->Init())
         return Fail("the game did not start");
