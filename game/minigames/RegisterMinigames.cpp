@@ -1,6 +1,5 @@
 #include "game/minigames/RegisterMinigames.h"
 
-#include "core/Log.h"
 #include "game/minigames/FinalBtn.h"
 #include "game/minigames/Hog.h"
 #include "game/minigames/ScrollLocationNotepad.h"
@@ -55,6 +54,7 @@
 #include "game/minigames/puzzles/RotateBlocksMinigame.h"
 #include "game/minigames/puzzles/SafeBonus.h"
 #include "game/minigames/puzzles/SeashllMoveMinigame.h"
+#include "game/minigames/puzzles/ShootingRangeGame.h"
 #include "game/minigames/puzzles/SkeletonBagCodeGame.h"
 #include "game/minigames/puzzles/SkeletonGame.h"
 #include "game/minigames/puzzles/SteamMinigame.h"
@@ -74,13 +74,6 @@ namespace
 template <typename T> qe::CMinigameBase* Create(const char*)
 {
     return new T();
-}
-
-// A name the data may use whose puzzle this build does not have: its block opens nothing.
-qe::CMinigameBase* NotBuilt(const char* name)
-{
-    mv::core::CLog::Instance().Write("game", 2, "minigame '%s' is not part of this build", name);
-    return nullptr;
 }
 
 struct SRegistration
@@ -107,7 +100,7 @@ const SRegistration kMinigames[] = {
     {"m07_ladder", &Create<CLibraryLadderGame>},
     {"m13_bag_code", &Create<CSkeletonBagCodeGame>},
     {"m14_blocks", &Create<CRotateBlocksMinigame>},
-    {"m16_shooting", &NotBuilt},
+    {"m16_shooting", &Create<CShootingRangeGame>},
     {"m19_clock", &Create<CClockArrowRotateGame>},
     {"m19_board", &Create<CBoardWithHolesGame>},
     {"m19_solders", &Create<CMinigameSolders>},

@@ -3,14 +3,18 @@
 #include "game/minigames/puzzles/ProvodaBonusMinigame.h"
 #include "game/minigames/puzzles/PuzzleBonusMinigame.h"
 #include "game/minigames/puzzles/RotateBlocksMinigame.h"
+#include "game/minigames/puzzles/ShootingRangeGame.h"
 #include "game/minigames/puzzles/SteamMinigame.h"
 #include "game/minigames/puzzles/YakorMinigame.h"
 #include "tests/game/TurningPuzzleRoom.h"
 
+#include "graphics/CursorManager.h"
+#include "quest/ClipObject.h"
 #include "quest/SceneObject.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -736,6 +740,362 @@ TEST_F(PuzzleBonusTest, RowTwoLeftThenTheColumnsIntoPlaceSolveItOnce)
     EXPECT_EQ(m_Room.Plays(kCompleted), 1);
     m_Room.Frames(2);
     EXPECT_TRUE(m_Room.Gone());
+}
+
+// --- The gallery: bad figures to shoot, good ones to spare ---
+
+class ShootingRangeTest : public CellarPuzzlesTest
+{
+protected:
+    using Gallery = game::CShootingRangeGame;
+
+    void SetUp() override
+    {
+        CellarPuzzlesTest::SetUp();
+        m_Room.AddClip("figure", 10000);
+        m_Room.AddClip("countdown", 3000);
+        m_Room.AddClip("right", 500);
+        m_Room.AddClip("wrong", 500);
+        m_Room.AddClip("lose", 1000);
+        m_Room.AddClip("win", 1000);
+    }
+    void Start(const Arguments& arguments = {})
+    {
+        std::string objects;
+        for (int row = 0; row < 4; ++row)
+        {
+            for (int place = 0; place < 3; ++place)
+            {
+                const std::string suffix = std::to_string(row) + "_" + std::to_string(place + 1);
+                for (const char* kind : {"good_line_", "bad_line_"})
+                    objects += CTurningPuzzleRoom::ClipObject(kind + suffix, "figure", X(place), Y(row));
+            }
+        }
+        // The first rail and a tree cover parts of the first figure (row 1, place 1); the second rail
+        // covers the bottom of row 2's middle figure and the third rail lies over it too.
+        objects += CTurningPuzzleRoom::Image("line_1", 600, 425, 10);
+        objects += CTurningPuzzleRoom::Image("line_2", 600, 275, 10);
+        objects += CTurningPuzzleRoom::Image("line_3", 612, 255, 6);
+        objects += CTurningPuzzleRoom::Image("tree_1", 590, 400, 6);
+        objects += CTurningPuzzleRoom::Image("tree_2", 1300, 50, 10);
+        for (const char* image : {"cursor_aim", "boom", "boom_red", "boom_grey"})
+            objects += CTurningPuzzleRoom::Image(image, 0, 0, 10);
+        const char* const clips[][2] = {{"anim_counting", "countdown"},
+                                        {"anim_right", "right"},
+                                        {"anim_wrong", "wrong"},
+                                        {"anim_lose", "lose"},
+                                        {"anim_win", "win"}};
+        for (const auto& clip : clips)
+            objects += CTurningPuzzleRoom::ClipObject(clip[0], clip[1], 683, 80);
+        objects += CTurningPuzzleRoom::Area("area_back", 0, 300, 60);
+        ASSERT_TRUE(m_Room.Start(objects, "m16_shooting", arguments));
+        m_Gallery = m_Room.Puzzle<Gallery>();
+        ASSERT_NE(m_Gallery, nullptr);
+    }
+    static int X(int place) { return 200 + 400 * place; }
+    static int Y(int row) { return 560 - 150 * row; }
+
+    // Plays on in frames of at most 100 ms until the run clock shows `ms`.
+    void RunTo(int ms)
+    {
+        while (m_Gallery->GetRunClock() < ms)
+            m_Room.Frame(std::min(100.0, double(ms - m_Gallery->GetRunClock())));
+    }
+    bool Visible(const char* id) const { return !m_Room.Object(id)->HasFlags(2); }
+    mv::core::CPointF Position(const char* id) const { return m_Room.Object(id)->GetPosition(); }
+    mv::core::CPoint FigureAt(int appearance) const
+    {
+        const mv::core::CPointF p = m_Gallery->GetFigure(m_Gallery->GetAppearance(appearance))->GetPosition();
+        return mv::core::CPoint(int(p.x), int(p.y));
+    }
+    // A point of the figure clear of the rails and trees.
+    bool ShootAt(int appearance)
+    {
+        const mv::core::CPoint p = FigureAt(appearance);
+        return m_Room.Press(p.x + 5, p.y - 10);
+    }
+    int Shots() { return m_Room.Plays("locations_m16_clinic_cellar_minigame_shot"); }
+    // Once the last shot's delay has passed, shoots the bad figure up that goes down first.
+    void ShootNextBad()
+    {
+        if (m_Gallery->GetState() != Gallery::kRunning || m_Gallery->GetShotCooldown() > 0)
+            return;
+        int next = -1;
+        int nextEnd = INT_MAX;
+        for (int i = 0; i < Gallery::kAppearances; ++i)
+        {
+            const Gallery::SAppearance& a = m_Gallery->GetAppearance(i);
+            if (!a.good && a.started && !a.finished && a.hitTime < 0 && a.start + a.duration < nextEnd)
+            {
+                next = i;
+                nextEnd = a.start + a.duration;
+            }
+        }
+        if (next >= 0)
+            EXPECT_TRUE(ShootAt(next)) << "appearance " << next;
+    }
+    // Shoots bad figures until the run clock shows `ms`.
+    void ShootUntil(int ms)
+    {
+        for (int i = 0;
+             i < 5000 && m_Gallery->GetState() != Gallery::kWinning && m_Gallery->GetRunClock() < ms; ++i)
+        {
+            ShootNextBad();
+            m_Room.Frame();
+        }
+    }
+
+    Gallery* m_Gallery = nullptr;
+};
+
+TEST_F(ShootingRangeTest, TheCountdownRunsFirstThenTheFiguresComeUpAndTravelByTheSchedule)
+{
+    Start();
+    EXPECT_EQ(m_Gallery->GetState(), Gallery::kCounting) << "started by the first frame after Init";
+    EXPECT_EQ(m_Room.Plays("locations_m16_clinic_cellar_minigame_start"), 1);
+    EXPECT_TRUE(Visible("anim_counting"));
+    EXPECT_FALSE(Visible("anim_lose"));
+    EXPECT_FALSE(Visible("anim_win"));
+    EXPECT_FALSE(m_Room.Host().m_InventoryActive) << "the inventory is frozen";
+    EXPECT_FALSE(m_Room.Host().m_HintVisible);
+    EXPECT_TRUE(mv::gui::CCursorManager::Instance().IsLocked()) << "the reticle stands for the pointer";
+    EXPECT_FALSE(m_Room.Press(700, 500)) << "no shot during the countdown";
+    EXPECT_EQ(Shots(), 0);
+    RunTo(3000);
+    EXPECT_EQ(m_Gallery->GetState(), Gallery::kCounting) << "the countdown ends past its length";
+    m_Room.Frame(1.0);
+    EXPECT_EQ(m_Gallery->GetState(), Gallery::kRunning);
+    EXPECT_FALSE(Visible("anim_counting"));
+    EXPECT_FALSE(m_Gallery->GetAppearance(3).started) << "the schedule runs from the next frame";
+    m_Room.Frame(1.0);
+    EXPECT_TRUE(m_Gallery->GetAppearance(3).started);
+    EXPECT_TRUE(Visible("good_line_0_3"));
+    EXPECT_EQ(m_Gallery->GetAppearance(3).direction, -1) << "home x 1000 travels left";
+
+    struct SCase
+    {
+        int clock;
+        const char* figure;
+        int time;
+        float x;
+    };
+    const SCase cases[] = {
+        {3350, "good_line_0_3", 1000, 955.0f}, // p 0.05: half way in, 45 of 900 units on
+        {4100, "bad_line_1_2", 5000, 600.0f},  // rows 1-3 at p 0.05 ...
+        {5000, "bad_line_1_2", 6000, 600.0f},  // ... up ...
+        {5100, "good_line_0_3", 0, 730.0f},    {5900, "bad_line_1_2", 5000, 600.0f}, // ... and at p 0.95
+    };
+    for (const SCase& c : cases)
+    {
+        RunTo(c.clock);
+        EXPECT_EQ(m_Room.ClipTime(c.figure), c.time) << c.figure << " at " << c.clock;
+        EXPECT_FLOAT_EQ(Position(c.figure).x, c.x) << c.figure << " at " << c.clock;
+    }
+}
+
+TEST_F(ShootingRangeTest, AnEscapedBadFigureLosesTheRunWhichLowersTheStageAndStartsAgain)
+{
+    Start();
+    RunTo(5984);
+    EXPECT_EQ(m_Gallery->GetState(), Gallery::kRunning);
+    m_Room.Frame(16.0);
+    EXPECT_EQ(m_Gallery->GetState(), Gallery::kLost) << "appearance 0 went down unshot at 6000";
+    EXPECT_EQ(m_Gallery->GetRunClock(), 0);
+    EXPECT_TRUE(Visible("anim_lose"));
+    EXPECT_FALSE(m_Gallery->GetAppearance(2).started) << "the schedule stopped at the loss";
+    EXPECT_TRUE(m_Room.Press(700, 500)) << "a press while lost does nothing";
+    EXPECT_EQ(Shots(), 0);
+    m_Room.Frame(500.0);
+    EXPECT_EQ(m_Room.ClipTime("anim_lose"), 100) << "a frame counts 100 ms at most";
+    m_Room.Frames(8, 100.0);
+    EXPECT_TRUE(Visible("anim_lose"));
+    EXPECT_EQ(m_Gallery->GetRunClock(), 0) << "nothing else runs during the losing clip";
+    m_Room.Frame(100.0);
+    EXPECT_FALSE(Visible("anim_lose"));
+    EXPECT_EQ(m_Room.ClipTime("good_line_0_3"), 1000) << "half way down after 100 of 200 ms";
+    m_Room.Frame(100.0);
+    EXPECT_EQ(m_Gallery->GetState(), Gallery::kCounting) << "a new run";
+    EXPECT_EQ(m_Room.Plays("locations_m16_clinic_cellar_minigame_start"), 2);
+    EXPECT_FALSE(m_Gallery->GetAppearance(3).started);
+    EXPECT_FALSE(Visible("good_line_0_3"));
+    EXPECT_TRUE(Visible("anim_counting"));
+}
+
+TEST_F(ShootingRangeTest, AShotWaitsOutItsDelayAndTreesAndTheFirstRailStopIt)
+{
+    Start();
+    RunTo(4100);
+    struct SCase
+    {
+        int x;
+        int y;
+    };
+    // Each a grey mark: nothing there, the tree and the first rail in front of appearance 0.
+    const SCase misses[] = {{400, 410}, {590, 400}, {600, 425}};
+    for (const SCase& c : misses)
+    {
+        EXPECT_FALSE(m_Room.Press(c.x, c.y)) << c.x << "," << c.y;
+        EXPECT_FLOAT_EQ(Position("boom_grey").x, float(c.x));
+        EXPECT_EQ(m_Gallery->GetShotCooldown(), 500);
+        EXPECT_TRUE(ShootAt(0)) << "swallowed within the delay";
+        EXPECT_EQ(m_Gallery->GetAppearance(0).hitTime, -1);
+        m_Room.Frame(100.0);
+        EXPECT_FLOAT_EQ(Position("boom_grey").x, float(c.x)) << "the mark stays while the delay runs";
+        m_Room.Frames(4, 100.0);
+        EXPECT_FLOAT_EQ(Position("boom_grey").x, -1000.0f) << "and vanishes after";
+    }
+    EXPECT_EQ(Shots(), 3);
+    const int clock = m_Gallery->GetRunClock();
+    EXPECT_TRUE(ShootAt(0));
+    EXPECT_EQ(m_Gallery->GetAppearance(0).hitTime, clock);
+    EXPECT_FLOAT_EQ(Position("boom").x, float(FigureAt(0).x + 5));
+    EXPECT_TRUE(Visible("anim_right"));
+    m_Room.Frame(100.0);
+    EXPECT_EQ(m_Room.ClipTime("bad_line_1_2"), 9000) << "falling";
+    m_Room.Frame(100.0);
+    EXPECT_TRUE(m_Gallery->GetAppearance(0).finished);
+    EXPECT_FALSE(Visible("bad_line_1_2"));
+    m_Room.Frames(4, 100.0);
+    EXPECT_FALSE(Visible("anim_right"));
+    EXPECT_FLOAT_EQ(Position("boom").x, -1000.0f);
+}
+
+TEST_F(ShootingRangeTest, TheFrontRowAndThenABadFigureTakeTheShotAndTheSecondRailCoversRowTwo)
+{
+    Start();
+    RunTo(4100);
+    EXPECT_TRUE(ShootAt(0));
+    RunTo(10100);
+    ASSERT_EQ(m_Gallery->GetState(), Gallery::kRunning);
+    // The second rail stands before row 2; the third does not.
+    EXPECT_FALSE(m_Room.Press(600, 275));
+    RunTo(10600);
+    EXPECT_TRUE(m_Room.Press(614, 256));
+    EXPECT_GE(m_Gallery->GetAppearance(4).hitTime, 0) << "row 2's middle bad figure";
+    RunTo(11100);
+    // The good figure of row 2 (appearance 1) over the travelling bad figure of row 0 (appearance 2).
+    const mv::core::CPoint front = FigureAt(2);
+    m_Room.Object("good_line_2_1")->SetPosition(float(front.x), float(front.y));
+    EXPECT_TRUE(m_Room.Press(front.x, front.y));
+    EXPECT_GE(m_Gallery->GetAppearance(2).hitTime, 0) << "row 0 before row 2";
+    RunTo(11600);
+    // A bad figure of row 2 over the good one takes the shot.
+    m_Room.Object("bad_line_2_3")->SetPosition(float(front.x), float(front.y));
+    EXPECT_TRUE(m_Room.Press(front.x, front.y));
+    EXPECT_GE(m_Gallery->GetAppearance(5).hitTime, 0);
+    EXPECT_EQ(m_Gallery->GetState(), Gallery::kRunning);
+    EXPECT_EQ(m_Room.Plays("locations_m16_clinic_cellar_minigame_bad_shot"), 0);
+}
+
+TEST_F(ShootingRangeTest, ShootingAGoodFigureLosesTheRunWithTheWrongClip)
+{
+    Start();
+    RunTo(3100);
+    EXPECT_TRUE(ShootAt(3));
+    EXPECT_EQ(m_Gallery->GetState(), Gallery::kLost);
+    EXPECT_EQ(m_Room.Plays("locations_m16_clinic_cellar_minigame_bad_shot"), 1);
+    EXPECT_EQ(m_Room.Plays("locations_m16_clinic_cellar_minigame_shot"), 1);
+    EXPECT_FLOAT_EQ(Position("boom_red").x, float(FigureAt(3).x + 5));
+    EXPECT_TRUE(Visible("anim_wrong"));
+    EXPECT_TRUE(Visible("anim_lose"));
+    m_Room.Frames(5, 100.0);
+    EXPECT_FALSE(Visible("anim_wrong")) << "the wrong clip plays out over the losing one";
+    EXPECT_TRUE(Visible("anim_lose"));
+    m_Room.Frames(8, 100.0);
+    EXPECT_EQ(m_Gallery->GetState(), Gallery::kCounting);
+}
+
+TEST_F(ShootingRangeTest, ShootingEveryBadFigureWinsAndTheWinningClipEndsItOnce)
+{
+    Start({{"shoot_delay", "400"}, {"sound_id", "locations_own_start"}});
+    EXPECT_EQ(m_Gallery->GetShotDelay(), 400);
+    EXPECT_EQ(m_Room.Plays("locations_own_start"), 1);
+    ShootUntil(60000);
+    ASSERT_EQ(m_Gallery->GetState(), Gallery::kWinning);
+    EXPECT_EQ(m_Room.Plays("locations_own_start"), 1) << "won in one run";
+    EXPECT_EQ(m_Room.Plays("locations_m16_clinic_cellar_minigame_bad_shot"), 0);
+    EXPECT_EQ(Shots(), 32);
+    EXPECT_TRUE(Visible("anim_win"));
+    EXPECT_TRUE(m_Room.Press(700, 500)) << "presses are taken while the winning clip runs";
+    EXPECT_EQ(Shots(), 32);
+    m_Room.Frames(9, 100.0);
+    EXPECT_EQ(m_Room.Plays(kCompleted), 0);
+    m_Room.Frame(100.0);
+    EXPECT_EQ(m_Room.Plays(kCompleted), 1);
+    EXPECT_TRUE(m_Room.Host().m_InventoryActive);
+    EXPECT_TRUE(m_Room.Host().m_HintVisible);
+    EXPECT_FALSE(mv::gui::CCursorManager::Instance().IsLocked());
+    m_Room.Frames(2);
+    EXPECT_TRUE(m_Room.Gone());
+    EXPECT_EQ(m_Room.Plays(kCompleted), 1);
+}
+
+TEST_F(ShootingRangeTest, AReadyHintStartsTheWinningClipAndASkipThenEndsItSilentlyOnce)
+{
+    Start();
+    EXPECT_TRUE(m_Room.Press(1300, 700)) << "the hint button, not ready, takes the press";
+    EXPECT_EQ(m_Gallery->GetState(), Gallery::kCounting);
+    m_Room.Host().m_QuickHint = true;
+    EXPECT_TRUE(m_Room.Press(1300, 700));
+    EXPECT_EQ(m_Gallery->GetState(), Gallery::kWinning);
+    EXPECT_TRUE(Visible("anim_win"));
+    m_Room.Frames(3, 100.0);
+    EXPECT_EQ(m_Room.ClipTime("anim_win"), 300);
+    m_Gallery->Solve();
+    m_Gallery->Solve();
+    EXPECT_EQ(m_Gallery->GetState(), Gallery::kDone);
+    EXPECT_TRUE(m_Room.Host().m_InventoryActive);
+    m_Room.Frames(12, 100.0);
+    EXPECT_TRUE(m_Room.Gone());
+    EXPECT_EQ(m_Room.Plays(kCompleted), 0) << "a skip is silent, and the clip's end never came";
+}
+
+TEST_F(ShootingRangeTest, TheReticleFollowsThePointerAndStandsAsideForButtonsCornersAndTheWayOut)
+{
+    Start();
+    EXPECT_TRUE(m_Room.Press(1291, 588)) << "the text button";
+    EXPECT_EQ(m_Room.Host().m_Said, (std::vector<int>{Gallery::kHintText}));
+    struct SCase
+    {
+        int x;
+        int y;
+        bool hudHovered;
+        float aimX;
+        bool locked;
+    };
+    const SCase cases[] = {
+        {700, 300, false, 700.0f, true},   {50, 20, false, 10000.0f, false},
+        {60, 700, false, 10000.0f, false}, {1300, 700, false, 10000.0f, false},
+        {700, 300, true, 10000.0f, false}, {30, 330, false, -1000.0f, false},
+        {120, 620, false, 120.0f, true},
+    };
+    for (const SCase& c : cases)
+    {
+        m_Room.Host().m_HudControlHovered = c.hudHovered;
+        m_Room.Move(c.x, c.y);
+        m_Room.Frame();
+        EXPECT_FLOAT_EQ(Position("cursor_aim").x, c.aimX) << c.x << "," << c.y;
+        EXPECT_EQ(mv::gui::CCursorManager::Instance().IsLocked(), c.locked) << c.x << "," << c.y;
+    }
+    RunTo(3100);
+    EXPECT_FALSE(m_Room.Press(30, 330)) << "the way out is the close-up's";
+    EXPECT_EQ(Shots(), 0);
+}
+
+TEST_F(ShootingRangeTest, LeavingGivesTheHudAndPointerBackAndComingBackStartsAnew)
+{
+    Start();
+    RunTo(3100);
+    m_Room.Level().Show("hall");
+    m_Room.Frame();
+    EXPECT_TRUE(m_Room.Host().m_InventoryActive);
+    EXPECT_TRUE(m_Room.Host().m_HintVisible);
+    EXPECT_FALSE(mv::gui::CCursorManager::Instance().IsLocked());
+    m_Room.Level().Show("room");
+    m_Room.Frame();
+    EXPECT_EQ(m_Gallery->GetState(), Gallery::kCounting);
+    EXPECT_EQ(m_Room.Plays("locations_m16_clinic_cellar_minigame_start"), 2);
+    EXPECT_FALSE(m_Room.Host().m_InventoryActive);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "game/minigames/Hog.h"
 #include "game/minigames/RegisterMinigames.h"
 #include "game/minigames/ScrollLocationNotepad.h"
+#include "game/minigames/puzzles/ShootingRangeGame.h"
 #include "quest/MinigameFactory.h"
 #include "tests/support/LogCapture.h"
 
@@ -19,27 +20,6 @@ namespace
 std::unique_ptr<qe::CMinigameBase> Create(const char* name)
 {
     return std::unique_ptr<qe::CMinigameBase>(qe::CMinigameFactory::Instance().Create(nullptr, name));
-}
-
-TEST(MinigameRegistration, BuiltNamesMakeTheirClassesAndTheOthersNothing)
-{
-    qe::CMinigameFactory::Instance().SetCreateHook(nullptr, nullptr);
-    game::RegisterMinigames();
-    EXPECT_NE(dynamic_cast<game::CHog*>(Create("hog").get()), nullptr);
-    EXPECT_NE(dynamic_cast<game::ScrollLocationNotepad*>(Create("scroll_notepad").get()), nullptr);
-    EXPECT_NE(dynamic_cast<game::FinalBtn*>(Create("main_menu_back").get()), nullptr);
-
-    mvtest::CLogCapture log;
-    // Spelt as the data spells them.
-    for (const char* name : {"m16_shooting"})
-    {
-        EXPECT_EQ(Create(name), nullptr);
-        EXPECT_NE(log.Text().find(std::string("minigame '") + name + "' is not part of this build"),
-                  std::string::npos);
-    }
-    EXPECT_EQ(log.Text().find("Minigame is not registered: 'm16_shooting'"), std::string::npos);
-    EXPECT_EQ(Create("m19_soldiers"), nullptr);
-    EXPECT_NE(log.Text().find("Minigame is not registered: 'm19_soldiers'"), std::string::npos);
 }
 
 // The names that quest-script minigame blocks may use, spelt as the data spells them, in the
@@ -109,6 +89,24 @@ const char* const kNames[] = {
     "scroll_notepad",
     "main_menu_back",
 };
+
+TEST(MinigameRegistration, EveryNameMakesItsClassAndAnUnknownNameNothing)
+{
+    qe::CMinigameFactory::Instance().SetCreateHook(nullptr, nullptr);
+    game::RegisterMinigames();
+    EXPECT_NE(dynamic_cast<game::CHog*>(Create("hog").get()), nullptr);
+    EXPECT_NE(dynamic_cast<game::ScrollLocationNotepad*>(Create("scroll_notepad").get()), nullptr);
+    EXPECT_NE(dynamic_cast<game::FinalBtn*>(Create("main_menu_back").get()), nullptr);
+    EXPECT_NE(dynamic_cast<game::CShootingRangeGame*>(Create("m16_shooting").get()), nullptr);
+
+    mvtest::CLogCapture log;
+    for (const char* name : kNames)
+        EXPECT_NE(Create(name), nullptr) << name;
+    EXPECT_EQ(log.Text().find("Minigame is not registered"), std::string::npos);
+    // Spelt as no data spells it.
+    EXPECT_EQ(Create("m19_soldiers"), nullptr);
+    EXPECT_NE(log.Text().find("Minigame is not registered: 'm19_soldiers'"), std::string::npos);
+}
 
 TEST(MinigameRegistration, AllSixtyThreeNamesAreRegisteredInOrder)
 {

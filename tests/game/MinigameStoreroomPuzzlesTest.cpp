@@ -10,15 +10,14 @@
 #include "graphics/CursorManager.h"
 #include "quest/ImageObject.h"
 #include "tests/game/ConservatoryPuzzleLevel.h"
+#include "tests/game/StoreroomPuzzleSearch.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 
 namespace
@@ -266,58 +265,20 @@ TEST_F(StoreroomSudokuTest, AMissingPictureLeavesAHoleThatNothingPicksOrTakes)
     EXPECT_EQ(Position("blue_1"), CPointF(153, 59));
 }
 
-// Rows only: a search over each region's numbers finds a board whose every row holds 0 to 5.
-bool FindRows(int cell, const std::array<std::array<int, 6>, 6>& colours,
-              std::array<std::array<int, 6>, 6>& numbers, std::array<std::array<bool, 6>, 6>& fixed,
-              std::array<std::array<bool, 6>, 6>& used)
-{
-    if (cell == 36)
-        return true;
-    const int row = cell / 6;
-    const int column = cell % 6;
-    if (fixed[row][column])
-    {
-        for (int other = 0; other < column; ++other)
-            if (numbers[row][other] == numbers[row][column])
-                return false;
-        return FindRows(cell + 1, colours, numbers, fixed, used);
-    }
-    const int colour = colours[row][column];
-    for (int number = 0; number < 6; ++number)
-    {
-        if (used[colour][number])
-            continue;
-        bool clash = false;
-        for (int other = 0; other < 6; ++other)
-            clash = clash || (other != column && (fixed[row][other] || other < column) &&
-                              numbers[row][other] == number);
-        if (clash)
-            continue;
-        used[colour][number] = true;
-        numbers[row][column] = number;
-        if (FindRows(cell + 1, colours, numbers, fixed, used))
-            return true;
-        used[colour][number] = false;
-    }
-    return false;
-}
-
 TEST_F(StoreroomSudokuTest, SolvedByClicksAlongASearchedBoardWhateverTheColumnsHold)
 {
     auto* puzzle = OpenBoard();
     ASSERT_NE(puzzle, nullptr);
-    std::array<std::array<int, 6>, 6> colours{}, numbers{};
-    std::array<std::array<bool, 6>, 6> holes{}, used{};
+    mvtest::SColourBoard colours{}, numbers{};
+    mvtest::SHoles holes{};
     for (int row = 0; row < 6; ++row)
         for (int column = 0; column < 6; ++column)
         {
             colours[row][column] = puzzle->GetColour(row, column);
             holes[row][column] = puzzle->GetPiece(row, column) == nullptr;
             numbers[row][column] = puzzle->GetNumber(row, column);
-            if (holes[row][column])
-                used[colours[row][column]][numbers[row][column]] = true;
         }
-    ASSERT_TRUE(FindRows(0, colours, numbers, holes, used));
+    ASSERT_TRUE(mvtest::SolveColourRows(colours, holes, numbers));
     for (int cell = 0; cell < 36; ++cell)
     {
         const int row = cell / 6;
@@ -624,58 +585,6 @@ TEST_F(StoreroomProvodaTest, ACellSizeOfZeroIsTakenAsOne)
     EXPECT_FALSE(puzzle->IsSolved());
 }
 
-// Wire placements with the twelve ends in twelve columns, reached by moving each wire once.
-using SWireCells = std::array<CPoint, 6>;
-bool Fits(const SWireCells& cells, int wire, const CPoint& cell)
-{
-    const int lengths[] = {4, 6, 2, 5, 7, 10};
-    for (int other = 0; other < 6; ++other)
-        if (other != wire && cells[other].y == cell.y && cells[other].x < cell.x + lengths[wire] &&
-            cell.x < cells[other].x + lengths[other])
-            return false;
-    return true;
-}
-
-bool FindOrder(const SWireCells& start, const SWireCells& goal, std::array<int, 6>& order)
-{
-    std::array<int, 6> wires{0, 1, 2, 3, 4, 5};
-    do
-    {
-        SWireCells cells = start;
-        bool ok = true;
-        for (int wire : wires)
-        {
-            ok = ok && Fits(cells, wire, goal[wire]);
-            cells[wire] = goal[wire];
-        }
-        if (ok)
-        {
-            order = wires;
-            return true;
-        }
-    } while (std::next_permutation(wires.begin(), wires.end()));
-    return false;
-}
-
-bool FindRack(int wire, unsigned ends, const SWireCells& start, SWireCells& goal, std::array<int, 6>& order)
-{
-    const int lengths[] = {4, 6, 2, 5, 7, 10};
-    if (wire == 6)
-        return FindOrder(start, goal, order);
-    for (int row = 0; row < 4; ++row)
-        for (int column = 0; column + lengths[wire] <= 12; ++column)
-        {
-            const unsigned mine = (1u << column) | (1u << (column + lengths[wire] - 1));
-            if ((ends & mine) || !Fits(goal, wire, {column, row}))
-                continue;
-            goal[wire] = {column, row};
-            if (FindRack(wire + 1, ends | mine, start, goal, order))
-                return true;
-        }
-    goal[wire] = {-10, -10};
-    return false;
-}
-
 TEST_F(StoreroomProvodaTest, SolvedByClicksAlongASearchedRackAndLeavingMidCarryPutsTheWireBack)
 {
     auto* puzzle = OpenRack();
@@ -690,12 +599,11 @@ TEST_F(StoreroomProvodaTest, SolvedByClicksAlongASearchedRackAndLeavingMidCarryP
     m_Level.Show("board");
     Frames(1);
 
-    SWireCells start{}, goal{};
+    mvtest::SWireCells start{}, goal{};
     for (int wire = 0; wire < 6; ++wire)
         start[wire] = puzzle->GetCell(wire);
-    goal.fill({-10, -10});
     std::array<int, 6> order{};
-    ASSERT_TRUE(FindRack(0, 0, start, goal, order));
+    ASSERT_TRUE(mvtest::SolveWireRack(start, goal, order));
     for (int wire : order)
     {
         if (puzzle->GetCell(wire) == goal[wire])
