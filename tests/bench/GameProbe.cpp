@@ -38,7 +38,7 @@ namespace
 // A scene flag: a close-up shown in a frame over its scene.
 constexpr uint32_t kCloseUpFlag = 2;
 // Passes between a player's presses on the logos and the video's skip button.
-constexpr int kPressEvery = 20;
+constexpr int kPressEvery = 10;
 constexpr int kLongWait = 6000;
 constexpr int kShortWait = 600;
 

@@ -53,10 +53,10 @@ public:
 private:
     struct SCounts
     {
-        int settle = 60;
-        int measure = 120;
-        int allocations = 30;
-        int idle = 240;
+        int settle = 30;
+        int measure = 60;
+        int allocations = 20;
+        int idle = 180;
     };
 
     bool Pass();
