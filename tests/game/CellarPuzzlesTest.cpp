@@ -6,10 +6,12 @@
 #include "game/minigames/puzzles/ShootingRangeGame.h"
 #include "game/minigames/puzzles/SteamMinigame.h"
 #include "game/minigames/puzzles/YakorMinigame.h"
+#include "tests/game/CellarPuzzleSearch.h"
 #include "tests/game/TurningPuzzleRoom.h"
 
 #include "graphics/CursorManager.h"
 #include "quest/ClipObject.h"
+#include "quest/Level.h"
 #include "quest/SceneObject.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +19,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <map>
-#include <queue>
 
 #include <string>
 #include <vector>
@@ -480,36 +480,6 @@ TEST_F(ProvodaTest, TurningEachPieceToItsPlaceSolvesItOnce)
 
 // --- The wheel picture: six buttons shift its rows and columns ---
 
-// The fewest button presses (0-based lines) from the start to the picture, found from the rules.
-std::vector<int> SearchYakorPresses()
-{
-    using game::CYakorMinigame;
-    CYakorMinigame::Arrangement goal{};
-    for (int i = 0; i < CYakorMinigame::kCells; ++i)
-        goal[size_t(i)] = i;
-    std::map<CYakorMinigame::Arrangement, std::pair<CYakorMinigame::Arrangement, int>> from;
-    std::queue<CYakorMinigame::Arrangement> open;
-    open.push(CYakorMinigame::Start());
-    from[CYakorMinigame::Start()] = {CYakorMinigame::Start(), -1};
-    while (!open.empty() && !from.count(goal))
-    {
-        const CYakorMinigame::Arrangement at = open.front();
-        open.pop();
-        for (int line = 0; line < CYakorMinigame::kButtons; ++line)
-        {
-            const CYakorMinigame::Arrangement next = CYakorMinigame::Shifted(at, line);
-            if (from.emplace(next, std::make_pair(at, line)).second)
-                open.push(next);
-        }
-    }
-    std::vector<int> presses;
-    if (!from.count(goal))
-        return presses;
-    for (CYakorMinigame::Arrangement at = goal; at != CYakorMinigame::Start(); at = from[at].first)
-        presses.insert(presses.begin(), from[at].second);
-    return presses;
-}
-
 class YakorTest : public CellarPuzzlesTest
 {
 protected:
@@ -602,7 +572,7 @@ TEST_F(YakorTest, TheSearchedPressesSolveItOnceAndAZeroTimeIsOneMillisecond)
     Start({{"anim_time", "0"}});
     EXPECT_EQ(m_Picture->GetSlideDuration(), 1);
     EXPECT_FALSE(m_Room.Press(20, 20)) << "no button";
-    const std::vector<int> presses = SearchYakorPresses();
+    const std::vector<int> presses = mvtest::SolveYakorPresses();
     ASSERT_FALSE(presses.empty()) << "the start can reach the picture";
     for (int button : presses)
         Shift(button);
@@ -967,6 +937,8 @@ TEST_F(ShootingRangeTest, TheFrontRowAndThenABadFigureTakeTheShotAndTheSecondRai
     EXPECT_TRUE(ShootAt(0));
     RunTo(10100);
     ASSERT_EQ(m_Gallery->GetState(), Gallery::kRunning);
+    EXPECT_EQ(m_Gallery->GetAppearance(2).direction, 1) << "home x 200 travels right";
+    EXPECT_EQ(FigureAt(2).x, 200 + 900 * 4100 / 8000);
     // The second rail stands before row 2; the third does not.
     EXPECT_FALSE(m_Room.Press(600, 275));
     RunTo(10600);
@@ -1048,6 +1020,7 @@ TEST_F(ShootingRangeTest, AReadyHintStartsTheWinningClipAndASkipThenEndsItSilent
     m_Room.Frames(12, 100.0);
     EXPECT_TRUE(m_Room.Gone());
     EXPECT_EQ(m_Room.Plays(kCompleted), 0) << "a skip is silent, and the clip's end never came";
+    EXPECT_FALSE(m_Room.Level().Level().IsScriptBusy()) << "completed once: the level is free again";
 }
 
 TEST_F(ShootingRangeTest, TheReticleFollowsThePointerAndStandsAsideForButtonsCornersAndTheWayOut)

@@ -260,7 +260,7 @@ TEST(CutscenePlayerTest, WindingTheClockPlaysTheCutsceneBeforeTheNextLevel)
     ASSERT_TRUE(game.Start());
     game::CGameWindow& window = *game.Window();
     game.PlayUntilIdle();
-    window.OpenScene("l1_hall", false, false);
+    window.OpenScene("HALL", false, false);
     game.PlayUntilIdle();
     qe::CScene* hall = window.GetSceneStack().GetMainView().GetScene();
     ASSERT_TRUE(hall);
@@ -293,9 +293,9 @@ TEST(CutscenePlayerTest, QuittingDuringTheCutsceneRestartsBeforeTheStepThatPlaye
     {
         game::CGameWindow& window = *game.Window();
         game.PlayUntilIdle();
-        if (!(window.GetSceneStack().GetMainView().GetScene()->GetName() == "l1_hall"))
+        if (!(window.GetSceneStack().GetMainView().GetScene()->GetName() == "HALL"))
         {
-            window.OpenScene("l1_hall", false, false);
+            window.OpenScene("HALL", false, false);
             game.PlayUntilIdle();
         }
         EXPECT_TRUE(window.StoreState());

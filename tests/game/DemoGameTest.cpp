@@ -47,9 +47,9 @@ TEST(DemoGameTest, FirstStartOpensTheFirstLevelAndTheNextStartContinuesFromTheSa
         game::CGameWindow& window = *game.Window();
         EXPECT_TRUE(window.IsLevelRunning());
         EXPECT_STREQ(window.GetLevel()->GetName().CStr(), "level_1");
-        EXPECT_EQ(MainScene(window), "l1_garden");
+        EXPECT_EQ(MainScene(window), "HOUSE_ENTER");
         game.PlayUntilIdle();
-        window.OpenScene("l1_hall", false, false);
+        window.OpenScene("HALL", false, false);
         game.StepFor(200);
         game.PlayUntilIdle();
         EXPECT_TRUE(window.StoreState());
@@ -58,7 +58,7 @@ TEST(DemoGameTest, FirstStartOpensTheFirstLevelAndTheNextStartContinuesFromTheSa
 
     CDemoGame game(player.Path());
     ASSERT_TRUE(game.Start());
-    EXPECT_EQ(MainScene(*game.Window()), "l1_hall");
+    EXPECT_EQ(MainScene(*game.Window()), "HALL");
     // The file is the whole snapshot: its size follows the parts' declared sizes, the minigame block
     // after the level holds the live minigames, and the checksum is the engine's over every byte
     // before it.
@@ -90,7 +90,7 @@ TEST(DemoGameTest, ADamagedSaveLoadsItsBackupAndTheBackupReplacesIt)
         game.PlayUntilIdle();
         EXPECT_TRUE(game.Window()->StoreState());
         game.Window()->SaveGame();
-        game.Window()->OpenScene("l1_hall", false, false);
+        game.Window()->OpenScene("HALL", false, false);
         game.StepFor(200);
         game.PlayUntilIdle();
         EXPECT_TRUE(game.Window()->StoreState());
@@ -106,7 +106,7 @@ TEST(DemoGameTest, ADamagedSaveLoadsItsBackupAndTheBackupReplacesIt)
 
     CDemoGame game(player.Path());
     ASSERT_TRUE(game.Start());
-    EXPECT_EQ(MainScene(*game.Window()), "l1_garden");
+    EXPECT_EQ(MainScene(*game.Window()), "HOUSE_ENTER");
     EXPECT_TRUE(mvtest::ReadFileBytes(path.string()) == mvtest::ReadFileBytes(path.string() + ".bp"));
 }
 
@@ -117,7 +117,7 @@ TEST(DemoGameTest, SceneChangeFadesOutAndIn)
     ASSERT_TRUE(game.Start());
     game::CGameWindow& window = *game.Window();
     game.PlayUntilIdle();
-    window.OpenScene("l1_hall", false, true);
+    window.OpenScene("HALL", false, true);
     EXPECT_TRUE(window.IsTransitionRunning());
     game.Step(50);
     EXPECT_EQ(window.GetFadeAlpha(), 0);
@@ -126,10 +126,10 @@ TEST(DemoGameTest, SceneChangeFadesOutAndIn)
     EXPECT_EQ(window.GetFadeAlpha(), 0);
     game.Step(150);
     EXPECT_EQ(window.GetFadeAlpha(), 127);
-    EXPECT_EQ(MainScene(window), "l1_garden");
+    EXPECT_EQ(MainScene(window), "HOUSE_ENTER");
     game.Step(150);
     // 300 ms after it began the scene switches, under a black screen.
-    EXPECT_EQ(MainScene(window), "l1_hall");
+    EXPECT_EQ(MainScene(window), "HALL");
     EXPECT_EQ(window.GetFadeAlpha(), 255);
     uint32_t width = 0, height = 0;
     const std::vector<uint32_t> black = game.Capture(width, height);
@@ -158,9 +158,9 @@ TEST(DemoGameTest, AMinisceneOpensAtOnceInItsFrame)
     // A 640 x 400 scene in the 1366 x 768 design space.
     EXPECT_EQ(view.GetScenePosition(), mv::core::CPoint(363, 159));
     EXPECT_EQ(view.GetFrameRect(), mv::core::CRect(346, 118, 675, 474));
-    EXPECT_EQ(MainScene(window), "l1_garden");
+    EXPECT_EQ(MainScene(window), "HOUSE_ENTER");
     // Opening a full scene closes every mini-scene.
-    window.OpenScene("l1_hall", false, false);
+    window.OpenScene("HALL", false, false);
     EXPECT_EQ(window.GetSceneStack().GetMinisceneCount(), 0u);
 }
 
@@ -175,7 +175,7 @@ TEST(DemoGameTest, TheAtticRunsItsHiddenObjectSceneWithTheLevelsPopupCommands)
     game.PlayUntilIdle();
     EXPECT_GE(window.GetMinigames().GetLiveCount(), 1u);
     EXPECT_GE(window.GetPopupCommands().FindScene("l1_attic_chest"), 0);
-    window.OpenScene("l1_attic", false, false);
+    window.OpenScene("LIBRARY", false, false);
     game.StepFor(200);
     EXPECT_EQ(window.GetMinigames().GetActiveCount(), 1u);
     EXPECT_EQ(window.GetHud().GetState(), game::CGameHud::StateHog);

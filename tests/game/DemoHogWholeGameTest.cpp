@@ -180,7 +180,7 @@ protected:
 TEST_F(CDemoHogWholeGameTest, EveryItemOfTheAtticIsFoundByClicksAndTheSceneReturnsToTheHall)
 {
     // The stairs of the hall lead up to the attic.
-    EnterHogScene("l1_hall", CPoint(200, 500), "l1_attic");
+    EnterHogScene("HALL", CPoint(200, 500), "LIBRARY");
     EXPECT_EQ(List().GetItemCount(), 13);
     // A found item flies to its line of the list for a second, then leaves the scene.
     qe::CSceneObject* first = List().GetItem(0);
@@ -202,7 +202,7 @@ TEST_F(CDemoHogWholeGameTest, EveryItemOfTheAtticIsFoundByClicksAndTheSceneRetur
     EXPECT_TRUE(chest->FindObject("chest_lid")->HasFlags(kHidden));
     FindPopupItems();
     EXPECT_EQ(List().GetFoundCount(), List().GetItemCount());
-    CollectRewardAndReturn("l1_hall");
+    CollectRewardAndReturn("HALL");
 }
 
 TEST_F(CDemoHogWholeGameTest, TheShedListsItsDuplicatesOnceAndFindsItsItemsByTheirOwnShapes)
@@ -210,7 +210,7 @@ TEST_F(CDemoHogWholeGameTest, TheShedListsItsDuplicatesOnceAndFindsItsItemsByThe
     ASSERT_TRUE(Window().StartLevel("level_2", nullptr));
     m_Game.StepFor(100);
     m_Game.PlayUntilIdle();
-    EnterHogScene("l2_workshop", CPoint(60, 430), "l2_shed");
+    EnterHogScene("DOC_OFFICE", CPoint(60, 430), "BOILER_ROOM");
     // The list panel's left corner holds the searches' small emblem, not an empty box as wide as
     // the HUD's corner box: beside the emblem the panel goes on unbroken.
     {
@@ -219,12 +219,12 @@ TEST_F(CDemoHogWholeGameTest, TheShedListsItsDuplicatesOnceAndFindsItsItemsByThe
         EXPECT_EQ(m_Game.PixelAt(pixels, width, 217, 700), m_Game.PixelAt(pixels, width, 260, 700));
     }
     // The reward's picture carries no caption of its own: the reward panel writes its name under it.
-    EXPECT_TRUE(HasNoCaption(InventoryTexture("l2_shed/shed_reward")));
+    EXPECT_TRUE(HasNoCaption(InventoryTexture("BOILER_ROOM/shed_reward")));
     EXPECT_FALSE(HasNoCaption(InventoryTexture("l2_toolbox/oil"))) << "the inventory's oil can is labelled";
     // Ten finds in the shed and two in the drawer; the two coins share one line.
     EXPECT_EQ(List().GetMainCount(), 10);
     EXPECT_EQ(List().GetItemCount(), 12);
-    qe::CScene* shed = Window().GetLevel()->FindScene("l2_shed");
+    qe::CScene* shed = Window().GetLevel()->FindScene("BOILER_ROOM");
     const int coinA = IndexOf(shed->FindObject("hog2_coin_a"));
     const int coinB = IndexOf(shed->FindObject("hog2_coin_b"));
     ASSERT_GE(coinA, 0);
@@ -250,7 +250,7 @@ TEST_F(CDemoHogWholeGameTest, TheShedListsItsDuplicatesOnceAndFindsItsItemsByThe
     EXPECT_TRUE(drawer->FindObject("drawer_lock")->HasFlags(kHidden));
     EXPECT_FALSE(ring->HasFlags(kHidden | 1));
     FindPopupItems();
-    CollectRewardAndReturn("l2_workshop");
+    CollectRewardAndReturn("DOC_OFFICE");
 }
 
 TEST(DemoHogWholeGameRestartTest, TheItemsFoundBeforeAQuitStayFoundAfterTheNextStart)
@@ -260,7 +260,7 @@ TEST(DemoHogWholeGameRestartTest, TheItemsFoundBeforeAQuitStayFoundAfterTheNextS
         CDemoGame game(player.Path());
         game.AskForWindow();
         ASSERT_TRUE(game.Start());
-        game.Window()->OpenScene("l1_attic", false, false);
+        game.Window()->OpenScene("LIBRARY", false, false);
         game.StepFor(500);
         game::CHogItemList& list = game::CHog::GetCurrent()->GetItemList();
         for (int i : {0, 1})
@@ -287,7 +287,7 @@ TEST(DemoHogWholeGameRestartTest, TheItemsFoundBeforeAQuitStayFoundAfterTheNextS
 TEST_F(CDemoHogWholeGameTest, FiveFastMisclicksAtTheHardestDifficultyBlockTheSearch)
 {
     game::CProfileManager::Instance()->SetDifficulty(2);
-    EnterHogScene("l1_hall", CPoint(200, 500), "l1_attic");
+    EnterHogScene("HALL", CPoint(200, 500), "LIBRARY");
     // Bare wall in the upper right corner: no item, no area, no button.
     // A click's press comes 60 ms after the previous click's wait: presses 160 ms apart.
     for (int i = 0; i < 4; ++i)
@@ -303,7 +303,7 @@ TEST_F(CDemoHogWholeGameTest, FiveFastMisclicksAtTheHardestDifficultyBlockTheSea
     EXPECT_TRUE(
         Window().FindChild(mv::core::CAtom(mv::core::CFixedString("menu_button")), false)->IsInputBlocked());
     // While it lasts a click on an item finds nothing.
-    qe::CSceneObject* cup = Window().GetLevel()->FindScene("l1_attic")->FindObject("hog1_cup");
+    qe::CSceneObject* cup = Window().GetLevel()->FindScene("LIBRARY")->FindObject("hog1_cup");
     ClickAndWait(Rounded(game::CHogItemList::GetObjectPosition(cup)), 100);
     EXPECT_FALSE(List().IsFound(0));
     m_Game.StepFor(6000);

@@ -182,7 +182,7 @@ TEST(DemoPanelsGameTest, TheMenuMusicLoopsAndEachSceneOfLevelTwoSaysItsOwnLine)
     game.StepFor(200);
     EXPECT_EQ(Said(game), Text(2101)) << "the workshop's line, not the yard's";
     game.PlayUntilIdle();
-    window.OpenScene("l2_yard", false, false);
+    window.OpenScene("GARDEN", false, false);
     game.StepFor(800);
     EXPECT_EQ(Said(game), Text(2110)) << "the yard's line on the first visit";
 }

@@ -60,7 +60,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(Window().GetLevel(), nullptr);
-        m_Workshop = Window().GetLevel()->FindScene("l2_workshop");
+        m_Workshop = Window().GetLevel()->FindScene("DOC_OFFICE");
         ASSERT_NE(m_Workshop, nullptr);
     }
 
@@ -113,18 +113,18 @@ struct SFlagsCase
 TEST_F(CGameCommandsWholeGameTest, StateCommandsSetClearAndFlipTheirBits)
 {
     const std::vector<SFlagsCase> cases = {
-        {"hog_toggle", {"gear"}, "l2_workshop/gear", kDisabled | kHidden, 0},
-        {"hog_toggle", {"gear", "ignored"}, "l2_workshop/gear", kDisabled | kHidden | kRemoved, kRemoved},
-        {"hog_toggle", {"gear", "a", "b"}, "l2_workshop/gear", kDisabled | kHidden, kDisabled | kHidden},
-        {"hog_toggle", {}, "l2_workshop/gear", kHidden, kHidden},
-        {"hog_clear_obj", {"gear"}, "l2_workshop/gear", 0, kDisabled | kHidden},
-        {"hog_invert_obj", {"gear"}, "l2_workshop/gear", kDisabled, kHidden},
+        {"hog_toggle", {"gear"}, "DOC_OFFICE/gear", kDisabled | kHidden, 0},
+        {"hog_toggle", {"gear", "ignored"}, "DOC_OFFICE/gear", kDisabled | kHidden | kRemoved, kRemoved},
+        {"hog_toggle", {"gear", "a", "b"}, "DOC_OFFICE/gear", kDisabled | kHidden, kDisabled | kHidden},
+        {"hog_toggle", {}, "DOC_OFFICE/gear", kHidden, kHidden},
+        {"hog_clear_obj", {"gear"}, "DOC_OFFICE/gear", 0, kDisabled | kHidden},
+        {"hog_invert_obj", {"gear"}, "DOC_OFFICE/gear", kDisabled, kHidden},
         {"hog_invert_obj", {"l2_toolbox/oil"}, "l2_toolbox/oil", kHidden | kRemoved, kDisabled | kRemoved},
-        {"restore", {"gear"}, "l2_workshop/gear", kDisabled | kHidden | kRemoved, kDisabled},
-        {"restore", {"gear", "ignored"}, "l2_workshop/gear", kHidden, 0},
-        {"enable", {"gear"}, "l2_workshop/gear", kDisabled | kHidden, kHidden},
+        {"restore", {"gear"}, "DOC_OFFICE/gear", kDisabled | kHidden | kRemoved, kDisabled},
+        {"restore", {"gear", "ignored"}, "DOC_OFFICE/gear", kHidden, 0},
+        {"enable", {"gear"}, "DOC_OFFICE/gear", kDisabled | kHidden, kHidden},
         {"enable", {"l2_toolbox/oil"}, "l2_toolbox/oil", kDisabled, 0},
-        {"enable", {"gear", "gear"}, "l2_workshop/gear", kDisabled, kDisabled},
+        {"enable", {"gear", "gear"}, "DOC_OFFICE/gear", kDisabled, kDisabled},
         {"disable", {"l2_toolbox/oil"}, "l2_toolbox/oil", 0, kDisabled},
         {"disable", {"no_such_scene/oil"}, "l2_toolbox/oil", 0, 0},
     };
@@ -154,7 +154,7 @@ TEST_F(CGameCommandsWholeGameTest, StateCommandsSetClearAndFlipTheirBits)
         EXPECT_EQ(object->GetFlags(), test.after)
             << test.command << " with " << test.arguments.size() << " arguments on " << test.object;
     }
-    Object("l2_workshop/gear")->SetFlags(kDisabled | kHidden);
+    Object("DOC_OFFICE/gear")->SetFlags(kDisabled | kHidden);
     Object("l2_toolbox/oil")->SetFlags(0);
 }
 
@@ -170,7 +170,7 @@ TEST_F(CGameCommandsWholeGameTest, AMissingObjectIsNamedInTheBoxOfItsCommand)
         {"take_to_cursor", {"", "nothing_there"}, "Object not found 'nothing_there'."},
         {"take_to_cursor", {"no_source", "hammer"}, "Object not found 'no_source'."},
         {"take_special", {"no_symbol"}, "Object 'no_symbol' not found."},
-        {"enable", {"l2_yard/no_thing"}, "Enable command failed. Can't find 'l2_yard/no_thing' object"},
+        {"enable", {"GARDEN/no_thing"}, "Enable command failed. Can't find 'GARDEN/no_thing' object"},
         {"disable", {"no_thing"}, "Disable command failed. Can't find 'no_thing' object"},
     };
     for (const auto& test : cases)
@@ -188,8 +188,8 @@ TEST_F(CGameCommandsWholeGameTest, AMissingObjectIsNamedInTheBoxOfItsCommand)
 
 TEST_F(CGameCommandsWholeGameTest, TakeAndRemoveGoThroughTheInventoryAndTheCursor)
 {
-    qe::CSceneObject* hammer = Object("l2_workshop/hammer");
-    qe::CSceneObject* crate = Object("l2_workshop/crate");
+    qe::CSceneObject* hammer = Object("DOC_OFFICE/hammer");
+    qe::CSceneObject* crate = Object("DOC_OFFICE/crate");
     game::CInventoryPanel& inventory = *Hud().GetInventory();
     game::CItemRingCursor& cursor = *Hud().GetItemRingCursor();
     ASSERT_EQ(inventory.GetCount(), 0u);
@@ -202,7 +202,7 @@ TEST_F(CGameCommandsWholeGameTest, TakeAndRemoveGoThroughTheInventoryAndTheCurso
 
     // Held in the inventory: it leaves the inventory and its flags stay as they are.
     const uint16_t held = hammer->GetFlags();
-    Run("remove", {"l2_workshop/hammer"});
+    Run("remove", {"DOC_OFFICE/hammer"});
     EXPECT_EQ(inventory.GetCount(), 0u);
     EXPECT_EQ(hammer->GetFlags(), held);
 
@@ -282,7 +282,7 @@ TEST_F(CGameCommandsWholeGameTest, ScenesOpenAndCloseThroughTheWindow)
     EXPECT_EQ(stack.GetMinisceneCount(), 0u);
     EXPECT_FALSE(Window().IsMinisceneClipping());
 
-    Run("open_scene", {"l2_toolbox", "l2_yard"});
+    Run("open_scene", {"l2_toolbox", "GARDEN"});
     s_Game->StepFor(1500);
     EXPECT_EQ(stack.GetMinisceneCount(), 0u) << "open_scene takes one argument";
 

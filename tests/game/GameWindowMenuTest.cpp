@@ -107,7 +107,7 @@ TEST_F(CGameWindowMenuTest, TheOptionsButtonOpensTheOptionsOverTheMenu)
 
 TEST_F(CGameWindowMenuTest, TheMainMenuButtonLeavesPlayWithASave)
 {
-    Window().OpenScene("l1_hall", false, false);
+    Window().OpenScene("HALL", false, false);
     m_Game.StepFor(200);
     PlayUntilIdle(m_Game);
     game::CGameOptionsWindow* menu = OpenMenu();

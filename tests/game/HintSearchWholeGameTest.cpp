@@ -33,13 +33,13 @@ TEST(HintSearchWholeGameTest, TheCoinsHintPointsAtTheFirstDoorOfTheShortestWay)
     game.PlayUntilIdle();
     qe::CLevel& level = *game.Window()->GetLevel();
     const qe::CScene* cabinet = level.FindScene("l1_cabinet");
-    const qe::CScene* hall = level.FindScene("l1_hall");
+    const qe::CScene* hall = level.FindScene("HALL");
     const qe::CScene* laboratory = level.FindScene("LABORATORY");
     ASSERT_TRUE(cabinet && hall && laboratory);
 
     EXPECT_EQ(NameOf(cabinet->FindHintAction(kCoin, true)), "l1_cabinet/cabinet_panel") << "used here";
     EXPECT_EQ(NameOf(hall->FindHintAction(kCoin, true)), "") << "nothing in the hall itself";
-    EXPECT_EQ(NameOf(hall->FindHintAction(kCoin, false)), "l1_hall/area_cabinet");
+    EXPECT_EQ(NameOf(hall->FindHintAction(kCoin, false)), "HALL/area_cabinet");
     EXPECT_EQ(NameOf(laboratory->FindHintAction(kCoin, false)), "LABORATORY/area_back");
 
     int distance = 0;

@@ -32,7 +32,7 @@ TEST(HogPunishmentSoundGameTest, TheFifthFastMisclickSoundsTheWarningOnce)
         game.PlayUntilIdle();
         game::CProfileManager::Instance()->SetDifficulty(2);
         game::CGameWindow& window = *game.Window();
-        window.OpenScene("l1_attic", false, false);
+        window.OpenScene("LIBRARY", false, false);
         game.StepFor(800);
         game.PlayUntilIdle();
         game::CHog* hog = game::CHog::GetCurrent();

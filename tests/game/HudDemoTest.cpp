@@ -94,7 +94,7 @@ TEST(HudDemoTest, AKeyIsTakenFliesIntoTheInventoryAndOpensTheDoor)
     ASSERT_TRUE(game.Start());
     CPlayer player(game);
     game.PlayUntilIdle();
-    qe::CSceneObject* key = player.Object("l1_garden/key");
+    qe::CSceneObject* key = player.Object("HOUSE_ENTER/key");
     game::CInventoryPanel& inventory = *player.Hud().GetInventory();
     player.Move(kInventoryEdge);
     game.StepFor(400);
@@ -157,8 +157,8 @@ TEST(HudDemoTest, AHintForAnInventoryItemMarksItsCellAndWhereItIsUsed)
     game::CInventoryPanel& inventory = *player.Hud().GetInventory();
     player.Click(CPoint(hint.GetArea().x + 40, hint.GetArea().y + 60));
     EXPECT_EQ(hint.GetState(), game::CHintButton::StateActivation);
-    EXPECT_EQ(hint.GetMarkTarget(2), player.Object("l1_garden/key")) << "the cell";
-    EXPECT_EQ(hint.GetMarkTarget(0), player.Object("l1_garden/area_door")) << "where the key is used";
+    EXPECT_EQ(hint.GetMarkTarget(2), player.Object("HOUSE_ENTER/key")) << "the cell";
+    EXPECT_EQ(hint.GetMarkTarget(0), player.Object("HOUSE_ENTER/area_door")) << "where the key is used";
     EXPECT_EQ(hint.GetHintCell(), 0);
     game.StepFor(400);
     EXPECT_EQ(inventory.GetState(), game::CInventoryPanel::StateOpen);
@@ -180,7 +180,7 @@ TEST(HudDemoTest, AHintInTheAtticMarksAnItemToFind)
     ASSERT_TRUE(game.Start());
     CPlayer player(game);
     game.PlayUntilIdle();
-    player.Window().OpenScene("l1_attic", false, false);
+    player.Window().OpenScene("LIBRARY", false, false);
     game.StepFor(200);
     ASSERT_EQ(player.Hud().GetState(), game::CGameHud::StateHog);
     game::CHintButton& hint = *player.Hud().GetHintButton();
@@ -190,7 +190,7 @@ TEST(HudDemoTest, AHintInTheAtticMarksAnItemToFind)
     const qe::CSceneObject* item = hint.GetMarkTarget(0);
     ASSERT_NE(item, nullptr);
     // An item is marked by its picture: the gear behind its crate, a group, by its "object".
-    const auto* gear = static_cast<const qe::CGroupObject*>(player.Object("l1_attic/hog1_gear"));
+    const auto* gear = static_cast<const qe::CGroupObject*>(player.Object("LIBRARY/hog1_gear"));
     ASSERT_NE(gear, nullptr);
     EXPECT_TRUE(std::string(item->GetId()).find("hog1_") != std::string::npos ||
                 item == gear->FindChild("object"))
@@ -208,7 +208,7 @@ TEST(HudDemoTest, TheNextLevelLeavesNothingOfTheOldOneInTheHud)
     game.PlayUntilIdle();
     player.TakeKey();
     game::CGameHud& hud = player.Hud();
-    hud.GetItemRingCursor()->Take(player.Object("l1_garden/key"), false);
+    hud.GetItemRingCursor()->Take(player.Object("HOUSE_ENTER/key"), false);
     hud.GetHintButton()->SetState(game::CHintButton::StateActivation);
     ASSERT_NE(hud.GetHintButton()->GetMarkTarget(0), nullptr);
     ASSERT_TRUE(player.Window().StartLevelByIndex(1));
@@ -240,8 +240,8 @@ TEST(HudDemoTest, TheInventorySurvivesASaveAndARestart)
     CPlayer player(game);
     game::CInventoryPanel& inventory = *player.Hud().GetInventory();
     ASSERT_EQ(inventory.GetCount(), 1u);
-    EXPECT_EQ(inventory.GetItem(0), player.Object("l1_garden/key"));
-    EXPECT_TRUE(player.Object("l1_garden/key")->HasFlags(qe::kObjectHidden));
+    EXPECT_EQ(inventory.GetItem(0), player.Object("HOUSE_ENTER/key"));
+    EXPECT_TRUE(player.Object("HOUSE_ENTER/key")->HasFlags(qe::kObjectHidden));
 }
 
 TEST(HudDemoTest, ABadHintStateInTheSaveFallsBackToTheBackup)
@@ -277,7 +277,7 @@ TEST(HudDemoTest, ABadHintStateInTheSaveFallsBackToTheBackup)
     ASSERT_TRUE(game.Start());
     CPlayer player(game);
     EXPECT_EQ(player.Hud().GetInventory()->GetCount(), 0u) << "the backup, saved before the key was taken";
-    EXPECT_FALSE(player.Object("l1_garden/key")->HasFlags(qe::kObjectHidden));
+    EXPECT_FALSE(player.Object("HOUSE_ENTER/key")->HasFlags(qe::kObjectHidden));
 }
 
 } // namespace

@@ -172,9 +172,9 @@ TEST_F(HudPanelsTest, TheQuestSpeaksThroughTheReplica)
 TEST_F(HudPanelsTest, EightItemsScrollByTheLastThreeCells)
 {
     game::CInventoryPanel& inventory = *Hud().GetInventory();
-    const char* paths[] = {"l1_garden/key",      "l1_mailbox/letter",        "l1_mailbox/coin",
-                           "l1_cabinet/crank",   "l1_cabinet/cabinet_panel", "l1_attic/hog1_cup",
-                           "l1_attic/hog1_bell", "l1_attic/hog1_hat"};
+    const char* paths[] = {"HOUSE_ENTER/key",   "l1_mailbox/letter",        "l1_mailbox/coin",
+                           "l1_cabinet/crank",  "l1_cabinet/cabinet_panel", "LIBRARY/hog1_cup",
+                           "LIBRARY/hog1_bell", "LIBRARY/hog1_hat"};
     for (int i = 0; i < 5; ++i)
         inventory.AddItem(Object(paths[i]), false);
     const mv::core::CPointF anchor = inventory.GetAnchor();
@@ -200,8 +200,7 @@ TEST_F(HudPanelsTest, TwentyCellsHoldTwentyItemsAndARemovalClosesTheGap)
 {
     game::CInventoryPanel& inventory = *Hud().GetInventory();
     std::vector<qe::CSceneObject*> items;
-    for (const char* scene :
-         {"l1_garden", "l1_mailbox", "l1_hall", "l1_cabinet", "l1_attic", "l1_attic_chest"})
+    for (const char* scene : {"HOUSE_ENTER", "l1_mailbox", "HALL", "l1_cabinet", "LIBRARY", "l1_attic_chest"})
     {
         const qe::CScene* found = Window().GetLevel()->FindScene(scene);
         for (const auto& object : found->GetObjects())
@@ -245,7 +244,7 @@ TEST_F(HudPanelsTest, ThePanelOpensAtTheBottomEdgeAndClosesAfterThePointerLeaves
 TEST_F(HudPanelsTest, ATakenItemFliesSevenHundredUnitsASecondIntoItsCell)
 {
     game::CInventoryPanel& inventory = *Hud().GetInventory();
-    qe::CSceneObject* key = Object("l1_garden/key");
+    qe::CSceneObject* key = Object("HOUSE_ENTER/key");
     inventory.AddItem(key, true);
     EXPECT_TRUE(inventory.IsInFlight(0));
     const mv::core::CPointF start = inventory.GetFlightPosition(0);
@@ -269,15 +268,15 @@ TEST_F(HudPanelsTest, ALoadRefusesMoreThanTwentyItemsAndPathsTheLevelLacks)
     qe::CStateReader tooMany(buffer.GetData(), buffer.GetSize());
     EXPECT_FALSE(inventory.Load(tooMany, Window().GetLevel()));
     buffer.Rewind();
-    buffer.WriteU32(1).WriteFixedString(mv::core::CFixedString("l1_garden/no_such_thing"));
+    buffer.WriteU32(1).WriteFixedString(mv::core::CFixedString("HOUSE_ENTER/no_such_thing"));
     qe::CStateReader unknown(buffer.GetData(), buffer.GetSize());
     EXPECT_FALSE(inventory.Load(unknown, Window().GetLevel()));
     EXPECT_EQ(inventory.GetCount(), 0u);
     buffer.Rewind();
-    buffer.WriteU32(1).WriteFixedString(mv::core::CFixedString("l1_garden/key"));
+    buffer.WriteU32(1).WriteFixedString(mv::core::CFixedString("HOUSE_ENTER/key"));
     qe::CStateReader good(buffer.GetData(), buffer.GetSize());
     EXPECT_TRUE(inventory.Load(good, Window().GetLevel()));
-    EXPECT_EQ(inventory.GetItem(0), Object("l1_garden/key"));
+    EXPECT_EQ(inventory.GetItem(0), Object("HOUSE_ENTER/key"));
 }
 
 // ---- Item ring ----
@@ -325,7 +324,7 @@ TEST_F(HudPanelsTest, AUsedHintIsReadyAgainAfterFortyFiveSeconds)
     Move(inside);
     Send(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, inside);
     // The garden's key can be taken: the hint marks it and is used up.
-    EXPECT_EQ(hint.GetMarkTarget(0), Object("l1_garden/key"));
+    EXPECT_EQ(hint.GetMarkTarget(0), Object("HOUSE_ENTER/key"));
     EXPECT_EQ(hint.GetState(), game::CHintButton::StateActivation);
     int32_t ms = 20;
     for (; hint.GetState() == game::CHintButton::StateActivation; ms += 20)
@@ -375,7 +374,7 @@ TEST_F(HudPanelsTest, ALockedButtonIsHoveredButNotPressedAndAPressWithAnItemRetu
     EXPECT_TRUE(hint.OnMouseMove(inside));
     EXPECT_FALSE(hint.OnMouseDown(inside));
     hint.SetLocked(false);
-    Hud().GetItemRingCursor()->Take(Object("l1_garden/key"), false);
+    Hud().GetItemRingCursor()->Take(Object("HOUSE_ENTER/key"), false);
     EXPECT_TRUE(hint.OnMouseDown(inside));
     EXPECT_TRUE(Hud().GetItemRingCursor()->IsEmpty());
     EXPECT_EQ(hint.GetState(), game::CHintButton::StateReady);

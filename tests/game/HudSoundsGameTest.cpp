@@ -120,7 +120,7 @@ void ComeIntoTheQuietHall(CDemoGame& game)
     game.PlayUntilIdle();
     game.StepFor(1200);
     ASSERT_EQ(Hud(game).GetInventory()->GetCount(), 1u) << "the coin";
-    game.Window()->OpenScene("l1_hall", false, false);
+    game.Window()->OpenScene("HALL", false, false);
     game.PlayUntilIdle();
     // The map knows a place on its second page too, so that its arrow can turn there.
     Hud(game).GetMap()->OnSceneOpened("DRIVER");

@@ -25,7 +25,7 @@ TEST(ImageObjectWholeGameTest, TheCupIsHitOnItsPictureAndDrawsAtHalfAlphaAtHalfO
     ASSERT_TRUE(game.Start());
     game.PlayUntilIdle();
     auto* cup =
-        dynamic_cast<qe::CImageObject*>(game.Window()->GetLevel()->FindObjectByPath("l1_attic/hog1_cup"));
+        dynamic_cast<qe::CImageObject*>(game.Window()->GetLevel()->FindObjectByPath("LIBRARY/hog1_cup"));
     ASSERT_NE(cup, nullptr);
     ASSERT_NE(cup->GetTexture(), nullptr);
     // A 72 x 72 picture centred on (470, 300): a cup on a clear ground.

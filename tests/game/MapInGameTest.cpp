@@ -1,5 +1,6 @@
 // Whole-game run of the map, the symbols counter and the compass on the demo game: a symbol found
-// in the laboratory is counted and struck off the map, and the map takes the player to the porch.
+// in the laboratory is counted and struck off the map, and the map marks the places the player has
+// walked through and takes the player back to them.
 
 #include "tests/game/DemoGame.h"
 
@@ -28,15 +29,30 @@ std::string MainScene(CDemoGame& game)
     return scene ? scene->GetName().CStr() : "";
 }
 
-TEST(MapInGameTest, ASymbolIsCountedAndTheMapTravelsToThePorch)
+TEST(MapInGameTest, ASymbolIsCountedAndTheMapTravelsToTheVisitedPlaces)
 {
     CDemoGame game;
     game.AskForWindow();
     ASSERT_TRUE(game.Start());
     CGameHud& hud = game.Window()->GetHud();
     game.PlayUntilIdle();
-    game.Window()->OpenScene("LABORATORY", false, false);
-    game.StepFor(200);
+    // The player walks: the garden's key opens the cottage, the hall's door leads to the laboratory.
+    game.PlayerClick(1090, 690);
+    game.PlayUntilIdle();
+    game.StepFor(1200);
+    game.PlayerMove(683, 760);
+    game.StepFor(400);
+    game.PlayerClick(503, 723);
+    game.PlayerClick(800, 450);
+    game.PlayUntilIdle();
+    game.PlayerClick(800, 450);
+    game.StepFor(400);
+    ASSERT_EQ(MainScene(game), "HALL");
+    game.PlayUntilIdle();
+    game.StepFor(3000); // the hall fades in and says its line
+    game.PlayerClick(935, 125);
+    game.StepFor(400);
+    ASSERT_EQ(MainScene(game), "LABORATORY");
     game.PlayUntilIdle();
     game.StepFor(6000);
 
@@ -63,8 +79,22 @@ TEST(MapInGameTest, ASymbolIsCountedAndTheMapTravelsToThePorch)
     uint32_t height = 0;
     const std::vector<uint32_t> pixels = game.Capture(width, height);
     EXPECT_NE(game.PixelAt(pixels, width, 683, 600), 0xFF000000u);
-    game.PlayerClick(386, 229);
+    const game::CMapPage& cottage = hud.GetMap()->GetPage(0);
+    EXPECT_TRUE(cottage.places[0].visited) << "the garden, where the level starts";
+    EXPECT_TRUE(cottage.places[1].visited) << "the hall";
+    EXPECT_FALSE(cottage.places[3].visited) << "the observatory";
+    EXPECT_FALSE(cottage.places[6].visited) << "the attic";
+    // The hall's dark clock is drawn; where the attic's chest would be the parchment stays bare.
+    const auto red = [&](int x, int y) { return (game.PixelAt(pixels, width, x, y) >> 16) & 0xFF; };
+    EXPECT_LT(red(620, 420), 0x70u);
+    EXPECT_GT(red(1026, 608), 0x90u);
+    game.PlayerClick(636, 409);
     EXPECT_EQ(hud.GetState(), CGameHud::StatePlay);
+    game.StepFor(400);
+    EXPECT_EQ(MainScene(game), "HALL");
+    game.PlayerClick(100, 740);
+    ASSERT_EQ(hud.GetState(), CGameHud::StateMap);
+    game.PlayerClick(386, 229);
     game.StepFor(400);
     EXPECT_EQ(MainScene(game), "HOUSE_ENTER");
 

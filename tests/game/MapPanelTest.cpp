@@ -22,7 +22,7 @@ using game::CMapPanel;
 using mv::core::CPoint;
 
 // Screen points of the demo's place pictures on the first page and of the map button.
-const CPoint kPorch(386, 229);
+const CPoint kGarden(386, 229);
 const CPoint kLaboratory(360, 504);
 const CPoint kObservatory(799, 211);
 const CPoint kMapButton(100, 740);
@@ -57,7 +57,7 @@ protected:
     CMapPanel m_Map;
 };
 
-TEST_F(MapPanelTest, ThePorchIsVisitedFromTheStartAndScenesThatArePlacesAreMarked)
+TEST_F(MapPanelTest, TheGardenIsVisitedFromTheStartAndScenesThatArePlacesAreMarked)
 {
     const game::CMapPage& first = m_Map.GetPage(0);
     EXPECT_EQ(first.placeCount, 7u);
@@ -73,7 +73,7 @@ TEST_F(MapPanelTest, ThePorchIsVisitedFromTheStartAndScenesThatArePlacesAreMarke
     EXPECT_EQ(m_Map.GetCurrentPage(), 5u);
     EXPECT_EQ(m_Map.GetCurrentPlace(), 2u);
     EXPECT_TRUE(m_Map.GetPage(5).places[2].visited);
-    m_Map.OnSceneOpened("l1_garden");
+    m_Map.OnSceneOpened("l1_mailbox");
     EXPECT_EQ(m_Map.GetCurrentPage(), 5u) << "a scene that is no place changes nothing";
 }
 
@@ -84,7 +84,7 @@ TEST_F(MapPanelTest, SymbolsComeFromTheSymbolsFileAndCountDownWhenTaken)
     EXPECT_EQ(m_Map.GetPage(0).places[0].symbolsLeft, -1);
     m_Map.OnSpecialObjectTaken("LABORATORY");
     EXPECT_EQ(m_Map.GetPage(0).places[2].symbolsLeft, 0);
-    m_Map.OnSpecialObjectTaken("l1_hall");
+    m_Map.OnSpecialObjectTaken("HALL");
     EXPECT_EQ(m_Map.GetPage(0).places[3].symbolsLeft, 1);
 }
 
@@ -113,23 +113,15 @@ TEST_F(MapPanelTest, TheMapOpensFromItsButtonAndTravelsToAVisitedPlace)
     ASSERT_TRUE(m_Map.OnMouseDown(kMapButton));
     EXPECT_TRUE(m_Map.IsOpen());
     EXPECT_EQ(Hud().GetState(), CGameHud::StateMap);
-    EXPECT_EQ(m_Map.GetCurrentPlace(), 2u) << "the garden shown is no place of the map";
+    EXPECT_EQ(m_Map.GetCurrentPlace(), 0u) << "the garden shown is the map's first place";
 
     EXPECT_FALSE(m_Map.OnMouseMove(kObservatory)) << "the observatory is not visited yet";
     EXPECT_FALSE(m_Map.OnMouseDown(kObservatory));
-    EXPECT_TRUE(m_Map.OnMouseMove(kPorch));
-    ASSERT_TRUE(m_Map.OnMouseDown(kPorch));
+    // On its own place a press closes the map without a journey.
+    EXPECT_TRUE(m_Map.OnMouseMove(kGarden));
+    ASSERT_TRUE(m_Map.OnMouseDown(kGarden));
     EXPECT_FALSE(m_Map.IsOpen());
     EXPECT_EQ(Hud().GetState(), CGameHud::StatePlay);
-    EXPECT_EQ(m_Map.GetCurrentPlace(), 0u);
-    m_Game.StepFor(200);
-    EXPECT_EQ(MainScene(), "HOUSE_ENTER");
-
-    // On its own place a press closes the map without a journey.
-    m_Map.OnMouseDown(kMapButton);
-    ASSERT_TRUE(m_Map.IsOpen());
-    EXPECT_TRUE(m_Map.OnMouseDown(kPorch));
-    EXPECT_FALSE(m_Map.IsOpen());
     m_Game.StepFor(200);
     EXPECT_EQ(MainScene(), "HOUSE_ENTER");
 
@@ -137,6 +129,13 @@ TEST_F(MapPanelTest, TheMapOpensFromItsButtonAndTravelsToAVisitedPlace)
     EXPECT_TRUE(m_Map.OnMouseDown(kLaboratory));
     m_Game.StepFor(200);
     EXPECT_EQ(MainScene(), "LABORATORY");
+    EXPECT_EQ(m_Map.GetCurrentPlace(), 2u);
+
+    m_Map.OnMouseDown(kMapButton);
+    EXPECT_TRUE(m_Map.OnMouseDown(kGarden));
+    m_Game.StepFor(200);
+    EXPECT_EQ(MainScene(), "HOUSE_ENTER");
+    EXPECT_EQ(m_Map.GetCurrentPlace(), 0u);
 
     m_Map.OnMouseDown(kMapButton);
     EXPECT_TRUE(m_Map.OnMouseDown(CPoint(1330, 40))) << "the close area";
@@ -169,7 +168,7 @@ TEST_F(MapPanelTest, TheOpenMapDrawsItsPageWithTheVisitedPlacesAndTheTrail)
     const std::vector<uint32_t> open = m_Game.CaptureDrawing(
         [&](mv::graphics::CRenderer& renderer) { m_Map.Render(renderer); }, width, height);
     EXPECT_NE(m_Game.PixelAt(open, width, 683, 600), 0xFF000000u) << "the map's parchment";
-    // The trail marker stands up and left of the porch's trail point.
+    // The trail marker stands up and left of the garden's trail point.
     const uint32_t trail = m_Game.PixelAt(open, width, 300, 170);
     EXPECT_GT((trail >> 16) & 0xFF, (trail >> 8) & 0xFF) << std::hex << trail;
     m_Map.OnMouseDown(CPoint(1330, 40));
@@ -185,10 +184,10 @@ TEST_F(MapPanelTest, TheSavedBlockHoldsThePageTheSymbolsAndTheVisitedMasks)
     const std::vector<uint8_t> bytes = Saved();
     ASSERT_EQ(bytes.size(), 94u);
     EXPECT_EQ(bytes[0], 0);
-    EXPECT_EQ(bytes[4], 0xFF) << "the porch has no symbols";
+    EXPECT_EQ(bytes[4], 0xFF) << "the garden has no symbols";
     EXPECT_EQ(bytes[6], 1);
     EXPECT_EQ(bytes[7], 0);
-    EXPECT_EQ(bytes[11], 0b1001) << "porch and observatory";
+    EXPECT_EQ(bytes[11], 0b1001) << "garden and observatory";
 
     CMapPanel loaded;
     qe::CStateReader reader(bytes.data(), static_cast<uint32_t>(bytes.size()));

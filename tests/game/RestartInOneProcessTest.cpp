@@ -28,7 +28,7 @@ std::vector<uint32_t> PlayToTheAtticAndOn()
     if (!game.Window())
         return {};
     game.PlayUntilIdle();
-    game.Window()->OpenScene("l1_attic", false, false);
+    game.Window()->OpenScene("LIBRARY", false, false);
     game.StepFor(400);
     uint32_t width = 0, height = 0;
     const std::vector<uint32_t> attic = game.Capture(width, height);

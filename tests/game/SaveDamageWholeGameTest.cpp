@@ -36,7 +36,7 @@ protected:
         game.PlayUntilIdle();
         ASSERT_TRUE(game.Window()->StoreState());
         game.Window()->SaveGame();
-        game.Window()->OpenScene("l1_hall", false, false);
+        game.Window()->OpenScene("HALL", false, false);
         game.StepFor(200);
         game.PlayUntilIdle();
         ASSERT_TRUE(game.Window()->StoreState());
@@ -89,7 +89,7 @@ TEST_F(SaveDamageWholeGameTest, AFolderInPlaceOfTheSaveLoadsTheBackupAndFailedSa
     std::filesystem::create_directories(m_Save / "kept");
     CDemoGame game(m_Player.Path());
     ASSERT_TRUE(game.Start());
-    EXPECT_EQ(MainScene(game), "l1_garden");
+    EXPECT_EQ(MainScene(game), "HOUSE_ENTER");
     EXPECT_EQ(FirstCounter(), 7);
     game.PlayUntilIdle();
     ASSERT_TRUE(game.Window()->StoreState());
@@ -111,7 +111,7 @@ TEST_F(SaveDamageWholeGameTest, ALoneBackupIsPlayedOnAndBecomesTheSave)
     std::filesystem::remove(m_Save);
     CDemoGame game(m_Player.Path());
     ASSERT_TRUE(game.Start());
-    EXPECT_EQ(MainScene(game), "l1_garden");
+    EXPECT_EQ(MainScene(game), "HOUSE_ENTER");
     EXPECT_EQ(FirstCounter(), 7);
     EXPECT_EQ(mvtest::ReadFileBytes(m_Save.string()), m_BackupBytes);
 }
@@ -141,7 +141,7 @@ TEST_F(SaveDamageWholeGameTest, BrokenQuestDataIsToldAndTouchesNoPlayerData)
     game.MainMenu()->StartGame(false, 0, 0);
     game.Step(20);
     ASSERT_NE(game.Window(), nullptr);
-    EXPECT_EQ(MainScene(game), "l1_hall");
+    EXPECT_EQ(MainScene(game), "HALL");
 }
 
 } // namespace

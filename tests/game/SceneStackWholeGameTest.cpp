@@ -65,7 +65,7 @@ TEST(SceneStackWholeGameTest, FiveCloseUpsAtMostInTheirFramesOverTheSceneDarkene
     stack.RemoveView(game::CSceneStack::kMaxMiniscenes - 1);
     EXPECT_EQ(stack.GetMinisceneCount(), 4u);
     EXPECT_EQ(TopScene(stack), "l2_toolbox");
-    window.OpenScene("l2_workshop", false, false);
+    window.OpenScene("DOC_OFFICE", false, false);
     EXPECT_EQ(stack.GetMinisceneCount(), 0u);
 }
 

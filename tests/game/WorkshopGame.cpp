@@ -26,6 +26,8 @@ namespace
 // A scene change fades out and in; a room opens within this much game time.
 constexpr uint32_t kSceneChangeTime = 800;
 constexpr uint32_t kCloseUpOpenTime = 200;
+// A puzzle's last move ends, its block fires and the manager lets the puzzle go.
+constexpr uint32_t kSolvedTime = 600;
 constexpr uint8_t kHiddenFlag = 2;
 } // namespace
 
@@ -131,6 +133,28 @@ void CWorkshopGame::CloseCloseUp()
     m_Game.StepFor(kCloseUpOpenTime);
 }
 
+bool CWorkshopGame::SolveCloseUp(const char* object, const char* closeUp, const char* block,
+                                 const std::vector<SClick>& clicks)
+{
+    if (!OpenCloseUp(object, closeUp))
+        return false;
+    Play(clicks);
+    m_Game.StepFor(kSolvedTime);
+    return IsSolved(block);
+}
+
+bool CWorkshopGame::SkipCutscene()
+{
+    // The film pauses and resumes game time on the real clock; the fixed steps follow it.
+    m_Game.FollowRealClock();
+    m_Game.StepFor(200);
+    m_Game.PlayerClick(683, 733);
+    m_Game.FollowRealClock();
+    for (int i = 0; i < 300 && Window().IsCutscenePlaying(); ++i)
+        m_Game.StepFor(20);
+    return !Window().IsCutscenePlaying();
+}
+
 mv::core::CPoint CWorkshopGame::OnTop(int x, int y) const
 {
     const mv::core::CPointF view = TopView().SceneToView(mv::core::CPointF(float(x), float(y)));
@@ -195,6 +219,21 @@ bool CWorkshopGame::IsSolved(const char* id) const
 {
     const auto* block = dynamic_cast<const qe::scripts::CMinigameBlock*>(FindBlock(id));
     return block && block->IsDone();
+}
+
+bool CWorkshopGame::WaitSolved(const char* id)
+{
+    for (int i = 0; i < 100 && !IsSolved(id); ++i)
+        Idle(100);
+    return IsSolved(id);
+}
+
+uint32_t CWorkshopGame::PixelOnTop(int x, int y)
+{
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> pixels = m_Game.Capture(width, height);
+    const mv::core::CPoint at = OnTop(x, y);
+    return m_Game.PixelAt(pixels, width, at.x, at.y);
 }
 
 bool CWorkshopGame::IsLampLit(const std::string& room) const

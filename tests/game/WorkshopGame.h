@@ -80,6 +80,13 @@ public:
     bool OpenCloseUp(const char* object, const char* closeUp);
     // A player click beside the close-up on top, which closes it.
     void CloseCloseUp();
+    // Opens a close-up, plays the clicks that solve its puzzle and waits for the puzzle's block
+    // `block`: true once that block is done (the close-up is left open).
+    bool SolveCloseUp(const char* object, const char* closeUp, const char* block,
+                      const std::vector<SClick>& clicks);
+    // The player skips the film playing with the button in the bottom middle of the screen; true once
+    // it has ended.
+    bool SkipCutscene();
 
     // The window point over a point of the scene on top, and over the middle of one of its objects.
     mv::core::CPoint OnTop(int x, int y) const;
@@ -100,6 +107,10 @@ public:
     qe::scripts::CBlockBase* FindBlock(const char* id) const;
     // The puzzle of the minigame block `id` has been solved and its block is done.
     bool IsSolved(const char* id) const;
+    // Plays on for up to ten seconds until IsSolved: a fast solve waits for the speed achievement.
+    bool WaitSolved(const char* id);
+    // The colour drawn at a point of the scene on top (0xAARRGGBB).
+    uint32_t PixelOnTop(int x, int y);
 
     // The lamp of a room ("l3_music_room") burns on the hall's board.
     bool IsLampLit(const std::string& room) const;

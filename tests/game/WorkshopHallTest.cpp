@@ -40,17 +40,6 @@ protected:
     std::u16string Said() { return Hud().GetReplicaBubble()->GetText(); }
     static std::u16string Text(int id) { return mv::core::StringTable::Instance().GetString(id); }
 
-    // The player skips the film with the button in the bottom middle of the screen.
-    void SkipCutscene()
-    {
-        Workshop().Game().FollowRealClock();
-        Workshop().Idle(200);
-        Workshop().Game().PlayerClick(683, 733);
-        Workshop().Game().FollowRealClock();
-        for (int i = 0; i < 300 && Window().IsCutscenePlaying(); ++i)
-            Workshop().Idle(20);
-    }
-
     bool Shown(const char* scene, const char* object)
     {
         return !Workshop().FindScene(scene)->FindObject(object)->HasFlags(kHidden);
@@ -59,11 +48,11 @@ protected:
 
 TEST_F(CWorkshopHallTest, TheEndOfLevelTwoLeadsIntoTheWorkshopHall)
 {
-    ASSERT_TRUE(Window().StartLevel("level_2", "l2_yard"));
+    ASSERT_TRUE(Window().StartLevel("level_2", "GARDEN"));
     Workshop().Idle(100);
     Workshop().Game().PlayUntilIdle();
-    qe::CScene* yard = Workshop().FindScene("l2_yard");
-    ASSERT_TRUE(yard->OnClick(CPoint(685, 335), "l2_workshop/gear"));
+    qe::CScene* yard = Workshop().FindScene("GARDEN");
+    ASSERT_TRUE(yard->OnClick(CPoint(685, 335), "DOC_OFFICE/gear"));
     Workshop().Game().PlayUntilIdle();
     ASSERT_TRUE(yard->OnClick(CPoint(685, 335), "l2_toolbox/oil"));
     for (int i = 0; i < 400 && std::string(Window().GetLevel()->GetName().CStr()) == "level_2"; ++i)
@@ -78,9 +67,15 @@ TEST_F(CWorkshopHallTest, EveryLampIsDarkAndADoorWhoseRoomIsNotBuiltStaysShutWit
 {
     for (const char* room : kRooms)
         EXPECT_FALSE(Workshop().IsLampLit(room)) << room;
-    EXPECT_FALSE(Workshop().OpenRoom("l3_strongroom"));
-    EXPECT_EQ(Workshop().MainScene(), CWorkshopGame::kHall);
-    EXPECT_EQ(Said(), Text(4002));
+    // A room not built yet keeps its door's shut block, whichever rooms that still is.
+    for (const char* room : kRooms)
+    {
+        if (!Workshop().FindBlock(("door_" + std::string(room).substr(3) + "_shut").c_str()))
+            continue;
+        EXPECT_FALSE(Workshop().OpenRoom(room)) << room;
+        EXPECT_EQ(Workshop().MainScene(), CWorkshopGame::kHall);
+        EXPECT_EQ(Said(), Text(4002));
+    }
 }
 
 TEST_F(CWorkshopHallTest, TheNoticeBoardOpensTheClockmakersNoteAndPagesIt)
@@ -173,7 +168,7 @@ TEST_F(CWorkshopHallTest, LitLampsStayLitInTheSaveAndTheOthersStillWaitForTheirR
     for (int i = 0; i < 300 && !Window().IsCutscenePlaying(); ++i)
         Workshop().Idle(20);
     EXPECT_TRUE(Window().IsCutscenePlaying());
-    SkipCutscene();
+    EXPECT_TRUE(Workshop().SkipCutscene());
 }
 
 // The last case: the story ends and the game leaves for the main menu.
@@ -184,8 +179,7 @@ TEST_F(CWorkshopHallTest, AllNineLampsPlayTheClosingCutsceneAndItsButtonReturnsT
     for (int i = 0; i < 300 && !Window().IsCutscenePlaying(); ++i)
         Workshop().Idle(20);
     ASSERT_TRUE(Window().IsCutscenePlaying());
-    SkipCutscene();
-    ASSERT_FALSE(Window().IsCutscenePlaying());
+    ASSERT_TRUE(Workshop().SkipCutscene());
     Workshop().Idle(200);
     ASSERT_NE(Workshop().PuzzleAs<game::FinalBtn>(), nullptr);
     EXPECT_TRUE(game::CProfileManager::Instance()->GetCurrentProfile()->GetSettings().mainStoryCompleted);

@@ -1,19 +1,28 @@
 // The workshop's storeroom played as a player plays it: its puzzles opened as close-ups and solved
 // by carrying pieces with the player's clicks at a fixed time step, each lighting its lamp on the
-// room's board. One demo load serves every case.
+// room's board; all six light its lamp in the hall. One demo load serves every case.
 
 #include "tests/game/WorkshopGame.h"
 
+#include "core/StringTable.h"
 #include "game/minigames/puzzles/MinigameSolders.h"
+#include "game/minigames/puzzles/PlitkiBonusMinigame.h"
 #include "game/minigames/puzzles/ProvodaGame.h"
 #include "game/minigames/puzzles/SkeletonGame.h"
+#include "game/minigames/puzzles/SudokuMinigame.h"
+#include "game/minigames/puzzles/WeightsMinigames.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
+#include "game/shell/hud/GuidePanel.h"
 #include "game/shell/hud/HintButton.h"
+#include "game/shell/hud/InventoryPanel.h"
+#include "game/shell/hud/ReplicaBubble.h"
 #include "graphics/CursorManager.h"
 #include "quest/ImageObject.h"
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
+#include "quest/scripts/MinigameBlock.h"
+#include "tests/game/DemoSave.h"
 #include "tests/game/StoreroomPuzzleSearch.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +30,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -29,6 +39,8 @@ using mv::core::CPoint;
 using mvtest::CWorkshopGame;
 
 constexpr const char* kRoom = "l3_storeroom";
+// The masses of weights 1 to 12, as their pictures show them.
+constexpr int kMasses[] = {25, 13, 22, 18, 19, 23, 12, 30, 8, 16, 20, 14};
 
 CPoint At(const mv::core::CPointF& point)
 {
@@ -70,6 +82,14 @@ protected:
     {
         Workshop().Idle(500);
         return Shown(kRoom, "lamp_" + what);
+    }
+    // Back to the room once what the solve set going (lamps, the hatch) has run: the close-up stays
+    // while a command of the room runs.
+    static void Leave()
+    {
+        Workshop().Idle(1500);
+        Workshop().CloseCloseUp();
+        EXPECT_EQ(Workshop().TopScene(), kRoom);
     }
     static bool CursorLocked() { return mv::gui::CCursorManager::Instance().IsLocked(); }
     static bool HudHintShown() { return Workshop().Window().GetHud().GetHintButton()->IsVisible(); }
@@ -116,12 +136,23 @@ protected:
         }
         Workshop().Click(at.x, at.y);
     }
+    // Along a shortest way searched from where the planks lie, each plank taken at its first cell.
     static void SolveCrate()
     {
-        Slide({2, 1}, {0, -1});
-        Slide({3, 1}, {0, 2});
-        Slide({5, 2}, {0, 2});
-        Slide({1, 2}, {5, 0});
+        const auto* crate = Workshop().PuzzleAs<game::CSkeletonGame>();
+        ASSERT_NE(crate, nullptr);
+        std::array<CPoint, game::CSkeletonGame::kPlanks> cells{};
+        for (int plank = 0; plank < game::CSkeletonGame::kPlanks; ++plank)
+            cells[plank] = crate->GetCell(plank);
+        const std::vector<mvtest::SPlankMove> way = mvtest::SolvePlanks(cells);
+        ASSERT_FALSE(way.empty());
+        for (const mvtest::SPlankMove& move : way)
+        {
+            crate = Workshop().PuzzleAs<game::CSkeletonGame>();
+            ASSERT_NE(crate, nullptr);
+            const bool standing = game::CSkeletonGame::IsVertical(move.plank);
+            Slide(crate->GetCell(move.plank), standing ? CPoint(0, move.cells) : CPoint(move.cells, 0));
+        }
     }
 
     // The soldiers' places, by their foot points; a soldier is taken above its feet.
@@ -143,6 +174,84 @@ protected:
                 ++from;
             if (from != place)
                 Carry(Place(from), Place(place));
+        }
+    }
+
+    // The colour board's cells are 80 units wide from (113, 19).
+    static CPoint BoardCell(int row, int column)
+    {
+        return CPoint(113 + 80 * column + 40, 19 + 80 * row + 40);
+    }
+    // Each cell in turn gets the number a searched board gives it, from a later cell of its colour.
+    static void SolveColours()
+    {
+        const auto* board = Workshop().PuzzleAs<game::CSudokuMinigame>();
+        ASSERT_NE(board, nullptr);
+        mvtest::SColourBoard colours{}, numbers{};
+        mvtest::SHoles holes{};
+        for (int row = 0; row < 6; ++row)
+            for (int column = 0; column < 6; ++column)
+            {
+                colours[row][column] = board->GetColour(row, column);
+                holes[row][column] = board->GetPiece(row, column) == nullptr;
+                numbers[row][column] = board->GetNumber(row, column);
+            }
+        ASSERT_TRUE(mvtest::SolveColourRows(colours, holes, numbers));
+        for (int cell = 0; cell < game::CSudokuMinigame::kCells; ++cell)
+        {
+            const int row = cell / 6;
+            const int column = cell % 6;
+            for (int other = cell + 1; other < game::CSudokuMinigame::kCells; ++other)
+            {
+                board = Workshop().PuzzleAs<game::CSudokuMinigame>();
+                if (!board || board->GetNumber(row, column) == numbers[row][column])
+                    break;
+                const int r = other / 6;
+                const int c = other % 6;
+                if (!holes[r][c] && colours[r][c] == colours[row][column] &&
+                    board->GetNumber(r, c) == numbers[row][column])
+                    Carry(BoardCell(r, c), BoardCell(row, column));
+            }
+        }
+    }
+
+    static CPoint WeightOn(const game::CWeightsMinigames& scales, int place)
+    {
+        return At(scales.GetWeight(scales.GetWeightOn(place))->GetPosition());
+    }
+    // Weights go to the pans a search over the masses gives, each swapped with one that leaves the pan;
+    // the pans move for a second after each swap.
+    static void SolveScales()
+    {
+        const auto* scales = Workshop().PuzzleAs<game::CWeightsMinigames>();
+        ASSERT_NE(scales, nullptr);
+        std::array<int, game::CWeightsMinigames::kWeights> masses{}, pans{};
+        for (int place = 0; place < game::CWeightsMinigames::kWeights; ++place)
+            masses[place] = kMasses[scales->GetWeightOn(place)];
+        ASSERT_TRUE(mvtest::BalanceScales(masses, pans));
+        for (int place = 0; place < game::CWeightsMinigames::kWeights; ++place)
+        {
+            if (pans[place] == place / 3)
+                continue;
+            int from = place + 1;
+            while (pans[from] != place / 3 || pans[from] == from / 3)
+                ++from;
+            scales = Workshop().PuzzleAs<game::CWeightsMinigames>();
+            ASSERT_NE(scales, nullptr);
+            Carry(WeightOn(*scales, from), WeightOn(*scales, place), 1100);
+            std::swap(pans[place], pans[from]);
+        }
+    }
+
+    // Every loose stone onto its own place.
+    static void SolveStones()
+    {
+        for (int tile = 0; tile < game::PlitkiBonusMinigame::kTiles; ++tile)
+        {
+            const auto* stones = Workshop().PuzzleAs<game::PlitkiBonusMinigame>();
+            if (stones && stones->IsLoose(tile))
+                Carry(At(stones->GetTile(tile)->GetPosition()),
+                      At(game::PlitkiBonusMinigame::GetPlacePosition(tile)));
         }
     }
 };
@@ -225,6 +334,159 @@ TEST_F(CWorkshopStoreroomTest, SoldiersAreSwappedIntoLineAndADropBesideThePlaces
     SolveSoldiers();
     ASSERT_TRUE(WaitSolved("soldiers"));
     EXPECT_TRUE(RoomLampLit("soldiers"));
+}
+
+// The storeroom's puzzles keep nothing in the save: left mid-carry for the main menu (which saves)
+// and continued, the soldiers stand as at the start. A record that names no puzzle still fails the
+// load, and the game falls back to the save's backup.
+TEST_F(CWorkshopStoreroomTest, SoldiersLeftMidCarryStandAsAtTheStartAndADamagedRecordFallsBackToTheBackup)
+{
+    const auto shelf = []
+    {
+        auto* block = dynamic_cast<qe::scripts::CMinigameBlock*>(Workshop().FindBlock("soldiers_puzzle"));
+        return block ? dynamic_cast<game::CMinigameSolders*>(block->GetMinigame()) : nullptr;
+    };
+    const auto leave = []
+    {
+        Workshop().Window().ReturnToMainMenu();
+        Workshop().Idle(200);
+    };
+    ASSERT_TRUE(Open("soldiers"));
+    Carry(Place(0), Place(3));
+    ASSERT_EQ(shelf()->GetSoldierOn(0), 0);
+    Workshop().Click(Place(1).x, Place(1).y);
+    ASSERT_TRUE(CursorLocked());
+    leave();
+    EXPECT_FALSE(CursorLocked());
+    ASSERT_TRUE(Workshop().Game().EnterPlay());
+    EXPECT_EQ(Workshop().MainScene(), kRoom);
+    ASSERT_NE(shelf(), nullptr);
+    EXPECT_EQ(shelf()->GetSoldierOn(0), 4) << "soldier 5 on place 1 again";
+    EXPECT_EQ(shelf()->GetSoldierOn(1), 3);
+
+    // Saved again from the hall; then the shelf's record is made to name no block.
+    Workshop().Window().OpenScene(CWorkshopGame::kHall, false, false);
+    Workshop().Idle(200);
+    ASSERT_EQ(Workshop().MainScene(), CWorkshopGame::kHall);
+    leave();
+    const std::filesystem::path path = mvtest::FindDemoSave(Workshop().Game().PlayerFolder());
+    ASSERT_FALSE(path.empty());
+    ASSERT_TRUE(mvtest::RenameBlockRecord(path, "K37k", "K37Z"));
+    ASSERT_TRUE(Workshop().Game().EnterPlay());
+    EXPECT_EQ(Workshop().MainScene(), kRoom) << "the backup's scene";
+    ASSERT_NE(shelf(), nullptr);
+    EXPECT_EQ(shelf()->GetSoldierOn(0), 4);
+}
+
+TEST_F(CWorkshopStoreroomTest, ColourPiecesChangePlacesWithTheirOwnColourUntilEveryRowHoldsOneToSix)
+{
+    ASSERT_TRUE(Open("colours"));
+    EXPECT_EQ(std::u16string(Workshop().Window().GetHud().GetReplicaBubble()->GetText()),
+              std::u16string(mv::core::StringTable::Instance().GetString(4714)))
+        << "the board's note";
+    auto* board = Workshop().PuzzleAs<game::CSudokuMinigame>();
+    ASSERT_NE(board, nullptr);
+    EXPECT_FALSE(board->IsRowsSolved()) << "row 0 holds two 5s";
+    // Blue 1 onto green 3 goes home; onto blue 6 the two change places.
+    Carry(BoardCell(0, 0), BoardCell(0, 4));
+    EXPECT_EQ(board->GetNumber(0, 0), 0);
+    EXPECT_FALSE(Workshop().Press(BoardCell(0, 0).x, BoardCell(0, 0).y));
+    Workshop().Idle(100);
+    EXPECT_TRUE(Workshop().Press(BoardCell(1, 2).x, BoardCell(1, 2).y));
+    EXPECT_EQ(board->GetNumber(0, 0), 5);
+    EXPECT_EQ(board->GetNumber(1, 2), 0);
+    SolveColours();
+    ASSERT_TRUE(WaitSolved("colours"));
+    EXPECT_TRUE(RoomLampLit("colours"));
+}
+
+TEST_F(CWorkshopStoreroomTest, WeightsAreSwappedUntilBothScalesBalanceWhileThePansMoveNothingIsTaken)
+{
+    ASSERT_TRUE(Open("scales"));
+    auto* scales = Workshop().PuzzleAs<game::CWeightsMinigames>();
+    ASSERT_NE(scales, nullptr);
+    const int masses[] = {54, 58, 70, 38};
+    for (int pan = 0; pan < game::CWeightsMinigames::kPans; ++pan)
+        EXPECT_EQ(scales->GetPanMass(pan), masses[pan]) << pan;
+    // Places 0 and 3 swapped: the upper scale tips the other way, the lower one stays.
+    Carry(WeightOn(*scales, 0), WeightOn(*scales, 3));
+    EXPECT_TRUE(scales->IsMoving());
+    EXPECT_FALSE(Workshop().Press(WeightOn(*scales, 1).x, WeightOn(*scales, 1).y)) << "the pans move";
+    EXPECT_FALSE(CursorLocked());
+    Workshop().Idle(1000);
+    EXPECT_FALSE(scales->IsMoving());
+    const float heights[] = {194, 130.5f, 427.5f, 367};
+    for (int pan = 0; pan < game::CWeightsMinigames::kPans; ++pan)
+        EXPECT_FLOAT_EQ(scales->GetPan(pan)->GetPosition().y, heights[pan]) << pan;
+    SolveScales();
+    ASSERT_TRUE(WaitSolved("scales"));
+    EXPECT_TRUE(RoomLampLit("scales"));
+}
+
+TEST_F(CWorkshopStoreroomTest, StonesAreLaidOnTheirLettersAndTheWholePatternOpensTheFloorHatch)
+{
+    ASSERT_TRUE(Open("stones"));
+    auto* stones = Workshop().PuzzleAs<game::PlitkiBonusMinigame>();
+    ASSERT_NE(stones, nullptr);
+    EXPECT_EQ(stones->GetPlaceContent(13), 13);
+    // A stone let go short of its place lies there, greyed, over its shadow.
+    const CPoint start = At(stones->GetTile(0)->GetPosition());
+    const CPoint place0 = At(game::PlitkiBonusMinigame::GetPlacePosition(0));
+    Carry(start, place0 + CPoint(15, 0));
+    EXPECT_EQ(stones->GetPlaceContent(0), -1);
+    EXPECT_TRUE(Shown("l3_storeroom_stones", "stone_01_shadow"));
+    EXPECT_EQ(stones->GetTile(0)->GetColor().r, 150) << "greyed to the close-up's level";
+    // The second E takes the first E's place, and the stone there may go to the other E.
+    const CPoint place13 = At(game::PlitkiBonusMinigame::GetPlacePosition(13));
+    Carry(At(stones->GetTile(4)->GetPosition()), place13);
+    EXPECT_EQ(stones->GetPlaceContent(13), 4);
+    Carry(place13, At(game::PlitkiBonusMinigame::GetPlacePosition(4)));
+    EXPECT_EQ(stones->GetPlaceContent(4), 13);
+    SolveStones();
+    ASSERT_TRUE(WaitSolved("stones"));
+    EXPECT_TRUE(RoomLampLit("stones"));
+
+    Leave();
+    EXPECT_TRUE(Shown(kRoom, "hatch_open"));
+    EXPECT_TRUE(Shown(kRoom, "hatch_coin"));
+    game::CGameHud& hud = Workshop().Window().GetHud();
+    const size_t items = hud.GetInventory()->GetCount();
+    Workshop().Play({{1185, 625, 1500}});
+    EXPECT_EQ(hud.GetInventory()->GetCount(), items + 1) << "the coin is taken";
+}
+
+TEST_F(CWorkshopStoreroomTest, SixSolvedPuzzlesLightTheRoomsLampInTheHallAndTheGuideHasItsPage)
+{
+    const struct
+    {
+        const char* what;
+        void (*solve)();
+    } puzzles[] = {{"wires", SolveWires},     {"crate", SolveCrate},   {"soldiers", SolveSoldiers},
+                   {"colours", SolveColours}, {"scales", SolveScales}, {"stones", SolveStones}};
+    for (const auto& puzzle : puzzles)
+    {
+        EXPECT_FALSE(Workshop().IsLampLit(kRoom)) << "before " << puzzle.what;
+        ASSERT_TRUE(Open(puzzle.what)) << puzzle.what;
+        puzzle.solve();
+        ASSERT_TRUE(WaitSolved(puzzle.what)) << puzzle.what;
+        Leave();
+    }
+    Workshop().Idle(1000);
+    EXPECT_TRUE(Workshop().IsLampLit(kRoom));
+    EXPECT_FALSE(Workshop().IsLampLit("l3_cellar"));
+
+    // The guide's workshop chapter: the storeroom's page is the seventh after the hall's.
+    game::CGameHud& hud = Workshop().Window().GetHud();
+    Workshop().Game().PlayerClick(1216, 738);
+    ASSERT_TRUE(hud.GetGuide()->IsOpen());
+    Workshop().Game().PlayerClick(900, 95 + 42 * 4 + 17);
+    for (int page = 0; page < 7; ++page)
+        Workshop().Game().PlayerClick(1030, 670);
+    EXPECT_EQ(hud.GetGuide()->GetPage(), 40);
+    for (int slot = 0; slot < 4; ++slot)
+        EXPECT_EQ(hud.GetGuide()->GetPictureName(slot), "guide_small_" + std::to_string(slot + 1) +
+                                                            "_orin_vardek_dsrn" + std::to_string(157 + slot));
+    Workshop().Game().PlayerClick(1340, 20);
 }
 
 } // namespace

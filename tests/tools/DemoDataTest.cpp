@@ -454,12 +454,12 @@ TEST_F(DemoData, QuestEngineBuildsEveryLevelWithItsScenesObjectsAndScripts)
         std::vector<const char*> paths;
     } levels[] = {
         {"level_1",
-         "l1_garden",
-         {"l1_garden/key", "l1_mailbox/letter", "l1_cabinet/crank", "l1_attic/hog1_cup",
-          "l1_attic_chest/chest_lid", "l1_hall/area_clock"}},
+         "HOUSE_ENTER",
+         {"HOUSE_ENTER/key", "l1_mailbox/letter", "l1_cabinet/crank", "LIBRARY/hog1_cup",
+          "l1_attic_chest/chest_lid", "HALL/area_clock"}},
         {"level_2",
-         "l2_workshop",
-         {"l2_workshop/hammer", "l2_toolbox/oil", "l2_yard/area_pump", "l2_shed/shed_reward",
+         "DOC_OFFICE",
+         {"DOC_OFFICE/hammer", "l2_toolbox/oil", "GARDEN/area_pump", "BOILER_ROOM/shed_reward",
           "l2_shed_drawer/drawer_lock"}},
         {"level_3",
          "DOC_OFFICE_ENTER",

@@ -1,0 +1,343 @@
+// The workshop's cellar played as a player plays it: six puzzles in close-ups and a shooting gallery
+// behind a booth, each solved with the player's clicks at a fixed time step, each lighting its lamp on
+// the room's board; all seven light the cellar's lamp in the hall. One demo load serves every case.
+
+#include "tests/game/WorkshopGame.h"
+
+#include "game/minigames/puzzles/OpenPairsMinigame.h"
+#include "game/minigames/puzzles/ProvodaBonusMinigame.h"
+#include "game/minigames/puzzles/PuzzleBonusMinigame.h"
+#include "game/minigames/puzzles/RotateBlocksMinigame.h"
+#include "game/minigames/puzzles/ShootingRangeGame.h"
+#include "game/minigames/puzzles/SteamMinigame.h"
+#include "game/minigames/puzzles/YakorMinigame.h"
+#include "game/shell/GameHud.h"
+#include "game/shell/GameWindow.h"
+#include "game/shell/hud/GuidePanel.h"
+#include "game/shell/hud/HintButton.h"
+#include "graphics/CursorManager.h"
+#include "quest/ClipObject.h"
+#include "quest/Scene.h"
+#include "quest/SceneObject.h"
+#include "tests/game/CellarPuzzleSearch.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using mvtest::CWorkshopGame;
+using SClicks = std::vector<CWorkshopGame::SClick>;
+using Gallery = game::CShootingRangeGame;
+
+constexpr uint16_t kHidden = 2;
+
+struct SCloseUp
+{
+    const char* m_Object;
+    const char* m_Scene;
+    const char* m_Block;
+};
+
+const SCloseUp kJunction{"area_junction_box", "l3_cellar_junction_box", "cellar_junction_box"};
+const SCloseUp kTiles{"area_tile_board", "l3_cellar_tile_board", "cellar_tile_board"};
+const SCloseUp kBlocks{"area_block_wall", "l3_cellar_block_wall", "cellar_block_wall"};
+const SCloseUp kPipes{"area_pipes", "l3_cellar_pipes", "cellar_pipes"};
+const SCloseUp kWheel{"area_wheel", "l3_cellar_wheel", "cellar_wheel"};
+const SCloseUp kCupboard{"area_cupboard", "l3_cellar_cupboard", "cellar_cupboard"};
+const SCloseUp kGallery{"area_booth", "l3_cellar_gallery", "cellar_gallery"};
+const SCloseUp* const kCloseUps[] = {&kJunction, &kTiles, &kBlocks, &kPipes, &kWheel, &kCupboard};
+
+// The places of the pieces in their close-ups, as quest.xml lays them out.
+CWorkshopGame::SClick Wire(int piece, uint32_t after = 600)
+{
+    return {150 + 70 * (piece % 7), 140 + 110 * (piece / 7), after};
+}
+// Arrows by group (right, down, left, up) and index.
+CWorkshopGame::SClick Arrow(int group, int index, uint32_t after = 600)
+{
+    const int along = 259 + 69 * index;
+    const int x[] = {612, along, 183, along};
+    const int y[] = {119 + 69 * index, 456, 119 + 69 * index, 49};
+    return {x[group], y[group], after};
+}
+CWorkshopGame::SClick Block(int block, uint32_t after = 500)
+{
+    return {200 + 80 * (block % 4), 100 + 80 * (block / 4), after};
+}
+CWorkshopGame::SClick Valve(int valve, uint32_t after = 700)
+{
+    return valve <= 6 ? CWorkshopGame::SClick{110 + 100 * (valve - 1), 250, after}
+                      : CWorkshopGame::SClick{160 + 100 * (valve - 7), 370, after};
+}
+// The wheel's buttons lie past the far end of their lines: columns (0..2) and rows (3..5).
+CWorkshopGame::SClick WheelButton(int button, uint32_t after = 600)
+{
+    const int cell = button < 3 ? 6 + button : 3 * (button - 3) + 2;
+    const int a = cell / 3;
+    const int b = cell % 3;
+    const int x = 290 + 67 * (a - 1) - 67 * (b - 1) + (button < 3 ? 62 : -62);
+    return {x, 250 + 67 * (a - 1) + 67 * (b - 1) + 62, after};
+}
+CWorkshopGame::SClick Door(int block, uint32_t after = 450)
+{
+    return {185 + 90 * (block % 4), 95 + 90 * (block / 4), after};
+}
+
+class CWorkshopCellarTest : public mvtest::CWorkshopTest
+{
+protected:
+    void SetUp() override
+    {
+        CWorkshopTest::SetUp();
+        ASSERT_TRUE(Workshop().OpenRoom("l3_cellar"));
+    }
+
+    game::CGameHud& Hud() { return Workshop().Window().GetHud(); }
+    // The gallery is a scene of its own behind the booth, not a close-up.
+    bool Open(const SCloseUp& closeUp)
+    {
+        if (&closeUp != &kGallery)
+            return Workshop().OpenCloseUp(closeUp.m_Object, closeUp.m_Scene);
+        Workshop().Click(1210, 500, 1000);
+        return Workshop().MainScene() == closeUp.m_Scene;
+    }
+    bool Shown(const char* scene, const char* object)
+    {
+        return !Workshop().FindScene(scene)->FindObject(object)->HasFlags(kHidden);
+    }
+    bool RoomLampLit(int n) { return Shown("l3_cellar", ("lamp_" + std::to_string(n)).c_str()); }
+    void PlayJunction()
+    {
+        // Quarter turns from each piece's start to its place.
+        const int turns[] = {0, 2, 1, 0, 3, 2, 1, 0, 3, 2, 1, 0, 0, 2, 0, 3, 1, 2, 0, 0, 0};
+        SClicks clicks;
+        for (int piece = 0; piece < 21; ++piece)
+            clicks.insert(clicks.end(), size_t(turns[piece]), Wire(piece));
+        Workshop().Play(clicks);
+    }
+    void PlayTiles()
+    {
+        // Row 2 to the left gives every column one tile of each kind; then columns 0, 2 and 4 go down
+        // one cell and columns 1 and 3 up one.
+        Workshop().Play({Arrow(2, 2), Arrow(1, 0), Arrow(1, 2), Arrow(1, 4), Arrow(3, 1), Arrow(3, 3)});
+    }
+    void PlayBlocks()
+    {
+        SClicks clicks;
+        for (int block = 0; block < 16; ++block)
+            clicks.push_back(Block(block));
+        Workshop().Play(clicks);
+    }
+    void PlayPipes() { Workshop().Play({Valve(1), Valve(2), Valve(8), Valve(10)}); }
+    void PlayWheel()
+    {
+        SClicks clicks;
+        for (int button : mvtest::SolveYakorPresses())
+            clicks.push_back(WheelButton(button));
+        Workshop().Play(clicks);
+    }
+    void PlayCupboard()
+    {
+        SClicks clicks;
+        for (int block = 0; block < 16; ++block)
+        {
+            const int partner = game::COpenPairsMinigame::GetPartner(block);
+            if (partner > block)
+                clicks.insert(clicks.end(), {Door(block), Door(partner)});
+        }
+        Workshop().Play(clicks);
+    }
+    // The bad figure fully up that goes down first, once the last shot's delay has passed; -1 when
+    // there is none to shoot now.
+    static int NextTarget(const Gallery& gallery)
+    {
+        if (gallery.GetState() != Gallery::kRunning || gallery.GetShotCooldown() > 0)
+            return -1;
+        int next = -1;
+        int nextEnd = INT_MAX;
+        for (int i = 0; i < Gallery::kAppearances; ++i)
+        {
+            const Gallery::SAppearance& a = gallery.GetAppearance(i);
+            const int elapsed = gallery.GetRunClock() - a.start;
+            const bool up = elapsed * 10 >= a.duration && elapsed * 10 <= a.duration * 8;
+            if (!a.good && a.started && !a.finished && a.hitTime < 0 && up && a.start + a.duration < nextEnd)
+            {
+                next = i;
+                nextEnd = a.start + a.duration;
+            }
+        }
+        return next;
+    }
+    // Shoots the bad figures as they come until the winning clip runs; false when the run was lost.
+    bool PlayGallery()
+    {
+        auto* gallery = Workshop().PuzzleAs<Gallery>();
+        if (!gallery)
+            return false;
+        for (int i = 0; i < 5000 && gallery->GetState() != Gallery::kWinning; ++i)
+        {
+            if (gallery->GetState() == Gallery::kLost)
+                return false;
+            const int target = NextTarget(*gallery);
+            if (target < 0)
+            {
+                Workshop().Idle(20);
+                continue;
+            }
+            const mv::core::CPointF at = gallery->GetFigure(gallery->GetAppearance(target))->GetPosition();
+            Workshop().Click(int(at.x), int(at.y) - 15, 20);
+        }
+        return gallery->GetState() == Gallery::kWinning;
+    }
+    bool Solve(const SCloseUp& closeUp)
+    {
+        if (!Open(closeUp))
+        {
+            ADD_FAILURE() << closeUp.m_Scene << " does not open over " << Workshop().TopScene();
+            return false;
+        }
+        if (&closeUp == &kJunction)
+            PlayJunction();
+        else if (&closeUp == &kTiles)
+            PlayTiles();
+        else if (&closeUp == &kBlocks)
+            PlayBlocks();
+        else if (&closeUp == &kPipes)
+            PlayPipes();
+        else if (&closeUp == &kWheel)
+            PlayWheel();
+        else if (&closeUp == &kCupboard)
+            PlayCupboard();
+        else if (!PlayGallery())
+            return false;
+        const bool solved = Workshop().WaitSolved(closeUp.m_Block);
+        Workshop().Idle(600);
+        return solved;
+    }
+};
+
+TEST_F(CWorkshopCellarTest, TheRoomHasSixCloseUpsAndAGalleryAndItsLampsAreDark)
+{
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_FALSE(RoomLampLit(n)) << n;
+    for (const SCloseUp* closeUp : kCloseUps)
+    {
+        ASSERT_TRUE(Open(*closeUp)) << closeUp->m_Scene;
+        EXPECT_NE(Workshop().Puzzle(), nullptr) << closeUp->m_Scene;
+        EXPECT_FALSE(Hud().GetHintButton()->IsVisible()) << "the full frame hides the HUD's hint";
+        Workshop().CloseCloseUp();
+        EXPECT_EQ(Workshop().TopScene(), "l3_cellar");
+    }
+}
+
+// The doors stand shut from the first frame the cupboard shows, not open as the scene's first
+// update would show them; a pair found stays open.
+TEST_F(CWorkshopCellarTest, TheCupboardShowsItsDoorsShutAndKeepsAPairOpen)
+{
+    ASSERT_TRUE(Open(kCupboard));
+    const auto wooden = [](uint32_t colour)
+    { return ((colour >> 16) & 0xFF) < 0xC0 && ((colour >> 16) & 0xFF) > 0x60 && (colour & 0xFF) < 0x60; };
+    const CWorkshopGame::SClick door = Door(0);
+    const uint32_t shut = Workshop().PixelOnTop(door.x - 25, door.y - 25);
+    EXPECT_TRUE(wooden(shut)) << std::hex << shut;
+    EXPECT_FALSE(Workshop().Press(door.x, door.y)) << "a door's press goes on to the close-up";
+    Workshop().Idle(500);
+    EXPECT_FALSE(wooden(Workshop().PixelOnTop(door.x - 25, door.y - 25))) << "open on its sign";
+    Workshop().Play({Door(game::COpenPairsMinigame::GetPartner(0))});
+    auto* cupboard = Workshop().PuzzleAs<game::COpenPairsMinigame>();
+    ASSERT_NE(cupboard, nullptr);
+    EXPECT_TRUE(cupboard->IsOpen(0));
+    EXPECT_TRUE(cupboard->IsOpen(game::COpenPairsMinigame::GetPartner(0)));
+    PlayCupboard();
+    EXPECT_TRUE(Workshop().WaitSolved(kCupboard.m_Block));
+    EXPECT_TRUE(RoomLampLit(6));
+}
+
+// The gallery fills the screen: the reticle follows the pointer, the inventory waits, and leaving
+// through its way out mid-run gives the HUD and the pointer back. Opened again it starts afresh and
+// is won by shooting every bad figure.
+TEST_F(CWorkshopCellarTest, TheGalleryIsWonByShootingEveryBadFigureAndLeftMidRunCleanly)
+{
+    ASSERT_TRUE(Open(kGallery));
+    auto* gallery = Workshop().PuzzleAs<Gallery>();
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_FALSE(Hud().GetHintButton()->IsVisible());
+    Workshop().Game().PlayerMove(Workshop().OnTop(700, 300).x, Workshop().OnTop(700, 300).y);
+    Workshop().Idle(3200);
+    ASSERT_EQ(gallery->GetState(), Gallery::kRunning);
+    const mv::core::CPointF aim =
+        Workshop().FindScene(kGallery.m_Scene)->FindObject("cursor_aim")->GetPosition();
+    EXPECT_NEAR(aim.x, 700.0f, 1.0f) << "the reticle on the pointer";
+    EXPECT_NEAR(aim.y, 300.0f, 1.0f);
+    EXPECT_TRUE(mv::gui::CCursorManager::Instance().IsLocked()) << "the reticle stands for the pointer";
+    EXPECT_FALSE(Workshop().Press(600, 200)) << "a miss goes on to the scene";
+    Workshop().Click(683, 680, 1000);
+    ASSERT_EQ(Workshop().MainScene(), "l3_cellar");
+    EXPECT_TRUE(Hud().GetHintButton()->IsVisible());
+    EXPECT_FALSE(mv::gui::CCursorManager::Instance().IsLocked());
+
+    ASSERT_TRUE(Open(kGallery));
+    gallery = Workshop().PuzzleAs<Gallery>();
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_EQ(gallery->GetState(), Gallery::kCounting) << "a fresh run";
+    ASSERT_TRUE(PlayGallery());
+    EXPECT_TRUE(Workshop().WaitSolved(kGallery.m_Block));
+    Workshop().Idle(600);
+    Workshop().Click(683, 680, 1000);
+    ASSERT_EQ(Workshop().MainScene(), "l3_cellar");
+    EXPECT_TRUE(RoomLampLit(7));
+}
+
+TEST_F(CWorkshopCellarTest, SevenSolvedPuzzlesLightTheCellarsLampInTheHall)
+{
+    for (const SCloseUp* closeUp : kCloseUps)
+    {
+        ASSERT_TRUE(Solve(*closeUp)) << closeUp->m_Scene;
+        Workshop().CloseCloseUp();
+    }
+    ASSERT_TRUE(Solve(kGallery));
+    Workshop().Click(683, 680, 1000);
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_TRUE(RoomLampLit(n)) << n;
+    EXPECT_TRUE(Workshop().IsLampLit("l3_cellar"));
+    EXPECT_FALSE(Workshop().IsLampLit("l3_storeroom"));
+
+    // The guide's workshop chapter: the cellar's page is the eighth after the hall's.
+    game::CGameHud& hud = Hud();
+    Workshop().Game().PlayerClick(1216, 738);
+    ASSERT_TRUE(hud.GetGuide()->IsOpen());
+    Workshop().Game().PlayerClick(900, 95 + 42 * 4 + 17);
+    for (int page = 0; page < 8; ++page)
+        Workshop().Game().PlayerClick(1030, 670);
+    EXPECT_EQ(hud.GetGuide()->GetPage(), 41);
+    for (int slot = 0; slot < 4; ++slot)
+        EXPECT_EQ(hud.GetGuide()->GetPictureName(slot), "guide_small_" + std::to_string(slot + 1) +
+                                                            "_orin_vardek_dsrn" + std::to_string(161 + slot));
+    Workshop().Game().PlayerClick(1340, 20);
+}
+
+// The gallery keeps nothing in the save: left mid-run for the main menu (which saves) and continued,
+// it begins again with its countdown.
+TEST_F(CWorkshopCellarTest, ASavedGalleryBeginsItsRunAgain)
+{
+    ASSERT_TRUE(Open(kGallery));
+    Workshop().Idle(5000);
+    auto* gallery = Workshop().PuzzleAs<Gallery>();
+    ASSERT_NE(gallery, nullptr);
+    ASSERT_EQ(gallery->GetState(), Gallery::kRunning);
+    Workshop().Window().ReturnToMainMenu();
+    Workshop().Idle(200);
+    ASSERT_TRUE(Workshop().Game().EnterPlay());
+    EXPECT_EQ(Workshop().MainScene(), kGallery.m_Scene);
+    gallery = Workshop().PuzzleAs<Gallery>();
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_EQ(gallery->GetState(), Gallery::kCounting);
+    EXPECT_LT(gallery->GetRunClock(), 1000);
+}
+
+} // namespace

@@ -1,0 +1,499 @@
+// The workshop's strongroom played as a player plays it: seven locks, each a close-up whose code the
+// room or the close-up's note tells, opened with the player's clicks at a fixed time step; each
+// lights its lamp on the room's board, all seven the room's lamp in the hall, and with every other
+// room done the last lock ends the story. One demo load serves every case (the cases run in this
+// order).
+
+#include "tests/game/WorkshopGame.h"
+
+#include "core/StringTable.h"
+#include "game/minigames/FinalBtn.h"
+#include "game/minigames/MinigameHost.h"
+#include "game/minigames/puzzles/MorzeCode.h"
+#include "game/minigames/puzzles/PhoneMinigame.h"
+#include "game/minigames/puzzles/PrisonDoorBonus.h"
+#include "game/minigames/puzzles/SafeBonus.h"
+#include "game/minigames/puzzles/SkeletonBagCodeGame.h"
+#include "game/minigames/puzzles/SteelFishCode.h"
+#include "game/minigames/puzzles/SteelFishMinigame.h"
+#include "game/shell/GameHud.h"
+#include "game/shell/GameWindow.h"
+#include "game/shell/ProfileManager.h"
+#include "game/shell/hud/GuidePanel.h"
+#include "game/shell/hud/HintButton.h"
+#include "game/shell/hud/InventoryPanel.h"
+#include "game/shell/hud/ReplicaBubble.h"
+#include "graphics/CursorManager.h"
+#include "quest/ClipObject.h"
+#include "quest/Scene.h"
+#include "quest/SceneObject.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using mv::core::CPoint;
+using mvtest::CWorkshopGame;
+using SClicks = std::vector<CWorkshopGame::SClick>;
+
+constexpr const char* kRoom = "l3_strongroom";
+constexpr uint16_t kHidden = 2;
+
+// A close-up of the room: the object that opens it, its scene and its minigame block, in the order of
+// the room's lamps.
+struct SCloseUp
+{
+    const char* m_Object;
+    const char* m_Scene;
+    const char* m_Block;
+};
+
+const SCloseUp kFish{"area_fish_lock", "l3_strongroom_fish", "strongroom_fish"};
+const SCloseUp kTelegraph{"area_telegraph", "l3_strongroom_telegraph", "strongroom_telegraph"};
+const SCloseUp kPhone{"area_phone", "l3_strongroom_phone", "strongroom_phone"};
+const SCloseUp kDoor{"area_barred_door", "l3_strongroom_door", "strongroom_door"};
+const SCloseUp kSafe{"area_safe", "l3_strongroom_safe", "strongroom_safe"};
+const SCloseUp kBag{"area_bag", "l3_strongroom_bag", "strongroom_bag"};
+const SCloseUp kStrongbox{"area_strongbox", "l3_strongroom_strongbox", "strongroom_strongbox"};
+const SCloseUp* const kCloseUps[] = {&kFish, &kTelegraph, &kPhone, &kDoor, &kSafe, &kBag, &kStrongbox};
+
+// The places of the pieces in their close-ups, as quest.xml lays them out.
+CWorkshopGame::SClick FishKey(int n, uint32_t after = 300)
+{
+    return {115 + 70 * (n - 1), 230, after};
+}
+CWorkshopGame::SClick Dot(uint32_t after = 450)
+{
+    return {250, 320, after};
+}
+CWorkshopGame::SClick Dash(uint32_t after = 450)
+{
+    return {470, 320, after};
+}
+// The phone's holes lie round the dial, 1 nearest the finger stop and 0 furthest from it.
+CWorkshopGame::SClick Hole(int digit, uint32_t after = 400)
+{
+    const double angle = (30.0 - 30.0 * ((digit == 0 ? 10 : digit) - 1)) * 3.14159265358979 / 180.0;
+    return {int(std::lround(280 + 120 * std::cos(angle))), int(std::lround(250 + 120 * std::sin(angle))),
+            after};
+}
+CWorkshopGame::SClick DoorWheel(int i, uint32_t after = 200)
+{
+    return {260 + 100 * i, 250, after};
+}
+CWorkshopGame::SClick SafeDial(int i, uint32_t after = 1100)
+{
+    return {200 + 160 * i, 370, after};
+}
+CWorkshopGame::SClick BagButton(int digit, uint32_t after = 250)
+{
+    return {200 + 80 * (digit % 5), 200 + 90 * (digit / 5), after};
+}
+CWorkshopGame::SClick Ruler(int i, uint32_t after = 200)
+{
+    return {260 + 100 * i, 240, after};
+}
+
+// `count` clicks at one place.
+SClicks Times(int count, const CWorkshopGame::SClick& click)
+{
+    return SClicks(size_t(count), click);
+}
+SClicks Joined(std::initializer_list<SClicks> parts)
+{
+    SClicks all;
+    for (const SClicks& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// Each lock's code as a player clicks it, from the lock's first state.
+SClicks Solution(const SCloseUp& closeUp)
+{
+    if (&closeUp == &kFish)
+    {
+        SClicks clicks;
+        for (int key : {4, 6, 1, 5, 2, 8, 3, 7})
+            clicks.push_back(FishKey(key));
+        return clicks;
+    }
+    if (&closeUp == &kTelegraph) // E . / N -. / T - / R .-. / Y -.--
+        return {Dot(), Dash(), Dot(), Dash(), Dot(), Dash(), Dot(), Dash(), Dot(), Dash(), Dash()};
+    if (&closeUp == &kPhone)
+        return {Hole(5), Hole(1), Hole(7), Hole(3), Hole(3)};
+    if (&closeUp == &kDoor) // from 6 2 3 to 1 3 8
+        return Joined({Times(5, DoorWheel(0)), Times(1, DoorWheel(1)), Times(5, DoorWheel(2))});
+    if (&closeUp == &kSafe) // from 0 0 0 to 2 3 1
+        return Joined({Times(2, SafeDial(0)), Times(3, SafeDial(1)), Times(1, SafeDial(2))});
+    if (&closeUp == &kBag)
+        return {BagButton(2), BagButton(3), BagButton(6), BagButton(8)};
+    // The rulers, from 5 1 1 to 3 5 0.
+    return Joined({Times(4, Ruler(0)), Times(4, Ruler(1)), Times(5, Ruler(2))});
+}
+
+class CWorkshopStrongroomTest : public mvtest::CWorkshopTest
+{
+protected:
+    void SetUp() override
+    {
+        CWorkshopTest::SetUp();
+        // A best time is kept already: the fish lock's fast solves finish at once.
+        game::CMinigameHost::Get().SetProfileValue("a7", 1);
+        ASSERT_TRUE(Workshop().OpenRoom(kRoom));
+    }
+
+    game::CGameWindow& Window() { return Workshop().Window(); }
+    game::CGameHud& Hud() { return Window().GetHud(); }
+    std::u16string Said() { return Hud().GetReplicaBubble()->GetText(); }
+    bool Saying() { return Hud().GetReplicaBubble()->IsShowing(); }
+    static std::u16string Text(int id) { return mv::core::StringTable::Instance().GetString(id); }
+
+    bool Open(const SCloseUp& closeUp) { return Workshop().OpenCloseUp(closeUp.m_Object, closeUp.m_Scene); }
+    qe::CSceneObject* Object(const char* scene, const std::string& id)
+    {
+        return Workshop().FindScene(scene)->FindObject(id.c_str());
+    }
+    bool Shown(const char* scene, const std::string& id) { return !Object(scene, id)->HasFlags(kHidden); }
+    // The room's lamp for its n-th lock (1 to 7).
+    bool RoomLampLit(int n) { return Shown(kRoom, "lamp_" + std::to_string(n)); }
+    int ClipTime(const char* scene, const std::string& id)
+    {
+        auto* clip = dynamic_cast<qe::CClipObject*>(Object(scene, id));
+        if (!clip || clip->GetClip().GetObjects().empty())
+            return -1;
+        return int(clip->GetClip().GetObjects().front()->GetLocalTime());
+    }
+    // The colour the player sees at a point of the close-up on top, 0xFFRRGGBB.
+    uint32_t SeenAt(int x, int y)
+    {
+        uint32_t width = 0, height = 0;
+        const std::vector<uint32_t> pixels = Workshop().Game().Capture(width, height);
+        const CPoint at = Workshop().OnTop(x, y);
+        return Workshop().Game().PixelAt(pixels, width, at.x, at.y);
+    }
+    static int Red(uint32_t colour) { return int((colour >> 16) & 0xFF); }
+    static int Green(uint32_t colour) { return int((colour >> 8) & 0xFF); }
+    // A press in the screen's bottom-right corner box, which the plain frame keeps for the hint text.
+    bool CornerPress() { return Workshop().Puzzle()->OnMouseDown(CPoint(1316, 718)); }
+    bool Held(const char* scene, const char* item)
+    {
+        game::CInventoryPanel* inventory = Hud().GetInventory();
+        for (uint32_t cell = 0; cell < inventory->GetCount(); ++cell)
+            if (inventory->GetItem(cell) == Object(scene, item))
+                return true;
+        return false;
+    }
+    // Takes the item a lock opened on, once the lock's line has been read.
+    void Take(int x, int y)
+    {
+        for (int i = 0; i < 300 && Saying(); ++i)
+            Workshop().Idle(20);
+        Workshop().Click(x, y, 1500);
+        Workshop().Game().PlayUntilIdle();
+    }
+    // Opens a lock with its code; true once its block is done.
+    bool Solve(const SCloseUp& closeUp)
+    {
+        return Workshop().SolveCloseUp(closeUp.m_Object, closeUp.m_Scene, closeUp.m_Block, Solution(closeUp));
+    }
+};
+
+TEST_F(CWorkshopStrongroomTest, TheRoomHasSevenLocksItsLampsAreDarkAndTheGuideHasItsPage)
+{
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_FALSE(RoomLampLit(n)) << n;
+    for (const SCloseUp* closeUp : kCloseUps)
+    {
+        ASSERT_TRUE(Open(*closeUp)) << closeUp->m_Scene;
+        EXPECT_NE(Workshop().Puzzle(), nullptr) << closeUp->m_Scene;
+        Workshop().CloseCloseUp();
+        EXPECT_EQ(Workshop().TopScene(), kRoom);
+    }
+
+    // The guide's workshop chapter: the strongroom's page is the ninth after the hall's.
+    Workshop().Game().PlayerClick(1216, 738);
+    ASSERT_TRUE(Hud().GetGuide()->IsOpen());
+    Workshop().Game().PlayerClick(900, 95 + 42 * 4 + 17);
+    for (int page = 0; page < 9; ++page)
+        Workshop().Game().PlayerClick(1030, 670);
+    EXPECT_EQ(Hud().GetGuide()->GetPage(), 42);
+    for (int slot = 0; slot < 4; ++slot)
+    {
+        EXPECT_NE(Hud().GetGuide()->GetPicture(slot), nullptr) << slot;
+        EXPECT_EQ(Hud().GetGuide()->GetPictureName(slot), "guide_small_" + std::to_string(slot + 1) +
+                                                              "_orin_vardek_dsrn" +
+                                                              std::to_string(165 + slot));
+    }
+    Workshop().Game().PlayerClick(1340, 20);
+}
+
+TEST_F(CWorkshopStrongroomTest, TheFishKeysTurnInTheEngravedOrderAndAFirstFastSolveShowsTheAchievement)
+{
+    game::CMinigameHost::Get().SetProfileValue("a7", 0);
+    ASSERT_TRUE(Open(kFish));
+    auto* fish = Workshop().PuzzleAs<game::SteelFishMinigame>();
+    ASSERT_NE(fish, nullptr);
+    const char* scene = kFish.m_Scene;
+    EXPECT_FALSE(Hud().GetHintButton()->IsVisible()) << "the fish lock has its own hint button";
+    EXPECT_GT(Red(SeenAt(325, 250)), 150) << "key 4 is brass";
+    EXPECT_TRUE(Workshop().Press(325, 230)) << "key 4 turns";
+    EXPECT_FALSE(Workshop().Press(465, 230)) << "key 6 while key 4 is judged";
+    Workshop().Idle(300);
+    EXPECT_EQ(fish->GetProgress(), 1);
+    EXPECT_FALSE(Shown(scene, "lock_4"));
+    EXPECT_LT(Red(SeenAt(325, 250)), 120) << "the turned key shows green";
+    EXPECT_GT(Green(SeenAt(325, 250)), 140);
+    EXPECT_FALSE(Workshop().Press(325, 230)) << "a turned key cannot be turned again";
+    Workshop().Play({FishKey(1)});
+    EXPECT_EQ(fish->GetProgress(), 0) << "a wrong key";
+    for (int n = 1; n <= 8; ++n)
+        EXPECT_TRUE(Shown(scene, "lock_" + std::to_string(n))) << "every key springs back: " << n;
+
+    Workshop().Play(Solution(kFish));
+    EXPECT_TRUE(game::CMinigameHost::Get().IsAchievementShowing()) << "solved within 20 s by a first player";
+    EXPECT_FALSE(Workshop().IsSolved(kFish.m_Block));
+    for (int i = 0; i < 400 && game::CMinigameHost::Get().IsAchievementShowing(); ++i)
+        Workshop().Idle(20);
+    Workshop().Idle(200);
+    EXPECT_TRUE(Workshop().IsSolved(kFish.m_Block));
+    EXPECT_TRUE(Hud().GetHintButton()->IsVisible());
+    EXPECT_TRUE(RoomLampLit(1));
+}
+
+TEST_F(CWorkshopStrongroomTest, TheTelegraphKeysThePasswordInMorseAndAWrongSymbolStartsAgain)
+{
+    ASSERT_TRUE(Open(kTelegraph));
+    auto* telegraph = Workshop().PuzzleAs<game::MorzeCode>();
+    ASSERT_NE(telegraph, nullptr);
+    const char* scene = kTelegraph.m_Scene;
+    EXPECT_TRUE(Hud().GetHintButton()->IsLocked());
+    EXPECT_TRUE(Workshop().Press(250, 320)) << "E: a dot";
+    EXPECT_TRUE(Shown(scene, "dot1"));
+    EXPECT_FALSE(Shown(scene, "button_dot")) << "the button is down";
+    EXPECT_TRUE(Workshop().Press(470, 320)) << "a press within 400 ms is swallowed";
+    Workshop().Idle(450);
+    EXPECT_EQ(telegraph->GetLetter(), 1);
+    EXPECT_EQ(ClipTime(scene, "code"), 200) << "the word shows its first letter";
+    EXPECT_FALSE(Shown(scene, "dot1")) << "a letter done clears its symbols";
+    Workshop().Play({Dash()});
+    EXPECT_TRUE(Shown(scene, "dash1"));
+    EXPECT_TRUE(Workshop().Press(470, 320)) << "N's second symbol is a dot, not a dash";
+    EXPECT_EQ(Said(), Text(1470));
+    Workshop().Idle(1100);
+    EXPECT_EQ(telegraph->GetLetter(), 0) << "the word starts again";
+    EXPECT_EQ(ClipTime(scene, "code"), 0);
+    EXPECT_FALSE(Shown(scene, "dash1"));
+
+    EXPECT_TRUE(CornerPress()) << "the corner hides the line";
+    EXPECT_FALSE(Saying());
+    EXPECT_TRUE(CornerPress());
+    EXPECT_EQ(Said(), Text(1908));
+    EXPECT_EQ(telegraph->GetPlace(), 0) << "the corner keys nothing";
+
+    Workshop().Play(Solution(kTelegraph));
+    Workshop().Idle(200);
+    EXPECT_TRUE(Workshop().IsSolved(kTelegraph.m_Block));
+    EXPECT_FALSE(Hud().GetHintButton()->IsLocked());
+    EXPECT_TRUE(RoomLampLit(2));
+}
+
+TEST_F(CWorkshopStrongroomTest, ThePhoneRingsTheClockmakerAndAWrongNumberStartsAgain)
+{
+    ASSERT_TRUE(Open(kPhone));
+    auto* phone = Workshop().PuzzleAs<game::CPhoneMinigame>();
+    ASSERT_NE(phone, nullptr);
+    const char* scene = kPhone.m_Scene;
+    const CWorkshopGame::SClick five = Hole(5);
+    const CWorkshopGame::SClick one = Hole(1);
+    EXPECT_FALSE(Workshop().Press(five.x, five.y)) << "a hole dials and the press goes on";
+    EXPECT_TRUE(Shown(scene, "numb_5")) << "the finger runs round the dial";
+    EXPECT_FALSE(Workshop().Press(one.x, one.y)) << "a press while dialling";
+    Workshop().Idle(400);
+    EXPECT_EQ(phone->GetDialled(), std::vector<int>{5});
+    EXPECT_FALSE(Shown(scene, "numb_5"));
+
+    // Left mid-dial: the HUD and the cursor are as they were, and the number is forgotten.
+    Workshop().Game().PlayerMove(Workshop().OnTop(one.x, one.y).x, Workshop().OnTop(one.x, one.y).y);
+    Workshop().Idle(40);
+    EXPECT_EQ(mv::gui::CCursorManager::Instance().GetCursor(), 101) << "the hand over a hole";
+    EXPECT_FALSE(Workshop().Press(one.x, one.y));
+    Workshop().CloseCloseUp();
+    ASSERT_EQ(Workshop().TopScene(), kRoom);
+    EXPECT_FALSE(Hud().GetHintButton()->IsLocked());
+    EXPECT_FALSE(mv::gui::CCursorManager::Instance().IsLocked());
+    EXPECT_NE(mv::gui::CCursorManager::Instance().GetCursor(), 101) << "no hand left behind";
+    ASSERT_TRUE(Open(kPhone));
+    Workshop().Idle(400);
+    EXPECT_EQ(phone->GetDialled(), std::vector<int>{1})
+        << "the digit left running ends; the 5 before it is gone";
+
+    Workshop().Play({Hole(5), Hole(1), Hole(7), Hole(3)});
+    EXPECT_EQ(Said(), Text(4902));
+    EXPECT_TRUE(phone->GetDialled().empty());
+    SClicks number = Solution(kPhone);
+    number.back().after = 100;
+    Workshop().Play(number);
+    EXPECT_FALSE(Workshop().IsSolved(kPhone.m_Block)) << "not while the last digit runs";
+    Workshop().Idle(600);
+    EXPECT_TRUE(Workshop().IsSolved(kPhone.m_Block));
+    EXPECT_TRUE(RoomLampLit(3));
+}
+
+TEST_F(CWorkshopStrongroomTest, TheBarredDoorsWheelsTurnOneDigitAPress)
+{
+    // The locks keep no record in the save: a game left mid-puzzle and continued shows the wheels as
+    // they began.
+    ASSERT_TRUE(Open(kDoor));
+    Workshop().Play({DoorWheel(0)});
+    ASSERT_EQ(Workshop().PuzzleAs<game::PrisonDoorBonus>()->GetPosition(0), 7);
+    Window().ReturnToMainMenu();
+    Workshop().Idle(200);
+    ASSERT_TRUE(Workshop().Game().EnterPlay());
+    ASSERT_EQ(Workshop().MainScene(), kRoom);
+    if (Workshop().TopScene() != kDoor.m_Scene)
+        ASSERT_TRUE(Open(kDoor));
+    auto* door = Workshop().PuzzleAs<game::PrisonDoorBonus>();
+    ASSERT_NE(door, nullptr);
+    const char* scene = kDoor.m_Scene;
+    EXPECT_EQ(door->GetPosition(0), 6);
+    EXPECT_EQ(ClipTime(scene, "numeral1"), 600) << "the first wheel shows 6";
+    EXPECT_FALSE(Workshop().Press(260, 250)) << "a wheel turns and the press goes on";
+    EXPECT_TRUE(Workshop().Press(360, 250)) << "a press while a wheel turns";
+    Workshop().Idle(40);
+    EXPECT_EQ(ClipTime(scene, "numeral1"), 640);
+    Workshop().Idle(100);
+    EXPECT_EQ(door->GetPosition(0), 7);
+    EXPECT_EQ(door->GetPosition(1), 2);
+    Workshop().Play(Times(9, DoorWheel(0)));
+    EXPECT_EQ(door->GetPosition(0), 6) << "ten turns bring a wheel back";
+    Workshop().Play(Solution(kDoor));
+    Workshop().Idle(400);
+    EXPECT_TRUE(Workshop().IsSolved(kDoor.m_Block));
+    EXPECT_TRUE(RoomLampLit(4));
+}
+
+TEST_F(CWorkshopStrongroomTest, TheSafeDialsMoveTheirBoltsBackAndForthAndTheSafeOpensOnACoin)
+{
+    ASSERT_TRUE(Open(kSafe));
+    auto* safe = Workshop().PuzzleAs<game::SafeBonus>();
+    ASSERT_NE(safe, nullptr);
+    const char* scene = kSafe.m_Scene;
+    EXPECT_TRUE(Hud().GetHintButton()->IsLocked());
+    EXPECT_FALSE(Workshop().Press(200, 370)) << "a dial spins and the press goes on";
+    EXPECT_TRUE(Workshop().Press(360, 370)) << "a press while a dial spins";
+
+    // Left mid-turn: the HUD's hint and the cursor are free; the turn ends when the safe is back.
+    Workshop().CloseCloseUp();
+    ASSERT_EQ(Workshop().TopScene(), kRoom);
+    EXPECT_FALSE(Hud().GetHintButton()->IsLocked());
+    EXPECT_FALSE(mv::gui::CCursorManager::Instance().IsLocked());
+    EXPECT_NE(mv::gui::CCursorManager::Instance().GetCursor(), 101);
+    EXPECT_TRUE(safe->IsTurning());
+    ASSERT_TRUE(Open(kSafe));
+    Workshop().Idle(1100);
+    EXPECT_EQ(safe->GetPosition(0), 1);
+    EXPECT_EQ(ClipTime(scene, "part_1"), 250);
+    EXPECT_EQ(safe->GetPosition(1), 0);
+    Workshop().Play(Times(4, SafeDial(0)));
+    EXPECT_EQ(safe->GetPosition(0), 3) << "up to 4 and one back";
+    Workshop().Play(Times(3, SafeDial(0)));
+    EXPECT_EQ(safe->GetPosition(0), 0) << "down to 0 again";
+    Workshop().Play(Solution(kSafe));
+    Workshop().Idle(400);
+    EXPECT_TRUE(Workshop().IsSolved(kSafe.m_Block));
+    EXPECT_TRUE(RoomLampLit(5));
+    EXPECT_TRUE(Shown(scene, "safe_coin"));
+    EXPECT_EQ(Said(), Text(4903));
+    Take(650, 390);
+    EXPECT_TRUE(Held(scene, "safe_coin"));
+}
+
+TEST_F(CWorkshopStrongroomTest, TheBagOpensOnFourButtonsDownAndAFifthRaisesTheOldest)
+{
+    ASSERT_TRUE(Open(kBag));
+    auto* bag = Workshop().PuzzleAs<game::CSkeletonBagCodeGame>();
+    ASSERT_NE(bag, nullptr);
+    const char* scene = kBag.m_Scene;
+    EXPECT_TRUE(Workshop().Press(280, 200)) << "button 1";
+    EXPECT_TRUE(Shown(scene, "batton_1")) << "it goes down after its delay";
+    Workshop().Idle(250);
+    EXPECT_FALSE(Shown(scene, "batton_1"));
+    Workshop().Play({BagButton(2), BagButton(2)});
+    EXPECT_TRUE(Shown(scene, "batton_2")) << "pressed twice, a button is up again";
+    EXPECT_EQ(bag->GetPressed().front(), 1);
+    Workshop().Play({BagButton(2), BagButton(3), BagButton(6)});
+    EXPECT_FALSE(Workshop().IsSolved(kBag.m_Block));
+    Workshop().Play({BagButton(8)});
+    EXPECT_TRUE(Shown(scene, "batton_1")) << "the fifth raises the oldest";
+    Workshop().Idle(400);
+    EXPECT_TRUE(Workshop().IsSolved(kBag.m_Block));
+    EXPECT_TRUE(RoomLampLit(6));
+}
+
+TEST_F(CWorkshopStrongroomTest, TheStrongboxRulersTurnOnAndTheBoxOpensOnARuby)
+{
+    ASSERT_TRUE(Open(kStrongbox));
+    auto* strongbox = Workshop().PuzzleAs<game::SteelFishCode>();
+    ASSERT_NE(strongbox, nullptr);
+    const char* scene = kStrongbox.m_Scene;
+    EXPECT_EQ(ClipTime(scene, "ruler1"), 500) << "the first ruler reads 5";
+    EXPECT_TRUE(Workshop().Press(260, 240)) << "a ruler turns";
+    EXPECT_TRUE(Workshop().Press(360, 240)) << "a press while a ruler turns";
+    Workshop().Idle(40);
+    EXPECT_EQ(ClipTime(scene, "ruler1"), 540);
+    Workshop().Idle(100);
+    EXPECT_EQ(strongbox->GetPosition(0), 0) << "5 turns on to 0";
+    EXPECT_EQ(ClipTime(scene, "ruler1"), 0);
+    EXPECT_EQ(strongbox->GetPosition(1), 1);
+    Workshop().Play(Times(5, Ruler(0)));
+    EXPECT_EQ(strongbox->GetPosition(0), 5) << "six turns bring a ruler back";
+    Workshop().Play(Solution(kStrongbox));
+    Workshop().Idle(400);
+    EXPECT_TRUE(Workshop().IsSolved(kStrongbox.m_Block));
+    EXPECT_TRUE(RoomLampLit(7));
+    EXPECT_TRUE(Shown(scene, "strongbox_ruby"));
+    EXPECT_EQ(Said(), Text(4904));
+    Take(640, 200);
+    EXPECT_TRUE(Held(scene, "strongbox_ruby"));
+}
+
+// The last case: with every other room done, the strongroom's last lock ends the story.
+TEST_F(CWorkshopStrongroomTest, AllSevenLocksLightTheHallLampAndWithEveryOtherRoomDoneEndTheStory)
+{
+    for (const char* room : {"l3_music_room", "l3_clock_room", "l3_conservatory", "l3_study", "l3_games_room",
+                             "l3_gear_loft", "l3_storeroom", "l3_cellar"})
+        Workshop().MarkRoomSolved(room);
+    for (const SCloseUp* closeUp : kCloseUps)
+    {
+        ASSERT_TRUE(Solve(*closeUp)) << closeUp->m_Scene;
+        if (closeUp != &kStrongbox)
+            Workshop().CloseCloseUp();
+    }
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_TRUE(RoomLampLit(n)) << n;
+    EXPECT_TRUE(Workshop().IsLampLit(kRoom));
+
+    // The player is taken from the strongbox to the hall, where the great clock strikes and the
+    // closing film plays; the player skips it.
+    for (int i = 0; i < 300 && Said() != Text(4003); ++i)
+        Workshop().Idle(20);
+    EXPECT_EQ(Said(), Text(4003));
+    for (int i = 0; i < 300 && !Window().IsCutscenePlaying(); ++i)
+        Workshop().Idle(20);
+    ASSERT_TRUE(Window().IsCutscenePlaying());
+    EXPECT_EQ(Workshop().TopScene(), CWorkshopGame::kHall);
+    ASSERT_TRUE(Workshop().SkipCutscene());
+    Workshop().Idle(200);
+    ASSERT_NE(Workshop().PuzzleAs<game::FinalBtn>(), nullptr);
+    EXPECT_TRUE(game::CProfileManager::Instance()->GetCurrentProfile()->GetSettings().mainStoryCompleted);
+    Workshop().Game().PlayerClick(1356, 10);
+    Workshop().Idle(100);
+    EXPECT_NE(Workshop().Game().MainMenu(), nullptr);
+}
+
+} // namespace
