@@ -68,10 +68,7 @@ protected:
     // The speed achievement of a fast solve shows for a while; the puzzle finishes after it.
     static bool WaitSolved(const std::string& what)
     {
-        const std::string block = what + "_puzzle";
-        for (int i = 0; i < 500 && !Workshop().IsSolved(block.c_str()); ++i)
-            Workshop().Idle(20);
-        return Workshop().IsSolved(block.c_str());
+        return Workshop().WaitSolved((what + "_puzzle").c_str());
     }
     static bool Shown(const char* scene, const std::string& object)
     {
@@ -90,6 +87,14 @@ protected:
         Workshop().Idle(1500);
         Workshop().CloseCloseUp();
         EXPECT_EQ(Workshop().TopScene(), kRoom);
+    }
+    static bool Yellowish(uint32_t colour)
+    {
+        return ((colour >> 16) & 0xFF) > 200 && ((colour >> 8) & 0xFF) > 180 && (colour & 0xFF) < 160;
+    }
+    static bool Reddish(uint32_t colour)
+    {
+        return ((colour >> 16) & 0xFF) > 150 && ((colour >> 8) & 0xFF) < 100 && (colour & 0xFF) < 100;
     }
     static bool CursorLocked() { return mv::gui::CCursorManager::Instance().IsLocked(); }
     static bool HudHintShown() { return Workshop().Window().GetHud().GetHintButton()->IsVisible(); }
@@ -264,6 +269,9 @@ TEST_F(CWorkshopStoreroomTest, WiresAreLaidSoThatEveryBulbLightsAndACarriedWireG
     for (int column = 0; column < game::CProvodaGame::kColumns; ++column)
         EXPECT_EQ(rack->IsBulbLit(column), column == 3 || column == 4 || column == 9 || column == 10)
             << column;
+    // The bulbs stand 50 apart over the columns, from (100, 50).
+    EXPECT_TRUE(Yellowish(Workshop().PixelOnTop(250, 50))) << "bulb 4 shines";
+    EXPECT_FALSE(Yellowish(Workshop().PixelOnTop(100, 50))) << "bulb 1 is dark";
 
     // Neither press is kept from the game; a wire dropped off the rack goes back where it lay.
     const CPoint wire3 = WireCentre(*rack, 2, {10, 2});
@@ -288,6 +296,7 @@ TEST_F(CWorkshopStoreroomTest, WiresAreLaidSoThatEveryBulbLightsAndACarriedWireG
     ASSERT_TRUE(Open("wires"));
     SolveWires();
     ASSERT_TRUE(WaitSolved("wires"));
+    EXPECT_TRUE(Yellowish(Workshop().PixelOnTop(100, 50))) << "bulb 1 shines";
     for (int bulb = 1; bulb <= game::CProvodaGame::kColumns; ++bulb)
         EXPECT_TRUE(Shown("l3_storeroom_wires", "bulb_" + std::to_string(bulb))) << bulb;
     EXPECT_TRUE(RoomLampLit("wires"));
@@ -305,12 +314,15 @@ TEST_F(CWorkshopStoreroomTest, PlanksSlideAsideUntilTheRedOneLeavesByTheExit)
     EXPECT_EQ(crate->GetCell(0), CPoint(0, 2));
     EXPECT_FALSE(CursorLocked());
     const float handle = crate->GetHandle()->GetPosition().x;
+    // The exit, right of the crate in the red plank's row, is a dark gap until the plank comes through.
+    EXPECT_FALSE(Reddish(Workshop().PixelOnTop(500, 240)));
     SolveCrate();
     // The puzzle is let go once solved: its planks stay in the close-up.
     const qe::CScene* scene = Workshop().FindScene("l3_storeroom_crate");
     EXPECT_EQ(scene->FindObject("block_0")->GetPosition().x, 91.0f + 66.0f * 5.5f);
     EXPECT_EQ(scene->FindObject("handle")->GetPosition().x - handle, 330.0f)
         << "the handle goes with the red plank";
+    EXPECT_TRUE(Reddish(Workshop().PixelOnTop(500, 240)));
     ASSERT_TRUE(WaitSolved("crate"));
     EXPECT_TRUE(RoomLampLit("crate"));
 }
