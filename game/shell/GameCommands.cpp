@@ -9,6 +9,7 @@
 #include "graphics/CursorManager.h"
 #include "quest/ClipObject.h"
 #include "quest/Level.h"
+#include "quest/QuestStructure.h"
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
 #include "quest/ScriptRecords.h"
@@ -303,8 +304,9 @@ public:
     {
         if (Count() > 1 || !Window())
             return;
-        const int index = Count() == 0 ? 1 : IntArg(1);
-        Window()->StartLevelByIndex(index < 1 ? 1 : index);
+        const int index = std::max(Count() == 0 ? 1 : IntArg(1), 1);
+        if (qe::CQuestStructure::Instance().GetLevelRecord(index))
+            Window()->RequestLevel(index);
     }
 };
 
@@ -521,7 +523,8 @@ public:
             return;
         }
         CGameHud& hud = m_Window->GetHud();
-        const mv::core::CPointF place = m_Window->GetSceneStack().GetTopView().SceneToView(object->GetPosition());
+        const mv::core::CPointF place =
+            m_Window->GetSceneStack().GetTopView().SceneToView(object->GetPosition());
         const bool wait = hud.GetSymbolsCounter()->AddSymbol(place);
         hud.GetMap()->OnSpecialObjectTaken(scene->GetName().CStr());
         object->AddFlags(kDisabled | kHidden | kRemoved);

@@ -277,6 +277,7 @@ void CGameWindow::ReplaceLevel(std::unique_ptr<qe::CLevel> level)
     m_Level = std::move(level);
     m_StateStored = false;
     m_NextLevelRequested = false;
+    m_RequestedLevel = -1;
     m_ScriptWasBusy = false;
 }
 
@@ -832,10 +833,24 @@ void CGameWindow::OnUpdate()
         UpdateSyncedSounds(static_cast<uint32_t>(delta));
 }
 
+void CGameWindow::RequestLevel(int index)
+{
+    m_NextLevelRequested = true;
+    m_RequestedLevel = index;
+}
+
 void CGameWindow::UpdateNextLevel(bool& frameEnds)
 {
     if (!m_NextLevelRequested || !m_Level)
         return;
+    if (m_RequestedLevel >= 0)
+    {
+        const int index = m_RequestedLevel;
+        m_RequestedLevel = -1;
+        m_NextLevelRequested = false;
+        StartLevelByIndex(index);
+        return;
+    }
     qe::CQuestStructure& quest = qe::CQuestStructure::Instance();
     for (int i = 0;; ++i)
     {

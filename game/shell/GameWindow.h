@@ -77,6 +77,9 @@ public:
     // A fresh start of the level at the named scene (the start scene for null).
     bool StartLevel(const char* levelName, const char* sceneName);
     void RequestNextLevel() { m_NextLevelRequested = true; }
+    // The level at a record index, started at the next update: the command that asks runs inside
+    // the current level's scripts, which must not be torn down under it.
+    void RequestLevel(int index);
     void ReturnToMainMenu();
     void FinishLastLevel();
 
@@ -232,6 +235,7 @@ private:
     bool m_MinisceneClipping = false;
     int32_t m_AutosaveCountdown = kAutosavePeriod;
     bool m_NextLevelRequested = false;
+    int m_RequestedLevel = -1;
     bool m_EditorMode = false;
     bool m_ScriptWasBusy = false;
     bool m_QuickHintMode = false;

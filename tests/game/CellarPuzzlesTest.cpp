@@ -11,6 +11,7 @@
 
 #include "graphics/CursorManager.h"
 #include "quest/ClipObject.h"
+#include "quest/Level.h"
 #include "quest/SceneObject.h"
 
 #include <gtest/gtest.h>
@@ -936,6 +937,8 @@ TEST_F(ShootingRangeTest, TheFrontRowAndThenABadFigureTakeTheShotAndTheSecondRai
     EXPECT_TRUE(ShootAt(0));
     RunTo(10100);
     ASSERT_EQ(m_Gallery->GetState(), Gallery::kRunning);
+    EXPECT_EQ(m_Gallery->GetAppearance(2).direction, 1) << "home x 200 travels right";
+    EXPECT_EQ(FigureAt(2).x, 200 + 900 * 4100 / 8000);
     // The second rail stands before row 2; the third does not.
     EXPECT_FALSE(m_Room.Press(600, 275));
     RunTo(10600);
@@ -1017,6 +1020,7 @@ TEST_F(ShootingRangeTest, AReadyHintStartsTheWinningClipAndASkipThenEndsItSilent
     m_Room.Frames(12, 100.0);
     EXPECT_TRUE(m_Room.Gone());
     EXPECT_EQ(m_Room.Plays(kCompleted), 0) << "a skip is silent, and the clip's end never came";
+    EXPECT_FALSE(m_Room.Level().Level().IsScriptBusy()) << "completed once: the level is free again";
 }
 
 TEST_F(ShootingRangeTest, TheReticleFollowsThePointerAndStandsAsideForButtonsCornersAndTheWayOut)

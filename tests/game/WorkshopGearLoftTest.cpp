@@ -1,13 +1,19 @@
-// The workshop's gear loft played as a player plays it: its chessboard, tiled picture, torn letter
-// and gear wall opened as close-ups and solved by carrying pieces with clicks. One demo load serves every
-// case.
+// The workshop's gear loft played as a player plays it: its chessboard, tiled picture, torn letter,
+// gear wall, element rack and dartboard opened as close-ups and solved with clicks, and the six solved
+// light the loft's lamp in the hall. One demo load serves every case.
 
 #include "tests/game/WorkshopGame.h"
 
+#include "core/Random.h"
+#include "game/minigames/puzzles/DartsBonusMinigame.h"
+#include "game/minigames/puzzles/ElementMoveMinigame.h"
 #include "game/minigames/puzzles/FerziBonusMinigame.h"
 #include "game/minigames/puzzles/GearsMinigame.h"
 #include "game/minigames/puzzles/GrifonMinigame.h"
 #include "game/minigames/puzzles/PaperPartsGame.h"
+#include "game/shell/GameHud.h"
+#include "game/shell/GameWindow.h"
+#include "game/shell/hud/GuidePanel.h"
 #include "graphics/CursorManager.h"
 #include "quest/ImageObject.h"
 #include "quest/Scene.h"
@@ -21,6 +27,32 @@ namespace
 {
 
 using mvtest::CWorkshopGame;
+using SClick = CWorkshopGame::SClick;
+
+SClick Square(int column, int row)
+{
+    return SClick{68 + 55 * column, 66 + 55 * row};
+}
+
+// The gear wall's axles zigzag: axle a stands at (110 + 60a, 310) when a is even, else 210 higher.
+SClick Axle(int axle)
+{
+    return SClick{110 + 60 * axle, axle % 2 == 0 ? 310 : 210};
+}
+
+// The element rack's slots: four across, two down.
+SClick Slot(int slot)
+{
+    return SClick{110 + 120 * (slot % 4), 185 + 160 * (slot / 4)};
+}
+constexpr SClick kLever{610, 225};
+
+// The dartboard's middle is the bull; the single 11 lies left of it; the board's corner is no segment.
+// Each point lies farther inside its area than the sight sways and a throw spreads (8 units each way,
+// and as much again).
+constexpr SClick kBull{255, 255, 600};
+constexpr SClick kSingle11{75, 255, 600};
+constexpr SClick kBeside{25, 25, 600};
 
 class CWorkshopGearLoftTest : public mvtest::CWorkshopTest
 {
@@ -46,12 +78,127 @@ protected:
     {
         return Workshop().FindScene(scene)->FindObject(object)->HasFlags(qe::kObjectHidden);
     }
+    static bool Hidden(const qe::CSceneObject* object) { return object->HasFlags(qe::kObjectHidden); }
     // Picks up at `from` and puts down at `to`, both points of the close-up.
     void Carry(int fromX, int fromY, int toX, int toY)
     {
         Workshop().Play({{fromX, fromY, 100}, {toX, toY, 100}});
     }
+    void Carry(const SClick& from, const SClick& to) { Carry(from.x, from.y, to.x, to.y); }
     static bool CursorLocked() { return mv::gui::CCursorManager::Instance().IsLocked(); }
+
+    // Each puzzle solved by a player's clicks in its open close-up; the last click may leave the
+    // puzzle waiting for the speed achievement.
+    static void PlayQueens()
+    {
+        const int rows[] = {0, 4, 7, 5, 2, 6, 1, 3};
+        for (int queen = 0; queen < 8; ++queen)
+        {
+            if (rows[queen] != 7)
+                Workshop().Play({Square(queen, 7), Square(queen, rows[queen])});
+        }
+    }
+    void PlayTiles()
+    {
+        const auto place = [](int p) { return SClick{42 + 60 * (p % 11), 150 + 60 * (p / 11)}; };
+        // The last swap solves the puzzle, and the game lets go of it.
+        for (int target = 0; target < game::GrifonMinigame::kTiles && !Workshop().IsSolved("tiles_puzzle");
+             ++target)
+        {
+            auto* tiles = Workshop().PuzzleAs<game::GrifonMinigame>();
+            if (!tiles || tiles->IsFixed(target))
+                continue;
+            int from = 0;
+            while (tiles->GetOrder().At(from) != target)
+                ++from;
+            Carry(place(from), place(target));
+        }
+    }
+    void PlayGears(game::GearsMinigame& gears)
+    {
+        for (int axle = 0; axle < game::GearsMinigame::kGears; ++axle)
+        {
+            const auto& order = gears.GetOrder().GetOrder();
+            if (game::GearsMinigame::Fits(order[axle], axle))
+                continue;
+            int from = 0;
+            while (!game::GearsMinigame::Fits(order[from], axle) ||
+                   game::GearsMinigame::Fits(order[from], from))
+                ++from;
+            Carry(Axle(from), Axle(axle));
+            EXPECT_FALSE(CursorLocked());
+        }
+        ASSERT_TRUE(gears.IsTrainRight());
+        Workshop().Click(640, 400);
+    }
+    void PlayLetter(game::CPaperPartsGame& letter)
+    {
+        for (int scrap = 0; scrap < game::CPaperPartsGame::kScraps; ++scrap)
+        {
+            const mv::core::CPointF from = letter.GetScrap(scrap)->GetPosition();
+            const mv::core::CPointF& to = game::CPaperPartsGame::GetTarget(scrap);
+            Carry(int(from.x), int(from.y), int(to.x), int(to.y));
+            if (scrap < game::CPaperPartsGame::kScraps - 1)
+                EXPECT_TRUE(letter.IsFixed(scrap)) << scrap;
+        }
+    }
+    void PlayElements(const game::CElementMoveMinigame& rack)
+    {
+        for (int slot = 0; slot < game::CElementMoveMinigame::kSlots; ++slot)
+        {
+            if (rack.GetOrder().At(slot) == slot)
+                continue;
+            int from = 0;
+            while (rack.GetOrder().At(from) != slot)
+                ++from;
+            Carry(Slot(from), Slot(slot));
+        }
+        Workshop().Click(kLever.x, kLever.y);
+    }
+    // 50 and 11, then three darts beside the board: exactly 61 with the fifth.
+    static void PlayDarts() { Workshop().Play({kBull, kSingle11, kBeside, kBeside, kBeside}); }
+
+    // The letter's way back: a fade that ignores presses until it ends leads back to the loft.
+    static void BackToTheLoft()
+    {
+        Workshop().Click(683, 24);
+        for (int i = 0; i < 100 && Workshop().Window().IsTransitionRunning(); ++i)
+            Workshop().Idle(20);
+    }
+
+    // Opens the close-up, solves its puzzle and closes it again; false when it does not open or solve.
+    bool Solve(const char* what)
+    {
+        if (!Open(what))
+            return false;
+        const std::string what_(what);
+        if (what_ == "chessboard")
+            PlayQueens();
+        else if (what_ == "tiles")
+            PlayTiles();
+        else if (auto* gears = Workshop().PuzzleAs<game::GearsMinigame>())
+            PlayGears(*gears);
+        else if (auto* letter = Workshop().PuzzleAs<game::CPaperPartsGame>())
+            PlayLetter(*letter);
+        else if (auto* rack = Workshop().PuzzleAs<game::CElementMoveMinigame>())
+            PlayElements(*rack);
+        else if (what_ == "darts")
+            PlayDarts();
+        const std::string block = what_ + "_puzzle";
+        WaitForSolved(block.c_str());
+        // The next close-up opens once the speed achievement has gone and the puzzle's lamp has lit.
+        for (int i = 0; i < 500 && Workshop().Window().IsAchievementShowing(); ++i)
+            Workshop().Idle(20);
+        // Clicks wait while the solve's scripts run; the letter fills the screen and has a way back instead
+        // of a side to click beside.
+        Workshop().Idle(600);
+        if (what_ == "letter")
+            BackToTheLoft();
+        else
+            Workshop().CloseCloseUp();
+        Workshop().Idle(500);
+        return Workshop().IsSolved(block.c_str());
+    }
 };
 
 TEST_F(CWorkshopGearLoftTest, EightQueensAreCarriedApartAndGlow)
@@ -59,20 +206,11 @@ TEST_F(CWorkshopGearLoftTest, EightQueensAreCarriedApartAndGlow)
     ASSERT_TRUE(Open("chessboard"));
     auto* queens = Workshop().PuzzleAs<game::FerziBonusMinigame>();
     ASSERT_NE(queens, nullptr);
-    const auto square = [](int column, int row) {
-        return CWorkshopGame::SClick{68 + 55 * column, 66 + 55 * row};
-    };
     // A queen over another's square goes back; the place sound plays anyway.
-    Carry(square(0, 7).x, square(0, 7).y, square(1, 7).x, square(1, 7).y);
+    Carry(Square(0, 7), Square(1, 7));
     EXPECT_EQ(queens->GetSquare(0), mv::core::CPoint(0, 7));
     EXPECT_FALSE(CursorLocked());
-    const int rows[] = {0, 4, 7, 5, 2, 6, 1, 3};
-    for (int queen = 0; queen < 8; ++queen)
-    {
-        if (rows[queen] != 7)
-            Carry(square(queen, 7).x, square(queen, 7).y, square(queen, rows[queen]).x,
-                  square(queen, rows[queen]).y);
-    }
+    PlayQueens();
     WaitForSolved("chessboard_puzzle");
     EXPECT_TRUE(Workshop().IsSolved("chessboard_puzzle"));
     for (int queen = 1; queen <= 8; ++queen)
@@ -87,7 +225,7 @@ TEST_F(CWorkshopGearLoftTest, LeavingWithAQueenCarriedPutsItBack)
     ASSERT_TRUE(Open("chessboard"));
     auto* queens = Workshop().PuzzleAs<game::FerziBonusMinigame>();
     ASSERT_NE(queens, nullptr);
-    Workshop().Click(68 + 55 * 3, 66 + 55 * 7);
+    Workshop().Click(Square(3, 7).x, Square(3, 7).y);
     EXPECT_TRUE(CursorLocked());
     Workshop().CloseCloseUp();
     EXPECT_FALSE(CursorLocked());
@@ -98,29 +236,10 @@ TEST_F(CWorkshopGearLoftTest, LeavingWithAQueenCarriedPutsItBack)
 TEST_F(CWorkshopGearLoftTest, TilesSwapUntilThePictureIsWhole)
 {
     ASSERT_TRUE(Open("tiles"));
-    auto* tiles = Workshop().PuzzleAs<game::GrifonMinigame>();
-    ASSERT_NE(tiles, nullptr);
-    const auto place = [](int p) { return CWorkshopGame::SClick{42 + 60 * (p % 11), 150 + 60 * (p / 11)}; };
-    // The last swap solves the puzzle, and the game lets go of it.
-    for (int target = 0; target < game::GrifonMinigame::kTiles && !Workshop().IsSolved("tiles_puzzle");
-         ++target)
-    {
-        tiles = Workshop().PuzzleAs<game::GrifonMinigame>();
-        if (!tiles || tiles->IsFixed(target))
-            continue;
-        int from = 0;
-        while (tiles->GetOrder().At(from) != target)
-            ++from;
-        Carry(place(from).x, place(from).y, place(target).x, place(target).y);
-    }
+    ASSERT_NE(Workshop().PuzzleAs<game::GrifonMinigame>(), nullptr);
+    PlayTiles();
     WaitForSolved("tiles_puzzle");
     EXPECT_TRUE(Workshop().IsSolved("tiles_puzzle"));
-}
-
-// The gear wall's axles zigzag: axle a stands at (110 + 60a, 310) when a is even, else 210 higher.
-CWorkshopGame::SClick Axle(int axle)
-{
-    return CWorkshopGame::SClick{110 + 60 * axle, axle % 2 == 0 ? 310 : 210};
 }
 
 TEST_F(CWorkshopGearLoftTest, GearsAreSwappedOntoTheirAxlesAndTheLeverTurnsTheTrain)
@@ -135,19 +254,7 @@ TEST_F(CWorkshopGearLoftTest, GearsAreSwappedOntoTheirAxlesAndTheLeverTurnsTheTr
     EXPECT_FALSE(Workshop().Press(Axle(0).x, Axle(0).y));
     Workshop().Idle(3500);
     EXPECT_EQ(gears->GetState(), game::GearsMinigame::kIdle);
-    for (int axle = 0; axle < game::GearsMinigame::kGears; ++axle)
-    {
-        const auto& order = gears->GetOrder().GetOrder();
-        if (game::GearsMinigame::Fits(order[axle], axle))
-            continue;
-        int from = 0;
-        while (!game::GearsMinigame::Fits(order[from], axle) || game::GearsMinigame::Fits(order[from], from))
-            ++from;
-        Carry(Axle(from).x, Axle(from).y, Axle(axle).x, Axle(axle).y);
-        EXPECT_FALSE(CursorLocked());
-    }
-    ASSERT_TRUE(gears->IsTrainRight());
-    Workshop().Click(640, 400);
+    PlayGears(*gears);
     WaitForSolved("gears_puzzle");
     EXPECT_TRUE(Workshop().IsSolved("gears_puzzle"));
     Workshop().CloseCloseUp();
@@ -174,17 +281,7 @@ TEST_F(CWorkshopGearLoftTest, TheTornLetterIsPiecedTogether)
     ASSERT_TRUE(Open("letter"));
     auto* letter = Workshop().PuzzleAs<game::CPaperPartsGame>();
     ASSERT_NE(letter, nullptr);
-    for (int scrap = 0; scrap < game::CPaperPartsGame::kScraps - 1; ++scrap)
-    {
-        const mv::core::CPointF from = letter->GetScrap(scrap)->GetPosition();
-        const mv::core::CPointF& to = game::CPaperPartsGame::GetTarget(scrap);
-        Carry(int(from.x), int(from.y), int(to.x), int(to.y));
-        EXPECT_TRUE(letter->IsFixed(scrap)) << scrap;
-    }
-    const int last = game::CPaperPartsGame::kScraps - 1;
-    const mv::core::CPointF from = letter->GetScrap(last)->GetPosition();
-    const mv::core::CPointF& to = game::CPaperPartsGame::GetTarget(last);
-    Carry(int(from.x), int(from.y), int(to.x), int(to.y));
+    PlayLetter(*letter);
     WaitForSolved("letter_puzzle");
     EXPECT_TRUE(Workshop().IsSolved("letter_puzzle"));
 }
@@ -199,11 +296,107 @@ TEST_F(CWorkshopGearLoftTest, TheLetterFreezesTheInventoryAndItsBackAreaTakesThe
     EXPECT_EQ(letter->GetDragged(), 0);
     // Carried up to the way back: refused at the frame, the scrap goes home; the press leads back to
     // the loft.
-    Workshop().Click(683, 24, 500);
+    BackToTheLoft();
+    EXPECT_FALSE(Workshop().Window().IsTransitionRunning());
     EXPECT_FLOAT_EQ(letter->GetScrap(0)->GetPosition().x, home.x);
     EXPECT_FLOAT_EQ(letter->GetScrap(0)->GetPosition().y, home.y);
     EXPECT_FALSE(CursorLocked());
     EXPECT_EQ(Workshop().TopScene(), "l3_gear_loft");
+}
+
+TEST_F(CWorkshopGearLoftTest, ElementsAreSwappedIntoTheirSlotsAndTheLeverTestsThem)
+{
+    ASSERT_TRUE(Open("elements"));
+    auto* rack = Workshop().PuzzleAs<game::CElementMoveMinigame>();
+    ASSERT_NE(rack, nullptr);
+    // Every element stands wrong: the lever's cycle puts out no lamp, and the rack is deaf to presses
+    // until the lever is back up.
+    EXPECT_TRUE(Workshop().Press(kLever.x, kLever.y));
+    Workshop().Idle(500);
+    ASSERT_EQ(rack->GetState(), game::CElementMoveMinigame::kLeverCycle);
+    for (int slot = 0; slot < game::CElementMoveMinigame::kSlots; ++slot)
+        EXPECT_FALSE(Hidden(rack->GetIndicator(slot))) << slot;
+    EXPECT_FALSE(Workshop().Press(Slot(0).x, Slot(0).y));
+    Workshop().Idle(800);
+    EXPECT_EQ(rack->GetState(), game::CElementMoveMinigame::kIdle);
+    EXPECT_FALSE(Hidden("l3_gear_loft_elements", "lever_up"));
+    // A pick-up is left to the game; put down on its own slot, the element goes back unswapped.
+    EXPECT_FALSE(Workshop().Press(Slot(0).x, Slot(0).y));
+    EXPECT_TRUE(CursorLocked());
+    EXPECT_TRUE(Workshop().Press(Slot(0).x, Slot(0).y));
+    EXPECT_FALSE(CursorLocked());
+    EXPECT_EQ(rack->GetOrder().At(0), 5);
+
+    PlayElements(*rack);
+    Workshop().Idle(400);
+    for (int slot = 0; slot < game::CElementMoveMinigame::kSlots; ++slot)
+        EXPECT_TRUE(Hidden(rack->GetIndicator(slot))) << slot;
+    WaitForSolved("elements_puzzle");
+    EXPECT_TRUE(Workshop().IsSolved("elements_puzzle"));
+    Workshop().CloseCloseUp();
+    Workshop().Idle(500);
+    EXPECT_FALSE(Hidden("l3_gear_loft", "lamp_elements"));
+}
+
+TEST_F(CWorkshopGearLoftTest, DartsOverSixtyOneLoseTheSetAndExactlySixtyOneWinsIt)
+{
+    mv::core::SeedRand(11);
+    ASSERT_TRUE(Open("darts"));
+    auto* darts = Workshop().PuzzleAs<game::DartsBonusMinigame>();
+    ASSERT_NE(darts, nullptr);
+    EXPECT_TRUE(CursorLocked()) << "the sight stands for the pointer";
+    EXPECT_FALSE(Workshop().Press(600, 450)) << "beside the board's square nothing is thrown";
+    // Two bulls make 100: the set is lost at once, and a new one begins.
+    Workshop().Click(kBull.x, kBull.y);
+    EXPECT_EQ(darts->GetState(), game::DartsBonusMinigame::kThrowing);
+    EXPECT_EQ(darts->GetLastPoints(), 50);
+    EXPECT_TRUE(Workshop().Press(kSingle11.x, kSingle11.y)) << "a press while a dart flies is swallowed";
+    Workshop().Idle(500);
+    EXPECT_EQ(darts->GetTotal(), 50);
+    EXPECT_EQ(darts->GetDartIndex(), 1);
+    Workshop().Play({kBull});
+    EXPECT_EQ(darts->GetState(), game::DartsBonusMinigame::kShowingResult);
+    EXPECT_TRUE(darts->IsLost());
+    Workshop().Idle(1600);
+    EXPECT_EQ(darts->GetState(), game::DartsBonusMinigame::kAiming);
+    EXPECT_EQ(darts->GetDartIndex(), 0);
+    EXPECT_EQ(darts->GetTotal(), 0);
+    EXPECT_TRUE(Hidden("l3_gear_loft_darts", "dart_shoot1"));
+
+    Workshop().Play({kBull, kSingle11});
+    EXPECT_EQ(darts->GetTotal(), 61);
+    Workshop().Play({kBeside, kBeside, kBeside});
+    EXPECT_EQ(darts->GetLastPoints(), 0);
+    WaitForSolved("darts_puzzle");
+    EXPECT_TRUE(Workshop().IsSolved("darts_puzzle"));
+    EXPECT_FALSE(CursorLocked());
+    Workshop().CloseCloseUp();
+    Workshop().Idle(500);
+    EXPECT_FALSE(Hidden("l3_gear_loft", "lamp_darts"));
+}
+
+TEST_F(CWorkshopGearLoftTest, SixSolvedPuzzlesLightTheLoftsLampInTheHall)
+{
+    for (const char* what : {"chessboard", "tiles", "letter", "gears", "elements", "darts"})
+    {
+        EXPECT_FALSE(Workshop().IsLampLit("l3_gear_loft")) << what;
+        ASSERT_TRUE(Solve(what)) << what;
+    }
+    Workshop().Idle(1000);
+    EXPECT_TRUE(Workshop().IsLampLit("l3_gear_loft"));
+
+    // The guide's workshop chapter: the loft's page is the sixth after the hall's.
+    game::CGameHud& hud = Workshop().Window().GetHud();
+    Workshop().Game().PlayerClick(1216, 738);
+    ASSERT_TRUE(hud.GetGuide()->IsOpen());
+    Workshop().Game().PlayerClick(900, 95 + 42 * 4 + 17);
+    for (int page = 0; page < 6; ++page)
+        Workshop().Game().PlayerClick(1030, 670);
+    EXPECT_EQ(hud.GetGuide()->GetPage(), 39);
+    for (int slot = 0; slot < 4; ++slot)
+        EXPECT_EQ(hud.GetGuide()->GetPictureName(slot), "guide_small_" + std::to_string(slot + 1) +
+                                                            "_orin_vardek_dsrn" + std::to_string(153 + slot));
+    Workshop().Game().PlayerClick(1340, 20);
 }
 
 } // namespace

@@ -719,6 +719,53 @@ void Tick(const CPen& p, uint32_t c)
     p.Line(0.42f, 0.79f, 0.85f, 0.2f, 0.12f, c);
 }
 
+// A dartboard filling its box: twenty wedges of alternating colours between the bulls and the
+// double ring, as the darts close-up's scoring areas lay them out (radii in 235ths of the box's
+// half width: bull 30, outer bull 55, triple ring 125..155, double ring 205..235).
+void Dartboard(const CPen& p, uint32_t c)
+{
+    constexpr int kWedges = 20;
+    constexpr int kSteps = 6;
+    const auto r = [](float units) { return 0.5f * units / 235.0f; };
+    const auto sector = [&p](float r0, float r1, float a0, float a1, uint32_t colour)
+    {
+        for (int i = 0; i < kSteps; ++i)
+        {
+            const float b0 = a0 + (a1 - a0) * float(i) / kSteps;
+            const float b1 = a0 + (a1 - a0) * float(i + 1) / kSteps;
+            p.Poly({{0.5f + r0 * std::cos(b0), 0.5f + r0 * std::sin(b0)},
+                    {0.5f + r1 * std::cos(b0), 0.5f + r1 * std::sin(b0)},
+                    {0.5f + r1 * std::cos(b1), 0.5f + r1 * std::sin(b1)},
+                    {0.5f + r0 * std::cos(b1), 0.5f + r0 * std::sin(b1)}},
+                   colour);
+        }
+    };
+    p.Oval(0.5f, 0.5f, 0.5f, 0.5f, kInk);
+    for (int wedge = 0; wedge < kWedges; ++wedge)
+    {
+        const float a0 = -kPi / 2 + (float(wedge) - 0.5f) * 2 * kPi / kWedges;
+        const float a1 = a0 + 2 * kPi / kWedges;
+        const bool even = wedge % 2 == 0;
+        const uint32_t ring = even ? 0xFFC03030 : 0xFF30A050;
+        sector(r(55), r(205), a0, a1, even ? 0xFF262020 : 0xFFF0E0B8);
+        sector(r(125), r(155), a0, a1, ring);
+        sector(r(205), r(235), a0, a1, ring);
+        p.Line(0.5f + r(55) * std::cos(a0), 0.5f + r(55) * std::sin(a0), 0.5f + r(235) * std::cos(a0),
+               0.5f + r(235) * std::sin(a0), 0.004f, c);
+    }
+    p.Oval(0.5f, 0.5f, r(55), r(55), 0xFF30A050);
+    p.Oval(0.5f, 0.5f, r(30), r(30), 0xFFC03030);
+}
+
+// A dart seen stuck in a board: its tip at the top middle, the flights at the bottom.
+void Dart(const CPen& p, uint32_t c)
+{
+    p.Poly({{0.5f, 0.0f}, {0.62f, 0.18f}, {0.38f, 0.18f}}, 0xFFC8C8C8);
+    p.Rect(0.3f, 0.18f, 0.4f, 0.32f, c);
+    p.Rect(0.44f, 0.5f, 0.12f, 0.22f, Dark(c));
+    p.Poly({{0.5f, 0.62f}, {1.0f, 1.0f}, {0.5f, 0.9f}, {0.0f, 1.0f}}, Light(c));
+}
+
 using ShapeFunction = void (*)(const CPen&, uint32_t);
 
 const std::map<std::string, ShapeFunction>& Shapes()
@@ -747,6 +794,8 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"crate", Crate},
         {"cross", Cross},
         {"cup", Cup},
+        {"dart", Dart},
+        {"dartboard", Dartboard},
         {"door", Door},
         {"feather", Feather},
         {"fence", Fence},
