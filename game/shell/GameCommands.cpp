@@ -9,6 +9,7 @@
 #include "graphics/CursorManager.h"
 #include "quest/ClipObject.h"
 #include "quest/Level.h"
+#include "quest/QuestStructure.h"
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
 #include "quest/ScriptRecords.h"
@@ -303,8 +304,9 @@ public:
     {
         if (Count() > 1 || !Window())
             return;
-        const int index = Count() == 0 ? 1 : IntArg(1);
-        Window()->StartLevelByIndex(index < 1 ? 1 : index);
+        const int index = Count() == 0 ? 1 : std::max(1, IntArg(1));
+        if (qe::CQuestStructure::Instance().GetLevelRecord(index))
+            Window()->RequestLevel(index);
     }
 };
 
@@ -521,7 +523,8 @@ public:
             return;
         }
         CGameHud& hud = m_Window->GetHud();
-        const mv::core::CPointF place = m_Window->GetSceneStack().GetTopView().SceneToView(object->GetPosition());
+        const mv::core::CPointF place =
+            m_Window->GetSceneStack().GetTopView().SceneToView(object->GetPosition());
         const bool wait = hud.GetSymbolsCounter()->AddSymbol(place);
         hud.GetMap()->OnSpecialObjectTaken(scene->GetName().CStr());
         object->AddFlags(kDisabled | kHidden | kRemoved);
@@ -654,8 +657,15 @@ private:
         m_Remaining = m_Video->GetDuration();
         time.Pause(false);
         m_CompanionElapsed = 0;
-        if (Window())
-            Window()->GetCursors().SetPlain(1);
+        // The film has the screen to itself: the inventory shut and deaf, no speech over it.
+        if (CGameWindow* window = Window())
+        {
+            CGameHud& hud = window->GetHud();
+            hud.GetInventory()->Close();
+            hud.GetInventory()->SetEnabled(false);
+            hud.GetReplicaBubble()->Hide();
+            window->GetCursors().SetPlain(1);
+        }
     }
 
     void StartCompanion()
@@ -673,8 +683,11 @@ private:
         if (m_Companion)
             m_Companion->AddFlags(kDisabled | kHidden);
         g_AnimationSkippable = false;
-        if (Window())
-            Window()->GetCursors().SetPlain(0);
+        if (CGameWindow* window = Window())
+        {
+            window->GetHud().GetInventory()->SetEnabled(true);
+            window->GetCursors().SetPlain(0);
+        }
         Finish();
     }
 

@@ -277,6 +277,7 @@ void CGameWindow::ReplaceLevel(std::unique_ptr<qe::CLevel> level)
     m_Level = std::move(level);
     m_StateStored = false;
     m_NextLevelRequested = false;
+    m_RequestedLevel = -1;
     m_ScriptWasBusy = false;
 }
 
@@ -836,6 +837,16 @@ void CGameWindow::UpdateNextLevel(bool& frameEnds)
 {
     if (!m_NextLevelRequested || !m_Level)
         return;
+    if (m_RequestedLevel >= 0)
+    {
+        // A level that does not start leaves the current one running.
+        if (!StartLevelByIndex(m_RequestedLevel))
+        {
+            m_RequestedLevel = -1;
+            m_NextLevelRequested = false;
+        }
+        return;
+    }
     qe::CQuestStructure& quest = qe::CQuestStructure::Instance();
     for (int i = 0;; ++i)
     {
@@ -922,8 +933,9 @@ void CGameWindow::Render(mv::graphics::CRenderer* renderer)
     }
     else
         RenderPlay(*renderer);
-    // The skip button is placed for the presses of the next frame.
-    m_Cutscenes.RenderSkipOverlay(m_Cutscenes.IsSkippable() ? renderer : nullptr);
+    // The skip button is placed for the presses of the next frame, for a cutscene or a script's
+    // animation that may be skipped.
+    m_Cutscenes.RenderSkipOverlay(m_Cutscenes.IsSkippable() || IsAnimationSkippable() ? renderer : nullptr);
     if (m_FadeAlpha > 0)
     {
         const mv::core::CPoint design = DesignSize();

@@ -77,6 +77,13 @@ public:
     // A fresh start of the level at the named scene (the start scene for null).
     bool StartLevel(const char* levelName, const char* sceneName);
     void RequestNextLevel() { m_NextLevelRequested = true; }
+    // The level at that position of the quest starts at the window's next update, not under the
+    // script that asks for it: that script belongs to the level being replaced.
+    void RequestLevel(int index)
+    {
+        m_RequestedLevel = index;
+        m_NextLevelRequested = true;
+    }
     void ReturnToMainMenu();
     void FinishLastLevel();
 
@@ -91,6 +98,7 @@ public:
     void PauseSyncedSounds();
     void ResumeSyncedSounds();
     void StopSyncedSounds();
+    size_t GetSyncedSoundCount() const { return m_SyncedSounds.size(); }
 
     // --- Save games ---
     bool StoreState() override;
@@ -232,6 +240,8 @@ private:
     bool m_MinisceneClipping = false;
     int32_t m_AutosaveCountdown = kAutosavePeriod;
     bool m_NextLevelRequested = false;
+    // The position asked for by RequestLevel, -1 for the level after the current one.
+    int m_RequestedLevel = -1;
     bool m_EditorMode = false;
     bool m_ScriptWasBusy = false;
     bool m_QuickHintMode = false;
