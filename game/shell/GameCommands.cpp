@@ -304,7 +304,7 @@ public:
     {
         if (Count() > 1 || !Window())
             return;
-        const int index = Count() == 0 ? 1 : std::max(1, IntArg(1));
+        const int index = std::max(Count() == 0 ? 1 : IntArg(1), 1);
         if (qe::CQuestStructure::Instance().GetLevelRecord(index))
             Window()->RequestLevel(index);
     }

@@ -833,18 +833,22 @@ void CGameWindow::OnUpdate()
         UpdateSyncedSounds(static_cast<uint32_t>(delta));
 }
 
+void CGameWindow::RequestLevel(int index)
+{
+    m_NextLevelRequested = true;
+    m_RequestedLevel = index;
+}
+
 void CGameWindow::UpdateNextLevel(bool& frameEnds)
 {
     if (!m_NextLevelRequested || !m_Level)
         return;
     if (m_RequestedLevel >= 0)
     {
-        // A level that does not start leaves the current one running.
-        if (!StartLevelByIndex(m_RequestedLevel))
-        {
-            m_RequestedLevel = -1;
-            m_NextLevelRequested = false;
-        }
+        const int index = m_RequestedLevel;
+        m_RequestedLevel = -1;
+        m_NextLevelRequested = false;
+        StartLevelByIndex(index);
         return;
     }
     qe::CQuestStructure& quest = qe::CQuestStructure::Instance();

@@ -77,13 +77,9 @@ public:
     // A fresh start of the level at the named scene (the start scene for null).
     bool StartLevel(const char* levelName, const char* sceneName);
     void RequestNextLevel() { m_NextLevelRequested = true; }
-    // The level at that position of the quest starts at the window's next update, not under the
-    // script that asks for it: that script belongs to the level being replaced.
-    void RequestLevel(int index)
-    {
-        m_RequestedLevel = index;
-        m_NextLevelRequested = true;
-    }
+    // The level at a record index, started at the next update: the command that asks runs inside
+    // the current level's scripts, which must not be torn down under it.
+    void RequestLevel(int index);
     void ReturnToMainMenu();
     void FinishLastLevel();
 
@@ -240,7 +236,6 @@ private:
     bool m_MinisceneClipping = false;
     int32_t m_AutosaveCountdown = kAutosavePeriod;
     bool m_NextLevelRequested = false;
-    // The position asked for by RequestLevel, -1 for the level after the current one.
     int m_RequestedLevel = -1;
     bool m_EditorMode = false;
     bool m_ScriptWasBusy = false;

@@ -41,9 +41,9 @@ void main()
 }
 )";
 
-// The two texture stages: each combines its arguments with its colour and alpha operations, the
-// result of one stage being the "current" value of the next. A stage without texture reads opaque
-// white; a disabled colour operation ends the chain.
+// The general evaluation of the two texture stages: each combines its arguments with its colour and alpha
+// operations, the result of one stage being the "current" value of the next. A stage without texture reads
+// opaque white; a disabled colour operation ends the chain.
 const char* const kStageFragmentSource = R"(#version 330 core
 in vec4 vDiffuse;
 in vec4 vSpecular;
@@ -114,6 +114,29 @@ void main()
     if (uSpecularEnable)
         current.rgb = clamp(current.rgb + vSpecular.rgb, 0.0, 1.0);
     fragColor = current;
+}
+)";
+
+// The setups the engine draws nearly everything with, as small programs: a software rasteriser
+// pays for every instruction of the general program on every pixel. Each gives exactly what the
+// general program gives for its setup (colour buffers clamp what they are given).
+const char* const kTextureTimesDiffuseSource = R"(#version 330 core
+in vec4 vDiffuse;
+in vec2 vTexCoord;
+uniform sampler2D uTexture0;
+out vec4 fragColor;
+void main()
+{
+    fragColor = texture(uTexture0, vTexCoord) * vDiffuse;
+}
+)";
+
+const char* const kDiffuseSource = R"(#version 330 core
+in vec4 vDiffuse;
+out vec4 fragColor;
+void main()
+{
+    fragColor = vDiffuse;
 }
 )";
 
@@ -375,8 +398,9 @@ CGlDevice::~CGlDevice()
     glDeleteSamplers(GLsizei(kStageCount), m_Samplers);
     glDeleteBuffers(1, &m_VertexBuffer);
     glDeleteVertexArrays(1, &m_VertexArray);
-    if (m_StageProgram)
-        glDeleteProgram(m_StageProgram);
+    for (const SProgram& program : m_StagePrograms)
+        if (program.name)
+            glDeleteProgram(program.name);
 }
 
 bool CGlDevice::Init()
@@ -415,24 +439,40 @@ bool CGlDevice::Init()
     // Window y grows downward, so the triangles the engine sees as clockwise are counter-clockwise here.
     glFrontFace(GL_CCW);
 
+    // The general program waits for a draw that needs it: its compile is the longest of start-up.
+    if (!BuildStageProgram(kTextureTimesDiffuse) || !BuildStageProgram(kDiffuse))
+        return false;
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool CGlDevice::BuildStageProgram(EStageSetup setup)
+{
+    static const char* const kSources[kStageSetupCount] = {kTextureTimesDiffuseSource, kDiffuseSource,
+                                                           kStageFragmentSource};
     std::string log;
-    m_StageProgram = BuildProgram(kStageFragmentSource, log);
-    if (!m_StageProgram)
+    SProgram& program = m_StagePrograms[setup];
+    program = SProgram();
+    program.name = BuildProgram(kSources[setup], log);
+    // BuildProgram leaves its program in use.
+    m_CurrentProgram = program.name;
+    if (!program.name)
     {
-        mv::core::CLog::Instance().Write("gpu", 3, "stage shader: %s", log.c_str());
+        mv::core::CLog::Instance().Write("gpu", 3, "stage program %d: %s", int(setup), log.c_str());
         return false;
     }
-    FindStageLocations();
-    UseProgram(m_StageProgram, m_StageLocations.targetSize);
-    return glGetError() == GL_NO_ERROR;
+    program.targetSize = glGetUniformLocation(program.name, "uTargetSize");
+    if (setup == kGeneralStages)
+        FindStageLocations();
+    return true;
 }
 
 void CGlDevice::FindStageLocations()
 {
-    const auto location = [this](const char* name) { return glGetUniformLocation(m_StageProgram, name); };
+    const unsigned name = m_StagePrograms[kGeneralStages].name;
+    const auto location = [name](const char* uniform) { return glGetUniformLocation(name, uniform); };
     static constexpr const char* kStageArrayNames[kStageArrayUniforms] = {
         "uColorOp", "uColorArg1", "uColorArg2", "uAlphaOp", "uAlphaArg1", "uAlphaArg2", "uHasTexture"};
-    m_StageLocations.targetSize = location("uTargetSize");
+    m_StageValuesKnown = false;
     for (size_t i = 0; i < kStageArrayUniforms; ++i)
         m_StageLocations.stage[i] = location(kStageArrayNames[i]);
     m_StageLocations.specularEnable = location("uSpecularEnable");
@@ -498,7 +538,7 @@ HResult CGlDevice::OnReset(uint32_t width, uint32_t height)
 void CGlDevice::OnStatesRestored()
 {
     OnRenderTarget(nullptr);
-    UseProgram(m_StageProgram, m_StageLocations.targetSize);
+    OnPixelShader(nullptr);
     for (uint32_t stage = 0; stage < kStageCount; ++stage)
     {
         OnTexture(stage, nullptr);
@@ -625,33 +665,74 @@ void CGlDevice::OnRenderTarget(CTexture* target)
     m_StageUniformsDirty = true;
 }
 
+// A pixel shader's uniforms are not tracked between its uses: its target size goes up again.
 void CGlDevice::OnPixelShader(CPixelShader* shader)
 {
-    if (!shader)
+    m_PixelShaderProgram = SProgram();
+    if (shader)
     {
-        UseProgram(m_StageProgram, m_StageLocations.targetSize);
-        return;
+        const auto* program = static_cast<CGlPixelShader*>(shader);
+        m_PixelShaderProgram.name = program->GetProgram();
+        m_PixelShaderProgram.targetSize = program->GetTargetSizeLocation();
     }
-    const auto* program = static_cast<CGlPixelShader*>(shader);
-    UseProgram(program->GetProgram(), program->GetTargetSizeLocation());
+    m_StageUniformsDirty = true;
 }
 
-void CGlDevice::UseProgram(unsigned program, int targetSizeLocation)
+CGlDevice::EStageSetup CGlDevice::ChooseStageSetup() const
 {
-    m_CurrentProgram = program;
-    m_TargetSizeLocation = targetSizeLocation;
-    glUseProgram(program);
-    m_StageUniformsDirty = true;
+    const auto stageState = [this](uint32_t stage, uint32_t type)
+    {
+        uint32_t value = 0;
+        GetTextureStageState(stage, type, value);
+        return value;
+    };
+    // On stage 0 the current value is the diffuse colour.
+    const auto isDiffuse = [](uint32_t argument) { return argument == TA_DIFFUSE || argument == TA_CURRENT; };
+    uint32_t specular = 0;
+    GetRenderState(RS_SPECULARENABLE, specular);
+    const bool modulates =
+        stageState(0, TSS_COLOROP) == TOP_MODULATE && stageState(0, TSS_COLORARG1) == TA_TEXTURE &&
+        isDiffuse(stageState(0, TSS_COLORARG2)) && stageState(0, TSS_ALPHAOP) == TOP_MODULATE &&
+        stageState(0, TSS_ALPHAARG1) == TA_TEXTURE && isDiffuse(stageState(0, TSS_ALPHAARG2));
+    if (!modulates || specular || stageState(1, TSS_COLOROP) != TOP_DISABLE)
+        return kGeneralStages;
+    return GetTexture(0) ? kTextureTimesDiffuse : kDiffuse;
+}
+
+// Puts the program the next draw needs in use, with its uniforms up to date; false when it cannot be
+// built.
+bool CGlDevice::PrepareProgram()
+{
+    SProgram* program = &m_PixelShaderProgram;
+    if (!program->name)
+    {
+        const EStageSetup setup = ChooseStageSetup();
+        if (setup == kGeneralStages && !m_StagePrograms[setup].name &&
+            (m_GeneralProgramFailed || !BuildStageProgram(setup)))
+        {
+            m_GeneralProgramFailed = true;
+            return false;
+        }
+        program = &m_StagePrograms[setup];
+    }
+    if (m_CurrentProgram != program->name)
+    {
+        glUseProgram(program->name);
+        m_CurrentProgram = program->name;
+    }
+    if (program->targetWidth != m_TargetWidth || program->targetHeight != m_TargetHeight)
+    {
+        glUniform2f(program->targetSize, float(m_TargetWidth), float(m_TargetHeight));
+        program->targetWidth = m_TargetWidth;
+        program->targetHeight = m_TargetHeight;
+    }
+    if (program == &m_StagePrograms[kGeneralStages])
+        UploadStageUniforms();
+    return true;
 }
 
 void CGlDevice::UploadStageUniforms()
 {
-    if (m_CurrentProgram != m_StageProgram)
-    {
-        // Another program's uniforms are not tracked: its target size goes up whenever it may be stale.
-        glUniform2f(m_TargetSizeLocation, float(m_TargetWidth), float(m_TargetHeight));
-        return;
-    }
     SStageValues values;
     const auto stageState = [this](uint32_t stage, uint32_t type)
     {
@@ -671,8 +752,6 @@ void CGlDevice::UploadStageUniforms()
     GetRenderState(RS_SPECULARENABLE, specular);
     GetRenderState(RS_TEXTUREFACTOR, values.textureFactor);
     values.specular = specular ? 1 : 0;
-    values.targetWidth = m_TargetWidth;
-    values.targetHeight = m_TargetHeight;
     UploadChangedStageValues(values);
 }
 
@@ -680,8 +759,6 @@ void CGlDevice::UploadStageUniforms()
 void CGlDevice::UploadChangedStageValues(const SStageValues& values)
 {
     const SStageValues* last = m_StageValuesKnown ? &m_StageValues : nullptr;
-    if (!last || last->targetWidth != values.targetWidth || last->targetHeight != values.targetHeight)
-        glUniform2f(m_StageLocations.targetSize, float(values.targetWidth), float(values.targetHeight));
     for (size_t i = 0; i < kStageArrayUniforms; ++i)
         if (!last || memcmp(last->stage[i], values.stage[i], sizeof(values.stage[i])) != 0)
             glUniform1iv(m_StageLocations.stage[i], GLsizei(kStageCount), values.stage[i]);
@@ -699,7 +776,8 @@ void CGlDevice::OnDraw(uint32_t type, uint32_t vertexCount, const void* vertices
 {
     if (m_StageUniformsDirty)
     {
-        UploadStageUniforms();
+        if (!PrepareProgram())
+            return;
         m_StageUniformsDirty = false;
     }
     const size_t bytes = size_t(vertexCount) * kPretransformedStride;

@@ -10,8 +10,9 @@ class CGlTexture;
 
 // The device over OpenGL 3.3 core. Frames are drawn into its own back buffer (a framebuffer object
 // without alpha, stored top row first); Present copies it to the context's window, flipped to GL's
-// bottom-up window. One shader evaluates the two texture stages. The context must stay current on the
-// calling thread for the device's whole life.
+// bottom-up window. The setups of the two texture stages the engine uses most have small programs of
+// their own; a general program, built when a draw first needs it, evaluates any other. The context
+// must stay current on the calling thread for the device's whole life.
 class CGlDevice : public CDevice
 {
 public:
@@ -19,7 +20,10 @@ public:
     ~CGlDevice() override;
 
     // False when the context or the GL objects could not be set up; such a device cannot be reset.
-    bool IsValid() const { return m_StageProgram != 0; }
+    bool IsValid() const
+    {
+        return m_StagePrograms[kTextureTimesDiffuse].name != 0 && m_StagePrograms[kDiffuse].name != 0;
+    }
     bool CompileFragmentShader(const std::string& source, std::string& log) override;
 
 private:
@@ -45,6 +49,25 @@ private:
     void FillCaps(SCaps& caps) const override;
     void GetDefaultBackBufferSize(uint32_t& width, uint32_t& height) const override;
 
+    // The stage setups with a program of their own (stage 0 modulating the diffuse colour by its
+    // texture, or the diffuse colour alone when no texture is bound; stage 1 off; no specular), and
+    // the general program for every other.
+    enum EStageSetup
+    {
+        kTextureTimesDiffuse,
+        kDiffuse,
+        kGeneralStages,
+        kStageSetupCount
+    };
+    // A linked program and the target size its vertex stage was last given.
+    struct SProgram
+    {
+        unsigned name = 0;
+        int targetSize = -1;
+        uint32_t targetWidth = 0;
+        uint32_t targetHeight = 0;
+    };
+
     bool Init();
     void ApplyBlend();
     void ApplyCull();
@@ -57,7 +80,6 @@ private:
 
     struct SStageLocations
     {
-        int targetSize = -1;
         int stage[kStageArrayUniforms] = {};
         int specularEnable = -1;
         int textureFactor = -1;
@@ -67,12 +89,12 @@ private:
         int stage[kStageArrayUniforms][kStageCount] = {};
         int specular = 0;
         uint32_t textureFactor = 0;
-        uint32_t targetWidth = 0;
-        uint32_t targetHeight = 0;
     };
 
+    bool BuildStageProgram(EStageSetup setup);
     void FindStageLocations();
-    void UseProgram(unsigned program, int targetSizeLocation);
+    EStageSetup ChooseStageSetup() const;
+    bool PrepareProgram();
     void UploadStageUniforms();
     void UploadChangedStageValues(const SStageValues& values);
     void OrphanVertexBuffer(size_t minimumBytes);
@@ -84,9 +106,12 @@ private:
     unsigned m_VertexArray = 0;
     unsigned m_VertexBuffer = 0;
     unsigned m_Samplers[kStageCount] = {};
-    unsigned m_StageProgram = 0;
+    SProgram m_StagePrograms[kStageSetupCount];
+    // A failed general program is not compiled again on every draw.
+    bool m_GeneralProgramFailed = false;
+    // The pixel shader set in place of the stage programs; no name while there is none.
+    SProgram m_PixelShaderProgram;
     unsigned m_CurrentProgram = 0;
-    int m_TargetSizeLocation = -1;
     SStageLocations m_StageLocations;
     SStageValues m_StageValues;
     bool m_StageValuesKnown = false;

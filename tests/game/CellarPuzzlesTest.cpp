@@ -11,6 +11,7 @@
 
 #include "graphics/CursorManager.h"
 #include "quest/ClipObject.h"
+#include "quest/Level.h"
 #include "quest/SceneObject.h"
 
 #include <gtest/gtest.h>
@@ -1019,6 +1020,7 @@ TEST_F(ShootingRangeTest, AReadyHintStartsTheWinningClipAndASkipThenEndsItSilent
     m_Room.Frames(12, 100.0);
     EXPECT_TRUE(m_Room.Gone());
     EXPECT_EQ(m_Room.Plays(kCompleted), 0) << "a skip is silent, and the clip's end never came";
+    EXPECT_FALSE(m_Room.Level().Level().IsScriptBusy()) << "completed once: the level is free again";
 }
 
 TEST_F(ShootingRangeTest, TheReticleFollowsThePointerAndStandsAsideForButtonsCornersAndTheWayOut)

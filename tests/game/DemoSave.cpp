@@ -2,9 +2,11 @@
 
 #include "core/Checksum.h"
 #include "game/shell/SaveGameFile.h"
+#include "quest/Guid.h"
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 namespace mvtest
 {
@@ -49,6 +51,23 @@ bool WriteEditedSave(const std::filesystem::path& path, std::string& save, size_
     std::memcpy(save.data() + end, &crc, 4);
     std::ofstream(path, std::ios::binary) << save;
     return true;
+}
+
+bool RenameBlockRecord(const std::filesystem::path& path, const char* guid, const char* other)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string save((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const int64_t packed = qe::PackGuid(guid);
+    const size_t at = save.find(std::string(reinterpret_cast<const char*>(&packed), 8), HudBlockOffset(save));
+    if (at == std::string::npos)
+        return false;
+    return WriteEditedSave(path, save, HudBlockOffset(save),
+                           [at, other](std::string& edited)
+                           {
+                               const int64_t renamed = qe::PackGuid(other);
+                               std::memcpy(edited.data() + at, &renamed, 8);
+                           });
 }
 
 } // namespace mvtest

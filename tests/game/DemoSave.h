@@ -25,4 +25,8 @@ size_t HudBlockOffset(const std::string& save);
 bool WriteEditedSave(const std::filesystem::path& path, std::string& save, size_t blocks,
                      const std::function<void(std::string&)>& change);
 
+// Rewrites the save at `path` so that the record of the script block `guid` names the block `other`
+// (one the level does not have), its checksum fitted; false when the save or the record is not found.
+bool RenameBlockRecord(const std::filesystem::path& path, const char* guid, const char* other);
+
 } // namespace mvtest

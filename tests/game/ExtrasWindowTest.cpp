@@ -16,11 +16,13 @@
 #include "graphics/Renderer.h"
 #include "gui/LabelWidget.h"
 #include "platform/Wallpaper.h"
+#include "quest/Level.h"
 #include "sound/AudioManager.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -161,11 +163,13 @@ TEST_F(ExtrasWindowTest, EnoughSymbolsStartTheSecretChapterInPlaceOfTheMenu)
 {
     Settings().difficulty = 1;
     Settings().counters[3] = 25;
+    // The chapter's save cannot be read, nor has it a backup: the message names the player, and OK
+    // starts the chapter afresh.
+    const std::string uid = game::CProfileManager::Instance()->GetCurrentProfile()->GetUid().CStr();
+    std::ofstream(m_Game.SavesFile(uid + ".savec")) << "not a save";
     Open();
     Press(867, 578);
     EXPECT_FALSE(m_Window->IsMessageShown());
-    // A player who never played the chapter has no save for it: the message names the player, and
-    // OK starts the chapter afresh.
     auto* dialog = dynamic_cast<game::CGenericDialog*>(m_Window->GetPopup().get());
     ASSERT_NE(dialog, nullptr);
     auto* message =
@@ -179,6 +183,7 @@ TEST_F(ExtrasWindowTest, EnoughSymbolsStartTheSecretChapterInPlaceOfTheMenu)
         m_Game.Step(20);
     ASSERT_NE(m_Game.Window(), nullptr);
     EXPECT_EQ(game::CGameWindow::GetCurrent(), m_Game.Window());
+    EXPECT_STREQ(m_Game.Window()->GetLevel()->GetName().CStr(), "extra_level");
 }
 
 TEST_F(ExtrasWindowTest, ALockedWallpaperZoomsInWithItsOneButtonAndNeverReachesTheDesktop)

@@ -1,6 +1,9 @@
 #include "tests/game/StoreroomPuzzleSearch.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <map>
 
 namespace mvtest
 {
@@ -105,7 +108,142 @@ struct SRowSearch
     }
 };
 
+constexpr int kPlanks = 12;
+constexpr int kBoard = 6;
+constexpr int kPlankLengths[kPlanks] = {2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3};
+constexpr bool kStanding[kPlanks] = {false, true,  true,  true, true, false,
+                                     false, false, false, true, true, false};
+using SPlanks = std::array<CPoint, kPlanks>;
+
+// The cells each plank covers, marked with its number + 1; one column more for the exit.
+using SCrate = std::array<std::array<int, kBoard + 1>, kBoard>;
+SCrate Cover(const SPlanks& planks)
+{
+    SCrate crate{};
+    for (int plank = 0; plank < kPlanks; ++plank)
+        for (int cell = 0; cell < kPlankLengths[plank]; ++cell)
+        {
+            const CPoint at = planks[plank] + (kStanding[plank] ? CPoint(0, cell) : CPoint(cell, 0));
+            crate[at.y][at.x] = plank + 1;
+        }
+    return crate;
+}
+
+bool IsFreeFor(const SCrate& crate, int plank, const CPoint& cell)
+{
+    const int columns = plank == 0 ? kBoard + 1 : kBoard;
+    if (cell.x < 0 || cell.y < 0 || cell.x >= columns || cell.y >= kBoard)
+        return false;
+    return crate[cell.y][cell.x] == 0 || crate[cell.y][cell.x] == plank + 1;
+}
+
+// Every place a plank reaches in one slide, with the cells it slid.
+std::vector<SPlankMove> Slides(const SPlanks& planks)
+{
+    const SCrate crate = Cover(planks);
+    std::vector<SPlankMove> slides;
+    for (int plank = 0; plank < kPlanks; ++plank)
+    {
+        const CPoint step = kStanding[plank] ? CPoint(0, 1) : CPoint(1, 0);
+        for (int way : {-1, 1})
+        {
+            const CPoint lead = way < 0 ? planks[plank] : planks[plank] + step * (kPlankLengths[plank] - 1);
+            for (int cells = 1; IsFreeFor(crate, plank, lead + step * (way * cells)); ++cells)
+                slides.push_back({plank, way * cells});
+        }
+    }
+    return slides;
+}
+
+// Each plank moves along one line, so its position there (0 to 6) tells the arrangement.
+uint64_t Key(const SPlanks& planks)
+{
+    uint64_t key = 0;
+    for (int plank = 0; plank < kPlanks; ++plank)
+        key = key * 8 + uint64_t(kStanding[plank] ? planks[plank].y : planks[plank].x);
+    return key;
+}
+
+// Every sharing of the weights among the pans, three on each, keeping the cheapest that balances.
+struct SScalesSearch
+{
+    const std::array<int, 12>& masses;
+    std::array<int, 12> pans{};
+    std::array<int, 4> mass{};
+    std::array<int, 4> count{};
+    std::array<int, 12> best{};
+    int bestMoves = 13;
+
+    void Find(int place, int moves)
+    {
+        if (moves >= bestMoves)
+            return;
+        if (place == 12)
+        {
+            if (mass[0] == mass[1] && mass[2] == mass[3])
+            {
+                best = pans;
+                bestMoves = moves;
+            }
+            return;
+        }
+        for (int pan = 0; pan < 4; ++pan)
+        {
+            if (count[pan] == 3)
+                continue;
+            pans[place] = pan;
+            ++count[pan];
+            mass[pan] += masses[place];
+            Find(place + 1, moves + (pan != place / 3 ? 1 : 0));
+            mass[pan] -= masses[place];
+            --count[pan];
+        }
+    }
+};
+
 } // namespace
+
+bool BalanceScales(const std::array<int, 12>& masses, std::array<int, 12>& pans)
+{
+    SScalesSearch search{masses};
+    search.Find(0, 0);
+    pans = search.best;
+    return search.bestMoves <= 12;
+}
+
+std::vector<SPlankMove> SolvePlanks(const SPlanks& start)
+{
+    // Breadth first over the crate's arrangements, each kept with the one it came from and the slide.
+    struct SReached
+    {
+        SPlanks planks;
+        uint64_t from = 0;
+        SPlankMove slide;
+    };
+    std::map<uint64_t, SReached> reached{{Key(start), {start, Key(start), {}}}};
+    std::deque<uint64_t> queue{Key(start)};
+    while (!queue.empty())
+    {
+        const uint64_t key = queue.front();
+        queue.pop_front();
+        const SPlanks planks = reached[key].planks;
+        if (planks[0].x == kBoard - 1)
+        {
+            std::vector<SPlankMove> way;
+            for (uint64_t at = key; at != Key(start); at = reached[at].from)
+                way.insert(way.begin(), reached[at].slide);
+            return way;
+        }
+        for (const SPlankMove& slide : Slides(planks))
+        {
+            SPlanks next = planks;
+            next[slide.plank] += kStanding[slide.plank] ? CPoint(0, slide.cells) : CPoint(slide.cells, 0);
+            if (reached.emplace(Key(next), SReached{next, key, slide}).second)
+                queue.push_back(Key(next));
+        }
+    }
+    return {};
+}
 
 bool SolveWireRack(const SWireCells& start, SWireCells& goal, std::array<int, 6>& order)
 {

@@ -3,6 +3,7 @@
 #include "core/Point.h"
 
 #include <array>
+#include <vector>
 
 namespace mvtest
 {
@@ -24,5 +25,23 @@ bool SolveWireRack(const SWireCells& start, SWireCells& goal, std::array<int, 6>
 using SColourBoard = std::array<std::array<int, 6>, 6>;
 using SHoles = std::array<std::array<bool, 6>, 6>;
 bool SolveColourRows(const SColourBoard& colours, const SHoles& holes, SColourBoard& numbers);
+
+// The plank crate: twelve planks on a 6 x 6 board, each at the (column, row) of its first (left or
+// top) cell: planks 1 to 4, 9 and 10 stand, the others lie; 9, 10 and 11 are three cells long, the
+// others two. A plank slides along its length between the walls and the other planks; plank 0 may
+// leave through the exit, one cell beyond the right wall in its row. The moves (a plank and how many
+// cells it slides, down or right positive) of a shortest way until plank 0's first cell is in column
+// 5; empty when there is none.
+struct SPlankMove
+{
+    int plank = 0;
+    int cells = 0;
+};
+std::vector<SPlankMove> SolvePlanks(const std::array<mv::core::CPoint, 12>& start);
+
+// The scales: the masses standing on places 0 to 11, places 3p to 3p + 2 on pan p, pans 0 and 1 one
+// scale and pans 2 and 3 the other. `pans` gets the pan each place's weight goes to so that both
+// scales balance with the fewest weights changing pans; false when no sharing balances them.
+bool BalanceScales(const std::array<int, 12>& masses, std::array<int, 12>& pans);
 
 } // namespace mvtest

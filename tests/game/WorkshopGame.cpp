@@ -1,6 +1,7 @@
 #include "tests/game/WorkshopGame.h"
 
 #include "core/PointF.h"
+#include "game/menus/MainMenuWindow.h"
 #include "game/minigames/Minigame.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
@@ -61,6 +62,14 @@ bool CWorkshopGame::Start()
 
 bool CWorkshopGame::EnterWorkshop()
 {
+    // A case that lit every lamp finished the story, which leaves for the main menu within a few
+    // frames: the next case plays on in a new game.
+    m_Game.StepFor(60);
+    if (game::CMainMenuWindow* menu = m_Game.MainMenu())
+    {
+        menu->StartGame(false, 0, 0);
+        m_Game.Step(20);
+    }
     game::CGameWindow* window = m_Game.Window();
     if (!window || !window->StartLevel("level_3", nullptr))
         return false;

@@ -2,11 +2,11 @@
 // board, the map's and the guide's pages, and the end of the story when all nine lamps burn. One
 // demo load serves every case (the cases run in this order).
 
+#include "tests/game/DemoSave.h"
 #include "tests/game/WorkshopGame.h"
 
 #include "core/StringTable.h"
 #include "game/menus/MainMenuWindow.h"
-#include "game/minigames/FinalBtn.h"
 #include "game/minigames/ScrollLocationNotepad.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
@@ -171,8 +171,9 @@ TEST_F(CWorkshopHallTest, LitLampsStayLitInTheSaveAndTheOthersStillWaitForTheirR
     EXPECT_TRUE(Workshop().SkipCutscene());
 }
 
-// The last case: the story ends and the game leaves for the main menu.
-TEST_F(CWorkshopHallTest, AllNineLampsPlayTheClosingCutsceneAndItsButtonReturnsToTheMainMenu)
+// The last case: the story ends, its save goes and the game leaves for the main menu, which now
+// offers the bonus chapter (not yet played).
+TEST_F(CWorkshopHallTest, AllNineLampsPlayTheClosingCutsceneAndTheFinishedStoryReturnsToTheMainMenu)
 {
     for (const char* room : kRooms)
         Workshop().MarkRoomSolved(room);
@@ -180,16 +181,16 @@ TEST_F(CWorkshopHallTest, AllNineLampsPlayTheClosingCutsceneAndItsButtonReturnsT
         Workshop().Idle(20);
     ASSERT_TRUE(Window().IsCutscenePlaying());
     ASSERT_TRUE(Workshop().SkipCutscene());
-    Workshop().Idle(200);
-    ASSERT_NE(Workshop().PuzzleAs<game::FinalBtn>(), nullptr);
-    EXPECT_TRUE(game::CProfileManager::Instance()->GetCurrentProfile()->GetSettings().mainStoryCompleted);
-    uint32_t width = 0, height = 0;
-    EXPECT_FALSE(Workshop().Game().Capture(width, height).empty());
-
-    // The button in the top right corner.
-    Workshop().Game().PlayerClick(1356, 10);
-    Workshop().Idle(100);
+    for (int i = 0; i < 50 && !Workshop().Game().MainMenu(); ++i)
+        Workshop().Idle(20);
     ASSERT_NE(Workshop().Game().MainMenu(), nullptr);
+    const game::CProfileSettings& settings =
+        game::CProfileManager::Instance()->GetCurrentProfile()->GetSettings();
+    EXPECT_TRUE(settings.mainStoryCompleted);
+    EXPECT_FALSE(settings.bonusUnlocked) << "the bonus chapter is still to be played";
+    EXPECT_TRUE(mvtest::FindDemoSave(Workshop().Game().PlayerFolder()).empty())
+        << "the finished story leaves no save";
+    uint32_t width = 0, height = 0;
     for (int i = 0; i < 10; ++i)
     {
         Workshop().Idle(20);

@@ -21,6 +21,8 @@
 #include "quest/ImageObject.h"
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
+#include "quest/scripts/MinigameBlock.h"
+#include "tests/game/DemoSave.h"
 #include "tests/game/StoreroomPuzzleSearch.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +30,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -36,6 +39,8 @@ using mv::core::CPoint;
 using mvtest::CWorkshopGame;
 
 constexpr const char* kRoom = "l3_storeroom";
+// The masses of weights 1 to 12, as their pictures show them.
+constexpr int kMasses[] = {25, 13, 22, 18, 19, 23, 12, 30, 8, 16, 20, 14};
 
 CPoint At(const mv::core::CPointF& point)
 {
@@ -63,10 +68,7 @@ protected:
     // The speed achievement of a fast solve shows for a while; the puzzle finishes after it.
     static bool WaitSolved(const std::string& what)
     {
-        const std::string block = what + "_puzzle";
-        for (int i = 0; i < 500 && !Workshop().IsSolved(block.c_str()); ++i)
-            Workshop().Idle(20);
-        return Workshop().IsSolved(block.c_str());
+        return Workshop().WaitSolved((what + "_puzzle").c_str());
     }
     static bool Shown(const char* scene, const std::string& object)
     {
@@ -85,6 +87,14 @@ protected:
         Workshop().Idle(1500);
         Workshop().CloseCloseUp();
         EXPECT_EQ(Workshop().TopScene(), kRoom);
+    }
+    static bool Yellowish(uint32_t colour)
+    {
+        return ((colour >> 16) & 0xFF) > 200 && ((colour >> 8) & 0xFF) > 180 && (colour & 0xFF) < 160;
+    }
+    static bool Reddish(uint32_t colour)
+    {
+        return ((colour >> 16) & 0xFF) > 150 && ((colour >> 8) & 0xFF) < 100 && (colour & 0xFF) < 100;
     }
     static bool CursorLocked() { return mv::gui::CCursorManager::Instance().IsLocked(); }
     static bool HudHintShown() { return Workshop().Window().GetHud().GetHintButton()->IsVisible(); }
@@ -131,12 +141,23 @@ protected:
         }
         Workshop().Click(at.x, at.y);
     }
+    // Along a shortest way searched from where the planks lie, each plank taken at its first cell.
     static void SolveCrate()
     {
-        Slide({2, 1}, {0, -1});
-        Slide({3, 1}, {0, 2});
-        Slide({5, 2}, {0, 2});
-        Slide({1, 2}, {5, 0});
+        const auto* crate = Workshop().PuzzleAs<game::CSkeletonGame>();
+        ASSERT_NE(crate, nullptr);
+        std::array<CPoint, game::CSkeletonGame::kPlanks> cells{};
+        for (int plank = 0; plank < game::CSkeletonGame::kPlanks; ++plank)
+            cells[plank] = crate->GetCell(plank);
+        const std::vector<mvtest::SPlankMove> way = mvtest::SolvePlanks(cells);
+        ASSERT_FALSE(way.empty());
+        for (const mvtest::SPlankMove& move : way)
+        {
+            crate = Workshop().PuzzleAs<game::CSkeletonGame>();
+            ASSERT_NE(crate, nullptr);
+            const bool standing = game::CSkeletonGame::IsVertical(move.plank);
+            Slide(crate->GetCell(move.plank), standing ? CPoint(0, move.cells) : CPoint(move.cells, 0));
+        }
     }
 
     // The soldiers' places, by their foot points; a soldier is taken above its feet.
@@ -203,19 +224,27 @@ protected:
     {
         return At(scales.GetWeight(scales.GetWeightOn(place))->GetPosition());
     }
-    // Weights 1 to 12 on places 0 to 11 balance both scales; the pans move for a second after each swap.
+    // Weights go to the pans a search over the masses gives, each swapped with one that leaves the pan;
+    // the pans move for a second after each swap.
     static void SolveScales()
     {
+        const auto* scales = Workshop().PuzzleAs<game::CWeightsMinigames>();
+        ASSERT_NE(scales, nullptr);
+        std::array<int, game::CWeightsMinigames::kWeights> masses{}, pans{};
+        for (int place = 0; place < game::CWeightsMinigames::kWeights; ++place)
+            masses[place] = kMasses[scales->GetWeightOn(place)];
+        ASSERT_TRUE(mvtest::BalanceScales(masses, pans));
         for (int place = 0; place < game::CWeightsMinigames::kWeights; ++place)
         {
-            const auto* scales = Workshop().PuzzleAs<game::CWeightsMinigames>();
-            if (!scales)
-                return;
-            int from = place;
-            while (scales->GetWeightOn(from) != place)
+            if (pans[place] == place / 3)
+                continue;
+            int from = place + 1;
+            while (pans[from] != place / 3 || pans[from] == from / 3)
                 ++from;
-            if (from != place)
-                Carry(WeightOn(*scales, from), WeightOn(*scales, place), 1100);
+            scales = Workshop().PuzzleAs<game::CWeightsMinigames>();
+            ASSERT_NE(scales, nullptr);
+            Carry(WeightOn(*scales, from), WeightOn(*scales, place), 1100);
+            std::swap(pans[place], pans[from]);
         }
     }
 
@@ -240,6 +269,9 @@ TEST_F(CWorkshopStoreroomTest, WiresAreLaidSoThatEveryBulbLightsAndACarriedWireG
     for (int column = 0; column < game::CProvodaGame::kColumns; ++column)
         EXPECT_EQ(rack->IsBulbLit(column), column == 3 || column == 4 || column == 9 || column == 10)
             << column;
+    // The bulbs stand 50 apart over the columns, from (100, 50).
+    EXPECT_TRUE(Yellowish(Workshop().PixelOnTop(250, 50))) << "bulb 4 shines";
+    EXPECT_FALSE(Yellowish(Workshop().PixelOnTop(100, 50))) << "bulb 1 is dark";
 
     // Neither press is kept from the game; a wire dropped off the rack goes back where it lay.
     const CPoint wire3 = WireCentre(*rack, 2, {10, 2});
@@ -264,6 +296,7 @@ TEST_F(CWorkshopStoreroomTest, WiresAreLaidSoThatEveryBulbLightsAndACarriedWireG
     ASSERT_TRUE(Open("wires"));
     SolveWires();
     ASSERT_TRUE(WaitSolved("wires"));
+    EXPECT_TRUE(Yellowish(Workshop().PixelOnTop(100, 50))) << "bulb 1 shines";
     for (int bulb = 1; bulb <= game::CProvodaGame::kColumns; ++bulb)
         EXPECT_TRUE(Shown("l3_storeroom_wires", "bulb_" + std::to_string(bulb))) << bulb;
     EXPECT_TRUE(RoomLampLit("wires"));
@@ -281,12 +314,15 @@ TEST_F(CWorkshopStoreroomTest, PlanksSlideAsideUntilTheRedOneLeavesByTheExit)
     EXPECT_EQ(crate->GetCell(0), CPoint(0, 2));
     EXPECT_FALSE(CursorLocked());
     const float handle = crate->GetHandle()->GetPosition().x;
+    // The exit, right of the crate in the red plank's row, is a dark gap until the plank comes through.
+    EXPECT_FALSE(Reddish(Workshop().PixelOnTop(500, 240)));
     SolveCrate();
     // The puzzle is let go once solved: its planks stay in the close-up.
     const qe::CScene* scene = Workshop().FindScene("l3_storeroom_crate");
     EXPECT_EQ(scene->FindObject("block_0")->GetPosition().x, 91.0f + 66.0f * 5.5f);
     EXPECT_EQ(scene->FindObject("handle")->GetPosition().x - handle, 330.0f)
         << "the handle goes with the red plank";
+    EXPECT_TRUE(Reddish(Workshop().PixelOnTop(500, 240)));
     ASSERT_TRUE(WaitSolved("crate"));
     EXPECT_TRUE(RoomLampLit("crate"));
 }
@@ -310,6 +346,48 @@ TEST_F(CWorkshopStoreroomTest, SoldiersAreSwappedIntoLineAndADropBesideThePlaces
     SolveSoldiers();
     ASSERT_TRUE(WaitSolved("soldiers"));
     EXPECT_TRUE(RoomLampLit("soldiers"));
+}
+
+// The storeroom's puzzles keep nothing in the save: left mid-carry for the main menu (which saves)
+// and continued, the soldiers stand as at the start. A record that names no puzzle still fails the
+// load, and the game falls back to the save's backup.
+TEST_F(CWorkshopStoreroomTest, SoldiersLeftMidCarryStandAsAtTheStartAndADamagedRecordFallsBackToTheBackup)
+{
+    const auto shelf = []
+    {
+        auto* block = dynamic_cast<qe::scripts::CMinigameBlock*>(Workshop().FindBlock("soldiers_puzzle"));
+        return block ? dynamic_cast<game::CMinigameSolders*>(block->GetMinigame()) : nullptr;
+    };
+    const auto leave = []
+    {
+        Workshop().Window().ReturnToMainMenu();
+        Workshop().Idle(200);
+    };
+    ASSERT_TRUE(Open("soldiers"));
+    Carry(Place(0), Place(3));
+    ASSERT_EQ(shelf()->GetSoldierOn(0), 0);
+    Workshop().Click(Place(1).x, Place(1).y);
+    ASSERT_TRUE(CursorLocked());
+    leave();
+    EXPECT_FALSE(CursorLocked());
+    ASSERT_TRUE(Workshop().Game().EnterPlay());
+    EXPECT_EQ(Workshop().MainScene(), kRoom);
+    ASSERT_NE(shelf(), nullptr);
+    EXPECT_EQ(shelf()->GetSoldierOn(0), 4) << "soldier 5 on place 1 again";
+    EXPECT_EQ(shelf()->GetSoldierOn(1), 3);
+
+    // Saved again from the hall; then the shelf's record is made to name no block.
+    Workshop().Window().OpenScene(CWorkshopGame::kHall, false, false);
+    Workshop().Idle(200);
+    ASSERT_EQ(Workshop().MainScene(), CWorkshopGame::kHall);
+    leave();
+    const std::filesystem::path path = mvtest::FindDemoSave(Workshop().Game().PlayerFolder());
+    ASSERT_FALSE(path.empty());
+    ASSERT_TRUE(mvtest::RenameBlockRecord(path, "K37k", "K37Z"));
+    ASSERT_TRUE(Workshop().Game().EnterPlay());
+    EXPECT_EQ(Workshop().MainScene(), kRoom) << "the backup's scene";
+    ASSERT_NE(shelf(), nullptr);
+    EXPECT_EQ(shelf()->GetSoldierOn(0), 4);
 }
 
 TEST_F(CWorkshopStoreroomTest, ColourPiecesChangePlacesWithTheirOwnColourUntilEveryRowHoldsOneToSix)

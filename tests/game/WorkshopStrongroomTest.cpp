@@ -7,7 +7,6 @@
 #include "tests/game/WorkshopGame.h"
 
 #include "core/StringTable.h"
-#include "game/minigames/FinalBtn.h"
 #include "game/minigames/MinigameHost.h"
 #include "game/minigames/puzzles/MorzeCode.h"
 #include "game/minigames/puzzles/PhoneMinigame.h"
@@ -488,12 +487,11 @@ TEST_F(CWorkshopStrongroomTest, AllSevenLocksLightTheHallLampAndWithEveryOtherRo
     ASSERT_TRUE(Window().IsCutscenePlaying());
     EXPECT_EQ(Workshop().TopScene(), CWorkshopGame::kHall);
     ASSERT_TRUE(Workshop().SkipCutscene());
-    Workshop().Idle(200);
-    ASSERT_NE(Workshop().PuzzleAs<game::FinalBtn>(), nullptr);
-    EXPECT_TRUE(game::CProfileManager::Instance()->GetCurrentProfile()->GetSettings().mainStoryCompleted);
-    Workshop().Game().PlayerClick(1356, 10);
-    Workshop().Idle(100);
+    // The finished story leaves for the main menu, which now offers the bonus chapter.
+    for (int i = 0; i < 50 && !Workshop().Game().MainMenu(); ++i)
+        Workshop().Idle(20);
     EXPECT_NE(Workshop().Game().MainMenu(), nullptr);
+    EXPECT_TRUE(game::CProfileManager::Instance()->GetCurrentProfile()->GetSettings().mainStoryCompleted);
 }
 
 } // namespace

@@ -181,13 +181,22 @@ protected:
         m_Device->SetTexture(0, nullptr);
         EXPECT_EQ(m_Device->EndScene(), kOk);
         EXPECT_EQ(m_Device->SetRenderTarget(0, nullptr), kOk);
+        pixels = TargetPixels(target);
+        target->Release();
+        return pixels;
+    }
+
+    // A render target's pixels, 0xAARRGGBB, top row first.
+    static std::vector<uint32_t> TargetPixels(CTexture* target)
+    {
+        std::vector<uint32_t> pixels;
         SLockedRect locked;
         EXPECT_EQ(target->LockRect(0, locked, LOCK_READONLY), kOk);
-        for (uint32_t row = 0; row < height; ++row)
+        for (uint32_t row = 0; row < target->GetDesc().height; ++row)
         {
             const auto* line =
                 static_cast<const uint8_t*>(locked.bits) + size_t(row) * uint32_t(locked.pitch);
-            for (uint32_t column = 0; column < width; ++column)
+            for (uint32_t column = 0; column < target->GetDesc().width; ++column)
             {
                 uint32_t pixel = 0;
                 memcpy(&pixel, line + column * 4, 4);
@@ -195,7 +204,6 @@ protected:
             }
         }
         target->UnlockRect(0);
-        target->Release();
         return pixels;
     }
 
@@ -361,6 +369,63 @@ TEST_F(GpuDevice, SecondStageModulatesTheFirstStagesResult)
     EXPECT_EQ(ChannelOf(pixel, 16), 0);
     EXPECT_NEAR(ChannelOf(pixel, 8), 128, 1);
     EXPECT_NEAR(ChannelOf(pixel, 0), 64, 1);
+    texture->Release();
+}
+
+// The common stage setups have programs of their own; followed by a second stage that passes the
+// current value on, the same setups go through the general evaluation instead. Both must give the
+// same pixels, alpha included, with filtered texels and diffuse colours varying across the quad.
+TEST_F(GpuDevice, SpecialisedStageSetupsDrawWhatTheGeneralEvaluationDraws)
+{
+    constexpr uint32_t side = 4;
+    uint32_t texels[side * side];
+    for (uint32_t i = 0; i < side * side; ++i)
+        texels[i] = (0x30u + i * 13u) << 24 | (i * 0x0B1D2F);
+    CTexture* texture = MakeTexture(side, side, FMT_A8R8G8B8, texels, sizeof(texels));
+    ASSERT_NE(texture, nullptr);
+    CTexture* target = MakeRenderTarget(kWidth, kHeight);
+    ASSERT_NE(target, nullptr);
+    auto quad = Quad(1, 2, 27, 21, 0);
+    const uint32_t corners[] = {0xFFFF8040, 0x80FFFFFF, 0x4020C0FF, 0x4020C0FF, 0x80FFFFFF, 0xC0000000};
+    for (size_t i = 0; i < quad.size(); ++i)
+        quad[i].diffuse = corners[i];
+
+    struct SCase
+    {
+        const char* name;
+        bool textured;
+        EBlendMode blend;
+    } cases[] = {{"texture x diffuse, copy", true, kCopy},
+                 {"texture x diffuse, normal", true, kNormal},
+                 {"texture x diffuse, additive", true, kAdditive},
+                 {"diffuse, copy", false, kCopy},
+                 {"diffuse, normal", false, kNormal}};
+    const auto draw = [&](const SCase& c, bool general)
+    {
+        m_Device->SetTextureStageState(1, TSS_COLOROP, general ? TOP_SELECTARG1 : TOP_DISABLE);
+        m_Device->SetTextureStageState(1, TSS_COLORARG1, TA_CURRENT);
+        m_Device->SetTextureStageState(1, TSS_ALPHAOP, general ? TOP_SELECTARG1 : TOP_DISABLE);
+        m_Device->SetTextureStageState(1, TSS_ALPHAARG1, TA_CURRENT);
+        SetBlend(c.blend);
+        EXPECT_EQ(m_Device->SetRenderTarget(0, target), kOk);
+        Begin();
+        m_Device->SetTexture(0, c.textured ? texture : nullptr);
+        Draw(PT_TRIANGLELIST, quad);
+        m_Device->SetTexture(0, nullptr);
+        EXPECT_EQ(m_Device->EndScene(), kOk);
+        EXPECT_EQ(m_Device->SetRenderTarget(0, nullptr), kOk);
+        return TargetPixels(target);
+    };
+    for (const SCase& c : cases)
+    {
+        const auto specialised = draw(c, false);
+        const auto general = draw(c, true);
+        ASSERT_EQ(specialised.size(), general.size());
+        EXPECT_NE(At(specialised, 14, 12), kBackground) << c.name;
+        for (size_t i = 0; i < general.size(); ++i)
+            ASSERT_EQ(specialised[i], general[i]) << c.name << " pixel " << i % kWidth << "," << i / kWidth;
+    }
+    target->Release();
     texture->Release();
 }
 

@@ -324,7 +324,7 @@ TEST_F(DemoData, QuestScenesHaveContentObjectsInGuidOrderAndScriptsThatLinkUp)
             contents[child->GetAttribute("guid")] = child;
     }
     const SettingsGroupPtr structure = quest->GetChild("Structure");
-    ASSERT_EQ(structure->GetChildCount(), 3);
+    ASSERT_EQ(structure->GetChildCount(), 5);
     std::map<std::string, std::set<std::string>> levelScenes;
     for (SettingsGroupPtr level = structure->GetFirstChild(); level; level = level->GetNextSibling())
     {
@@ -445,8 +445,10 @@ TEST_F(DemoData, QuestEngineBuildsEveryLevelWithItsScenesObjectsAndScripts)
     qe::CQuestScripts& scripts = qe::CQuestScripts::Instance();
     ASSERT_TRUE(structure.Load());
     ASSERT_TRUE(scripts.Load());
-    ASSERT_EQ(structure.GetLevelCount(), 3);
-    EXPECT_EQ(scripts.GetLevelCount(), 3);
+    // The story's first two levels, the bonus chapter and the extra level (game modes 2 and 3 start
+    // at their records), then the workshop.
+    ASSERT_EQ(structure.GetLevelCount(), 5);
+    EXPECT_EQ(scripts.GetLevelCount(), 5);
     const struct
     {
         const char* level;
@@ -461,6 +463,10 @@ TEST_F(DemoData, QuestEngineBuildsEveryLevelWithItsScenesObjectsAndScripts)
          "DOC_OFFICE",
          {"DOC_OFFICE/hammer", "l2_toolbox/oil", "GARDEN/area_pump", "BOILER_ROOM/shed_reward",
           "l2_shed_drawer/drawer_lock"}},
+        {"Bonus_Location",
+         "bonus_lake",
+         {"bonus_lake/area_tower_door", "bonus_boathouse/hog3_compass", "bonus_tower_lock/numeral3"}},
+        {"extra_level", "extra_secret_room", {"extra_secret_room/music_box"}},
         {"level_3",
          "DOC_OFFICE_ENTER",
          {"DOC_OFFICE_ENTER/door_music_room", "DOC_OFFICE_ENTER/lamp_strongroom",
