@@ -631,8 +631,8 @@ TEST_F(CGameCommandsWholeGameTest, LevelCommandsActAtTheNextUpdate)
         std::vector<const char*> arguments;
         const char* level;
     } moves[] = {
-        {{}, "level_2"},  {{"0"}, "level_2"},    {{"-2"}, "level_2"},
-        {{"9"}, nullptr}, {{"1", "2"}, nullptr}, {{"2"}, "level_3"},
+        {{}, "level_2"},       {{"0"}, "level_2"},        {{"-2"}, "level_2"}, {{"9"}, nullptr},
+        {{"1", "2"}, nullptr}, {{"2"}, "Bonus_Location"}, {{"4"}, "level_3"},
     };
     for (const auto& move : moves)
     {
@@ -653,13 +653,13 @@ TEST_F(CGameCommandsWholeGameTest, LevelCommandsActAtTheNextUpdate)
         EXPECT_STREQ(Window().GetLevel()->GetName().CStr(), move.level);
         m_Workshop = Window().GetLevel()->GetStartScene();
     }
-    ASSERT_TRUE(Window().StartLevelByIndex(1));
+    ASSERT_TRUE(Window().StartLevelByIndex(0));
     m_Workshop = Window().GetLevel()->GetStartScene();
-    qe::CLevel* level2 = Window().GetLevel();
+    qe::CLevel* level1 = Window().GetLevel();
     EXPECT_TRUE(Run("complete_level", {"any"})->IsFinished());
-    EXPECT_EQ(Window().GetLevel(), level2);
+    EXPECT_EQ(Window().GetLevel(), level1);
     s_Game->Step(20);
-    EXPECT_STREQ(Window().GetLevel()->GetName().CStr(), "level_3");
+    EXPECT_STREQ(Window().GetLevel()->GetName().CStr(), "level_2");
 
     m_Workshop = Window().GetLevel()->GetStartScene();
     EXPECT_TRUE(Run("go_to_main_menu", {"any"})->IsFinished());
