@@ -2,7 +2,7 @@
 // drawn alone), which it updates, and what it leaves out in the level "Bonus_Location": the compass
 // and the map.
 
-#include "tests/game/DemoGame.h"
+#include "tests/game/DemoLevelTest.h"
 
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
@@ -18,7 +18,6 @@ namespace
 {
 
 using game::CGameHud;
-using mvtest::CDemoGame;
 
 // A point inside each part that no other part covers, in the design space.
 struct SPart
@@ -41,26 +40,9 @@ const mv::core::CPoint kMapClose(1320, 45);
 // A state that none of the tables names.
 constexpr uint32_t kOtherState = 6;
 
-class CHudStatesGameTest : public ::testing::Test
+class CHudStatesGameTest : public mvtest::CDemoLevelTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_Game = new CDemoGame();
-        s_Game->AskForWindow();
-        if (s_Game->Start() && s_Game->Window()->StartLevelByIndex(1))
-            s_Game->PlayUntilIdle();
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_Game;
-        s_Game = nullptr;
-    }
-    void SetUp() override { ASSERT_NE(Window().GetLevel(), nullptr); }
-
-    static game::CGameWindow& Window() { return *s_Game->Window(); }
-    static CGameHud& Hud() { return Window().GetHud(); }
-
     // The HUD drawn alone on black.
     std::vector<uint32_t> DrawHud()
     {
@@ -82,11 +64,8 @@ protected:
         return s_Game->PixelAt(pixels, m_Width, point.x, point.y);
     }
 
-    static CDemoGame* s_Game;
     uint32_t m_Width = 0;
 };
-
-CDemoGame* CHudStatesGameTest::s_Game = nullptr;
 
 TEST_F(CHudStatesGameTest, EachStateDrawsItsOwnParts)
 {
