@@ -113,19 +113,24 @@ bool CStandaloneApplicationWindows::GetDesktopResolution(uint32_t& width, uint32
 
 void CStandaloneApplicationWindows::RunMessageLoop()
 {
-    while (!m_Break)
+    while (!m_Break && RunOnePass())
     {
-        if (!m_Quit)
-            TakeOneMessage();
-        if (m_Quit)
-            break;
-        if (CApplication* application = CApplication::GetInstance())
-        {
-            TickApplication(*application);
-            RenderApplicationFrame(*application);
-        }
     }
     m_Break = false;
+}
+
+bool CStandaloneApplicationWindows::RunOnePass()
+{
+    if (!m_Quit)
+        TakeOneMessage();
+    if (m_Quit)
+        return false;
+    if (CApplication* application = CApplication::GetInstance())
+    {
+        TickApplication(*application);
+        RenderApplicationFrame(*application);
+    }
+    return true;
 }
 
 void CStandaloneApplicationWindows::TakeOneMessage()

@@ -58,6 +58,8 @@ public:
     // Takes at most one message per pass and runs the application's tick and frame after it,
     // until a quit or an EndModal.
     virtual void RunMessageLoop();
+    // One pass of that loop; false (nothing done) once a quit was asked for.
+    bool RunOnePass();
 
     plat::CWindow* GetWindowHandle() { return &m_Window; }
     uint32_t GetLastMessageTime() const { return m_LastMessageTime; }

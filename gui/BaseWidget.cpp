@@ -16,6 +16,52 @@
 namespace mv::gui
 {
 
+namespace
+{
+
+// Walks over the children and effects go by position, without a copy of the list, since the
+// frame's walks run every frame. A visit may add, move or remove entries (its own among them):
+// the visited entry is held while it runs, and the walk goes on from where that entry stands
+// afterwards, or from the place it left when it is gone. An entry added meanwhile is visited when
+// it lands ahead of the walk; only a reordering of the list in the middle of a walk (none of the
+// frame's own code does that) could make it pass an entry twice or not at all.
+template <class Ptr>
+size_t PlaceAfterVisit(const std::vector<Ptr>& list, const Ptr& visited, size_t index, bool& kept)
+{
+    kept = true;
+    if (index < list.size() && list[index] == visited)
+        return index;
+    const auto found = std::find(list.begin(), list.end(), visited);
+    kept = found != list.end();
+    return kept ? size_t(found - list.begin()) : std::min(index, list.size());
+}
+
+template <class Ptr, class Visit> void WalkForward(const std::vector<Ptr>& list, Visit visit)
+{
+    for (size_t index = 0; index < list.size();)
+    {
+        const Ptr entry = list[index];
+        visit(*entry);
+        bool kept = false;
+        index = PlaceAfterVisit(list, entry, index, kept);
+        if (kept)
+            ++index;
+    }
+}
+
+template <class Ptr, class Visit> void WalkBackward(const std::vector<Ptr>& list, Visit visit)
+{
+    for (size_t end = list.size(); end > 0;)
+    {
+        const Ptr entry = list[end - 1];
+        visit(*entry);
+        bool kept = false;
+        end = PlaceAfterVisit(list, entry, end - 1, kept);
+    }
+}
+
+} // namespace
+
 CBaseWidget::CBaseWidget(const core::CFixedString& name) : m_Id(name) {}
 
 CBaseWidget::~CBaseWidget()
@@ -329,12 +375,12 @@ void CBaseWidget::Render(graphics::CRenderer* renderer)
     if (IsDebugRenderEnabled())
         RenderDebugOutline(renderer);
     // Lowest layer first, so that the highest ends on top.
-    const WidgetList children = m_Children;
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-    {
-        if (((*it)->GetFlags() & WIDGET_HIDDEN) == 0)
-            (*it)->RenderChild(renderer);
-    }
+    WalkBackward(m_Children,
+                 [renderer](CWidget& child)
+                 {
+                     if ((child.GetFlags() & WIDGET_HIDDEN) == 0)
+                         child.RenderChild(renderer);
+                 });
 }
 
 void CBaseWidget::RenderDebugOutline(graphics::CRenderer* renderer)
@@ -372,13 +418,20 @@ void CBaseWidget::RenderChild(graphics::CRenderer* renderer)
         const core::CPointF size = GetSize();
         renderer->SetClipRect(core::CQuad(0.0f, 0.0f, size.x, size.y));
     }
-    // A copy: an effect may finish and be dropped by someone while drawing.
-    const EffectList clips = m_Clips;
-    for (const EffectPtr& clip : clips)
+    // The effects that began the drawing end it; one attached meanwhile waits for the next frame,
+    // one dropped meanwhile has ended.
+    const size_t effects = m_Clips.size();
+    for (size_t i = 0; i < effects && i < m_Clips.size(); ++i)
+    {
+        const EffectPtr clip = m_Clips[i];
         clip->BeginRender(this, renderer);
+    }
     Render(renderer);
-    for (const EffectPtr& clip : clips)
+    for (size_t i = 0; i < effects && i < m_Clips.size(); ++i)
+    {
+        const EffectPtr clip = m_Clips[i];
         clip->EndRender(this, renderer);
+    }
 }
 
 // --- Flags and geometry ---
@@ -538,12 +591,8 @@ void CBaseWidget::Update()
 {
     PurgeClosedChildren();
     std::erase_if(m_Clips, [](const EffectPtr& clip) { return clip->IsFinished(); });
-    const EffectList clips = m_Clips;
-    for (const EffectPtr& clip : clips)
-        clip->Update(this);
-    const WidgetList children = m_Children;
-    for (const WidgetPtr& child : children)
-        child->Update();
+    WalkForward(m_Clips, [this](CWidgetEffect& clip) { clip.Update(this); });
+    WalkForward(m_Children, [](CWidget& child) { child.Update(); });
     if ((m_Flags & WIDGET_DISABLED) == 0)
         OnUpdate();
     SortChildren(false);

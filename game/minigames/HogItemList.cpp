@@ -106,7 +106,9 @@ void CHogItemList::Init(CHog* hog)
 void CHogItemList::AddInventoryItem(const char* name, const char* value, qe::CScene* scene)
 {
     const std::string key(name);
-    const int slot = key.find("item1") != std::string::npos ? 0 : key.find("item2") != std::string::npos ? 1 : -1;
+    const int slot = key.find("item1") != std::string::npos   ? 0
+                     : key.find("item2") != std::string::npos ? 1
+                                                              : -1;
     if (slot < 0 || !scene)
         return;
     qe::CSceneObject* object = scene->FindObject(value);
@@ -121,7 +123,8 @@ void CHogItemList::AddInventoryItem(const char* name, const char* value, qe::CSc
     m_Rewards[slot].m_Texture = TextureOf(Child(object, "__inv"));
 }
 
-void CHogItemList::BuildList(int index, qe::CScene* scene, const mv::graphics::CFont* font, qe::CScene* popupScene)
+void CHogItemList::BuildList(int index, qe::CScene* scene, const mv::graphics::CFont* font,
+                             qe::CScene* popupScene)
 {
     m_Font = font;
     m_Prefix = "hog" + std::to_string(index) + "_";
@@ -130,8 +133,31 @@ void CHogItemList::BuildList(int index, qe::CScene* scene, const mv::graphics::C
     m_MainCount = m_ItemCount;
     AddItems(index, popupScene);
     MarkDuplicates();
+    for (SItem& item : m_Items)
+        item.m_LabelUnfound = -1;
+    RefreshLabels();
     PlaceStrikes();
     LayoutRewards();
+}
+
+void CHogItemList::RefreshLabels()
+{
+    for (int i = 0; i < m_ItemCount; ++i)
+    {
+        SItem& item = m_Items[i];
+        if (!item.m_Duplicate || FirstOfGroup(i) != i)
+            continue;
+        const int unfound = CountUnfoundInGroup(i);
+        if (unfound == item.m_LabelUnfound)
+            continue;
+        item.m_LabelUnfound = unfound;
+        item.m_Label = item.m_Text;
+        if (unfound > 1)
+        {
+            const std::string count = std::to_string(unfound);
+            item.m_Label += u" x " + std::u16string(count.begin(), count.end());
+        }
+    }
 }
 
 void CHogItemList::PlaceStrikes()
@@ -235,7 +261,8 @@ int CHogItemList::GetSlot(int i) const
 mv::core::CPoint CHogItemList::GetSlotPosition(int slot)
 {
     const int half = GetDesignSize().x / 2;
-    return mv::core::CPoint(half + kSlotX[slot % kSlotColumns], kSlotTop + kSlotRowHeight * (slot / kSlotColumns));
+    return mv::core::CPoint(half + kSlotX[slot % kSlotColumns],
+                            kSlotTop + kSlotRowHeight * (slot / kSlotColumns));
 }
 
 std::u16string CHogItemList::GetItemText(const std::string& hint)
@@ -275,6 +302,7 @@ void CHogItemList::Update()
     UpdateFinish();
     m_Effects.Update(delta);
     m_Punishment.Update(delta);
+    RefreshLabels();
 }
 
 void CHogItemList::UpdateFly()
@@ -310,7 +338,8 @@ void CHogItemList::StartFly(int i, const mv::core::CPointF& from, const mv::core
     m_Fly.m_From = from;
     m_Fly.m_To = to;
     m_Fly.m_Progress = 0.0f;
-    m_Fly.m_Texture = object->GetType() == qe::kTypeGroup ? TextureOf(Child(object, "object")) : TextureOf(object);
+    m_Fly.m_Texture =
+        object->GetType() == qe::kTypeGroup ? TextureOf(Child(object, "object")) : TextureOf(object);
     m_Fly.m_Object = m_Fly.m_Texture ? nullptr : object;
 }
 
@@ -384,7 +413,8 @@ void CHogItemList::Render(mv::graphics::CRenderer& renderer)
         DrawFlyingImage(renderer);
         return;
     }
-    const float progress = m_FinishStart >= 0 ? std::min(1.0f, float(Now() - m_FinishStart) / kFinishTime) : 0.0f;
+    const float progress =
+        m_FinishStart >= 0 ? std::min(1.0f, float(Now() - m_FinishStart) / kFinishTime) : 0.0f;
     const uint8_t alpha = uint8_t((1.0f - progress) * 255.0f);
     m_RewardPanel.Render(renderer, alpha);
     DrawRewards(renderer, alpha);
@@ -404,7 +434,6 @@ void CHogItemList::DrawList(mv::graphics::CRenderer& renderer) const
             color = kDisabled;
         if (tutorial && item.m_Object->GetHint() == kTutorialItem)
             color = kTutorial;
-        std::u16string text = item.m_Text;
         if (!item.m_Duplicate)
         {
             if (item.m_Found)
@@ -418,16 +447,12 @@ void CHogItemList::DrawList(mv::graphics::CRenderer& renderer) const
                 if (FirstOfGroup(j) == i && !m_Items[j].m_Found && !IsDisabled(m_Items[j].m_Object))
                     anyEnabled = true;
             color = unfound == 0 ? kGrey : anyEnabled ? kWhite : kDisabled;
-            if (unfound > 1)
-            {
-                const std::string count = std::to_string(unfound);
-                text += u" x " + std::u16string(count.begin(), count.end());
-            }
         }
+        const std::u16string& text = item.m_Duplicate ? item.m_Label : item.m_Text;
         const mv::core::CPoint slot = GetSlotPosition(GetSlot(i));
         const int width = m_Font ? m_Font->GetTextWidth(item.m_Text) : 0;
-        renderer.DrawTextAlignedString(m_Font, text, float(slot.x - width / 2), float(slot.y), 2, 2, 0.0f, &color,
-                                       nullptr);
+        renderer.DrawTextAlignedString(m_Font, text, float(slot.x - width / 2), float(slot.y), 2, 2, 0.0f,
+                                       &color, nullptr);
     }
 }
 
@@ -442,7 +467,8 @@ void CHogItemList::DrawRewards(mv::graphics::CRenderer& renderer, uint8_t alpha)
         const mv::core::CRect rect(reward.m_Slot.x + (imageWidth - 250) / 2, reward.m_Slot.y + 60, 250, 1);
         renderer.DrawTextString(m_Font, GetItemText(reward.m_Object->GetHint()), &rect, kWrappedCentred, 0,
                                 &textColor, nullptr, nullptr, nullptr, 0, 0);
-        renderer.DrawImageAt(reward.m_Texture, reward.m_Moving.x, reward.m_Moving.y - 30, 0, mv::core::CColor());
+        renderer.DrawImageAt(reward.m_Texture, reward.m_Moving.x, reward.m_Moving.y - 30, 0,
+                             mv::core::CColor());
     }
 }
 
@@ -475,10 +501,11 @@ void CHogItemList::DrawItemFrames(bool popupOpen, mv::graphics::CRenderer& rende
         qe::CSceneObject* object = HintObjectOf(m_Items[i].m_Object);
         const mv::core::CPointF centre = object->GetPosition();
         const mv::core::CPointF size = object->GetSize();
-        const mv::core::CColor color = IsDisabled(object) ? mv::core::CColor(255, 255, 128, 128) : mv::core::CColor();
-        renderer.DrawRect(mv::core::CRectF(centre.x - size.x / 2 + shiftX, centre.y - size.y / 2 + shiftY, size.x,
-                                           size.y),
-                          color);
+        const mv::core::CColor color =
+            IsDisabled(object) ? mv::core::CColor(255, 255, 128, 128) : mv::core::CColor();
+        renderer.DrawRect(
+            mv::core::CRectF(centre.x - size.x / 2 + shiftX, centre.y - size.y / 2 + shiftY, size.x, size.y),
+            color);
     }
 }
 
@@ -728,6 +755,7 @@ bool CHogItemList::Load(qe::CStateReader& reader)
         if (m_Items[i].m_Found)
             ++m_FoundCount;
     }
+    RefreshLabels();
     RestartFoundStrikes();
     return !reader.IsFailed();
 }

@@ -68,7 +68,10 @@ public:
     int GetMainCount() const { return m_MainCount; }
     int GetFoundCount() const { return m_FoundCount; }
     bool IsFound(int i) const { return i >= 0 && i < m_ItemCount && m_Items[i].m_Found; }
-    qe::CSceneObject* GetItem(int i) const { return i >= 0 && i < m_ItemCount ? m_Items[i].m_Object : nullptr; }
+    qe::CSceneObject* GetItem(int i) const
+    {
+        return i >= 0 && i < m_ItemCount ? m_Items[i].m_Object : nullptr;
+    }
     const std::u16string& GetText(int i) const { return m_Items[i].m_Text; }
     // The slot record i is drawn in (duplicates share the slot of their first record).
     int GetSlot(int i) const;
@@ -90,6 +93,10 @@ private:
         std::u16string m_Text;
         qe::CSceneObject* m_Object = nullptr;
         bool m_Duplicate = false;
+        // A group of duplicates is drawn as its text with the number still to find; built when that
+        // number changes.
+        std::u16string m_Label;
+        int m_LabelUnfound = -1;
     };
     struct SFlight
     {
@@ -111,6 +118,7 @@ private:
 
     void AddItems(int index, qe::CScene* scene);
     void MarkDuplicates();
+    void RefreshLabels();
     void LayoutRewards();
     void PlaceStrikes();
     void RestartFoundStrikes();

@@ -19,21 +19,23 @@ namespace
 {
 
 // Pre-transformed vertices: window pixels with their centres on integers become clip coordinates
-// (GL's pixel centres lie on halves), y growing downward into rows stored top row first. The
+// (GL's pixel centres lie on halves), y growing downward into rows stored top row first, or turned
+// over for the window's bottom-up rows (uTarget: width, height, and -1 for the window, else 1). The
 // clip w is 1 / rhw so that texture coordinates are interpolated as the rhw asks.
 const char* const kVertexSource = R"(#version 330 core
 layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec4 aDiffuse;
 layout(location = 2) in vec4 aSpecular;
 layout(location = 3) in vec2 aTexCoord;
-uniform vec2 uTargetSize;
+uniform vec3 uTarget;
 out vec4 vDiffuse;
 out vec4 vSpecular;
 out vec2 vTexCoord;
 void main()
 {
     float w = aPosition.w != 0.0 ? 1.0 / aPosition.w : 1.0;
-    vec2 ndc = (aPosition.xy + 0.5) / uTargetSize * 2.0 - 1.0;
+    vec2 ndc = (aPosition.xy + 0.5) / uTarget.xy * 2.0 - 1.0;
+    ndc.y *= uTarget.z;
     gl_Position = vec4(ndc * w, aPosition.z * w, w);
     vDiffuse = aDiffuse;
     vSpecular = aSpecular;
@@ -41,9 +43,9 @@ void main()
 }
 )";
 
-// The two texture stages: each combines its arguments with its colour and alpha operations, the
-// result of one stage being the "current" value of the next. A stage without texture reads opaque
-// white; a disabled colour operation ends the chain.
+// The general evaluation of the two texture stages: each combines its arguments with its colour and alpha
+// operations, the result of one stage being the "current" value of the next. A stage without texture reads
+// opaque white; a disabled colour operation ends the chain.
 const char* const kStageFragmentSource = R"(#version 330 core
 in vec4 vDiffuse;
 in vec4 vSpecular;
@@ -114,6 +116,29 @@ void main()
     if (uSpecularEnable)
         current.rgb = clamp(current.rgb + vSpecular.rgb, 0.0, 1.0);
     fragColor = current;
+}
+)";
+
+// The setups the engine draws nearly everything with, as small programs: a software rasteriser
+// pays for every instruction of the general program on every pixel. Each gives exactly what the
+// general program gives for its setup (colour buffers clamp what they are given).
+const char* const kTextureTimesDiffuseSource = R"(#version 330 core
+in vec4 vDiffuse;
+in vec2 vTexCoord;
+uniform sampler2D uTexture0;
+out vec4 fragColor;
+void main()
+{
+    fragColor = texture(uTexture0, vTexCoord) * vDiffuse;
+}
+)";
+
+const char* const kDiffuseSource = R"(#version 330 core
+in vec4 vDiffuse;
+out vec4 fragColor;
+void main()
+{
+    fragColor = vDiffuse;
 }
 )";
 
@@ -335,12 +360,11 @@ class CGlPixelShader : public CPixelShader
 {
 public:
     CGlPixelShader(CDevice* device, GLuint program)
-        : CPixelShader(device), m_Program(program),
-          m_TargetSizeLocation(glGetUniformLocation(program, "uTargetSize"))
+        : CPixelShader(device), m_Program(program), m_TargetLocation(glGetUniformLocation(program, "uTarget"))
     {
     }
     GLuint GetProgram() const { return m_Program; }
-    GLint GetTargetSizeLocation() const { return m_TargetSizeLocation; }
+    GLint GetTargetLocation() const { return m_TargetLocation; }
 
     void ReleaseDeviceObjects() override
     {
@@ -354,7 +378,7 @@ protected:
 
 private:
     GLuint m_Program;
-    GLint m_TargetSizeLocation;
+    GLint m_TargetLocation;
 };
 
 } // namespace
@@ -375,8 +399,9 @@ CGlDevice::~CGlDevice()
     glDeleteSamplers(GLsizei(kStageCount), m_Samplers);
     glDeleteBuffers(1, &m_VertexBuffer);
     glDeleteVertexArrays(1, &m_VertexArray);
-    if (m_StageProgram)
-        glDeleteProgram(m_StageProgram);
+    for (const SProgram& program : m_StagePrograms)
+        if (program.name)
+            glDeleteProgram(program.name);
 }
 
 bool CGlDevice::Init()
@@ -412,27 +437,41 @@ bool CGlDevice::Init()
     glDisable(GL_SCISSOR_TEST);
     // Pre-transformed vertices are never clipped in depth.
     glEnable(GL_DEPTH_CLAMP);
-    // Window y grows downward, so the triangles the engine sees as clockwise are counter-clockwise here.
-    glFrontFace(GL_CCW);
 
+    // The general program waits for a draw that needs it: its compile is the longest of start-up.
+    if (!BuildStageProgram(kTextureTimesDiffuse) || !BuildStageProgram(kDiffuse))
+        return false;
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool CGlDevice::BuildStageProgram(EStageSetup setup)
+{
+    static const char* const kSources[kStageSetupCount] = {kTextureTimesDiffuseSource, kDiffuseSource,
+                                                           kStageFragmentSource};
     std::string log;
-    m_StageProgram = BuildProgram(kStageFragmentSource, log);
-    if (!m_StageProgram)
+    SProgram& program = m_StagePrograms[setup];
+    program = SProgram();
+    program.name = BuildProgram(kSources[setup], log);
+    // BuildProgram leaves its program in use.
+    m_CurrentProgram = program.name;
+    if (!program.name)
     {
-        mv::core::CLog::Instance().Write("gpu", 3, "stage shader: %s", log.c_str());
+        mv::core::CLog::Instance().Write("gpu", 3, "stage program %d: %s", int(setup), log.c_str());
         return false;
     }
-    FindStageLocations();
-    UseProgram(m_StageProgram, m_StageLocations.targetSize);
-    return glGetError() == GL_NO_ERROR;
+    program.targetLocation = glGetUniformLocation(program.name, "uTarget");
+    if (setup == kGeneralStages)
+        FindStageLocations();
+    return true;
 }
 
 void CGlDevice::FindStageLocations()
 {
-    const auto location = [this](const char* name) { return glGetUniformLocation(m_StageProgram, name); };
+    const unsigned name = m_StagePrograms[kGeneralStages].name;
+    const auto location = [name](const char* uniform) { return glGetUniformLocation(name, uniform); };
     static constexpr const char* kStageArrayNames[kStageArrayUniforms] = {
         "uColorOp", "uColorArg1", "uColorArg2", "uAlphaOp", "uAlphaArg1", "uAlphaArg2", "uHasTexture"};
-    m_StageLocations.targetSize = location("uTargetSize");
+    m_StageValuesKnown = false;
     for (size_t i = 0; i < kStageArrayUniforms; ++i)
         m_StageLocations.stage[i] = location(kStageArrayNames[i]);
     m_StageLocations.specularEnable = location("uSpecularEnable");
@@ -497,8 +536,9 @@ HResult CGlDevice::OnReset(uint32_t width, uint32_t height)
 
 void CGlDevice::OnStatesRestored()
 {
+    m_DrawToWindow = CanDrawToWindow();
     OnRenderTarget(nullptr);
-    UseProgram(m_StageProgram, m_StageLocations.targetSize);
+    OnPixelShader(nullptr);
     for (uint32_t stage = 0; stage < kStageCount; ++stage)
     {
         OnTexture(stage, nullptr);
@@ -610,48 +650,104 @@ void CGlDevice::OnTexture(uint32_t stage, CTexture* texture)
 void CGlDevice::OnRenderTarget(CTexture* target)
 {
     if (target)
-    {
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<CGlTexture*>(target)->GetFramebuffer());
-        m_TargetWidth = target->GetDesc().width;
-        m_TargetHeight = target->GetDesc().height;
-    }
+        BindTarget(static_cast<CGlTexture*>(target)->GetFramebuffer(),
+                   {target->GetDesc().width, target->GetDesc().height, false});
+    else if (m_DrawToWindow)
+        BindTarget(0, {m_BackBufferWidth, m_BackBufferHeight, true});
     else
-    {
-        glBindFramebuffer(GL_FRAMEBUFFER, m_BackBufferFramebuffer);
-        m_TargetWidth = m_BackBufferWidth;
-        m_TargetHeight = m_BackBufferHeight;
-    }
-    glViewport(0, 0, GLsizei(m_TargetWidth), GLsizei(m_TargetHeight));
+        BindTarget(m_BackBufferFramebuffer, {m_BackBufferWidth, m_BackBufferHeight, false});
+}
+
+void CGlDevice::BindTarget(unsigned framebuffer, const STarget& target)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, GLsizei(target.width), GLsizei(target.height));
+    // Turned over, the window sees every triangle with the other winding. Its alpha stays as the
+    // clear left it: the back buffer has none, so destination alpha reads as one.
+    glFrontFace(target.window ? GL_CW : GL_CCW);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, target.window ? GL_FALSE : GL_TRUE);
+    m_Target = target;
     m_StageUniformsDirty = true;
 }
 
+// The window can be the back buffer when nothing reads the frames back and no scaling is needed.
+bool CGlDevice::CanDrawToWindow() const
+{
+    if (m_LockableBackBuffer || !m_Context.HasWindow())
+        return false;
+    uint32_t width = 0, height = 0;
+    m_Context.GetDrawableSize(width, height);
+    return width == m_BackBufferWidth && height == m_BackBufferHeight;
+}
+
+// A pixel shader's uniforms are not tracked between its uses: its target size goes up again.
 void CGlDevice::OnPixelShader(CPixelShader* shader)
 {
-    if (!shader)
+    m_PixelShaderProgram = SProgram();
+    if (shader)
     {
-        UseProgram(m_StageProgram, m_StageLocations.targetSize);
-        return;
+        const auto* program = static_cast<CGlPixelShader*>(shader);
+        m_PixelShaderProgram.name = program->GetProgram();
+        m_PixelShaderProgram.targetLocation = program->GetTargetLocation();
     }
-    const auto* program = static_cast<CGlPixelShader*>(shader);
-    UseProgram(program->GetProgram(), program->GetTargetSizeLocation());
+    m_StageUniformsDirty = true;
 }
 
-void CGlDevice::UseProgram(unsigned program, int targetSizeLocation)
+CGlDevice::EStageSetup CGlDevice::ChooseStageSetup() const
 {
-    m_CurrentProgram = program;
-    m_TargetSizeLocation = targetSizeLocation;
-    glUseProgram(program);
-    m_StageUniformsDirty = true;
+    const auto stageState = [this](uint32_t stage, uint32_t type)
+    {
+        uint32_t value = 0;
+        GetTextureStageState(stage, type, value);
+        return value;
+    };
+    // On stage 0 the current value is the diffuse colour.
+    const auto isDiffuse = [](uint32_t argument) { return argument == TA_DIFFUSE || argument == TA_CURRENT; };
+    uint32_t specular = 0;
+    GetRenderState(RS_SPECULARENABLE, specular);
+    const bool modulates =
+        stageState(0, TSS_COLOROP) == TOP_MODULATE && stageState(0, TSS_COLORARG1) == TA_TEXTURE &&
+        isDiffuse(stageState(0, TSS_COLORARG2)) && stageState(0, TSS_ALPHAOP) == TOP_MODULATE &&
+        stageState(0, TSS_ALPHAARG1) == TA_TEXTURE && isDiffuse(stageState(0, TSS_ALPHAARG2));
+    if (!modulates || specular || stageState(1, TSS_COLOROP) != TOP_DISABLE)
+        return kGeneralStages;
+    return GetTexture(0) ? kTextureTimesDiffuse : kDiffuse;
+}
+
+// Puts the program the next draw needs in use, with its uniforms up to date; false when it cannot be
+// built.
+bool CGlDevice::PrepareProgram()
+{
+    SProgram* program = &m_PixelShaderProgram;
+    if (!program->name)
+    {
+        const EStageSetup setup = ChooseStageSetup();
+        if (setup == kGeneralStages && !m_StagePrograms[setup].name &&
+            (m_GeneralProgramFailed || !BuildStageProgram(setup)))
+        {
+            m_GeneralProgramFailed = true;
+            return false;
+        }
+        program = &m_StagePrograms[setup];
+    }
+    if (m_CurrentProgram != program->name)
+    {
+        glUseProgram(program->name);
+        m_CurrentProgram = program->name;
+    }
+    if (!(program->target == m_Target))
+    {
+        glUniform3f(program->targetLocation, float(m_Target.width), float(m_Target.height),
+                    m_Target.window ? -1.0f : 1.0f);
+        program->target = m_Target;
+    }
+    if (program == &m_StagePrograms[kGeneralStages])
+        UploadStageUniforms();
+    return true;
 }
 
 void CGlDevice::UploadStageUniforms()
 {
-    if (m_CurrentProgram != m_StageProgram)
-    {
-        // Another program's uniforms are not tracked: its target size goes up whenever it may be stale.
-        glUniform2f(m_TargetSizeLocation, float(m_TargetWidth), float(m_TargetHeight));
-        return;
-    }
     SStageValues values;
     const auto stageState = [this](uint32_t stage, uint32_t type)
     {
@@ -671,8 +767,6 @@ void CGlDevice::UploadStageUniforms()
     GetRenderState(RS_SPECULARENABLE, specular);
     GetRenderState(RS_TEXTUREFACTOR, values.textureFactor);
     values.specular = specular ? 1 : 0;
-    values.targetWidth = m_TargetWidth;
-    values.targetHeight = m_TargetHeight;
     UploadChangedStageValues(values);
 }
 
@@ -680,8 +774,6 @@ void CGlDevice::UploadStageUniforms()
 void CGlDevice::UploadChangedStageValues(const SStageValues& values)
 {
     const SStageValues* last = m_StageValuesKnown ? &m_StageValues : nullptr;
-    if (!last || last->targetWidth != values.targetWidth || last->targetHeight != values.targetHeight)
-        glUniform2f(m_StageLocations.targetSize, float(values.targetWidth), float(values.targetHeight));
     for (size_t i = 0; i < kStageArrayUniforms; ++i)
         if (!last || memcmp(last->stage[i], values.stage[i], sizeof(values.stage[i])) != 0)
             glUniform1iv(m_StageLocations.stage[i], GLsizei(kStageCount), values.stage[i]);
@@ -699,7 +791,8 @@ void CGlDevice::OnDraw(uint32_t type, uint32_t vertexCount, const void* vertices
 {
     if (m_StageUniformsDirty)
     {
-        UploadStageUniforms();
+        if (!PrepareProgram())
+            return;
         m_StageUniformsDirty = false;
     }
     const size_t bytes = size_t(vertexCount) * kPretransformedStride;
@@ -728,13 +821,25 @@ void CGlDevice::OrphanVertexBuffer(size_t minimumBytes)
 
 void CGlDevice::OnClear(uint32_t color)
 {
-    glClearColor(Channel(color, 16), Channel(color, 8), Channel(color, 0), Channel(color, 24));
+    const float alpha = m_Target.window ? 1.0f : Channel(color, 24);
+    glClearColor(Channel(color, 16), Channel(color, 8), Channel(color, 0), alpha);
+    if (m_Target.window)
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT);
+    if (m_Target.window)
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 }
 
 void CGlDevice::OnBeginScene()
 {
     OrphanVertexBuffer(kVertexStreamBytes);
+    // The window may have changed size since the last frame.
+    const bool drawToWindow = CanDrawToWindow();
+    if (drawToWindow != m_DrawToWindow)
+    {
+        m_DrawToWindow = drawToWindow;
+        OnRenderTarget(GetRenderTarget());
+    }
 }
 
 void CGlDevice::OnEndScene()
@@ -746,6 +851,11 @@ void CGlDevice::OnPresent()
 {
     if (!m_Context.HasWindow())
         return;
+    if (m_DrawToWindow)
+    {
+        m_Context.SwapBuffers();
+        return;
+    }
     uint32_t width = 0, height = 0;
     m_Context.GetDrawableSize(width, height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_BackBufferFramebuffer);

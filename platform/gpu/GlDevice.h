@@ -9,9 +9,12 @@ class CContext;
 class CGlTexture;
 
 // The device over OpenGL 3.3 core. Frames are drawn into its own back buffer (a framebuffer object
-// without alpha, stored top row first); Present copies it to the context's window, flipped to GL's
-// bottom-up window. One shader evaluates the two texture stages. The context must stay current on the
-// calling thread for the device's whole life.
+// without alpha, stored top row first) and Present copies it to the context's window, flipped to
+// GL's bottom-up window; a device whose back buffer need not be read back draws straight into a
+// window of its size instead, upside down and with the window's alpha left opaque. The setups of the two
+// texture stages the engine uses most have small programs of their own; a general program, built when a draw
+// first needs it, evaluates any other. The context must stay current on the calling thread for the device's
+// whole life.
 class CGlDevice : public CDevice
 {
 public:
@@ -19,7 +22,10 @@ public:
     ~CGlDevice() override;
 
     // False when the context or the GL objects could not be set up; such a device cannot be reset.
-    bool IsValid() const { return m_StageProgram != 0; }
+    bool IsValid() const
+    {
+        return m_StagePrograms[kTextureTimesDiffuse].name != 0 && m_StagePrograms[kDiffuse].name != 0;
+    }
     bool CompileFragmentShader(const std::string& source, std::string& log) override;
 
 private:
@@ -45,6 +51,32 @@ private:
     void FillCaps(SCaps& caps) const override;
     void GetDefaultBackBufferSize(uint32_t& width, uint32_t& height) const override;
 
+    // The stage setups with a program of their own (stage 0 modulating the diffuse colour by its
+    // texture, or the diffuse colour alone when no texture is bound; stage 1 off; no specular), and
+    // the general program for every other.
+    enum EStageSetup
+    {
+        kTextureTimesDiffuse,
+        kDiffuse,
+        kGeneralStages,
+        kStageSetupCount
+    };
+    // What draws go to: its size, and whether it is the window, whose rows run bottom-up.
+    struct STarget
+    {
+        uint32_t width = 0;
+        uint32_t height = 0;
+        bool window = false;
+        bool operator==(const STarget&) const = default;
+    };
+    // A linked program and the target its vertex stage was last given.
+    struct SProgram
+    {
+        unsigned name = 0;
+        int targetLocation = -1;
+        STarget target;
+    };
+
     bool Init();
     void ApplyBlend();
     void ApplyCull();
@@ -57,7 +89,6 @@ private:
 
     struct SStageLocations
     {
-        int targetSize = -1;
         int stage[kStageArrayUniforms] = {};
         int specularEnable = -1;
         int textureFactor = -1;
@@ -67,16 +98,18 @@ private:
         int stage[kStageArrayUniforms][kStageCount] = {};
         int specular = 0;
         uint32_t textureFactor = 0;
-        uint32_t targetWidth = 0;
-        uint32_t targetHeight = 0;
     };
 
+    bool BuildStageProgram(EStageSetup setup);
     void FindStageLocations();
-    void UseProgram(unsigned program, int targetSizeLocation);
+    EStageSetup ChooseStageSetup() const;
+    bool PrepareProgram();
     void UploadStageUniforms();
     void UploadChangedStageValues(const SStageValues& values);
     void OrphanVertexBuffer(size_t minimumBytes);
     void ReleaseBackBuffer();
+    bool CanDrawToWindow() const;
+    void BindTarget(unsigned framebuffer, const STarget& target);
 
     CContext& m_Context;
     bool m_HasS3tc = false;
@@ -84,9 +117,12 @@ private:
     unsigned m_VertexArray = 0;
     unsigned m_VertexBuffer = 0;
     unsigned m_Samplers[kStageCount] = {};
-    unsigned m_StageProgram = 0;
+    SProgram m_StagePrograms[kStageSetupCount];
+    // A failed general program is not compiled again on every draw.
+    bool m_GeneralProgramFailed = false;
+    // The pixel shader set in place of the stage programs; no name while there is none.
+    SProgram m_PixelShaderProgram;
     unsigned m_CurrentProgram = 0;
-    int m_TargetSizeLocation = -1;
     SStageLocations m_StageLocations;
     SStageValues m_StageValues;
     bool m_StageValuesKnown = false;
@@ -95,8 +131,8 @@ private:
     size_t m_VertexOffset = 0;
     unsigned m_BackBufferFramebuffer = 0;
     unsigned m_BackBufferRenderbuffer = 0;
-    uint32_t m_TargetWidth = 0;
-    uint32_t m_TargetHeight = 0;
+    bool m_DrawToWindow = false;
+    STarget m_Target;
 };
 
 } // namespace plat::gpu

@@ -216,7 +216,7 @@ protected:
         else if (!PlayGallery())
             return false;
         const bool solved = Workshop().WaitSolved(closeUp.m_Block);
-        Workshop().Idle(600);
+        Workshop().Idle(1000);
         return solved;
     }
 };
@@ -225,6 +225,7 @@ TEST_F(CWorkshopCellarTest, TheRoomHasSixCloseUpsAndAGalleryAndItsLampsAreDark)
 {
     for (int n = 1; n <= 7; ++n)
         EXPECT_FALSE(RoomLampLit(n)) << n;
+    EXPECT_FALSE(Shown("l3_cellar", "cabinet_open"));
     for (const SCloseUp* closeUp : kCloseUps)
     {
         ASSERT_TRUE(Open(*closeUp)) << closeUp->m_Scene;
@@ -287,10 +288,12 @@ TEST_F(CWorkshopCellarTest, TheGalleryIsWonByShootingEveryBadFigureAndLeftMidRun
     EXPECT_EQ(gallery->GetState(), Gallery::kCounting) << "a fresh run";
     ASSERT_TRUE(PlayGallery());
     EXPECT_TRUE(Workshop().WaitSolved(kGallery.m_Block));
-    Workshop().Idle(600);
+    // The lamp lights and the prize cabinet opens before the player may leave.
+    Workshop().Idle(1000);
     Workshop().Click(683, 680, 1000);
     ASSERT_EQ(Workshop().MainScene(), "l3_cellar");
     EXPECT_TRUE(RoomLampLit(7));
+    EXPECT_TRUE(Shown("l3_cellar", "cabinet_open")) << "the prize cabinet opens";
 }
 
 TEST_F(CWorkshopCellarTest, SevenSolvedPuzzlesLightTheCellarsLampInTheHall)

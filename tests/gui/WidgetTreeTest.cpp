@@ -6,6 +6,10 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace
 {
 
@@ -418,6 +422,91 @@ TEST(WidgetTree, EffectsWrapDrawingAndLeaveWhenFinished)
     widget->Update();
     EXPECT_EQ(effect->log, (std::vector<std::string>{"attach", "begin", "end", "update"}));
     EXPECT_TRUE(widget->GetClips().empty());
+}
+
+// A child that acts on its parent's list while the parent walks it, in its update or its drawing.
+class CActingChild : public CWidget
+{
+public:
+    using Act = std::function<void(CBaseWidget& parent, CActingChild& self)>;
+
+    CActingChild(const char* name, std::vector<std::string>& log, Act act)
+        : CWidget(mv::core::CFixedString(name), 0, 0), m_Log(log), m_Act(std::move(act))
+    {
+    }
+    void OnUpdate() override { Visit(); }
+    void Render(mv::graphics::CRenderer*) override { Visit(); }
+
+private:
+    void Visit()
+    {
+        m_Log.push_back(GetId().CStr());
+        if (m_Act && GetParent())
+            m_Act(*GetParent(), *this);
+    }
+
+    std::vector<std::string>& m_Log;
+    Act m_Act;
+};
+
+TEST(WidgetTree, ChildrenMayChangeTheListWhileItIsWalked)
+{
+    using Act = CActingChild::Act;
+    struct SCase
+    {
+        const char* what;
+        Act act;
+        // Update walks the list in order, drawing from its end (the lowest layer first).
+        std::vector<std::string> updated;
+        std::vector<std::string> drawn;
+        size_t childrenLeft;
+    };
+    const SCase cases[] = {
+        {"removes itself",
+         [](CBaseWidget& parent, CActingChild& self) { parent.RemoveChild(&self); },
+         {"c", "b", "a"},
+         {"a", "b", "c"},
+         3},
+        {"removes every sibling and itself",
+         [](CBaseWidget& parent, CActingChild&) { parent.RemoveAllChildren(); },
+         {"c", "b"},
+         {"a", "b"},
+         0},
+        {"adds a sibling",
+         [](CBaseWidget& parent, CActingChild&)
+         {
+             // Enough of them to make the list move to new memory.
+             for (int i = 0; i < 40; ++i)
+                 parent.AddChild(Probe("new", 9));
+         },
+         {"c", "b", "a"},
+         {"a", "b", "c"},
+         43},
+    };
+    for (const SCase& test : cases)
+    {
+        SCOPED_TRACE(test.what);
+        for (const bool drawing : {false, true})
+        {
+            std::vector<std::string> log;
+            ProbePtr parent = Probe("parent");
+            // Held by the parent alone, so that a child dropped from the list dies with its last holder.
+            for (const char* name : {"a", "b", "c"})
+            {
+                const bool acts = std::string(name) == "b";
+                parent->AddChild(
+                    CBaseWidget::WidgetPtr(new CActingChild(name, log, acts ? test.act : Act())));
+            }
+            CRecordingRenderer renderer;
+            if (drawing)
+                parent->Render(&renderer);
+            else
+                parent->Update();
+            std::erase(log, "new");
+            EXPECT_EQ(log, drawing ? test.drawn : test.updated);
+            EXPECT_EQ(parent->GetChildren().size(), test.childrenLeft);
+        }
+    }
 }
 
 TEST(WidgetTree, ToolTipBecomesAChildOfTheWidgetsSize)
