@@ -230,9 +230,9 @@ int Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
     return count;
 }
 
-// Level 1: the key opens the cottage door, the letter and the coin from the mailbox, the attic's
-// search, the crank freed from the cabinet winds the grand clock, whose hands and pendulum then
-// move; the clock's film leads into level 2.
+// Level 1: the key opens the cottage door, the letter in the mailbox, the attic's search for the
+// coin, the crank freed from the cabinet winds the grand clock, whose hands and pendulum then move;
+// the clock's film leads into level 2.
 void PlayTheCottage(CStoryPlayer& player)
 {
     mvtest::CDemoGame& demo = player.Demo();
@@ -246,17 +246,16 @@ void PlayTheCottage(CStoryPlayer& player)
 
     ASSERT_TRUE(player.Open("area_mailbox", "l1_mailbox"));
     player.ClickObject("letter");
-    player.ClickObject("coin", 1500);
     player.Game().CloseCloseUp();
     ASSERT_TRUE(player.Walk("area_door", "HALL"));
 
-    ASSERT_TRUE(player.Open("area_cabinet", "l1_cabinet"));
-    ASSERT_TRUE(player.UseItem("l1_mailbox/coin", "cabinet_panel", 1000));
-    player.ClickObject("crank", 1500);
-    player.Game().CloseCloseUp();
-
+    // The attic's search gives the coin that turns the cabinet's screws.
     ASSERT_TRUE(player.Walk("area_stairs", "LIBRARY"));
     player.Search("area_chest", {"chest_lid"}, "HALL");
+    ASSERT_TRUE(player.Open("area_cabinet", "l1_cabinet"));
+    ASSERT_TRUE(player.UseItem("LIBRARY/attic_reward", "cabinet_panel", 1000));
+    player.ClickObject("crank", 1500);
+    player.Game().CloseCloseUp();
 
     const std::vector<uint32_t> stoppedClock = Square(player, 725, 330, 40);
     ASSERT_TRUE(player.UseItem("l1_cabinet/crank", "area_clock", 300, false));
