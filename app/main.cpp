@@ -4,6 +4,7 @@
 #include "core/Version.h"
 #include "game/shell/GameApplication.h"
 #include "game/shell/WindowPreviewerArgs.h"
+#include "graphics/D3DDevice.h"
 #include "platform/MessageBox.h"
 #include "quest/QuestStructure.h"
 
@@ -55,6 +56,8 @@ int main(int argc, char** argv)
     game::SetCommandLine(argc, argv);
     if (argc > 0)
         EnterExecutableFolder(argv[0]);
+    // Nothing in the game reads its frames back, so the device draws straight into the window.
+    mv::graphics::CD3DDevice::Instance()->SetBackBufferReadable(false);
     game::CGameApplication application;
     if (application.Init())
         application.Run();

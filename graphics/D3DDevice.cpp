@@ -55,6 +55,7 @@ bool CD3DDevice::CreateOrReset(CContext* window, uint32_t width, uint32_t height
     SPresentParams params;
     params.backBufferFormat = FMT_X8R8G8B8;
     params.windowed = !fullscreen;
+    params.lockableBackBuffer = m_BackBufferReadable;
     if (fullscreen)
     {
         params.backBufferWidth = width;

@@ -40,6 +40,10 @@ public:
     // The adapter, made on first need; null when it cannot be made.
     plat::gpu::CAdapter* GetAdapter();
 
+    // Whether devices made or reset from now on keep their frames readable (CRenderer's
+    // CaptureBackBuffer). Readable by default; a program that never reads them lets the device draw
+    // straight into the window.
+    void SetBackBufferReadable(bool readable) { m_BackBufferReadable = readable; }
     // Creates the device drawing with the window's context, or resets the existing one, for the mode.
     // Windowed, the back buffer takes the context's client size.
     bool CreateOrReset(plat::gpu::CContext* window, uint32_t width, uint32_t height, bool fullscreen);
@@ -60,6 +64,7 @@ private:
     std::unique_ptr<plat::gpu::CAdapter> m_Adapter;
     std::unique_ptr<plat::gpu::CDevice> m_Device;
     plat::gpu::SCaps m_Caps;
+    bool m_BackBufferReadable = true;
 };
 
 } // namespace mv::graphics

@@ -60,7 +60,14 @@ CBranch::CBranch(const std::vector<const char*>& files)
 {
     AddChild(m_Image);
     for (size_t i = 0; i < files.size(); ++i)
-        AddLogo(files[i], i == 0);
+    {
+        const bool first = i == 0;
+        CLogo logo;
+        logo.file = files[i];
+        logo.duration = first ? kFirstDuration : kDuration;
+        logo.fade = first ? kFirstFade : kFade;
+        m_Logos.push_back(std::move(logo));
+    }
     ShowCurrent();
 }
 
@@ -72,31 +79,30 @@ CBranch::~CBranch()
     mv::graphics::CTextureManager::Instance().PurgeUnused();
 }
 
-// A logo whose picture cannot be read or decoded, or is at most 2 pixels on a side, is left out.
-void CBranch::AddLogo(const char* file, bool first)
+// A logo whose picture cannot be read or decoded, or is at most 2 pixels on a side, is left out
+// (null).
+std::unique_ptr<mv::graphics::CTexture> CBranch::ReadLogo(const std::string& file)
 {
     uint32_t width = 0;
     uint32_t height = 0;
     mv::misc::imagelib::ImageData image;
-    if (!mv::misc::imagelib::ReadImageInfo(file, width, height) || width <= kSmallestSide ||
-        height <= kSmallestSide || !mv::misc::imagelib::LoadImage(file, image) ||
+    if (!mv::misc::imagelib::ReadImageInfo(file.c_str(), width, height) || width <= kSmallestSide ||
+        height <= kSmallestSide || !mv::misc::imagelib::LoadImage(file.c_str(), image) ||
         image.m_Width <= kSmallestSide || image.m_Height <= kSmallestSide)
     {
-        mv::core::CLog::Instance().Write("game", 2, "Logo '%s' cannot be shown; it is left out.", file);
-        return;
+        mv::core::CLog::Instance().Write("game", 2, "Logo '%s' cannot be shown; it is left out.",
+                                         file.c_str());
+        return nullptr;
     }
     mv::graphics::CSurface* surface = MakeSurface(image);
     if (!surface)
     {
-        mv::core::CLog::Instance().Write("game", 2, "No surface for the logo '%s'; it is left out.", file);
+        mv::core::CLog::Instance().Write("game", 2, "No surface for the logo '%s'; it is left out.",
+                                         file.c_str());
         mv::graphics::CTextureManager::Instance().PurgeUnused();
-        return;
+        return nullptr;
     }
-    CLogo logo;
-    logo.duration = first ? kFirstDuration : kDuration;
-    logo.fade = first ? kFirstFade : kFade;
-    logo.texture = std::make_unique<mv::graphics::CTexture>(surface);
-    m_Logos.push_back(std::move(logo));
+    return std::make_unique<mv::graphics::CTexture>(surface);
 }
 
 // The image never points at a texture that has gone.
@@ -111,7 +117,10 @@ void CBranch::ShowCurrent()
 {
     while (!m_Logos.empty())
     {
-        mv::graphics::CTexture* texture = m_Logos.front().texture.get();
+        CLogo& logo = m_Logos.front();
+        if (!logo.texture)
+            logo.texture = ReadLogo(logo.file);
+        mv::graphics::CTexture* texture = logo.texture.get();
         m_Image->SetImage(*mv::gui::MakeImageSourceFromTexture(texture));
         SetImageAlpha(0);
         if (texture && texture->GetWidth() > int(kSmallestSide))

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace mv::graphics
@@ -24,7 +25,8 @@ namespace game
 
 // The publisher and developer logos shown once at start-up: black over the whole parent, one
 // logo after the other centred, each fading in and out. A click (more than 500 ms after the last)
-// skips the current logo. The owner polls IsFinished and then removes the widget.
+// skips the current logo. Each picture is read when its logo is about to show, so that the first
+// frame waits for one picture only. The owner polls IsFinished and then removes the widget.
 class CBranch : public mv::gui::CWidget
 {
 public:
@@ -42,7 +44,8 @@ public:
     ~CBranch() override;
 
     bool IsFinished() const { return m_Finished; }
-    // Logos still to show, the current one included.
+    // Logos still to show, the current one included; a picture not yet read counts until it is
+    // found unreadable.
     size_t GetLogoCount() const { return m_Logos.size(); }
     float GetElapsed() const { return m_Elapsed; }
     mv::gui::CImageWidget* GetImage() const { return m_Image.get(); }
@@ -58,12 +61,14 @@ public:
 private:
     struct CLogo
     {
+        std::string file;
         int32_t duration = 1000;
         int32_t fade = 200;
+        // Null until the picture is read.
         std::unique_ptr<mv::graphics::CTexture> texture;
     };
 
-    void AddLogo(const char* file, bool first);
+    static std::unique_ptr<mv::graphics::CTexture> ReadLogo(const std::string& file);
     void DropFront();
     void ShowCurrent();
     void SetImageAlpha(uint16_t alpha);

@@ -657,8 +657,15 @@ private:
         m_Remaining = m_Video->GetDuration();
         time.Pause(false);
         m_CompanionElapsed = 0;
-        if (Window())
-            Window()->GetCursors().SetPlain(1);
+        // The film has the screen to itself: the inventory shut and deaf, no speech over it.
+        if (CGameWindow* window = Window())
+        {
+            CGameHud& hud = window->GetHud();
+            hud.GetInventory()->Close();
+            hud.GetInventory()->SetEnabled(false);
+            hud.GetReplicaBubble()->Hide();
+            window->GetCursors().SetPlain(1);
+        }
     }
 
     void StartCompanion()
@@ -676,8 +683,11 @@ private:
         if (m_Companion)
             m_Companion->AddFlags(kDisabled | kHidden);
         g_AnimationSkippable = false;
-        if (Window())
-            Window()->GetCursors().SetPlain(0);
+        if (CGameWindow* window = Window())
+        {
+            window->GetHud().GetInventory()->SetEnabled(true);
+            window->GetCursors().SetPlain(0);
+        }
         Finish();
     }
 

@@ -937,8 +937,9 @@ void CGameWindow::Render(mv::graphics::CRenderer* renderer)
     }
     else
         RenderPlay(*renderer);
-    // The skip button is placed for the presses of the next frame.
-    m_Cutscenes.RenderSkipOverlay(m_Cutscenes.IsSkippable() ? renderer : nullptr);
+    // The skip button is placed for the presses of the next frame, for a cutscene or a script's
+    // animation that may be skipped.
+    m_Cutscenes.RenderSkipOverlay(m_Cutscenes.IsSkippable() || IsAnimationSkippable() ? renderer : nullptr);
     if (m_FadeAlpha > 0)
     {
         const mv::core::CPoint design = DesignSize();

@@ -94,6 +94,7 @@ public:
     void PauseSyncedSounds();
     void ResumeSyncedSounds();
     void StopSyncedSounds();
+    size_t GetSyncedSoundCount() const { return m_SyncedSounds.size(); }
 
     // --- Save games ---
     bool StoreState() override;

@@ -87,6 +87,7 @@ HResult CDevice::Reset(const SPresentParams& params)
         return hr;
     m_BackBufferWidth = width;
     m_BackBufferHeight = height;
+    m_LockableBackBuffer = params.lockableBackBuffer;
     m_State = EState::Ok;
     m_InScene = false;
     RestoreDeviceDefaults();
@@ -345,6 +346,8 @@ HResult CDevice::ReadBackBuffer(uint32_t x, uint32_t y, uint32_t width, uint32_t
                                 std::vector<uint32_t>& pixels)
 {
     pixels.clear();
+    if (!m_LockableBackBuffer)
+        return Invalid("ReadBackBuffer (back buffer not lockable)");
     if (x > m_BackBufferWidth || y > m_BackBufferHeight || width > m_BackBufferWidth - x ||
         height > m_BackBufferHeight - y)
         return Invalid("ReadBackBuffer");

@@ -93,7 +93,9 @@ public:
     virtual bool CompileFragmentShader(const std::string& source, std::string& log) = 0;
     HResult CreatePixelShader(const std::string& source, CPixelShader** shader, std::string& log);
 
-    // The back buffer's pixels in the rectangle, top row first, as 0xFFRRGGBB (it has no alpha).
+    // The back buffer's pixels in the rectangle, top row first, as 0xFFRRGGBB (it has no alpha). The
+    // last presented frame stays readable until the next is drawn. kErrInvalidCall when the device
+    // was reset without a lockable back buffer.
     HResult ReadBackBuffer(uint32_t x, uint32_t y, uint32_t width, uint32_t height,
                            std::vector<uint32_t>& pixels);
 
@@ -142,6 +144,7 @@ protected:
 
     uint32_t m_BackBufferWidth = 0;
     uint32_t m_BackBufferHeight = 0;
+    bool m_LockableBackBuffer = true;
 
 private:
     friend class CDeviceObject;

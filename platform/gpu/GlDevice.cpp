@@ -19,21 +19,23 @@ namespace
 {
 
 // Pre-transformed vertices: window pixels with their centres on integers become clip coordinates
-// (GL's pixel centres lie on halves), y growing downward into rows stored top row first. The
+// (GL's pixel centres lie on halves), y growing downward into rows stored top row first, or turned
+// over for the window's bottom-up rows (uTarget: width, height, and -1 for the window, else 1). The
 // clip w is 1 / rhw so that texture coordinates are interpolated as the rhw asks.
 const char* const kVertexSource = R"(#version 330 core
 layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec4 aDiffuse;
 layout(location = 2) in vec4 aSpecular;
 layout(location = 3) in vec2 aTexCoord;
-uniform vec2 uTargetSize;
+uniform vec3 uTarget;
 out vec4 vDiffuse;
 out vec4 vSpecular;
 out vec2 vTexCoord;
 void main()
 {
     float w = aPosition.w != 0.0 ? 1.0 / aPosition.w : 1.0;
-    vec2 ndc = (aPosition.xy + 0.5) / uTargetSize * 2.0 - 1.0;
+    vec2 ndc = (aPosition.xy + 0.5) / uTarget.xy * 2.0 - 1.0;
+    ndc.y *= uTarget.z;
     gl_Position = vec4(ndc * w, aPosition.z * w, w);
     vDiffuse = aDiffuse;
     vSpecular = aSpecular;
@@ -358,12 +360,11 @@ class CGlPixelShader : public CPixelShader
 {
 public:
     CGlPixelShader(CDevice* device, GLuint program)
-        : CPixelShader(device), m_Program(program),
-          m_TargetSizeLocation(glGetUniformLocation(program, "uTargetSize"))
+        : CPixelShader(device), m_Program(program), m_TargetLocation(glGetUniformLocation(program, "uTarget"))
     {
     }
     GLuint GetProgram() const { return m_Program; }
-    GLint GetTargetSizeLocation() const { return m_TargetSizeLocation; }
+    GLint GetTargetLocation() const { return m_TargetLocation; }
 
     void ReleaseDeviceObjects() override
     {
@@ -377,7 +378,7 @@ protected:
 
 private:
     GLuint m_Program;
-    GLint m_TargetSizeLocation;
+    GLint m_TargetLocation;
 };
 
 } // namespace
@@ -436,8 +437,6 @@ bool CGlDevice::Init()
     glDisable(GL_SCISSOR_TEST);
     // Pre-transformed vertices are never clipped in depth.
     glEnable(GL_DEPTH_CLAMP);
-    // Window y grows downward, so the triangles the engine sees as clockwise are counter-clockwise here.
-    glFrontFace(GL_CCW);
 
     // The general program waits for a draw that needs it: its compile is the longest of start-up.
     if (!BuildStageProgram(kTextureTimesDiffuse) || !BuildStageProgram(kDiffuse))
@@ -460,7 +459,7 @@ bool CGlDevice::BuildStageProgram(EStageSetup setup)
         mv::core::CLog::Instance().Write("gpu", 3, "stage program %d: %s", int(setup), log.c_str());
         return false;
     }
-    program.targetSize = glGetUniformLocation(program.name, "uTargetSize");
+    program.targetLocation = glGetUniformLocation(program.name, "uTarget");
     if (setup == kGeneralStages)
         FindStageLocations();
     return true;
@@ -537,6 +536,7 @@ HResult CGlDevice::OnReset(uint32_t width, uint32_t height)
 
 void CGlDevice::OnStatesRestored()
 {
+    m_DrawToWindow = CanDrawToWindow();
     OnRenderTarget(nullptr);
     OnPixelShader(nullptr);
     for (uint32_t stage = 0; stage < kStageCount; ++stage)
@@ -650,19 +650,34 @@ void CGlDevice::OnTexture(uint32_t stage, CTexture* texture)
 void CGlDevice::OnRenderTarget(CTexture* target)
 {
     if (target)
-    {
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<CGlTexture*>(target)->GetFramebuffer());
-        m_TargetWidth = target->GetDesc().width;
-        m_TargetHeight = target->GetDesc().height;
-    }
+        BindTarget(static_cast<CGlTexture*>(target)->GetFramebuffer(),
+                   {target->GetDesc().width, target->GetDesc().height, false});
+    else if (m_DrawToWindow)
+        BindTarget(0, {m_BackBufferWidth, m_BackBufferHeight, true});
     else
-    {
-        glBindFramebuffer(GL_FRAMEBUFFER, m_BackBufferFramebuffer);
-        m_TargetWidth = m_BackBufferWidth;
-        m_TargetHeight = m_BackBufferHeight;
-    }
-    glViewport(0, 0, GLsizei(m_TargetWidth), GLsizei(m_TargetHeight));
+        BindTarget(m_BackBufferFramebuffer, {m_BackBufferWidth, m_BackBufferHeight, false});
+}
+
+void CGlDevice::BindTarget(unsigned framebuffer, const STarget& target)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, GLsizei(target.width), GLsizei(target.height));
+    // Turned over, the window sees every triangle with the other winding. Its alpha stays as the
+    // clear left it: the back buffer has none, so destination alpha reads as one.
+    glFrontFace(target.window ? GL_CW : GL_CCW);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, target.window ? GL_FALSE : GL_TRUE);
+    m_Target = target;
     m_StageUniformsDirty = true;
+}
+
+// The window can be the back buffer when nothing reads the frames back and no scaling is needed.
+bool CGlDevice::CanDrawToWindow() const
+{
+    if (m_LockableBackBuffer || !m_Context.HasWindow())
+        return false;
+    uint32_t width = 0, height = 0;
+    m_Context.GetDrawableSize(width, height);
+    return width == m_BackBufferWidth && height == m_BackBufferHeight;
 }
 
 // A pixel shader's uniforms are not tracked between its uses: its target size goes up again.
@@ -673,7 +688,7 @@ void CGlDevice::OnPixelShader(CPixelShader* shader)
     {
         const auto* program = static_cast<CGlPixelShader*>(shader);
         m_PixelShaderProgram.name = program->GetProgram();
-        m_PixelShaderProgram.targetSize = program->GetTargetSizeLocation();
+        m_PixelShaderProgram.targetLocation = program->GetTargetLocation();
     }
     m_StageUniformsDirty = true;
 }
@@ -720,11 +735,11 @@ bool CGlDevice::PrepareProgram()
         glUseProgram(program->name);
         m_CurrentProgram = program->name;
     }
-    if (program->targetWidth != m_TargetWidth || program->targetHeight != m_TargetHeight)
+    if (!(program->target == m_Target))
     {
-        glUniform2f(program->targetSize, float(m_TargetWidth), float(m_TargetHeight));
-        program->targetWidth = m_TargetWidth;
-        program->targetHeight = m_TargetHeight;
+        glUniform3f(program->targetLocation, float(m_Target.width), float(m_Target.height),
+                    m_Target.window ? -1.0f : 1.0f);
+        program->target = m_Target;
     }
     if (program == &m_StagePrograms[kGeneralStages])
         UploadStageUniforms();
@@ -806,13 +821,25 @@ void CGlDevice::OrphanVertexBuffer(size_t minimumBytes)
 
 void CGlDevice::OnClear(uint32_t color)
 {
-    glClearColor(Channel(color, 16), Channel(color, 8), Channel(color, 0), Channel(color, 24));
+    const float alpha = m_Target.window ? 1.0f : Channel(color, 24);
+    glClearColor(Channel(color, 16), Channel(color, 8), Channel(color, 0), alpha);
+    if (m_Target.window)
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT);
+    if (m_Target.window)
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 }
 
 void CGlDevice::OnBeginScene()
 {
     OrphanVertexBuffer(kVertexStreamBytes);
+    // The window may have changed size since the last frame.
+    const bool drawToWindow = CanDrawToWindow();
+    if (drawToWindow != m_DrawToWindow)
+    {
+        m_DrawToWindow = drawToWindow;
+        OnRenderTarget(GetRenderTarget());
+    }
 }
 
 void CGlDevice::OnEndScene()
@@ -824,6 +851,11 @@ void CGlDevice::OnPresent()
 {
     if (!m_Context.HasWindow())
         return;
+    if (m_DrawToWindow)
+    {
+        m_Context.SwapBuffers();
+        return;
+    }
     uint32_t width = 0, height = 0;
     m_Context.GetDrawableSize(width, height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_BackBufferFramebuffer);

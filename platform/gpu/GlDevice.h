@@ -9,10 +9,12 @@ class CContext;
 class CGlTexture;
 
 // The device over OpenGL 3.3 core. Frames are drawn into its own back buffer (a framebuffer object
-// without alpha, stored top row first); Present copies it to the context's window, flipped to GL's
-// bottom-up window. The setups of the two texture stages the engine uses most have small programs of
-// their own; a general program, built when a draw first needs it, evaluates any other. The context
-// must stay current on the calling thread for the device's whole life.
+// without alpha, stored top row first) and Present copies it to the context's window, flipped to
+// GL's bottom-up window; a device whose back buffer need not be read back draws straight into a
+// window of its size instead, upside down and with the window's alpha left opaque. The setups of the two
+// texture stages the engine uses most have small programs of their own; a general program, built when a draw
+// first needs it, evaluates any other. The context must stay current on the calling thread for the device's
+// whole life.
 class CGlDevice : public CDevice
 {
 public:
@@ -59,13 +61,20 @@ private:
         kGeneralStages,
         kStageSetupCount
     };
-    // A linked program and the target size its vertex stage was last given.
+    // What draws go to: its size, and whether it is the window, whose rows run bottom-up.
+    struct STarget
+    {
+        uint32_t width = 0;
+        uint32_t height = 0;
+        bool window = false;
+        bool operator==(const STarget&) const = default;
+    };
+    // A linked program and the target its vertex stage was last given.
     struct SProgram
     {
         unsigned name = 0;
-        int targetSize = -1;
-        uint32_t targetWidth = 0;
-        uint32_t targetHeight = 0;
+        int targetLocation = -1;
+        STarget target;
     };
 
     bool Init();
@@ -99,6 +108,8 @@ private:
     void UploadChangedStageValues(const SStageValues& values);
     void OrphanVertexBuffer(size_t minimumBytes);
     void ReleaseBackBuffer();
+    bool CanDrawToWindow() const;
+    void BindTarget(unsigned framebuffer, const STarget& target);
 
     CContext& m_Context;
     bool m_HasS3tc = false;
@@ -120,8 +131,8 @@ private:
     size_t m_VertexOffset = 0;
     unsigned m_BackBufferFramebuffer = 0;
     unsigned m_BackBufferRenderbuffer = 0;
-    uint32_t m_TargetWidth = 0;
-    uint32_t m_TargetHeight = 0;
+    bool m_DrawToWindow = false;
+    STarget m_Target;
 };
 
 } // namespace plat::gpu

@@ -201,6 +201,9 @@ struct SPresentParams
     uint32_t backBufferHeight = 0;
     uint32_t backBufferFormat = FMT_X8R8G8B8;
     bool windowed = true;
+    // Whether ReadBackBuffer may read the frames. A device whose back buffer need not be read can
+    // draw straight into the window instead of copying each frame there at Present.
+    bool lockableBackBuffer = true;
 };
 
 struct SCaps

@@ -12,8 +12,11 @@
 #include "game/minigames/HogRewardPanel.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
+#include "game/shell/SceneStack.h"
+#include "game/shell/hud/InventoryPanel.h"
 #include "graphics/Renderer.h"
 #include "gui/Widget.h"
+#include "quest/AreaObject.h"
 #include "quest/GroupObject.h"
 #include "quest/ImageObject.h"
 #include "quest/Level.h"
@@ -194,7 +197,7 @@ TEST_F(CDemoHogWholeGameTest, EveryItemOfTheAtticIsFoundByClicksAndTheSceneRetur
     FindMainItems();
     EXPECT_FALSE(List().IsDone()) << "two items wait in the chest";
 
-    ClickAndWait(CPoint(940, 510), 200);
+    ClickAndWait(Rounded(Window().GetLevel()->FindObjectByPath("LIBRARY/area_chest")->GetPosition()), 200);
     ASSERT_TRUE(Hog().IsPopupOpen());
     // The chest's lid lifts first; the finds lie under it.
     qe::CScene* chest = Window().GetLevel()->FindScene("l1_attic_chest");
@@ -203,6 +206,32 @@ TEST_F(CDemoHogWholeGameTest, EveryItemOfTheAtticIsFoundByClicksAndTheSceneRetur
     FindPopupItems();
     EXPECT_EQ(List().GetFoundCount(), List().GetItemCount());
     CollectRewardAndReturn("HALL");
+
+    // The search's reward is the coin that the cabinet's screws want: the story goes on through the
+    // attic. The player carries it from the inventory to the panel in the cabinet's close-up.
+    qe::CLevel& level = *Window().GetLevel();
+    game::CInventoryPanel& inventory = *Window().GetHud().GetInventory();
+    ASSERT_EQ(inventory.GetCount(), 1u);
+    EXPECT_EQ(inventory.GetItem(0), level.FindObjectByPath("LIBRARY/attic_reward"));
+    // The perfect search's achievement holds the presses while it shows.
+    m_Game.StepFor(5000);
+    ClickAndWait(Rounded(level.FindObjectByPath("HALL/area_cabinet")->GetPosition()), 600);
+    game::CSceneStack& stack = Window().GetSceneStack();
+    ASSERT_EQ(stack.GetMinisceneCount(), 1u);
+    const game::CMinisceneView& cabinet = stack.GetMinisceneView(0);
+    ASSERT_EQ(cabinet.GetScene(), level.FindScene("l1_cabinet"));
+    m_Game.PlayerMove(683, 760);
+    m_Game.StepFor(400);
+    ClickAndWait(CPoint(503, 723), 100);
+    qe::CSceneObject* panel = level.FindObjectByPath("l1_cabinet/cabinet_panel");
+    ClickAndWait(cabinet.GetScenePosition() + Rounded(panel->GetPosition()), 1000);
+    EXPECT_TRUE(panel->HasFlags(1)) << "the screws are out";
+    EXPECT_EQ(inventory.GetCount(), 0u) << "the coin is used up";
+    // The crank behind the panel is a thin picture; a click on its middle takes it all the same.
+    qe::CSceneObject* crank = level.FindObjectByPath("l1_cabinet/crank");
+    ClickAndWait(cabinet.GetScenePosition() + Rounded(crank->GetPosition()), 1200);
+    ASSERT_EQ(inventory.GetCount(), 1u);
+    EXPECT_EQ(inventory.GetItem(0), crank);
 }
 
 TEST_F(CDemoHogWholeGameTest, TheShedListsItsDuplicatesOnceAndFindsItsItemsByTheirOwnShapes)
@@ -218,9 +247,10 @@ TEST_F(CDemoHogWholeGameTest, TheShedListsItsDuplicatesOnceAndFindsItsItemsByThe
         const std::vector<uint32_t> pixels = m_Game.Capture(width, height);
         EXPECT_EQ(m_Game.PixelAt(pixels, width, 217, 700), m_Game.PixelAt(pixels, width, 260, 700));
     }
-    // The reward's picture carries no caption of its own: the reward panel writes its name under it.
+    // Pictures carry no caption of their own: the reward panel writes the reward's name under it,
+    // and the cursor and the speech bubble speak for the items.
     EXPECT_TRUE(HasNoCaption(InventoryTexture("BOILER_ROOM/shed_reward")));
-    EXPECT_FALSE(HasNoCaption(InventoryTexture("l2_toolbox/oil"))) << "the inventory's oil can is labelled";
+    EXPECT_TRUE(HasNoCaption(InventoryTexture("l2_toolbox/oil")));
     // Ten finds in the shed and two in the drawer; the two coins share one line.
     EXPECT_EQ(List().GetMainCount(), 10);
     EXPECT_EQ(List().GetItemCount(), 12);
@@ -231,16 +261,18 @@ TEST_F(CDemoHogWholeGameTest, TheShedListsItsDuplicatesOnceAndFindsItsItemsByThe
     ASSERT_GE(coinB, 0);
     EXPECT_EQ(List().GetSlot(coinA), List().GetSlot(coinB));
     // The letter answers in its larger area, off its picture; the gear's patch is no part of it.
-    ClickAndWait(CPoint(578, 208));
+    const auto* letterArea = static_cast<const qe::CAreaObject*>(shed->FindObject("hog2_letter*"));
+    ClickAndWait(Rounded(letterArea->GetPoints()[0]) + CPoint(4, 4));
     EXPECT_TRUE(List().IsFound(IndexOf(shed->FindObject("hog2_letter"))));
-    ClickAndWait(CPoint(935, 495));
-    EXPECT_FALSE(List().IsFound(IndexOf(shed->FindObject("hog2_gear"))));
+    const auto* gear = static_cast<qe::CGroupObject*>(shed->FindObject("hog2_gear"));
+    ClickAndWait(Rounded(gear->FindChild("patch")->GetPosition()) + CPoint(10, 10));
+    EXPECT_FALSE(List().IsFound(IndexOf(gear)));
     FindMainItems();
     EXPECT_FALSE(List().IsDone()) << "two items wait in the drawer";
 
     // The drawer opens on a press of its area; its lock gives way to the small key lying in it,
     // and the ring behind the lock can be found once the lock is gone.
-    ClickAndWait(CPoint(110, 425), 200);
+    ClickAndWait(Rounded(shed->FindObject("area_drawer")->GetPosition()), 200);
     ASSERT_TRUE(Hog().IsPopupOpen());
     qe::CScene* drawer = Window().GetLevel()->FindScene("l2_shed_drawer");
     qe::CSceneObject* ring = drawer->FindObject("hog2_ring");

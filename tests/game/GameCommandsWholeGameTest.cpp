@@ -1,13 +1,18 @@
 // The game's script commands run in the demo's workshop (level 2) with the running game window as
-// their host, as a script block runs them: each command's effect on the scene objects, the HUD and the
-// window, and the argument counts and lookups that make a command do nothing.
+// their host, as a script block runs them: each command's effect on the scene objects, the HUD, the
+// window, the sounds and the levels, and the argument counts and lookups that make a command do
+// nothing.
 
 #include "tests/game/DemoGame.h"
 
+#include "game/shell/BackgroundSounds.h"
 #include "game/shell/CutscenePlayer.h"
 #include "game/shell/GameApplication.h"
+#include "game/shell/GameCommands.h"
+#include "game/shell/GameCursors.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
+#include "game/shell/MusicTracks.h"
 #include "game/shell/ProfileManager.h"
 #include "game/shell/SceneStack.h"
 #include "game/shell/hud/InventoryPanel.h"
@@ -15,13 +20,18 @@
 #include "game/shell/hud/NotepadPanel.h"
 #include "game/shell/hud/ReplicaBubble.h"
 #include "graphics/Renderer.h"
+#include "gui/Widget.h"
+#include "quest/ClipObject.h"
 #include "quest/Level.h"
+#include "quest/QuestRecords.h"
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
 #include "quest/SceneView.h"
 #include "quest/ScriptRecords.h"
+#include "quest/VideoObject.h"
 #include "quest/scripts/CommandBase.h"
 #include "quest/scripts/CommandFactory.h"
+#include "sound/AudioManager.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -85,8 +95,61 @@ protected:
         return qe::scripts::CCommandFactory::Instance().Create(m_Nodes.back(), m_Workshop, &Window());
     }
 
+    // A film of the demo's videos and a clip object beside it, put into the workshop as a level's data
+    // would place them (the demo's scenes hold no video); they leave it with the case.
+    void AddFilm()
+    {
+        static const qe::SObjectRecord film = []
+        {
+            qe::SObjectRecord record;
+            record.m_Id = "film";
+            record.m_Video.m_VideoId = "video/workshop_end.ogv";
+            record.m_Video.m_Offset = mv::core::CPointF(683, 384);
+            record.m_Video.m_Size = mv::core::CPointF(480, 270);
+            return record;
+        }();
+        static const qe::SObjectRecord hands = []
+        {
+            qe::SObjectRecord record;
+            record.m_Id = "hands";
+            record.m_Clip.m_ClipId = "hog_key_swing";
+            record.m_Clip.m_Offset = mv::core::CPointF(400, 300);
+            record.m_Clip.m_Size = mv::core::CPointF(80, 60);
+            return record;
+        }();
+        m_Film = new qe::CVideoObject(m_Workshop);
+        m_Film->Load(film);
+        m_Film->SetFlags(kHidden);
+        m_Hands = new qe::CClipObject(m_Workshop);
+        m_Hands->Load(hands);
+        m_Hands->SetFlags(kDisabled | kHidden);
+        m_Workshop->Add(m_Film);
+        m_Workshop->Add(m_Hands);
+        s_Game->Step(20);
+    }
+    void TearDown() override
+    {
+        if (m_Film)
+        {
+            m_Film->Stop();
+            m_Workshop->Remove(m_Film);
+            m_Workshop->Remove(m_Hands);
+            s_Game->Step(20);
+        }
+    }
+    // The handle of the sound started last: a probe started after it has the next one.
+    static uint32_t NewestSound()
+    {
+        mv::sound::CAudioManager& audio = mv::sound::CAudioManager::Instance();
+        const uint32_t probe = audio.PlaySound(mv::core::CFixedString("gui_window_open_close"), -2.0f, 0.0f);
+        audio.StopSound(probe);
+        return probe - 1;
+    }
+
     static CDemoGame* s_Game;
     qe::CScene* m_Workshop = nullptr;
+    qe::CVideoObject* m_Film = nullptr;
+    qe::CClipObject* m_Hands = nullptr;
     std::list<qe::SCommandNode> m_Nodes;
 };
 
@@ -375,6 +438,233 @@ TEST_F(CGameCommandsWholeGameTest, ACutsceneOnANarrowScreenIsDrawnCentredFromMin
     EXPECT_TRUE(command->IsFinished());
     ASSERT_GE(telling, 40u);
     EXPECT_GE(matchShifted * 100, telling * 95) << matchShifted << " of " << telling;
+}
+
+// An animation with its skip flag has the screen to itself: the inventory shuts and takes no
+// input, the speech goes, the cursor stays the plain arrow and the skip button shows; the button ends
+// it at once and gives everything back.
+TEST_F(CGameCommandsWholeGameTest, AnAnimationShutsTheInventoryAndItsSkipButtonEndsIt)
+{
+    AddFilm();
+    ASSERT_EQ(m_Workshop->FindObject("film"), m_Film);
+    game::CInventoryPanel& inventory = *Hud().GetInventory();
+    game::CReplicaBubble& bubble = *Hud().GetReplicaBubble();
+    inventory.Open(true);
+    bubble.Say(2102);
+    s_Game->StepFor(600);
+    ASSERT_EQ(inventory.GetState(), game::CInventoryPanel::StateOpen);
+    ASSERT_TRUE(bubble.IsShowing());
+
+    std::unique_ptr<qe::scripts::CCommandBase> command = Run("play_anim_ex", {"film", "hands", "true"});
+    s_Game->FollowRealClock();
+    ASSERT_FALSE(command->IsFinished());
+    EXPECT_TRUE(m_Film->IsPlaying());
+    EXPECT_FALSE(m_Film->HasFlags(kHidden));
+    EXPECT_FALSE(m_Hands->HasFlags(kDisabled | kHidden));
+    EXPECT_FALSE(inventory.IsEnabled());
+    EXPECT_FALSE(bubble.IsShowing());
+    EXPECT_EQ(Window().GetCursors().GetPlain(), 1u);
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        s_Game->Step(20);
+        command->Update();
+    }
+    ASSERT_FALSE(command->IsFinished()) << "the film runs longer than 600 ms";
+    EXPECT_EQ(inventory.GetState(), game::CInventoryPanel::StateClosed);
+    // A drawn frame places the skip button for the frame's presses.
+    uint32_t width = 0, height = 0;
+    s_Game->Capture(width, height);
+    const mv::gui::CWidget* skip =
+        Window().FindChild(mv::core::CAtom(mv::core::CFixedString("skip_btn")), false).get();
+    ASSERT_NE(skip, nullptr);
+    ASSERT_EQ(skip->GetFlags() & mv::gui::WIDGET_HIDDEN, 0u);
+
+    s_Game->PlayerClick(int(skip->GetPosition().x + skip->GetSize().x / 2),
+                        int(skip->GetPosition().y + skip->GetSize().y / 2));
+    command->Update();
+    EXPECT_TRUE(command->IsFinished());
+    EXPECT_TRUE(m_Hands->HasFlags(kDisabled | kHidden));
+    EXPECT_FALSE(game::IsAnimationSkippable());
+    EXPECT_TRUE(inventory.IsEnabled());
+    EXPECT_EQ(Window().GetCursors().GetPlain(), 0u);
+    s_Game->Capture(width, height);
+    EXPECT_NE(skip->GetFlags() & mv::gui::WIDGET_HIDDEN, 0u);
+}
+
+// Without the skip flag the button stays hidden and the animation ends when the film's time is up.
+TEST_F(CGameCommandsWholeGameTest, AnAnimationWithoutItsSkipFlagEndsWithTheFilmsTime)
+{
+    AddFilm();
+    std::unique_ptr<qe::scripts::CCommandBase> command = Run("play_anim_ex", {"film", "hands"});
+    s_Game->FollowRealClock();
+    const uint32_t duration = m_Film->GetDuration();
+    ASSERT_GT(duration, 600u);
+    EXPECT_FALSE(game::IsAnimationSkippable());
+    EXPECT_TRUE(m_Hands->HasFlags(kHidden)) << "a companion needs all three arguments";
+    uint32_t played = 0;
+    while (!command->IsFinished() && played < duration + 2000)
+    {
+        s_Game->Step(20);
+        command->Update();
+        played += 20;
+    }
+    EXPECT_TRUE(command->IsFinished());
+    EXPECT_GE(played + 100, duration);
+    EXPECT_TRUE(Hud().GetInventory()->IsEnabled());
+}
+
+// The sound commands: what each plays, stops or switches, and the arguments that make them do nothing.
+TEST_F(CGameCommandsWholeGameTest, SoundCommandsPlayStopAndSwitchTheirSounds)
+{
+    // A long tune, so that nothing ends by itself while the case runs.
+    mv::sound::CAudioManager& audio = mv::sound::CAudioManager::Instance();
+    const mv::core::CFixedString tune("music_menu");
+    ASSERT_TRUE(audio.HasSoundType(tune));
+    // play_sound_ex: a volume outside 0..100 plays at 100; a new start stops the type's running one.
+    const struct
+    {
+        std::vector<const char*> arguments;
+        float volume;
+    } plays[] = {
+        {{"0", "music_menu", "150"}, 100.0f},
+        {{"", "music_menu", "-5"}, 100.0f},
+        {{"0", "music_menu", "40.5"}, 40.5f},
+        {{"-3", "music_menu"}, 100.0f},
+    };
+    uint32_t previous = 0;
+    for (const auto& play : plays)
+    {
+        const auto command =
+            play.arguments.size() == 3
+                ? Run("play_sound_ex", {play.arguments[0], play.arguments[1], play.arguments[2]})
+                : Run("play_sound_ex", {play.arguments[0], play.arguments[1]});
+        EXPECT_TRUE(command->IsFinished());
+        const uint32_t handle = NewestSound();
+        ASSERT_TRUE(audio.IsSoundPlaying(handle)) << play.arguments[2 % play.arguments.size()];
+        EXPECT_FLOAT_EQ(audio.GetSoundVolume(handle), play.volume);
+        audio.Update();
+        EXPECT_FALSE(previous != 0 && audio.IsSoundPlaying(previous)) << "the type's last sound is stopped";
+        previous = handle;
+    }
+    // A start delay becomes the type's least time between two starts.
+    Run("play_sound_ex", {"250", "music_menu"});
+    EXPECT_FLOAT_EQ(audio.FindType(tune)->GetPlayDelay(), 250.0f);
+    audio.FindType(tune)->SetPlayDelay(-1.0f);
+    Run("play_sound_ex", {"0", "music_menu"});
+    const uint32_t last = NewestSound();
+    ASSERT_TRUE(audio.IsSoundPlaying(last));
+    Run("play_sound_ex", {"0", ""});
+    Run("play_sound_ex", {"0", "music_menu", "50", "extra"});
+    EXPECT_EQ(NewestSound(), last + 1) << "only the probe started since";
+
+    // stop_sound: the fade time first, then the type; a fading sound lives on through its fade, one
+    // stopped without a fade is gone at the sounds' next update (the application's frame runs it).
+    Run("stop_sound", {"0"});
+    Run("stop_sound", {"0", "music_menu", "extra"});
+    audio.Update();
+    EXPECT_TRUE(audio.IsSoundPlaying(last));
+    Run("stop_sound", {"400", "music_menu"});
+    audio.Update();
+    EXPECT_TRUE(audio.IsSoundPlaying(last)) << "fading";
+    Run("stop_sound", {"", "music_menu"});
+    audio.Update();
+    EXPECT_FALSE(audio.IsSoundPlaying(last));
+
+    // back_sound_enable: only the exact "true" switches an ambient sound on.
+    const auto wind = []
+    {
+        for (const game::CBackgroundSound& sound : Window().GetAmbientSounds().GetSounds())
+            if (std::string(sound.id.CStr()) == "amb_wind")
+                return sound.enabled;
+        ADD_FAILURE() << "no wind";
+        return false;
+    };
+    ASSERT_TRUE(wind());
+    Run("back_sound_enable", {"false", "amb_wind"});
+    EXPECT_FALSE(wind());
+    Run("back_sound_enable", {"true", "amb_wind", "extra"});
+    Run("back_sound_enable", {"true", ""});
+    EXPECT_FALSE(wind());
+    Run("back_sound_enable", {"true", "amb_wind"});
+    EXPECT_TRUE(wind());
+    Run("back_sound_enable", {"TRUE", "amb_wind"});
+    EXPECT_FALSE(wind());
+    Run("back_sound_enable", {"true", "amb_wind"});
+
+    // stop_music, whatever its arguments.
+    s_Game->StepFor(100);
+    ASSERT_GE(Window().GetMusicTracks().GetCurrent(), 0);
+    EXPECT_TRUE(Run("stop_music", {"any"})->IsFinished());
+    EXPECT_EQ(Window().GetMusicTracks().GetCurrent(), -1);
+}
+
+// sync_start plays the sound with the film from its start and keeps the pair in step; an object that
+// is no film starts nothing.
+TEST_F(CGameCommandsWholeGameTest, ASyncedSoundStartsWithItsFilm)
+{
+    AddFilm();
+    mv::sound::CAudioManager& audio = mv::sound::CAudioManager::Instance();
+    const uint32_t before = NewestSound();
+    Run("sync_start", {"sfx_lamp_lit", "hands"});
+    Run("sync_start", {"sfx_lamp_lit"});
+    EXPECT_EQ(NewestSound(), before + 1);
+    EXPECT_FALSE(m_Film->IsPlaying());
+    EXPECT_EQ(Window().GetSyncedSoundCount(), 0u);
+
+    EXPECT_TRUE(Run("sync_start", {"sfx_lamp_lit", "film"})->IsFinished());
+    s_Game->FollowRealClock();
+    EXPECT_TRUE(m_Film->IsPlaying());
+    const uint32_t synced = NewestSound();
+    EXPECT_TRUE(audio.IsSoundPlaying(synced));
+    EXPECT_EQ(Window().GetSyncedSoundCount(), 1u);
+    Window().StopSyncedSounds();
+    EXPECT_EQ(Window().GetSyncedSoundCount(), 0u);
+}
+
+// The level commands act at the window's next update, never under the script that runs them: next_level
+// goes to a position of the quest (1 when none or below 1, nothing past its end), complete_level to the
+// level after this one, and go_to_main_menu leaves play. The case ends the suite's play.
+TEST_F(CGameCommandsWholeGameTest, LevelCommandsActAtTheNextUpdate)
+{
+    const struct
+    {
+        std::vector<const char*> arguments;
+        const char* level;
+    } moves[] = {
+        {{}, "level_2"},       {{"0"}, "level_2"},        {{"-2"}, "level_2"}, {{"9"}, nullptr},
+        {{"1", "2"}, nullptr}, {{"2"}, "Bonus_Location"}, {{"4"}, "level_3"},
+    };
+    for (const auto& move : moves)
+    {
+        qe::CLevel* old = Window().GetLevel();
+        const auto command = move.arguments.empty() ? Run("next_level", {})
+                             : move.arguments.size() == 1
+                                 ? Run("next_level", {move.arguments[0]})
+                                 : Run("next_level", {move.arguments[0], move.arguments[1]});
+        EXPECT_TRUE(command->IsFinished());
+        EXPECT_EQ(Window().GetLevel(), old) << "the scripts' level lives on until the update";
+        s_Game->Step(20);
+        if (!move.level)
+        {
+            EXPECT_EQ(Window().GetLevel(), old);
+            continue;
+        }
+        EXPECT_NE(Window().GetLevel(), old);
+        EXPECT_STREQ(Window().GetLevel()->GetName().CStr(), move.level);
+        m_Workshop = Window().GetLevel()->GetStartScene();
+    }
+    ASSERT_TRUE(Window().StartLevelByIndex(0));
+    m_Workshop = Window().GetLevel()->GetStartScene();
+    qe::CLevel* level1 = Window().GetLevel();
+    EXPECT_TRUE(Run("complete_level", {"any"})->IsFinished());
+    EXPECT_EQ(Window().GetLevel(), level1);
+    s_Game->Step(20);
+    EXPECT_STREQ(Window().GetLevel()->GetName().CStr(), "level_2");
+
+    m_Workshop = Window().GetLevel()->GetStartScene();
+    EXPECT_TRUE(Run("go_to_main_menu", {"any"})->IsFinished());
+    s_Game->Step(20);
+    EXPECT_NE(s_Game->MainMenu(), nullptr);
 }
 
 } // namespace

@@ -18,7 +18,8 @@ namespace
 
 using mvtest::CDemoGame;
 
-constexpr const char* kCoin = "l1_mailbox/coin";
+// The attic search's reward, the coin that turns the cabinet's screws.
+constexpr const char* kCoin = "LIBRARY/attic_reward";
 
 std::string NameOf(const qe::CSceneObject* object)
 {

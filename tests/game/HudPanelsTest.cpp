@@ -172,7 +172,7 @@ TEST_F(HudPanelsTest, TheQuestSpeaksThroughTheReplica)
 TEST_F(HudPanelsTest, EightItemsScrollByTheLastThreeCells)
 {
     game::CInventoryPanel& inventory = *Hud().GetInventory();
-    const char* paths[] = {"HOUSE_ENTER/key",   "l1_mailbox/letter",        "l1_mailbox/coin",
+    const char* paths[] = {"HOUSE_ENTER/key",   "l1_mailbox/letter",        "LIBRARY/attic_reward",
                            "l1_cabinet/crank",  "l1_cabinet/cabinet_panel", "LIBRARY/hog1_cup",
                            "LIBRARY/hog1_bell", "LIBRARY/hog1_hat"};
     for (int i = 0; i < 5; ++i)
@@ -284,33 +284,33 @@ TEST_F(HudPanelsTest, ALoadRefusesMoreThanTwentyItemsAndPathsTheLevelLacks)
 TEST_F(HudPanelsTest, ARingThatHidItsItemShowsItAgainWhenItLetsGo)
 {
     game::CItemRingCursor& ring = *Hud().GetItemRingCursor();
-    qe::CSceneObject* coin = Object("l1_mailbox/coin");
-    ring.Take(coin, true);
-    EXPECT_EQ(ring.GetObject(), coin);
-    EXPECT_TRUE(coin->HasFlags(qe::kObjectHidden));
-    EXPECT_STREQ(ring.GetObjectName().CStr(), "l1_mailbox/coin");
+    qe::CSceneObject* letter = Object("l1_mailbox/letter");
+    ring.Take(letter, true);
+    EXPECT_EQ(ring.GetObject(), letter);
+    EXPECT_TRUE(letter->HasFlags(qe::kObjectHidden));
+    EXPECT_STREQ(ring.GetObjectName().CStr(), "l1_mailbox/letter");
     ring.Clear();
     EXPECT_TRUE(ring.IsEmpty());
-    EXPECT_FALSE(coin->HasFlags(qe::kObjectHidden));
-    ring.Take(coin, true);
-    EXPECT_TRUE(ring.Forget(coin));
-    EXPECT_TRUE(coin->HasFlags(qe::kObjectHidden)) << "forgotten, not shown";
+    EXPECT_FALSE(letter->HasFlags(qe::kObjectHidden));
+    ring.Take(letter, true);
+    EXPECT_TRUE(ring.Forget(letter));
+    EXPECT_TRUE(letter->HasFlags(qe::kObjectHidden)) << "forgotten, not shown";
 }
 
 TEST_F(HudPanelsTest, ASavedRingLoadsEmptyWithItsItemBackInTheScene)
 {
     game::CItemRingCursor& ring = *Hud().GetItemRingCursor();
-    qe::CSceneObject* coin = Object("l1_mailbox/coin");
-    ring.Take(coin, true);
+    qe::CSceneObject* letter = Object("l1_mailbox/letter");
+    ring.Take(letter, true);
     qe::CStateBuffer buffer;
     buffer.Allocate(192);
     ring.Save(buffer);
     EXPECT_FALSE(buffer.IsOverrun());
-    ring.Forget(coin);
+    ring.Forget(letter);
     qe::CStateReader reader(buffer.GetData(), buffer.GetSize());
     EXPECT_TRUE(ring.Load(reader, Window().GetLevel()));
     EXPECT_TRUE(ring.IsEmpty());
-    EXPECT_FALSE(coin->HasFlags(qe::kObjectHidden));
+    EXPECT_FALSE(letter->HasFlags(qe::kObjectHidden));
 }
 
 // ---- Hint button ----

@@ -28,10 +28,12 @@ TEST(ImageObjectWholeGameTest, TheCupIsHitOnItsPictureAndDrawsAtHalfAlphaAtHalfO
         dynamic_cast<qe::CImageObject*>(game.Window()->GetLevel()->FindObjectByPath("LIBRARY/hog1_cup"));
     ASSERT_NE(cup, nullptr);
     ASSERT_NE(cup->GetTexture(), nullptr);
-    // A 72 x 72 picture centred on (470, 300): a cup on a clear ground.
-    EXPECT_TRUE(cup->HitTest(CPoint(470, 300)));
-    EXPECT_FALSE(cup->HitTest(CPoint(435, 265))) << "its clear corner";
-    EXPECT_FALSE(cup->HitTest(CPoint(470 + 37, 300))) << "beside the picture";
+    // A cup on a clear ground, drawn where the scene places it.
+    const CPoint at(int(cup->GetPosition().x), int(cup->GetPosition().y));
+    const CPoint corner(int(cup->GetSize().x) / 2, int(cup->GetSize().y) / 2);
+    EXPECT_TRUE(cup->HitTest(at));
+    EXPECT_FALSE(cup->HitTest(at - corner + CPoint(1, 1))) << "its clear corner";
+    EXPECT_FALSE(cup->HitTest(at + CPoint(corner.x + 1, 0))) << "beside the picture";
 
     auto centre = [&](float opacity)
     {
@@ -39,7 +41,7 @@ TEST(ImageObjectWholeGameTest, TheCupIsHitOnItsPictureAndDrawsAtHalfAlphaAtHalfO
         uint32_t width = 0, height = 0;
         const std::vector<uint32_t> pixels = game.CaptureDrawing(
             [&](mv::graphics::CRenderer& renderer) { cup->Draw(renderer); }, width, height);
-        return game.PixelAt(pixels, width, 470, 300);
+        return game.PixelAt(pixels, width, at.x, at.y);
     };
     const uint32_t whole = centre(-1.0f);
     const uint32_t half = centre(0.5f);

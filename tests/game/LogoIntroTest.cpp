@@ -132,6 +132,17 @@ TEST_F(LogoIntroTest, LogosThatCannotBeShownAreLeftOut)
     ASSERT_EQ(one->GetLogoCount(), 1u);
     EXPECT_EQ(one->GetImage()->GetSize().x, 64.0f);
     EXPECT_EQ(one->GetImage()->GetSize().y, 48.0f);
+
+    // A picture is read only when its logo comes up: the damaged one after the first counts until
+    // the first logo has had its time.
+    boost::intrusive_ptr<CBranch> later(new CBranch({full.c_str(), cut.c_str()}));
+    EXPECT_EQ(later->GetLogoCount(), 2u);
+    m_Game.Step(CBranch::kLongestFrame);
+    for (int32_t shown = 0; shown <= CBranch::kFirstDuration; shown += CBranch::kLongestFrame)
+        later->OnUpdate();
+    EXPECT_EQ(later->GetLogoCount(), 0u);
+    later->OnUpdate();
+    EXPECT_TRUE(later->IsFinished());
 }
 
 } // namespace

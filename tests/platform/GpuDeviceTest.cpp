@@ -1,10 +1,15 @@
+#include "platform/Display.h"
+#include "platform/Window.h"
 #include "platform/gpu/GlAdapter.h"
 #include "platform/gpu/GlDevice.h"
+#include "platform/gpu/GlHeaders.h"
 #include "platform/gpu/HeadlessContext.h"
 #include "platform/gpu/PixelShader.h"
 #include "platform/gpu/Query.h"
 #include "platform/gpu/Texture.h"
+#include "platform/gpu/WindowContext.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -221,6 +226,30 @@ int ChannelOf(uint32_t color, int shift)
     return int((color >> shift) & 0xFF);
 }
 
+// A window's context that keeps what each frame leaves in the window, read just before the swap,
+// top row first.
+class CCapturingWindowContext : public CWindowContext
+{
+public:
+    using CWindowContext::CWindowContext;
+
+    void SwapBuffers() override
+    {
+        uint32_t width = 0, height = 0;
+        GetDrawableSize(width, height);
+        std::vector<uint32_t> rows(size_t(width) * height);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadPixels(0, 0, GLsizei(width), GLsizei(height), GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+        m_Frame.clear();
+        for (uint32_t row = height; row-- > 0;)
+            m_Frame.insert(m_Frame.end(), rows.begin() + ptrdiff_t(row) * width,
+                           rows.begin() + ptrdiff_t(row + 1) * width);
+        CWindowContext::SwapBuffers();
+    }
+
+    std::vector<uint32_t> m_Frame;
+};
+
 } // namespace
 
 TEST(GpuAdapter, ListsModesAndMakesAWindowedDeviceOfTheClientSize)
@@ -427,6 +456,98 @@ TEST_F(GpuDevice, SpecialisedStageSetupsDrawWhatTheGeneralEvaluationDraws)
     }
     target->Release();
     texture->Release();
+}
+
+// Without a lockable back buffer the device draws straight into the window, turned over for its
+// bottom-up rows; the window must show what the copy from the device's own back buffer shows:
+// textures, blending, culling, and a render target drawn into the frame. Edges lie between pixel
+// centres as the engine places them (a centre exactly on an edge may fall to the other side of it
+// once turned over).
+TEST(GpuWindowDevice, ANonLockableBackBufferIsDrawnStraightIntoTheWindowWithTheSamePixels)
+{
+    // SDL would unload the OpenGL driver with its last window; its process-lifetime blocks would then
+    // show as leaks of an unknown module.
+    ASSERT_TRUE(plat::InitVideo() && SDL_GL_LoadLibrary(nullptr) == 0);
+    plat::CWindow window;
+    ASSERT_TRUE(window.SetMode(false, int(kWidth), int(kHeight)));
+    CCapturingWindowContext context(window);
+    CGlDevice device(context);
+    ASSERT_TRUE(device.IsValid());
+    uint32_t texels[16];
+    for (uint32_t i = 0; i < 16; ++i)
+        texels[i] = 0xFF000000u | (i * 0x0F1020);
+    const auto frame = [&](bool lockable)
+    {
+        SPresentParams params;
+        params.lockableBackBuffer = lockable;
+        EXPECT_EQ(device.Reset(params), kOk);
+        device.SetFVF(kFvfPretransformed);
+        device.SetRenderState(RS_ALPHABLENDENABLE, 1);
+        device.SetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
+        device.SetRenderState(RS_DESTBLEND, BLEND_INVSRCALPHA);
+        CTexture* texture = nullptr;
+        CTexture* target = nullptr;
+        EXPECT_EQ(device.CreateTexture(4, 4, 1, 0, FMT_A8R8G8B8, POOL_MANAGED, &texture), kOk);
+        EXPECT_EQ(device.CreateTexture(8, 8, 1, USAGE_RENDERTARGET, FMT_A8R8G8B8, POOL_DEFAULT, &target),
+                  kOk);
+        SLockedRect locked;
+        EXPECT_EQ(texture->LockRect(0, locked, 0), kOk);
+        for (uint32_t row = 0; row < 4; ++row)
+            memcpy(static_cast<uint8_t*>(locked.bits) + row * uint32_t(locked.pitch), texels + row * 4, 16);
+        texture->UnlockRect(0);
+
+        device.SetRenderTarget(0, target);
+        EXPECT_EQ(device.BeginScene(), kOk);
+        device.Clear(CLEAR_TARGET, 0xFF0000FF, 0.0f, 0);
+        auto top = Quad(0, 0, 8, 3, 0xFFFF0000);
+        device.DrawPrimitiveUP(PT_TRIANGLELIST, 2, top.data(), sizeof(SVertex));
+        device.EndScene();
+        device.SetRenderTarget(0, nullptr);
+
+        EXPECT_EQ(device.BeginScene(), kOk);
+        device.Clear(CLEAR_TARGET, kBackground, 0.0f, 0);
+        const auto diffuse = Quad(1, 1, 6, 4, 0xFF80C020);
+        const auto translucent = Quad(3, 2, 12, 8, 0x8020A0FF);
+        const auto textured = Quad(14, 2, 22, 10, 0xFFFFFFFF);
+        const auto drawnTarget = Quad(2, 12, 10, 20, 0xFFFFFFFF);
+        device.DrawPrimitiveUP(PT_TRIANGLELIST, 2, diffuse.data(), sizeof(SVertex));
+        device.DrawPrimitiveUP(PT_TRIANGLELIST, 2, translucent.data(), sizeof(SVertex));
+        device.SetTexture(0, texture);
+        device.DrawPrimitiveUP(PT_TRIANGLELIST, 2, textured.data(), sizeof(SVertex));
+        device.SetTexture(0, target);
+        device.DrawPrimitiveUP(PT_TRIANGLELIST, 2, drawnTarget.data(), sizeof(SVertex));
+        device.SetTexture(0, nullptr);
+        // Clockwise on screen, then the same triangle counter-clockwise further right: only the
+        // first is drawn with counter-clockwise culling.
+        device.SetRenderState(RS_CULLMODE, CULL_CCW);
+        const SVertex clockwise[] = {{23.5f, 11.5f, 0, 1, 0xFFFFFF00, 0, 0, 0},
+                                     {31.5f, 11.5f, 0, 1, 0xFFFFFF00, 0, 0, 0},
+                                     {23.5f, 19.5f, 0, 1, 0xFFFFFF00, 0, 0, 0}};
+        const SVertex counterClockwise[] = {{11.5f, 11.5f, 0, 1, 0xFFFFFF00, 0, 0, 0},
+                                            {11.5f, 19.5f, 0, 1, 0xFFFFFF00, 0, 0, 0},
+                                            {19.5f, 11.5f, 0, 1, 0xFFFFFF00, 0, 0, 0}};
+        device.DrawPrimitiveUP(PT_TRIANGLELIST, 1, clockwise, sizeof(SVertex));
+        device.DrawPrimitiveUP(PT_TRIANGLELIST, 1, counterClockwise, sizeof(SVertex));
+        device.EndScene();
+        EXPECT_EQ(device.Present(), kOk);
+        texture->Release();
+        target->Release();
+        return context.m_Frame;
+    };
+
+    const auto copied = frame(true);
+    std::vector<uint32_t> readBack;
+    ASSERT_EQ(device.ReadBackBuffer(0, 0, kWidth, kHeight, readBack), kOk);
+    EXPECT_EQ(copied, readBack);
+    EXPECT_EQ(At(copied, 25, 13), 0xFFFFFF00u);
+    EXPECT_EQ(At(copied, 13, 13), kBackground);
+    EXPECT_EQ(At(copied, 3, 12), 0xFFFF0000u);
+
+    const auto direct = frame(false);
+    ASSERT_EQ(direct.size(), copied.size());
+    for (size_t i = 0; i < copied.size(); ++i)
+        ASSERT_EQ(direct[i], copied[i]) << "pixel " << i % kWidth << "," << i / kWidth;
+    EXPECT_EQ(device.ReadBackBuffer(0, 0, kWidth, kHeight, readBack), kErrInvalidCall);
 }
 
 TEST_F(GpuDevice, LineListDrawsAlongPixelCentres)

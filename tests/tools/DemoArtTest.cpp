@@ -71,6 +71,22 @@ TEST(DemoArt, ItemIsAShapeOnClearGroundWithItsCaptionBelow)
     EXPECT_GT(captionInk, 20);
 }
 
+// A thin shape leaves clear gaps about its middle, where the game's hit test would miss it; a faint
+// backing disc fills them, and the corners stay clear.
+TEST(DemoArt, ABackingDiscMakesAThinShapesMiddleHittable)
+{
+    const auto bare = PaintElement("<item size=\"96\" shape=\"crank\" colour=\"#A0A0A8\"/>");
+    const auto backed =
+        PaintElement("<item size=\"96\" shape=\"crank\" colour=\"#A0A0A8\" backing=\"#18000000\"/>");
+    ASSERT_TRUE(bare);
+    ASSERT_TRUE(backed);
+    // Up and left of the middle, beside the crank's shaft.
+    EXPECT_EQ(At(*bare, 34, 34) >> 24, 0u);
+    EXPECT_GT(At(*backed, 34, 34) >> 24, 0u);
+    EXPECT_EQ(At(*backed, 0, 0) >> 24, 0u);
+    EXPECT_EQ(At(*backed, 95, 95) >> 24, 0u);
+}
+
 TEST(DemoArt, SceneIsOpaqueAndUnknownShapesAreRefused)
 {
     const auto scene =
@@ -89,8 +105,9 @@ TEST(DemoArt, SceneIsOpaqueAndUnknownShapesAreRefused)
 
 TEST(DemoArt, ClearSceneIsOnlyItsThingsOnATransparentGround)
 {
-    const auto scene = PaintElement("<scene width=\"200\" height=\"300\" style=\"clear\" title=\"Bonus\">"
-                                    "<thing shape=\"chest\" x=\"50\" y=\"150\" w=\"100\" h=\"100\"/></scene>");
+    const auto scene =
+        PaintElement("<scene width=\"200\" height=\"300\" style=\"clear\" title=\"Bonus\">"
+                     "<thing shape=\"chest\" x=\"50\" y=\"150\" w=\"100\" h=\"100\"/></scene>");
     ASSERT_TRUE(scene);
     // No backdrop and no title: the top stays clear; the chest is solid.
     for (uint32_t x = 0; x < 200; x += 10)

@@ -192,6 +192,11 @@ bool CPictureBook::PaintItem(const CSettingsGroup& element, CCanvas& canvas)
     CShapePainter shapes(canvas);
     const float margin = label.empty() ? 0 : w * 0.06f;
     const SShapeBox box{margin, margin, w - 2 * margin, shapeHeight - margin};
+    // The game takes a click on a picture only where its pixels are not wholly clear: a faint disc
+    // behind a thin shape lets a click on its middle take it.
+    const uint32_t backing = ColourOf(element, "backing", 0);
+    if (backing != 0)
+        canvas.FillEllipse(w / 2, shapeHeight / 2, w / 2 - 1, shapeHeight / 2 - 1, backing);
     if (!shapes.Paint(element.GetAttribute("shape"), box, ColourOf(element, "colour", 0xFFD0A040)))
     {
         std::fprintf(stderr, "unknown shape '%s'\n", element.GetAttribute("shape").c_str());

@@ -20,7 +20,8 @@ class CLabelPainter;
 //           a box with an optional caption (under it, or at "label_y"; "label_size" pixels high,
 //           20 by default), and the scene's title at
 //           the top; the "clear" style paints only the things, on a transparent ground;
-//   item:   a shape on a transparent square with its caption underneath;
+//   item:   a shape on a transparent square with its caption underneath (when it has one), over
+//           a faint disc of the "backing" colour when given;
 //   panel:  a framed, rounded board, optionally with a caption; sheen="false" leaves out the light
 //           band on its upper part, pages="2" folds it into the two pages of an open book;
 //   button: "frames" boards side by side (normal, over, pressed, disabled) with one caption;

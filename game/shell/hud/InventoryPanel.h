@@ -59,6 +59,7 @@ public:
     void Close();
     void SetActive(bool active);
     void SetEnabled(bool enabled) { m_Locked = !enabled; }
+    bool IsEnabled() const { return !m_Locked; }
     // Forgets the items of a level that is being replaced.
     void DropLevel(const qe::CLevel* level);
 
