@@ -32,16 +32,8 @@ namespace
 
 using mvtest::CWorkshopGame;
 using SClicks = std::vector<CWorkshopGame::SClick>;
+using SCloseUp = CWorkshopGame::SCloseUp;
 using Gallery = game::CShootingRangeGame;
-
-constexpr uint16_t kHidden = 2;
-
-struct SCloseUp
-{
-    const char* m_Object;
-    const char* m_Scene;
-    const char* m_Block;
-};
 
 const SCloseUp kJunction{"area_junction_box", "l3_cellar_junction_box", "cellar_junction_box"};
 const SCloseUp kTiles{"area_tile_board", "l3_cellar_tile_board", "cellar_tile_board"};
@@ -97,20 +89,15 @@ protected:
         ASSERT_TRUE(Workshop().OpenRoom("l3_cellar"));
     }
 
-    game::CGameHud& Hud() { return Workshop().Window().GetHud(); }
     // The gallery is a scene of its own behind the booth, not a close-up.
-    bool Open(const SCloseUp& closeUp)
+    static bool Open(const SCloseUp& closeUp)
     {
         if (&closeUp != &kGallery)
-            return Workshop().OpenCloseUp(closeUp.m_Object, closeUp.m_Scene);
+            return CWorkshopTest::Open(closeUp);
         Workshop().Click(1210, 500, 1000);
         return Workshop().MainScene() == closeUp.m_Scene;
     }
-    bool Shown(const char* scene, const char* object)
-    {
-        return !Workshop().FindScene(scene)->FindObject(object)->HasFlags(kHidden);
-    }
-    bool RoomLampLit(int n) { return Shown("l3_cellar", ("lamp_" + std::to_string(n)).c_str()); }
+    bool RoomLampLit(int n) { return Shown("l3_cellar", "lamp_" + std::to_string(n)); }
     void PlayJunction()
     {
         // Quarter turns from each piece's start to its place.
@@ -333,9 +320,7 @@ TEST_F(CWorkshopCellarTest, ASavedGalleryBeginsItsRunAgain)
     auto* gallery = Workshop().PuzzleAs<Gallery>();
     ASSERT_NE(gallery, nullptr);
     ASSERT_EQ(gallery->GetState(), Gallery::kRunning);
-    Workshop().Window().ReturnToMainMenu();
-    Workshop().Idle(200);
-    ASSERT_TRUE(Workshop().Game().EnterPlay());
+    ASSERT_TRUE(Workshop().LeaveAndContinue());
     EXPECT_EQ(Workshop().MainScene(), kGallery.m_Scene);
     gallery = Workshop().PuzzleAs<Gallery>();
     ASSERT_NE(gallery, nullptr);

@@ -5,7 +5,6 @@
 
 #include "tests/game/WorkshopGame.h"
 
-#include "core/StringTable.h"
 #include "game/minigames/MinigameHost.h"
 #include "game/minigames/puzzles/AnimalCode.h"
 #include "game/minigames/puzzles/BagCode01Game.h"
@@ -20,7 +19,6 @@
 #include "game/shell/hud/GuidePanel.h"
 #include "game/shell/hud/HintButton.h"
 #include "game/shell/hud/InventoryPanel.h"
-#include "game/shell/hud/ReplicaBubble.h"
 #include "graphics/CursorManager.h"
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
@@ -37,18 +35,10 @@ namespace
 
 using mvtest::CWorkshopGame;
 using SClicks = std::vector<CWorkshopGame::SClick>;
+using SCloseUp = CWorkshopGame::SCloseUp;
 
-constexpr uint16_t kHidden = 2;
 constexpr int kHand = 101;
 const char* const kRoom = "l3_clock_room";
-
-// A close-up of the room: the object that opens it, its scene and its minigame block.
-struct SCloseUp
-{
-    const char* m_Object;
-    const char* m_Scene;
-    const char* m_Block;
-};
 
 const SCloseUp kChest{"area_chest", "l3_chest", "animal_lock"};
 const SCloseUp kTavernSign{"area_tavern_sign", "l3_tavern_sign", "tavern_discs"};
@@ -145,31 +135,10 @@ protected:
         ASSERT_TRUE(Workshop().OpenRoom(kRoom));
     }
 
-    game::CGameWindow& Window() { return Workshop().Window(); }
-    game::CGameHud& Hud() { return Window().GetHud(); }
-    std::u16string Said() { return Hud().GetReplicaBubble()->GetText(); }
-    static std::u16string Text(int id) { return mv::core::StringTable::Instance().GetString(id); }
-
-    bool Open(const SCloseUp& closeUp) { return Workshop().OpenCloseUp(closeUp.m_Object, closeUp.m_Scene); }
-    bool Shown(const char* scene, const char* object)
-    {
-        return !Workshop().FindScene(scene)->FindObject(object)->HasFlags(kHidden);
-    }
-    bool RoomLampLit(int n) { return Shown(kRoom, ("lamp_" + std::to_string(n)).c_str()); }
-    // The colour the player sees at a point of the scene on top.
-    uint32_t Pixel(int x, int y)
-    {
-        uint32_t width = 0, height = 0;
-        const std::vector<uint32_t> pixels = Workshop().Game().Capture(width, height);
-        const mv::core::CPoint at = Workshop().OnTop(x, y);
-        return Workshop().Game().PixelAt(pixels, width, at.x, at.y);
-    }
-    static int Brightness(uint32_t colour)
-    {
-        return int((colour >> 16) & 0xFF) + int((colour >> 8) & 0xFF) + int(colour & 0xFF);
-    }
+    bool RoomLampLit(int n) { return Shown(kRoom, "lamp_" + std::to_string(n)); }
+    static int Brightness(uint32_t colour) { return Red(colour) + Green(colour) + Blue(colour); }
     // The base of the room's lamp n (1 to 8) as the player sees it: grey while dark, yellow when lit.
-    uint32_t RoomLampBase(int n) { return Pixel(1250, 163 + 55 * (n - 1)); }
+    uint32_t RoomLampBase(int n) { return Workshop().PixelOnTop(1250, 163 + 55 * (n - 1)); }
     // How far two colours lie apart, channel by channel.
     static int Distance(uint32_t a, uint32_t b)
     {
@@ -299,10 +268,10 @@ TEST_F(CWorkshopClockRoomTest, TheClockLightsItsLampsAndOpensWhenAllTwelveBurn)
     ASSERT_TRUE(Open(kClock));
     Workshop().Idle(400);
     // Mark m's lamp stands on a circle of 205 around (360, 245), m twelfths clockwise from the top.
-    const auto lampBrightness = [this](int m)
+    const auto lampBrightness = [](int m)
     {
         const double a = 3.14159265358979 / 6 * m;
-        return Brightness(Pixel(360 + int(205 * std::sin(a)), 245 - int(205 * std::cos(a))));
+        return Brightness(Workshop().PixelOnTop(360 + int(205 * std::sin(a)), 245 - int(205 * std::cos(a))));
     };
     std::vector<int> lit;
     for (int m = 0; m < 12; ++m)

@@ -1,10 +1,13 @@
 #include "tests/game/WorkshopGame.h"
 
 #include "core/PointF.h"
+#include "core/StringTable.h"
 #include "game/menus/MainMenuWindow.h"
 #include "game/minigames/Minigame.h"
+#include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
+#include "game/shell/hud/ReplicaBubble.h"
 #include "quest/Level.h"
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
@@ -15,6 +18,7 @@
 #include "quest/scripts/MinigameBlock.h"
 #include "quest/scripts/SceneScripts.h"
 #include "sound/AudioManager.h"
+#include "tests/game/DemoSave.h"
 #include "tests/support/LoopbackMix.h"
 
 #include <cstring>
@@ -224,6 +228,12 @@ qe::scripts::CBlockBase* CWorkshopGame::FindBlock(const char* id) const
     return nullptr;
 }
 
+game::CMinigame* CWorkshopGame::BlockPuzzle(const char* id) const
+{
+    const auto* block = dynamic_cast<const qe::scripts::CMinigameBlock*>(FindBlock(id));
+    return block ? dynamic_cast<game::CMinigame*>(block->GetMinigame()) : nullptr;
+}
+
 bool CWorkshopGame::IsSolved(const char* id) const
 {
     const auto* block = dynamic_cast<const qe::scripts::CMinigameBlock*>(FindBlock(id));
@@ -243,6 +253,41 @@ uint32_t CWorkshopGame::PixelOnTop(int x, int y)
     const std::vector<uint32_t> pixels = m_Game.Capture(width, height);
     const mv::core::CPoint at = OnTop(x, y);
     return m_Game.PixelAt(pixels, width, at.x, at.y);
+}
+
+bool CWorkshopGame::IsShown(const char* scene, const std::string& object) const
+{
+    qe::CScene* found = FindScene(scene);
+    const qe::CSceneObject* shown = found ? found->FindObject(object.c_str()) : nullptr;
+    return shown && !shown->HasFlags(kHiddenFlag);
+}
+
+std::u16string CWorkshopGame::Said() const
+{
+    return Window().GetHud().GetReplicaBubble()->GetText();
+}
+
+void CWorkshopGame::LeaveForMainMenu()
+{
+    Window().ReturnToMainMenu();
+    m_Game.StepFor(200);
+}
+
+bool CWorkshopGame::LeaveAndContinue()
+{
+    LeaveForMainMenu();
+    return m_Game.EnterPlay();
+}
+
+bool CWorkshopGame::ContinueWithBlockRecordRenamed(const char* guid, const char* other)
+{
+    Window().OpenScene(kHall, false, false);
+    m_Game.StepFor(200);
+    if (MainScene() != kHall)
+        return false;
+    LeaveForMainMenu();
+    const std::filesystem::path save = FindDemoSave(m_Game.PlayerFolder());
+    return !save.empty() && RenameBlockRecord(save, guid, other) && m_Game.EnterPlay();
 }
 
 bool CWorkshopGame::IsLampLit(const std::string& room) const
@@ -297,6 +342,16 @@ void CWorkshopTest::SetUp()
 {
     ASSERT_TRUE(s_Started) << "the demo game did not start";
     ASSERT_TRUE(s_Workshop->EnterWorkshop());
+}
+
+game::CGameHud& CWorkshopTest::Hud()
+{
+    return Workshop().Window().GetHud();
+}
+
+std::u16string CWorkshopTest::Text(int id)
+{
+    return mv::core::StringTable::Instance().GetString(id);
 }
 
 } // namespace mvtest

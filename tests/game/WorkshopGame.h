@@ -14,6 +14,7 @@
 namespace game
 {
 class CMinigame;
+class CGameHud;
 class CGameWindow;
 } // namespace game
 
@@ -56,6 +57,14 @@ public:
         uint32_t after = 100;
     };
 
+    // A close-up of a room: the object that opens it, its scene and its puzzle's minigame block.
+    struct SCloseUp
+    {
+        const char* m_Object;
+        const char* m_Scene;
+        const char* m_Block;
+    };
+
     // With `listen`, the sound device's mix is recorded in step with game time (the first game of the
     // test process must ask for it).
     explicit CWorkshopGame(bool listen = false);
@@ -78,12 +87,17 @@ public:
     bool OpenRoom(const std::string& room);
     // A player click on an object of the scene shown; true once the close-up `closeUp` is on top.
     bool OpenCloseUp(const char* object, const char* closeUp);
+    bool OpenCloseUp(const SCloseUp& closeUp) { return OpenCloseUp(closeUp.m_Object, closeUp.m_Scene); }
     // A player click beside the close-up on top, which closes it.
     void CloseCloseUp();
     // Opens a close-up, plays the clicks that solve its puzzle and waits for the puzzle's block
     // `block`: true once that block is done (the close-up is left open).
     bool SolveCloseUp(const char* object, const char* closeUp, const char* block,
                       const std::vector<SClick>& clicks);
+    bool SolveCloseUp(const SCloseUp& closeUp, const std::vector<SClick>& clicks)
+    {
+        return SolveCloseUp(closeUp.m_Object, closeUp.m_Scene, closeUp.m_Block, clicks);
+    }
     // The player skips the film playing with the button in the bottom middle of the screen; true once
     // it has ended.
     bool SkipCutscene();
@@ -105,12 +119,30 @@ public:
     bool Press(int x, int y);
     // A script block of the level by its id (as quest.xml names it), null when there is none.
     qe::scripts::CBlockBase* FindBlock(const char* id) const;
+    // The puzzle of the minigame block `id` whether or not its close-up is shown, null when the block
+    // has none live.
+    game::CMinigame* BlockPuzzle(const char* id) const;
+    template <class T> T* BlockPuzzleAs(const char* id) const { return dynamic_cast<T*>(BlockPuzzle(id)); }
     // The puzzle of the minigame block `id` has been solved and its block is done.
     bool IsSolved(const char* id) const;
     // Plays on for up to ten seconds until IsSolved: a fast solve waits for the speed achievement.
     bool WaitSolved(const char* id);
     // The colour drawn at a point of the scene on top (0xAARRGGBB).
     uint32_t PixelOnTop(int x, int y);
+    // An object of a scene of the level is shown (not hidden).
+    bool IsShown(const char* scene, const std::string& object) const;
+    // What the speech bubble says.
+    std::u16string Said() const;
+
+    // Back to the main menu, which saves the game; then Continue plays on from the save, true once
+    // the level runs again.
+    void LeaveForMainMenu();
+    bool LeaveAndContinue();
+    // Saves at the hall (the main menu saves the game), damages the save by making the record of the
+    // script block `guid` name the block `other` (one the level does not have, with a checksum that
+    // fits) and continues: true once play has resumed, from the save's backup as the damaged save
+    // fails its load.
+    bool ContinueWithBlockRecordRenamed(const char* guid, const char* other);
 
     // The lamp of a room ("l3_music_room") burns on the hall's board.
     bool IsLampLit(const std::string& room) const;
@@ -145,6 +177,22 @@ protected:
     static void Begin(bool listen);
     void SetUp() override;
     static CWorkshopGame& Workshop() { return *s_Workshop; }
+
+    // What the suites' cases ask of the game most often.
+    static game::CGameWindow& Window() { return Workshop().Window(); }
+    static game::CGameHud& Hud();
+    static bool Open(const CWorkshopGame::SCloseUp& closeUp) { return Workshop().OpenCloseUp(closeUp); }
+    static bool Shown(const char* scene, const std::string& object)
+    {
+        return Workshop().IsShown(scene, object);
+    }
+    static std::u16string Said() { return Workshop().Said(); }
+    // A text of the string table.
+    static std::u16string Text(int id);
+    // The channels of a colour read back as 0xAARRGGBB.
+    static int Red(uint32_t colour) { return int((colour >> 16) & 0xFF); }
+    static int Green(uint32_t colour) { return int((colour >> 8) & 0xFF); }
+    static int Blue(uint32_t colour) { return int(colour & 0xFF); }
 
 private:
     static std::unique_ptr<CWorkshopGame> s_Workshop;
