@@ -212,14 +212,7 @@ TEST_F(CWorkshopCellarTest, TheRoomHasSixCloseUpsAndAGalleryAndItsLampsAreDark)
     for (int n = 1; n <= 7; ++n)
         EXPECT_FALSE(RoomLampLit(n)) << n;
     EXPECT_FALSE(Shown("l3_cellar", "cabinet_open"));
-    for (const SCloseUp* closeUp : kCloseUps)
-    {
-        ASSERT_TRUE(Open(*closeUp)) << closeUp->m_Scene;
-        EXPECT_NE(Workshop().Puzzle(), nullptr) << closeUp->m_Scene;
-        EXPECT_FALSE(Hud().GetHintButton()->IsVisible()) << "the full frame hides the HUD's hint";
-        Workshop().CloseCloseUp();
-        EXPECT_EQ(Workshop().TopScene(), "l3_cellar");
-    }
+    ExpectEachCloseUpHoldsAPuzzle("l3_cellar", kCloseUps, true);
 }
 
 // The doors stand shut from the first frame the cupboard shows, not open as the scene's first

@@ -5,7 +5,6 @@
 
 #include "tests/game/WorkshopGame.h"
 
-#include "game/minigames/MinigameHost.h"
 #include "game/minigames/puzzles/AnimalCode.h"
 #include "game/minigames/puzzles/BagCode01Game.h"
 #include "game/minigames/puzzles/BonusArrrowClockMinigame.h"
@@ -120,7 +119,7 @@ protected:
     {
         CWorkshopTest::SetUp();
         // A best time of one second: a solve finishes at once, without the speed achievement.
-        game::CMinigameHost::Get().SetProfileValue("a7", 1);
+        Workshop().SetBestTime(1);
         ASSERT_TRUE(Workshop().OpenRoom(kRoom));
     }
 
@@ -151,27 +150,14 @@ protected:
         Workshop().Play(SClicks(clicks.begin() + 1, clicks.end()));
         return handled;
     }
-    bool Solve(const SCloseUp& closeUp)
-    {
-        if (!Open(closeUp))
-            return false;
-        Workshop().Play(Solution(closeUp));
-        Workshop().Idle(600);
-        return Workshop().IsSolved(closeUp.m_Block);
-    }
+    bool Solve(const SCloseUp& closeUp) { return Workshop().SolveCloseUp(closeUp, Solution(closeUp)); }
 };
 
 TEST_F(CWorkshopClockRoomTest, TheRoomHasEightCloseUpsEachAPuzzleAndItsLampsAreDark)
 {
     for (int n = 1; n <= 8; ++n)
         EXPECT_FALSE(RoomLampLit(n)) << n;
-    for (const SCloseUp* closeUp : kCloseUps)
-    {
-        ASSERT_TRUE(Open(*closeUp)) << closeUp->m_Scene;
-        EXPECT_NE(Workshop().Puzzle(), nullptr) << closeUp->m_Scene;
-        Workshop().CloseCloseUp();
-        EXPECT_EQ(Workshop().TopScene(), kRoom);
-    }
+    ExpectEachCloseUpHoldsAPuzzle(kRoom, kCloseUps);
 }
 
 // The chest and the bag: plain code locks whose presses on a wheel are handled.
@@ -278,12 +264,12 @@ TEST_F(CWorkshopClockRoomTest, TheClockLightsItsLampsAndOpensWhenAllTwelveBurn)
 
 TEST_F(CWorkshopClockRoomTest, TheSafeOpensOnABrassKeyAndAFastFirstSolveShowsTheAchievement)
 {
-    game::CMinigameHost::Get().SetProfileValue("a7", 0);
+    Workshop().SetBestTime(0);
     ASSERT_TRUE(Open(kSafe));
     EXPECT_FALSE(PressThenPlay(Solution(kSafe)));
     EXPECT_TRUE(Window().IsAchievementShowing());
     EXPECT_FALSE(Workshop().IsSolved(kSafe.m_Block)) << "it waits for the achievement";
-    EXPECT_EQ(game::CMinigameHost::Get().GetProfileValue("a7"), 1);
+    EXPECT_EQ(Workshop().BestTime(), 1);
     Workshop().Idle(6000);
     EXPECT_TRUE(Workshop().IsSolved(kSafe.m_Block));
     EXPECT_TRUE(Shown(kSafe.m_Scene, "brass_key"));

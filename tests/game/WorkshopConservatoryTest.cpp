@@ -41,7 +41,7 @@ protected:
     {
         CWorkshopTest::SetUp();
         // A best time is kept already: fast solves finish at once, without the achievement.
-        game::CMinigameHost::Get().SetProfileValue("a7", 1);
+        Workshop().SetBestTime(1);
         ASSERT_TRUE(Workshop().OpenRoom(kRoom));
     }
 
@@ -206,7 +206,7 @@ TEST_F(CWorkshopConservatoryTest, EveryPuzzleSolvedByClicksLightsItsLampAndAllFi
 
 TEST_F(CWorkshopConservatoryTest, AFirstFastSolveShowsTheAchievementAndTheCaseOpensOnAGem)
 {
-    game::CMinigameHost::Get().SetProfileValue("a7", 0);
+    Workshop().SetBestTime(0);
     const char* box = "l3_conservatory_case";
     ASSERT_TRUE(Workshop().OpenCloseUp("area_butterfly_case", box));
     ASSERT_NE(Workshop().PuzzleAs<game::CButterfliesGame>(), nullptr);

@@ -4,10 +4,12 @@
 #include "core/StringTable.h"
 #include "game/menus/MainMenuWindow.h"
 #include "game/minigames/Minigame.h"
+#include "game/minigames/MinigameHost.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
 #include "game/shell/hud/GuidePanel.h"
+#include "game/shell/hud/HintButton.h"
 #include "game/shell/hud/ReplicaBubble.h"
 #include "quest/Level.h"
 #include "quest/Scene.h"
@@ -35,6 +37,8 @@ constexpr uint32_t kCloseUpOpenTime = 200;
 // A puzzle's last move ends, its block fires and the manager lets the puzzle go.
 constexpr uint32_t kSolvedTime = 600;
 constexpr uint8_t kHiddenFlag = 2;
+// The profile's value that keeps the best puzzle time.
+constexpr const char* kBestTimeValue = "a7";
 } // namespace
 
 CWorkshopGame::CWorkshopGame(bool listen) : m_Mix(listen ? std::make_unique<CLoopbackMix>() : nullptr)
@@ -291,6 +295,16 @@ bool CWorkshopGame::ContinueWithBlockRecordRenamed(const char* guid, const char*
     return !save.empty() && RenameBlockRecord(save, guid, other) && m_Game.EnterPlay();
 }
 
+void CWorkshopGame::SetBestTime(uint16_t seconds)
+{
+    game::CMinigameHost::Get().SetProfileValue(kBestTimeValue, seconds);
+}
+
+int CWorkshopGame::BestTime() const
+{
+    return game::CMinigameHost::Get().GetProfileValue(kBestTimeValue);
+}
+
 bool CWorkshopGame::IsLampLit(const std::string& room) const
 {
     qe::CScene* hall = FindScene(kHall);
@@ -386,6 +400,21 @@ void CWorkshopTest::ExpectGuidePageOfRoom(int door)
                                                    std::to_string(kFirstRoomPicture + 4 * (door - 1) + slot));
     }
     game.PlayerClick(1340, 20);
+}
+
+void CWorkshopTest::ExpectEachCloseUpHoldsAPuzzle(const char* room,
+                                                  std::span<const CWorkshopGame::SCloseUp* const> closeUps,
+                                                  bool fullFrame)
+{
+    for (const CWorkshopGame::SCloseUp* closeUp : closeUps)
+    {
+        ASSERT_TRUE(Open(*closeUp)) << closeUp->m_Scene;
+        EXPECT_NE(Workshop().Puzzle(), nullptr) << closeUp->m_Scene;
+        if (fullFrame)
+            EXPECT_FALSE(Hud().GetHintButton()->IsVisible()) << "the full frame hides the HUD's hint";
+        Workshop().CloseCloseUp();
+        EXPECT_EQ(Workshop().TopScene(), room);
+    }
 }
 
 std::u16string CWorkshopTest::Text(int id)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,11 @@ public:
     // fails its load.
     bool ContinueWithBlockRecordRenamed(const char* guid, const char* other);
 
+    // The player's best puzzle time as the profile keeps it, in seconds (0: none yet). With one kept, a
+    // fast solve finishes at once, without the speed achievement.
+    void SetBestTime(uint16_t seconds);
+    int BestTime() const;
+
     // The lamp of a room ("l3_music_room") burns on the hall's board.
     bool IsLampLit(const std::string& room) const;
     // The room counts as solved: its lamp block runs as it does when the room's last puzzle is solved.
@@ -198,6 +204,11 @@ protected:
     // room behind door `door` (1 to 9), shows that room's page with its four small pictures; the guide
     // is closed again.
     static void ExpectGuidePageOfRoom(int door);
+    // Each close-up opens from the room with its puzzle and closes back to the room; with `fullFrame`
+    // the puzzle's frame hides the HUD's hint button meanwhile.
+    static void ExpectEachCloseUpHoldsAPuzzle(const char* room,
+                                              std::span<const CWorkshopGame::SCloseUp* const> closeUps,
+                                              bool fullFrame = false);
     // The channels of a colour read back as 0xAARRGGBB.
     static int Red(uint32_t colour) { return int((colour >> 16) & 0xFF); }
     static int Green(uint32_t colour) { return int((colour >> 8) & 0xFF); }

@@ -159,14 +159,7 @@ TEST_F(CWorkshopGamesRoomTest, TheRoomHasFiveCloseUpsAndItsLampsAreDark)
 {
     for (int n = 1; n <= 5; ++n)
         EXPECT_FALSE(RoomLampLit(n)) << n;
-    for (const SCloseUp* closeUp : kCloseUps)
-    {
-        ASSERT_TRUE(Open(*closeUp)) << closeUp->m_Scene;
-        EXPECT_NE(Workshop().Puzzle(), nullptr) << closeUp->m_Scene;
-        EXPECT_FALSE(Hud().GetHintButton()->IsVisible()) << "the full frame hides the HUD's hint";
-        Workshop().CloseCloseUp();
-        EXPECT_EQ(Workshop().TopScene(), "l3_games_room");
-    }
+    ExpectEachCloseUpHoldsAPuzzle("l3_games_room", kCloseUps, true);
 }
 
 TEST_F(CWorkshopGamesRoomTest, TheMazeOpensItsDoorsUnderItsStarsAndIsSolvedAtTheSun)

@@ -140,28 +140,15 @@ protected:
     {
         return ((colour >> 16) & 0xFF) < 120 && ((colour >> 8) & 0xFF) < 120 && (colour & 0xFF) < 120;
     }
-    // Solves a close-up with its clicks; true once its block is done and the close-up has closed.
-    bool Solve(const SCloseUp& closeUp)
-    {
-        if (!Open(closeUp))
-            return false;
-        Workshop().Play(Solution(closeUp));
-        Workshop().Idle(600);
-        return Workshop().IsSolved(closeUp.m_Block);
-    }
+    // Solves a close-up with its clicks; true once its block is done (the close-up stays open).
+    bool Solve(const SCloseUp& closeUp) { return Workshop().SolveCloseUp(closeUp, Solution(closeUp)); }
 };
 
 TEST_F(CWorkshopMusicRoomTest, TheRoomHasSevenCloseUpsAndItsLampsAreDark)
 {
     for (int n = 1; n <= 7; ++n)
         EXPECT_FALSE(RoomLampLit(n)) << n;
-    for (const SCloseUp* closeUp : kCloseUps)
-    {
-        ASSERT_TRUE(Open(*closeUp)) << closeUp->m_Scene;
-        EXPECT_NE(Workshop().Puzzle(), nullptr) << closeUp->m_Scene;
-        Workshop().CloseCloseUp();
-        EXPECT_EQ(Workshop().TopScene(), "l3_music_room");
-    }
+    ExpectEachCloseUpHoldsAPuzzle("l3_music_room", kCloseUps);
 }
 
 TEST_F(CWorkshopMusicRoomTest, TheBinocularsRollLookAndFindThreeDiscoveries)

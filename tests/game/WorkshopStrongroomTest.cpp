@@ -121,7 +121,7 @@ protected:
     {
         CWorkshopTest::SetUp();
         // A best time is kept already: the fish lock's fast solves finish at once.
-        game::CMinigameHost::Get().SetProfileValue("a7", 1);
+        Workshop().SetBestTime(1);
         ASSERT_TRUE(Workshop().OpenRoom(kRoom));
     }
 
@@ -166,20 +166,14 @@ TEST_F(CWorkshopStrongroomTest, TheRoomHasSevenLocksItsLampsAreDarkAndTheGuideHa
 {
     for (int n = 1; n <= 7; ++n)
         EXPECT_FALSE(RoomLampLit(n)) << n;
-    for (const SCloseUp* closeUp : kCloseUps)
-    {
-        ASSERT_TRUE(Open(*closeUp)) << closeUp->m_Scene;
-        EXPECT_NE(Workshop().Puzzle(), nullptr) << closeUp->m_Scene;
-        Workshop().CloseCloseUp();
-        EXPECT_EQ(Workshop().TopScene(), kRoom);
-    }
+    ExpectEachCloseUpHoldsAPuzzle(kRoom, kCloseUps);
 
     ExpectGuidePageOfRoom(9);
 }
 
 TEST_F(CWorkshopStrongroomTest, TheFishKeysTurnInTheEngravedOrderAndAFirstFastSolveShowsTheAchievement)
 {
-    game::CMinigameHost::Get().SetProfileValue("a7", 0);
+    Workshop().SetBestTime(0);
     ASSERT_TRUE(Open(kFish));
     auto* fish = Workshop().PuzzleAs<game::SteelFishMinigame>();
     ASSERT_NE(fish, nullptr);
