@@ -42,9 +42,9 @@ constexpr int kPressEvery = 10;
 constexpr int kLongWait = 6000;
 constexpr int kShortWait = 600;
 
-bool Fail(const char* what)
+bool Fail(const char* what, const char* scene = "")
 {
-    std::fprintf(stderr, "game probe: %s\n", what);
+    std::fprintf(stderr, "game probe: %s %s\n", what, scene);
     return false;
 }
 
@@ -206,18 +206,18 @@ bool CGameProbe::OpenScene(const char* level, const qe::SSceneRecord& scene)
 {
     game::CGameWindow* window = Window();
     if (!window)
-        return Fail("the game window is gone");
+        return Fail("the game window is gone before", scene.m_Id.CStr());
     if ((scene.m_Flags & kCloseUpFlag) == 0)
     {
         if (!window->StartLevel(level, scene.m_Id.CStr()))
-            return Fail("a scene could not be started");
+            return Fail("could not start", scene.m_Id.CStr());
     }
     else
         window->OpenScene(scene.m_Id.CStr(), false, false);
     for (int i = 0; i < m_Counts.settle; ++i)
     {
         if (!Pass())
-            return Fail("the game quit in a scene");
+            return Fail("the game quit in", scene.m_Id.CStr());
     }
     return true;
 }

@@ -13,7 +13,6 @@
 #include "game/minigames/puzzles/YakorMinigame.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
-#include "game/shell/hud/GuidePanel.h"
 #include "game/shell/hud/HintButton.h"
 #include "graphics/CursorManager.h"
 #include "quest/ClipObject.h"
@@ -297,18 +296,7 @@ TEST_F(CWorkshopCellarTest, SevenSolvedPuzzlesLightTheCellarsLampInTheHall)
     EXPECT_TRUE(Workshop().IsLampLit("l3_cellar"));
     EXPECT_FALSE(Workshop().IsLampLit("l3_storeroom"));
 
-    // The guide's workshop chapter: the cellar's page is the eighth after the hall's.
-    game::CGameHud& hud = Hud();
-    Workshop().Game().PlayerClick(1216, 738);
-    ASSERT_TRUE(hud.GetGuide()->IsOpen());
-    Workshop().Game().PlayerClick(900, 95 + 42 * 4 + 17);
-    for (int page = 0; page < 8; ++page)
-        Workshop().Game().PlayerClick(1030, 670);
-    EXPECT_EQ(hud.GetGuide()->GetPage(), 41);
-    for (int slot = 0; slot < 4; ++slot)
-        EXPECT_EQ(hud.GetGuide()->GetPictureName(slot), "guide_small_" + std::to_string(slot + 1) +
-                                                            "_orin_vardek_dsrn" + std::to_string(161 + slot));
-    Workshop().Game().PlayerClick(1340, 20);
+    ExpectGuidePageOfRoom(8);
 }
 
 // The gallery keeps nothing in the save: left mid-run for the main menu (which saves) and continued,

@@ -16,7 +16,6 @@
 #include "game/minigames/puzzles/MinigameCircles.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
-#include "game/shell/hud/GuidePanel.h"
 #include "game/shell/hud/HintButton.h"
 #include "game/shell/hud/InventoryPanel.h"
 #include "graphics/CursorManager.h"
@@ -36,6 +35,8 @@ namespace
 using mvtest::CWorkshopGame;
 using SClicks = std::vector<CWorkshopGame::SClick>;
 using SCloseUp = CWorkshopGame::SCloseUp;
+using mvtest::Joined;
+using mvtest::Times;
 
 constexpr int kHand = 101;
 const char* const kRoom = "l3_clock_room";
@@ -91,37 +92,25 @@ CWorkshopGame::SClick TableCircle(int i)
     return {x[i - 1], y[i - 1], 1100};
 }
 
-SClicks Repeat(const CWorkshopGame::SClick& click, int times)
-{
-    return SClicks(size_t(times), click);
-}
-SClicks Join(const std::vector<SClicks>& parts)
-{
-    SClicks all;
-    for (const SClicks& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 // Each close-up's solution as a player clicks it.
 SClicks Solution(const SCloseUp& closeUp)
 {
     if (&closeUp == &kChest)
-        return Join({Repeat(Wheel(1), 2), Repeat(Wheel(2), 3), Repeat(Wheel(3), 1), Repeat(Wheel(4), 4)});
+        return Joined({Times(2, Wheel(1)), Times(3, Wheel(2)), Times(1, Wheel(3)), Times(4, Wheel(4))});
     if (&closeUp == &kTavernSign)
-        return Join({Repeat(TavernDisc(1), 3), Repeat(TavernDisc(2), 4), Repeat(TavernDisc(3), 3),
-                     Repeat(TavernDisc(4), 2)});
+        return Joined({Times(3, TavernDisc(1)), Times(4, TavernDisc(2)), Times(3, TavernDisc(3)),
+                       Times(2, TavernDisc(4))});
     if (&closeUp == &kStoneSlab)
-        return Join({Repeat(Stone(2), 2), Repeat(Stone(3), 2), Repeat(Stone(4), 1)});
+        return Joined({Times(2, Stone(2)), Times(2, Stone(3)), Times(1, Stone(4))});
     if (&closeUp == &kStarChart)
-        return Join({Repeat(StarDisk(1), 3), Repeat(StarDisk(2), 3), Repeat(StarDisk(3), 2)});
+        return Joined({Times(3, StarDisk(1)), Times(3, StarDisk(2)), Times(2, StarDisk(3))});
     if (&closeUp == &kBag)
-        return Join({Repeat(Ruler(1), 2), Repeat(Ruler(3), 2)});
+        return Joined({Times(2, Ruler(1)), Times(2, Ruler(3))});
     if (&closeUp == &kClock)
-        return Join({Repeat(ClockHand(2), 1), Repeat(ClockHand(3), 6), Repeat(ClockHand(6), 3)});
+        return Joined({Times(1, ClockHand(2)), Times(6, ClockHand(3)), Times(3, ClockHand(6))});
     if (&closeUp == &kSafe)
-        return Join({Repeat(Ring(1), 3), Repeat(Ring(2), 2), Repeat(Ring(3), 1)});
-    return Join({Repeat(TableCircle(1), 2), Repeat(TableCircle(2), 1), Repeat(TableCircle(3), 2)});
+        return Joined({Times(3, Ring(1)), Times(2, Ring(2)), Times(1, Ring(3))});
+    return Joined({Times(2, TableCircle(1)), Times(1, TableCircle(2)), Times(2, TableCircle(3))});
 }
 
 class CWorkshopClockRoomTest : public mvtest::CWorkshopTest
@@ -230,9 +219,9 @@ TEST_F(CWorkshopClockRoomTest, TheTavernDiscsAndTheStarDisksTurnByAngle)
     EXPECT_TRUE(RoomLampLit(2));
 
     ASSERT_TRUE(Open(kStarChart));
-    EXPECT_FALSE(PressThenPlay(Repeat(StarDisk(1), 1)));
+    EXPECT_FALSE(PressThenPlay(Times(1, StarDisk(1))));
     EXPECT_FLOAT_EQ(Workshop().FindScene(kStarChart.m_Scene)->FindObject("1")->GetAngle(), 1.5707964f);
-    Workshop().Play(Join({Repeat(StarDisk(1), 2), Repeat(StarDisk(2), 3), Repeat(StarDisk(3), 2)}));
+    Workshop().Play(Joined({Times(2, StarDisk(1)), Times(3, StarDisk(2)), Times(2, StarDisk(3))}));
     Workshop().Idle(600);
     EXPECT_TRUE(Workshop().IsSolved(kStarChart.m_Block));
     Workshop().CloseCloseUp();
@@ -244,7 +233,7 @@ TEST_F(CWorkshopClockRoomTest, TheStonesSlideBackAndForthAndTheTableCirclesTurn)
     ASSERT_TRUE(Open(kStoneSlab));
     auto* stones = Workshop().PuzzleAs<game::FourStonesMove>();
     ASSERT_NE(stones, nullptr);
-    EXPECT_TRUE(PressThenPlay(Repeat(Stone(1), 6)));
+    EXPECT_TRUE(PressThenPlay(Times(6, Stone(1))));
     EXPECT_EQ(stones->GetStop(0), 0) << "0, 1, 2, 3, 2, 1, 0";
     EXPECT_EQ(stones->GetDirection(0), 1);
     Workshop().Play(Solution(kStoneSlab));
@@ -341,18 +330,7 @@ TEST_F(CWorkshopClockRoomTest, AllEightPuzzlesLightTheRoomsLampInTheHallAndTheGu
     }
     EXPECT_TRUE(Workshop().IsLampLit(kRoom));
 
-    // The guide's workshop chapter, two pages on from the hall's.
-    Workshop().Game().PlayerClick(1216, 738);
-    ASSERT_TRUE(Hud().GetGuide()->IsOpen());
-    Workshop().Game().PlayerClick(900, 95 + 42 * 4 + 17);
-    Workshop().Game().PlayerClick(1030, 670);
-    Workshop().Game().PlayerClick(1030, 670);
-    EXPECT_EQ(Hud().GetGuide()->GetPage(), 35);
-    for (int slot = 0; slot < 4; ++slot)
-        EXPECT_EQ(Hud().GetGuide()->GetPictureName(slot), "guide_small_" + std::to_string(slot + 1) +
-                                                              "_orin_vardek_dsrn" +
-                                                              std::to_string(137 + slot));
-    Workshop().Game().PlayerClick(1340, 20);
+    ExpectGuidePageOfRoom(2);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
+#include "game/shell/hud/GuidePanel.h"
 #include "game/shell/hud/ReplicaBubble.h"
 #include "quest/Level.h"
 #include "quest/Scene.h"
@@ -329,6 +330,19 @@ void CWorkshopGame::Listen(double seconds)
     m_Game.StepFor(uint32_t(seconds * 1000.0 + 0.5));
 }
 
+std::vector<CWorkshopGame::SClick> Times(int count, const CWorkshopGame::SClick& click)
+{
+    return std::vector<CWorkshopGame::SClick>(size_t(count), click);
+}
+
+std::vector<CWorkshopGame::SClick> Joined(std::initializer_list<std::vector<CWorkshopGame::SClick>> parts)
+{
+    std::vector<CWorkshopGame::SClick> all;
+    for (const std::vector<CWorkshopGame::SClick>& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
 std::unique_ptr<CWorkshopGame> CWorkshopTest::s_Workshop;
 bool CWorkshopTest::s_Started = false;
 
@@ -347,6 +361,31 @@ void CWorkshopTest::SetUp()
 game::CGameHud& CWorkshopTest::Hud()
 {
     return Workshop().Window().GetHud();
+}
+
+void CWorkshopTest::ExpectGuidePageOfRoom(int door)
+{
+    // The chapter opens on the hall's page; the rooms' pages follow in the order of the doors, each
+    // with four pictures of its own.
+    constexpr int kHallPage = 33;
+    constexpr int kFirstRoomPicture = 133;
+    CDemoGame& game = Workshop().Game();
+    game::CGuidePanel* guide = Hud().GetGuide();
+    game.PlayerClick(1216, 738);
+    ASSERT_TRUE(guide->IsOpen());
+    // The contents' fifth chapter, then the next-page corner once a room.
+    game.PlayerClick(900, 95 + 42 * 4 + 17);
+    for (int page = 0; page < door; ++page)
+        game.PlayerClick(1030, 670);
+    EXPECT_EQ(guide->GetPage(), kHallPage + door);
+    for (int slot = 0; slot < 4; ++slot)
+    {
+        EXPECT_NE(guide->GetPicture(slot), nullptr) << slot;
+        EXPECT_EQ(guide->GetPictureName(slot), "guide_small_" + std::to_string(slot + 1) +
+                                                   "_orin_vardek_dsrn" +
+                                                   std::to_string(kFirstRoomPicture + 4 * (door - 1) + slot));
+    }
+    game.PlayerClick(1340, 20);
 }
 
 std::u16string CWorkshopTest::Text(int id)

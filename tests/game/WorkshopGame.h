@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -163,6 +164,10 @@ private:
     CDemoGame m_Game;
 };
 
+// `count` clicks at one place, and series of clicks one after the other.
+std::vector<CWorkshopGame::SClick> Times(int count, const CWorkshopGame::SClick& click);
+std::vector<CWorkshopGame::SClick> Joined(std::initializer_list<std::vector<CWorkshopGame::SClick>> parts);
+
 // The fixture of a room's suite: one game, started once for all the suite's cases, each case
 // beginning at the hall of a freshly started workshop. A suite that reads the recording derives from
 // CWorkshopSoundTest instead, which records the mix in step with game time (and its name ends in
@@ -189,6 +194,10 @@ protected:
     static std::u16string Said() { return Workshop().Said(); }
     // A text of the string table.
     static std::u16string Text(int id);
+    // The guide's workshop chapter, opened with the player's clicks and turned on to the page of the
+    // room behind door `door` (1 to 9), shows that room's page with its four small pictures; the guide
+    // is closed again.
+    static void ExpectGuidePageOfRoom(int door);
     // The channels of a colour read back as 0xAARRGGBB.
     static int Red(uint32_t colour) { return int((colour >> 16) & 0xFF); }
     static int Green(uint32_t colour) { return int((colour >> 8) & 0xFF); }

@@ -12,7 +12,6 @@
 #include "game/minigames/puzzles/SeashllMoveMinigame.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
-#include "game/shell/hud/GuidePanel.h"
 #include "game/shell/hud/HintButton.h"
 #include "graphics/CursorManager.h"
 #include "quest/Scene.h"
@@ -294,18 +293,7 @@ TEST_F(CWorkshopGamesRoomTest, FiveSolvedPuzzlesLightTheRoomsLampInTheHall)
     EXPECT_TRUE(Workshop().IsLampLit("l3_games_room"));
     EXPECT_FALSE(Workshop().IsLampLit("l3_clock_room"));
 
-    // The guide's workshop chapter: the games room's page is the fifth after the hall's.
-    game::CGameHud& hud = Hud();
-    Workshop().Game().PlayerClick(1216, 738);
-    ASSERT_TRUE(hud.GetGuide()->IsOpen());
-    Workshop().Game().PlayerClick(900, 95 + 42 * 4 + 17);
-    for (int page = 0; page < 5; ++page)
-        Workshop().Game().PlayerClick(1030, 670);
-    EXPECT_EQ(hud.GetGuide()->GetPage(), 38);
-    for (int slot = 0; slot < 4; ++slot)
-        EXPECT_EQ(hud.GetGuide()->GetPictureName(slot), "guide_small_" + std::to_string(slot + 1) +
-                                                            "_orin_vardek_dsrn" + std::to_string(149 + slot));
-    Workshop().Game().PlayerClick(1340, 20);
+    ExpectGuidePageOfRoom(5);
 }
 
 // The board puzzles keep nothing in the save: left mid-puzzle for the main menu (which saves) and

@@ -14,7 +14,6 @@
 #include "game/minigames/puzzles/PianoLoft.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
-#include "game/shell/hud/GuidePanel.h"
 #include "game/shell/hud/HintButton.h"
 #include "game/shell/hud/InventoryPanel.h"
 #include "graphics/CursorManager.h"
@@ -328,20 +327,7 @@ TEST_F(CWorkshopMusicRoomTest, AllSevenPuzzlesLightTheRoomsLampInTheHallAndTheGu
     EXPECT_TRUE(Workshop().IsLampLit("l3_music_room"));
     EXPECT_FALSE(Workshop().IsLampLit("l3_clock_room"));
 
-    // The guide's workshop chapter, one page on from the hall's.
-    Workshop().Game().PlayerClick(1216, 738);
-    ASSERT_TRUE(Hud().GetGuide()->IsOpen());
-    Workshop().Game().PlayerClick(900, 95 + 42 * 4 + 17);
-    Workshop().Game().PlayerClick(1030, 670);
-    EXPECT_EQ(Hud().GetGuide()->GetPage(), 34);
-    for (int slot = 0; slot < 4; ++slot)
-    {
-        EXPECT_NE(Hud().GetGuide()->GetPicture(slot), nullptr) << slot;
-        EXPECT_EQ(Hud().GetGuide()->GetPictureName(slot), "guide_small_" + std::to_string(slot + 1) +
-                                                              "_orin_vardek_dsrn" +
-                                                              std::to_string(133 + slot));
-    }
-    Workshop().Game().PlayerClick(1340, 20);
+    ExpectGuidePageOfRoom(1);
 }
 
 // The binoculars' record in the save: the discoveries and the wheels come back after the game is

@@ -17,7 +17,6 @@
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
-#include "game/shell/hud/GuidePanel.h"
 #include "game/shell/hud/HintButton.h"
 #include "game/shell/hud/InventoryPanel.h"
 #include "game/shell/hud/ReplicaBubble.h"
@@ -39,6 +38,8 @@ using mv::core::CPoint;
 using mvtest::CWorkshopGame;
 using SClicks = std::vector<CWorkshopGame::SClick>;
 using SCloseUp = CWorkshopGame::SCloseUp;
+using mvtest::Joined;
+using mvtest::Times;
 
 constexpr const char* kRoom = "l3_strongroom";
 
@@ -87,19 +88,6 @@ CWorkshopGame::SClick BagButton(int digit, uint32_t after = 250)
 CWorkshopGame::SClick Ruler(int i, uint32_t after = 200)
 {
     return {260 + 100 * i, 240, after};
-}
-
-// `count` clicks at one place.
-SClicks Times(int count, const CWorkshopGame::SClick& click)
-{
-    return SClicks(size_t(count), click);
-}
-SClicks Joined(std::initializer_list<SClicks> parts)
-{
-    SClicks all;
-    for (const SClicks& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
 }
 
 // Each lock's code as a player clicks it, from the lock's first state.
@@ -186,21 +174,7 @@ TEST_F(CWorkshopStrongroomTest, TheRoomHasSevenLocksItsLampsAreDarkAndTheGuideHa
         EXPECT_EQ(Workshop().TopScene(), kRoom);
     }
 
-    // The guide's workshop chapter: the strongroom's page is the ninth after the hall's.
-    Workshop().Game().PlayerClick(1216, 738);
-    ASSERT_TRUE(Hud().GetGuide()->IsOpen());
-    Workshop().Game().PlayerClick(900, 95 + 42 * 4 + 17);
-    for (int page = 0; page < 9; ++page)
-        Workshop().Game().PlayerClick(1030, 670);
-    EXPECT_EQ(Hud().GetGuide()->GetPage(), 42);
-    for (int slot = 0; slot < 4; ++slot)
-    {
-        EXPECT_NE(Hud().GetGuide()->GetPicture(slot), nullptr) << slot;
-        EXPECT_EQ(Hud().GetGuide()->GetPictureName(slot), "guide_small_" + std::to_string(slot + 1) +
-                                                              "_orin_vardek_dsrn" +
-                                                              std::to_string(165 + slot));
-    }
-    Workshop().Game().PlayerClick(1340, 20);
+    ExpectGuidePageOfRoom(9);
 }
 
 TEST_F(CWorkshopStrongroomTest, TheFishKeysTurnInTheEngravedOrderAndAFirstFastSolveShowsTheAchievement)

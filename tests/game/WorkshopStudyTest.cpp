@@ -16,7 +16,6 @@
 #include "game/minigames/puzzles/PlaceStarsGame.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
-#include "game/shell/hud/GuidePanel.h"
 #include "game/shell/hud/HintButton.h"
 #include "graphics/CursorManager.h"
 #include "quest/ClipObject.h"
@@ -327,18 +326,7 @@ TEST_F(CWorkshopStudyTest, AllNineLightTheStudysLampInTheHall)
     EXPECT_EQ(Workshop().MainScene(), CWorkshopGame::kHall);
     EXPECT_TRUE(Workshop().IsLampLit("l3_study"));
 
-    // The guide's workshop chapter: the study's page is the fourth after the hall's.
-    game::CGameHud& hud = Workshop().Window().GetHud();
-    Workshop().Game().PlayerClick(1216, 738);
-    ASSERT_TRUE(hud.GetGuide()->IsOpen());
-    Workshop().Game().PlayerClick(900, 95 + 42 * 4 + 17);
-    for (int page = 0; page < 4; ++page)
-        Workshop().Game().PlayerClick(1030, 670);
-    EXPECT_EQ(hud.GetGuide()->GetPage(), 37);
-    for (int slot = 0; slot < 4; ++slot)
-        EXPECT_EQ(hud.GetGuide()->GetPictureName(slot), "guide_small_" + std::to_string(slot + 1) +
-                                                            "_orin_vardek_dsrn" + std::to_string(145 + slot));
-    Workshop().Game().PlayerClick(1340, 20);
+    ExpectGuidePageOfRoom(4);
 }
 
 } // namespace
