@@ -263,7 +263,6 @@ void PlayTheCottage(CStoryPlayer& player)
     demo.PlayUntilIdle();
     ASSERT_EQ(player.Game().MainScene(), "HOUSE_ENTER");
     const std::vector<uint32_t> shutDoor = Square(player, 800, 450);
-    player.CollectSymbol();
     player.ClickObject("key", 1500);
     ASSERT_TRUE(player.UseItem("HOUSE_ENTER/key", "area_door"));
     demo.StepFor(600);
@@ -315,8 +314,8 @@ void PlayTheWorkshop(CStoryPlayer& player)
 
     ASSERT_TRUE(player.Walk("area_yard_door", "GARDEN"));
     player.CollectSymbol();
-    EXPECT_EQ(player.Window().GetHud().GetSymbolsCounter()->GetCount(), 4u)
-        << "four symbols lie on the story's way";
+    EXPECT_EQ(player.Window().GetHud().GetSymbolsCounter()->GetCount(), 3u)
+        << "three symbols lie on the story's way";
     const std::vector<uint32_t> brokenPump = Square(player, 685, 335, 60);
     const std::vector<uint32_t> dry = Square(player, 685, 530, 20);
     ASSERT_TRUE(player.UseItem("DOC_OFFICE/gear", "area_pump"));
