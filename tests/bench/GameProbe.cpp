@@ -26,6 +26,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -237,19 +238,26 @@ void CGameProbe::MeasureScene(const char* name, bool closeUp)
     }
     const double seconds = (MonotonicMs() - wall) / 1000.0;
     const plat::gpu::CDevice::SCounters counters = device->GetCounters();
-    CAllocationCounter::Start();
-    for (int i = 0; i < m_Counts.allocations; ++i)
+    // Frame by frame: a steady frame is the median one; what a frame now and then does (a sound
+    // starting, a save) shows as the most in one frame.
+    std::vector<double> total(size_t(m_Counts.allocations)), ours(size_t(m_Counts.allocations));
+    for (size_t i = 0; i < total.size(); ++i)
+    {
+        CAllocationCounter::Start();
         Pass();
-    const CAllocationCounter::SCounts allocations = CAllocationCounter::Stop();
+        const CAllocationCounter::SCounts counts = CAllocationCounter::Stop();
+        total[i] = double(counts.total);
+        ours[i] = double(counts.ours);
+    }
     const double frames = double(samples.GetCount());
     m_Result.Write(
         "scene name=%s close_up=%d main_min=%.4f main_median=%.4f process_min=%.4f process_median=%.4f "
-        "draws=%.2f changes=%.2f allocations=%.2f ours=%.2f counted=%d resident_kb=%llu "
+        "draws=%.2f changes=%.2f allocations=%.1f ours=%.1f ours_most=%.0f counted=%d resident_kb=%llu "
         "fps=%.2f snapshot=%s",
         name, closeUp ? 1 : 0, samples.MainMin(), samples.MainMedian(), samples.ProcessMin(),
         samples.ProcessMedian(), double(counters.draws) / frames,
-        double(counters.textureChanges + counters.blendChanges) / frames,
-        double(allocations.total) / m_Counts.allocations, double(allocations.ours) / m_Counts.allocations,
+        double(counters.textureChanges + counters.blendChanges) / frames, Median(total), Median(ours),
+        ours.empty() ? 0.0 : *std::max_element(ours.begin(), ours.end()),
         CAllocationCounter::IsAvailable() ? 1 : 0, (unsigned long long)ResidentKb(),
         seconds > 0 ? frames / seconds : 0.0, snapshot.empty() ? "-" : snapshot.c_str());
 }

@@ -25,9 +25,6 @@ using mv::core::CPointF;
 using mvtest::CMinigameQuestLevel;
 using Arguments = std::vector<std::pair<std::string, std::string>>;
 
-const char* const kScenes = "<scene id=\"room\" guid=\"s1\" flags=\"1\" size=\"1366 768\"/>\n"
-                            "<scene id=\"hall\" guid=\"s2\" size=\"1366 768\"/>\n";
-
 // An object of the board puzzles' room: `kind` "image" (of the texture "tile") or "clip" (of no
 // clip: its animations end at once), centred on (x, y).
 std::string Object(const char* kind, const std::string& id, float x, float y, int width = 40, int height = 40)
@@ -62,13 +59,7 @@ protected:
 
     template <class T> T* Start(const char* name, const std::string& objects, const Arguments& arguments = {})
     {
-        const std::string content = "<scene_content guid=\"s1\"><objects>\n" + objects +
-                                    "</objects><scripts>" +
-                                    CMinigameQuestLevel::MinigameBlock("p1", name, arguments) +
-                                    "</scripts></scene_content>\n"
-                                    "<scene_content guid=\"s2\"><objects/><scripts/></scene_content>\n";
-        EXPECT_TRUE(m_Level.Build(kScenes, content));
-        m_Level.Show("room");
+        EXPECT_TRUE(m_Level.BuildPuzzleRoom(objects, name, arguments));
         Host().m_Sounds.clear();
         m_Level.Frame();
         T* puzzle = dynamic_cast<T*>(m_Level.Manager().GetLive(0));

@@ -29,9 +29,6 @@ using mv::core::CPoint;
 using mvtest::CMinigameQuestLevel;
 using Arguments = std::vector<std::pair<std::string, std::string>>;
 
-const char* const kScenes = "<scene id=\"room\" guid=\"s1\" flags=\"1\" size=\"1366 768\"/>\n"
-                            "<scene id=\"hall\" guid=\"s2\" size=\"1366 768\"/>\n";
-
 int g_Guid = 0;
 
 std::string Guid()
@@ -78,13 +75,7 @@ protected:
 
     template <class T> T* Start(const char* name, const std::string& objects, const Arguments& arguments = {})
     {
-        const std::string content = "<scene_content guid=\"s1\"><objects>\n" + objects +
-                                    "</objects><scripts>" +
-                                    CMinigameQuestLevel::MinigameBlock("p1", name, arguments) +
-                                    "</scripts></scene_content>\n"
-                                    "<scene_content guid=\"s2\"><objects/><scripts/></scene_content>\n";
-        EXPECT_TRUE(m_Level.Build(kScenes, content));
-        m_Level.Show("room");
+        EXPECT_TRUE(m_Level.BuildPuzzleRoom(objects, name, arguments));
         m_Level.Frame();
         T* puzzle = dynamic_cast<T*>(m_Level.Manager().GetLive(0));
         EXPECT_NE(puzzle, nullptr);
