@@ -13,8 +13,10 @@
 #include "game/minigames/HogPopupFrame.h"
 #include "game/minigames/HogRewardPanel.h"
 #include "game/shell/GameWindow.h"
+#include "game/shell/GenericDialog.h"
 #include "game/shell/ProfileManager.h"
 #include "game/shell/hud/InventoryPanel.h"
+#include "game/shell/hud/SymbolsCounter.h"
 #include "gui/Widget.h"
 #include "quest/Level.h"
 #include "quest/Scene.h"
@@ -181,6 +183,28 @@ public:
         ASSERT_TRUE(PlayUntil([&] { return !Window().IsAchievementShowing(); }, 8000));
     }
 
+    // The symbol lying in the main scene, clicked: the counter shows it and counts one more.
+    void CollectSymbol()
+    {
+        game::CSymbolsCounter& counter = *Window().GetHud().GetSymbolsCounter();
+        const uint32_t before = counter.GetCount();
+        ClickObject("symbol", 200);
+        EXPECT_TRUE(counter.IsShown()) << "the counter comes up with the symbol";
+        Demo().PlayUntilIdle();
+        EXPECT_EQ(counter.GetCount(), before + 1);
+        EXPECT_FALSE(Shown(m_Game.MainScene().c_str(), "symbol"));
+        if (before > 0)
+            return;
+        // The first symbol brings the collection's message; its OK button closes it.
+        ASSERT_TRUE(PlayUntil([&] { return Window().GetPopup() != nullptr; }, 3000));
+        auto* dialog = dynamic_cast<game::CGenericDialog*>(Window().GetPopup().get());
+        ASSERT_NE(dialog, nullptr);
+        Demo().ClickWidget(
+            dialog->FindChild(mv::core::CAtom(mv::core::CFixedString("ok_button")), true).get());
+        Demo().StepFor(500);
+        EXPECT_EQ(Window().GetPopup(), nullptr);
+    }
+
     mv::gui::CWidget* MenuButton(const char* id)
     {
         game::CMainMenuWindow* menu = Demo().MainMenu();
@@ -248,6 +272,7 @@ void PlayTheCottage(CStoryPlayer& player)
     player.ClickObject("letter");
     player.Game().CloseCloseUp();
     ASSERT_TRUE(player.Walk("area_door", "HALL"));
+    player.CollectSymbol();
 
     // The attic's search gives the coin that turns the cabinet's screws.
     ASSERT_TRUE(player.Walk("area_stairs", "LIBRARY"));
@@ -275,6 +300,7 @@ void PlayTheWorkshop(CStoryPlayer& player)
 {
     mvtest::CDemoGame& demo = player.Demo();
     ASSERT_EQ(player.Game().MainScene(), "DOC_OFFICE");
+    player.CollectSymbol();
     player.ClickObject("hammer", 1500);
     ASSERT_TRUE(player.UseItem("DOC_OFFICE/hammer", "crate", 800));
     EXPECT_FALSE(player.Shown("DOC_OFFICE", "crate")) << "the broken crate leaves the scene";
@@ -287,6 +313,9 @@ void PlayTheWorkshop(CStoryPlayer& player)
     player.Search("area_drawer", {"drawer_key", "drawer_lock"}, "DOC_OFFICE");
 
     ASSERT_TRUE(player.Walk("area_yard_door", "GARDEN"));
+    player.CollectSymbol();
+    EXPECT_EQ(player.Window().GetHud().GetSymbolsCounter()->GetCount(), 3u)
+        << "three symbols lie on the story's way";
     const std::vector<uint32_t> brokenPump = Square(player, 685, 335, 60);
     const std::vector<uint32_t> dry = Square(player, 685, 530, 20);
     ASSERT_TRUE(player.UseItem("DOC_OFFICE/gear", "area_pump"));

@@ -46,7 +46,6 @@
 namespace
 {
 
-
 constexpr uint16_t kDisabled = 1;
 constexpr uint16_t kHidden = 2;
 constexpr uint16_t kRemoved = 4;
@@ -642,6 +641,20 @@ TEST_F(CGameCommandsWholeGameTest, LevelCommandsActAtTheNextUpdate)
     EXPECT_EQ(Window().GetLevel(), level1);
     s_Game->Step(20);
     EXPECT_STREQ(Window().GetLevel()->GetName().CStr(), "level_2");
+
+    // A scene change still fading when the level goes belongs to the old level: the new one starts
+    // at its own start scene.
+    m_Workshop = Window().GetLevel()->GetStartScene();
+    {
+        mvtest::CLogCapture log;
+        Run("open_scene", {"GARDEN"});
+        Run("next_level", {"4"});
+        s_Game->StepFor(1500);
+        ASSERT_STREQ(Window().GetLevel()->GetName().CStr(), "level_3");
+        EXPECT_EQ(Window().GetSceneStack().GetMainView().GetScene(), Window().GetLevel()->GetStartScene());
+        EXPECT_FALSE(Window().IsTransitionRunning());
+        EXPECT_EQ(log.Text().find("Scene not found"), std::string::npos) << log.Text();
+    }
 
     m_Workshop = Window().GetLevel()->GetStartScene();
     EXPECT_TRUE(Run("go_to_main_menu", {"any"})->IsFinished());

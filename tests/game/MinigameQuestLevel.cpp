@@ -11,6 +11,11 @@
 namespace mvtest
 {
 
+std::string Numbered(const std::string& prefix, int index, const std::string& suffix)
+{
+    return prefix + std::to_string(index) + suffix;
+}
+
 CMinigameQuestLevel::CMinigameQuestLevel()
 {
     m_Host.m_TopView = &m_View;

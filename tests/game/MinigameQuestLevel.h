@@ -17,6 +17,12 @@ class CScene;
 namespace mvtest
 {
 
+// The sound a puzzle plays when it is solved.
+constexpr const char* kCompletedSound = "gui_mini_game_completed";
+
+// The id of a numbered object: Numbered("wheel_", 2) is "wheel_2".
+std::string Numbered(const std::string& prefix, int index, const std::string& suffix = "");
+
 // A level of the tests' own around the minigames: its quest built from XML, the fake game window,
 // the minigame manager and the view on top, stepped frame by frame.
 class CMinigameQuestLevel
