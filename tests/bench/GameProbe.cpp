@@ -183,6 +183,10 @@ void CGameProbe::MeasureIdle(const char* where)
 bool CGameProbe::VisitScenes()
 {
     const qe::CQuestStructure& quest = qe::CQuestStructure::Instance();
+    // The stillest scene (the least drawing) is where the game idles afterwards.
+    const qe::SLevelRecord* stillLevel = nullptr;
+    const qe::SSceneRecord* stillScene = nullptr;
+    double stillCost = 0.0;
     for (int level = 0; level < quest.GetLevelCount(); ++level)
     {
         const qe::SLevelRecord* record = quest.GetLevelRecord(level);
@@ -196,9 +200,18 @@ bool CGameProbe::VisitScenes()
             if (!OpenScene(record->m_Id.CStr(), scene))
                 return false;
             (closeUp ? closeUpSeen : fullSeen) = true;
-            MeasureScene(scene.m_Id.CStr(), closeUp);
+            const double cost = MeasureScene(scene.m_Id.CStr(), closeUp);
+            if (!closeUp && (!stillScene || cost < stillCost))
+            {
+                stillLevel = record;
+                stillScene = &scene;
+                stillCost = cost;
+            }
         }
     }
+    if (!stillScene || !OpenScene(stillLevel->m_Id.CStr(), *stillScene))
+        return false;
+    MeasureIdle(stillScene->m_Id.CStr());
     return true;
 }
 
@@ -223,7 +236,7 @@ bool CGameProbe::OpenScene(const char* level, const qe::SSceneRecord& scene)
     return true;
 }
 
-void CGameProbe::MeasureScene(const char* name, bool closeUp)
+double CGameProbe::MeasureScene(const char* name, bool closeUp)
 {
     const std::string snapshot = TakeSnapshot(name);
     CFrameSamples samples(size_t(m_Counts.measure));
@@ -260,6 +273,7 @@ void CGameProbe::MeasureScene(const char* name, bool closeUp)
         ours.empty() ? 0.0 : *std::max_element(ours.begin(), ours.end()),
         CAllocationCounter::IsAvailable() ? 1 : 0, (unsigned long long)ResidentKb(),
         seconds > 0 ? frames / seconds : 0.0, snapshot.empty() ? "-" : snapshot.c_str());
+    return samples.ProcessMedian();
 }
 
 // One frame recorded by the render snapshot, kept under the scene's name (the snapshot's own file

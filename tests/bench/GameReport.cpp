@@ -219,8 +219,8 @@ void CGameReport::PrintIdle() const
         if (seconds <= 0.0)
             continue;
         std::printf(
-            "\nIdle at the %s, nothing moving: %.0f frames in %.2f s (%.1f per second); processor time "
-            "per second: main thread %.0f ms, process %.0f ms\n",
+            "\nIdle at %s, no input: %.0f frames in %.2f s (%.1f per second); processor time per second: "
+            "main thread %.0f ms, process %.0f ms\n",
             Text(idle, "where").c_str(), Number(idle, "frames"), seconds, Number(idle, "frames") / seconds,
             Number(idle, "main_ms") / seconds, Number(idle, "process_ms") / seconds);
     }
