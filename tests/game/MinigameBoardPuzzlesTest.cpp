@@ -1,5 +1,4 @@
 #include "core/Point.h"
-#include "game/minigames/RegisterMinigames.h"
 #include "game/minigames/puzzles/ColorDoorsMinigame.h"
 #include "game/minigames/puzzles/ControlPanelMinigame.h"
 #include "game/minigames/puzzles/MoveCrystalsMinigame.h"
@@ -9,8 +8,8 @@
 #include "quest/ImageObject.h"
 #include "quest/Scene.h"
 #include "tests/game/BoardPuzzleSearch.h"
-#include "tests/game/MinigameGlScreen.h"
 #include "tests/game/MinigameQuestLevel.h"
+#include "tests/game/PuzzleRoomTest.h"
 
 #include <gtest/gtest.h>
 
@@ -45,27 +44,10 @@ std::string Numbered(const char* kind, const std::string& prefix, int count, flo
     return objects;
 }
 
-class BoardPuzzleTest : public ::testing::Test
+class BoardPuzzleTest : public mvtest::CPuzzleRoomTest
 {
 protected:
-    void SetUp() override
-    {
-        m_Screen.AddTexture("tile", 40, 40, {0xFF808080u});
-        m_Screen.AddTexture("windows_button_minigame", 120, 40, {0xFF808080u});
-        ASSERT_TRUE(m_Screen.Start(1366));
-        game::RegisterMinigames();
-        mv::gui::CCursorManager::Instance().SetLocked(false);
-    }
-
-    template <class T> T* Start(const char* name, const std::string& objects, const Arguments& arguments = {})
-    {
-        EXPECT_TRUE(m_Level.BuildPuzzleRoom(objects, name, arguments));
-        Host().m_Sounds.clear();
-        m_Level.Frame();
-        T* puzzle = dynamic_cast<T*>(m_Level.Manager().GetLive(0));
-        EXPECT_NE(puzzle, nullptr);
-        return puzzle;
-    }
+    void SetUp() override { StartScreen(40); }
 
     bool Press(const CPointF& point)
     {
@@ -86,7 +68,6 @@ protected:
     }
     qe::CSceneObject* Find(const char* id) { return m_Level.Scene("room")->FindObject(id); }
     bool IsShown(const char* id) { return !Find(id)->HasFlags(qe::kObjectHidden); }
-    mvtest::CMinigameFakeHost& Host() { return m_Level.Host(); }
     // The achievement shown by a fast solve goes, and the puzzle finishes.
     void EndAchievement()
     {
@@ -94,9 +75,6 @@ protected:
         Host().m_AchievementShowing = false;
         m_Level.Frame();
     }
-
-    mvtest::CMinigameGlScreen m_Screen;
-    CMinigameQuestLevel m_Level;
 };
 
 // --- The star maze ---
