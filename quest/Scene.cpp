@@ -250,9 +250,18 @@ void CScene::ApplyRemovals()
     }
 }
 
+// An insertion sort: stable and in place like a merge sort would be, without the buffer a merge
+// sort allocates every frame, and quick on the nearly sorted list the last frame left.
 void CScene::SortByDepth()
 {
-    std::stable_sort(m_Objects.begin(), m_Objects.end(), DrawsBefore);
+    for (size_t i = 1; i < m_Objects.size(); ++i)
+    {
+        CSceneObject* object = m_Objects[i];
+        size_t place = i;
+        for (; place > 0 && DrawsBefore(object, m_Objects[place - 1]); --place)
+            m_Objects[place] = m_Objects[place - 1];
+        m_Objects[place] = object;
+    }
 }
 
 void CScene::Update()

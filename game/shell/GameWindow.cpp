@@ -274,6 +274,11 @@ void CGameWindow::ReplaceLevel(std::unique_ptr<qe::CLevel> level)
     // The minigames and the ambient sounds point into the old level's scenes.
     m_Minigames.Clear();
     m_Ambient.Clear();
+    // A scene change still fading names a scene of the old level: it goes with it.
+    m_FadeDelay = 0;
+    m_FadeOutStart = -1;
+    m_FadeInStart = -1;
+    m_FadeAlpha = 0;
     m_Level = std::move(level);
     m_StateStored = false;
     m_NextLevelRequested = false;

@@ -26,6 +26,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -42,9 +43,9 @@ constexpr int kPressEvery = 10;
 constexpr int kLongWait = 6000;
 constexpr int kShortWait = 600;
 
-bool Fail(const char* what)
+bool Fail(const char* what, const char* scene = "")
 {
-    std::fprintf(stderr, "game probe: %s\n", what);
+    std::fprintf(stderr, "game probe: %s %s\n", what, scene);
     return false;
 }
 
@@ -182,6 +183,10 @@ void CGameProbe::MeasureIdle(const char* where)
 bool CGameProbe::VisitScenes()
 {
     const qe::CQuestStructure& quest = qe::CQuestStructure::Instance();
+    // The stillest scene (the least drawing) is where the game idles afterwards.
+    const qe::SLevelRecord* stillLevel = nullptr;
+    const qe::SSceneRecord* stillScene = nullptr;
+    double stillCost = 0.0;
     for (int level = 0; level < quest.GetLevelCount(); ++level)
     {
         const qe::SLevelRecord* record = quest.GetLevelRecord(level);
@@ -195,9 +200,18 @@ bool CGameProbe::VisitScenes()
             if (!OpenScene(record->m_Id.CStr(), scene))
                 return false;
             (closeUp ? closeUpSeen : fullSeen) = true;
-            MeasureScene(scene.m_Id.CStr(), closeUp);
+            const double cost = MeasureScene(scene.m_Id.CStr(), closeUp);
+            if (!closeUp && (!stillScene || cost < stillCost))
+            {
+                stillLevel = record;
+                stillScene = &scene;
+                stillCost = cost;
+            }
         }
     }
+    if (!stillScene || !OpenScene(stillLevel->m_Id.CStr(), *stillScene))
+        return false;
+    MeasureIdle(stillScene->m_Id.CStr());
     return true;
 }
 
@@ -206,23 +220,23 @@ bool CGameProbe::OpenScene(const char* level, const qe::SSceneRecord& scene)
 {
     game::CGameWindow* window = Window();
     if (!window)
-        return Fail("the game window is gone");
+        return Fail("the game window is gone before", scene.m_Id.CStr());
     if ((scene.m_Flags & kCloseUpFlag) == 0)
     {
         if (!window->StartLevel(level, scene.m_Id.CStr()))
-            return Fail("a scene could not be started");
+            return Fail("could not start", scene.m_Id.CStr());
     }
     else
         window->OpenScene(scene.m_Id.CStr(), false, false);
     for (int i = 0; i < m_Counts.settle; ++i)
     {
         if (!Pass())
-            return Fail("the game quit in a scene");
+            return Fail("the game quit in", scene.m_Id.CStr());
     }
     return true;
 }
 
-void CGameProbe::MeasureScene(const char* name, bool closeUp)
+double CGameProbe::MeasureScene(const char* name, bool closeUp)
 {
     const std::string snapshot = TakeSnapshot(name);
     CFrameSamples samples(size_t(m_Counts.measure));
@@ -237,21 +251,29 @@ void CGameProbe::MeasureScene(const char* name, bool closeUp)
     }
     const double seconds = (MonotonicMs() - wall) / 1000.0;
     const plat::gpu::CDevice::SCounters counters = device->GetCounters();
-    CAllocationCounter::Start();
-    for (int i = 0; i < m_Counts.allocations; ++i)
+    // Frame by frame: a steady frame is the median one; what a frame now and then does (a sound
+    // starting, a save) shows as the most in one frame.
+    std::vector<double> total(size_t(m_Counts.allocations)), ours(size_t(m_Counts.allocations));
+    for (size_t i = 0; i < total.size(); ++i)
+    {
+        CAllocationCounter::Start();
         Pass();
-    const CAllocationCounter::SCounts allocations = CAllocationCounter::Stop();
+        const CAllocationCounter::SCounts counts = CAllocationCounter::Stop();
+        total[i] = double(counts.total);
+        ours[i] = double(counts.ours);
+    }
     const double frames = double(samples.GetCount());
     m_Result.Write(
         "scene name=%s close_up=%d main_min=%.4f main_median=%.4f process_min=%.4f process_median=%.4f "
-        "draws=%.2f changes=%.2f allocations=%.2f ours=%.2f counted=%d resident_kb=%llu "
+        "draws=%.2f changes=%.2f allocations=%.1f ours=%.1f ours_most=%.0f counted=%d resident_kb=%llu "
         "fps=%.2f snapshot=%s",
         name, closeUp ? 1 : 0, samples.MainMin(), samples.MainMedian(), samples.ProcessMin(),
         samples.ProcessMedian(), double(counters.draws) / frames,
-        double(counters.textureChanges + counters.blendChanges) / frames,
-        double(allocations.total) / m_Counts.allocations, double(allocations.ours) / m_Counts.allocations,
+        double(counters.textureChanges + counters.blendChanges) / frames, Median(total), Median(ours),
+        ours.empty() ? 0.0 : *std::max_element(ours.begin(), ours.end()),
         CAllocationCounter::IsAvailable() ? 1 : 0, (unsigned long long)ResidentKb(),
         seconds > 0 ? frames / seconds : 0.0, snapshot.empty() ? "-" : snapshot.c_str());
+    return samples.ProcessMedian();
 }
 
 // One frame recorded by the render snapshot, kept under the scene's name (the snapshot's own file

@@ -67,7 +67,8 @@ private:
     void MeasureIdle(const char* where);
     bool VisitScenes();
     bool OpenScene(const char* level, const qe::SSceneRecord& scene);
-    void MeasureScene(const char* name, bool closeUp);
+    // The process's processor time per frame (median).
+    double MeasureScene(const char* name, bool closeUp);
     std::string TakeSnapshot(const char* name);
     void PostClick(float x, float y);
     bool ClickWidget(const mv::gui::CBaseWidget* widget);

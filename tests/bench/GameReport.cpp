@@ -21,19 +21,6 @@ namespace
 
 constexpr int kStartupRuns = 5;
 
-double Min(const std::vector<double>& values)
-{
-    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0.0;
-    std::nth_element(values.begin(), values.begin() + long(values.size() / 2), values.end());
-    return values[values.size() / 2];
-}
-
 double Ratio(double value, double floor)
 {
     return floor > 0.0 ? value / floor : 0.0;
@@ -232,8 +219,8 @@ void CGameReport::PrintIdle() const
         if (seconds <= 0.0)
             continue;
         std::printf(
-            "\nIdle at the %s, nothing moving: %.0f frames in %.2f s (%.1f per second); processor time "
-            "per second: main thread %.0f ms, process %.0f ms\n",
+            "\nIdle at %s, no input: %.0f frames in %.2f s (%.1f per second); processor time per second: "
+            "main thread %.0f ms, process %.0f ms\n",
             Text(idle, "where").c_str(), Number(idle, "frames"), seconds, Number(idle, "frames") / seconds,
             Number(idle, "main_ms") / seconds, Number(idle, "process_ms") / seconds);
     }
@@ -243,7 +230,8 @@ void CGameReport::PrintScenes() const
 {
     const double floorMain = Number(m_Replay, "main_median");
     const double floorProcess = Number(m_Replay, "process_median");
-    std::printf("\nScenes, per frame (ms: min / median; ratio: median against the replay floor below)\n");
+    std::printf("\nScenes, per frame (ms: min / median; ratio: median against the replay floor below; "
+                "allocations: the median frame's, on the main thread (ours))\n");
     std::printf("  %-26s %17s %6s %19s %6s %6s %7s %6s %13s %7s %6s\n", "scene", "main thread", "ratio",
                 "process", "ratio", "draws", "changes", "d/c", "allocs (ours)", "RSS MB", "fps");
     for (const SRecord& scene : m_Scenes)
@@ -282,13 +270,16 @@ void CGameReport::PrintTargets() const
                 Number(m_Replay, "process_median"), "ms", "<= 1.30");
     PrintTarget("draw calls against texture + blend changes", Number(*busiest, "draws"),
                 Number(*busiest, "changes"), "", "<= 1.10");
-    double ours = 0.0;
+    double ours = 0.0, most = 0.0;
     for (const SRecord& scene : m_Scenes)
+    {
         ours = std::max(ours, Number(scene, "ours"));
-    std::printf("  %-44s %9.2f     (most in any scene; all main-thread allocations in the busiest: %.1f, "
-                "replay floor: %.1f)   target 0\n",
-                "engine allocations per frame", ours, Number(*busiest, "allocations"),
-                Number(m_Replay, "allocations"));
+        most = std::max(most, Number(scene, "ours_most"));
+    }
+    std::printf("  %-44s %9.1f     (median frame, the most of any scene; all main-thread allocations in the "
+                "busiest: %.1f, replay floor: %.1f; the most in any one frame: %.0f)   target 0\n",
+                "engine allocations per steady frame", ours, Number(*busiest, "allocations"),
+                Number(m_Replay, "allocations"), most);
     if (!m_GameFirstFrame.empty())
         PrintTarget("start-up to the first frame (min)", Min(m_GameFirstFrame), Min(m_WindowFirstFrame), "ms",
                     "<= 1.15");

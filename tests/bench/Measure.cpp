@@ -18,21 +18,25 @@ double ClockMs(clockid_t clock)
     return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1.0e6;
 }
 
-double Median(std::vector<double> values, size_t count)
+std::vector<double> First(const std::vector<double>& values, size_t count)
 {
-    if (count == 0)
-        return 0.0;
-    values.resize(count);
-    std::nth_element(values.begin(), values.begin() + long(count / 2), values.end());
-    return values[count / 2];
-}
-
-double Min(const std::vector<double>& values, size_t count)
-{
-    return count == 0 ? 0.0 : *std::min_element(values.begin(), values.begin() + long(count));
+    return std::vector<double>(values.begin(), values.begin() + long(count));
 }
 
 } // namespace
+
+double Min(const std::vector<double>& values)
+{
+    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::nth_element(values.begin(), values.begin() + long(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
 
 double ThreadCpuMs()
 {
@@ -79,22 +83,22 @@ void CFrameSamples::End()
 
 double CFrameSamples::MainMin() const
 {
-    return Min(m_Main, m_Count);
+    return Min(First(m_Main, m_Count));
 }
 
 double CFrameSamples::MainMedian() const
 {
-    return Median(m_Main, m_Count);
+    return Median(First(m_Main, m_Count));
 }
 
 double CFrameSamples::ProcessMin() const
 {
-    return Min(m_Process, m_Count);
+    return Min(First(m_Process, m_Count));
 }
 
 double CFrameSamples::ProcessMedian() const
 {
-    return Median(m_Process, m_Count);
+    return Median(First(m_Process, m_Count));
 }
 
 CResultFile::CResultFile(const char* path) : m_File(std::fopen(path, "w")) {}

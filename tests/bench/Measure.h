@@ -15,6 +15,9 @@ double ProcessCpuMs();
 double MonotonicMs();
 // The process's resident memory in kilobytes (0 when unknown).
 uint64_t ResidentKb();
+// 0 for no values.
+double Min(const std::vector<double>& values);
+double Median(std::vector<double> values);
 
 // Per-frame costs of a stretch of frames: the main thread's and the process's processor time.
 class CFrameSamples

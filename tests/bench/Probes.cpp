@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace mvbench
 {
@@ -64,16 +65,19 @@ bool RunReplayProbe(const SProbeArguments& arguments)
         frame();
         samples.End();
     }
-    CAllocationCounter::Start();
-    for (int i = 0; i < counted; ++i)
+    std::vector<double> allocations(static_cast<size_t>(counted));
+    for (double& count : allocations)
+    {
+        CAllocationCounter::Start();
         frame();
-    const CAllocationCounter::SCounts allocations = CAllocationCounter::Stop();
+        count = double(CAllocationCounter::Stop().total);
+    }
     CResultFile(arguments.result.c_str())
         .Write("replay main_min=%.4f main_median=%.4f process_min=%.4f process_median=%.4f draws=%zu "
                "changes=%zu "
-               "allocations=%.2f counted=%d resident_kb=%llu",
+               "allocations=%.1f counted=%d resident_kb=%llu",
                samples.MainMin(), samples.MainMedian(), samples.ProcessMin(), samples.ProcessMedian(),
-               replay.GetDrawCount(), replay.GetChangeCount(), double(allocations.total) / counted,
+               replay.GetDrawCount(), replay.GetChangeCount(), Median(allocations),
                CAllocationCounter::IsAvailable() ? 1 : 0, (unsigned long long)ResidentKb());
     return true;
 }

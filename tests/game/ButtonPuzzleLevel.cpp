@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
-
 namespace mvtest
 {
 
@@ -29,20 +27,9 @@ bool CButtonPuzzleLevel::Start(const std::string& objects, const std::string& na
 {
     if (!m_Screen.Start(1366))
         return false;
-    for (size_t i = 0; i < m_Clips.size(); ++i)
-        m_Screen.Folder().Dir().Write("clips/clip" + std::to_string(100 + i) + ".xml",
-                                      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" + m_Clips[i] + "\n");
-    if (!m_Clips.empty())
-        mv::misc::anim::ClipsLoader::Instance().Load();
-    const std::string scenes = "<scene id=\"room\" guid=\"s1\" flags=\"1\" size=\"1366 768\"/>\n"
-                               "<scene id=\"hall\" guid=\"s2\" size=\"1366 768\"/>\n";
-    const std::string content = "<scene_content guid=\"s1\"><objects>\n" + objects + "</objects><scripts>" +
-                                CMinigameQuestLevel::MinigameBlock("p1", name, arguments) +
-                                "</scripts></scene_content>\n"
-                                "<scene_content guid=\"s2\"><objects/><scripts/></scene_content>\n";
-    if (!m_Level.Build(scenes, content))
+    m_Screen.LoadClips(m_Clips);
+    if (!m_Level.BuildPuzzleRoom(objects, name, arguments))
         return false;
-    m_Level.Show("room");
     m_Level.Frame();
     Draw();
     return m_Level.Manager().GetLiveCount() == 1;
@@ -88,14 +75,7 @@ int CButtonPuzzleLevel::Cursor() const
 
 std::string CButtonPuzzleLevel::Guid(const std::string& id)
 {
-    // A guid keeps eleven letters or digits: the id's last ones.
-    std::string letters;
-    for (char c : id)
-    {
-        if (std::isalnum(static_cast<unsigned char>(c)))
-            letters += c;
-    }
-    return letters.size() > 11 ? letters.substr(letters.size() - 11) : letters;
+    return CMinigameQuestLevel::IdLetters(id, 11);
 }
 
 std::string CButtonPuzzleLevel::Image(const std::string& id, int x, int y, int size, int flags)
@@ -108,10 +88,7 @@ std::string CButtonPuzzleLevel::Image(const std::string& id, int x, int y, int s
 
 std::string CButtonPuzzleLevel::Area(const std::string& id, int x, int y, int size)
 {
-    const auto point = [](int px, int py)
-    { return "<point offset=\"" + std::to_string(px) + " " + std::to_string(py) + "\"/>"; };
-    return "<area id=\"" + id + "\" guid=\"" + Guid(id) + "\">" + point(x, y) + point(x + size, y) +
-           point(x + size, y + size) + point(x, y + size) + "</area>\n";
+    return CMinigameQuestLevel::SquareArea(id, Guid(id), x, y, size);
 }
 
 } // namespace mvtest

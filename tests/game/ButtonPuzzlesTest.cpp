@@ -25,6 +25,7 @@ namespace
 {
 
 using mvtest::CButtonPuzzleLevel;
+using mvtest::Numbered;
 
 // Part i of a row of squares 40 units wide, 60 apart, from (100, 100).
 int PartX(int i)
@@ -87,11 +88,6 @@ struct SPatternCase
 void PrintTo(const SPatternCase& puzzle, std::ostream* out)
 {
     *out << puzzle.m_Label;
-}
-
-std::string Numbered(const std::string& prefix, int i)
-{
-    return prefix + std::to_string(i);
 }
 
 const SPatternCase kCases[] = {

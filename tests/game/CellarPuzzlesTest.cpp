@@ -1,4 +1,3 @@
-#include "game/minigames/RegisterMinigames.h"
 #include "game/minigames/puzzles/OpenPairsMinigame.h"
 #include "game/minigames/puzzles/ProvodaBonusMinigame.h"
 #include "game/minigames/puzzles/PuzzleBonusMinigame.h"
@@ -8,6 +7,7 @@
 #include "game/minigames/puzzles/YakorMinigame.h"
 #include "tests/game/CellarPuzzleSearch.h"
 #include "tests/game/TurningPuzzleRoom.h"
+#include "tests/game/TurningRoomTest.h"
 
 #include "graphics/CursorManager.h"
 #include "quest/ClipObject.h"
@@ -27,27 +27,11 @@ namespace
 {
 
 using mvtest::CTurningPuzzleRoom;
+using mvtest::kCompletedSound;
+using mvtest::Numbered;
 using Arguments = std::vector<std::pair<std::string, std::string>>;
 
-const char* const kCompleted = "gui_mini_game_completed";
-
-std::string Numbered(const char* prefix, int index)
-{
-    return prefix + std::to_string(index);
-}
-
-class CellarPuzzlesTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        game::RegisterMinigames();
-        // A best time of 1 s: a solve finishes at once, without the speed achievement.
-        m_Room.Host().m_Profile["a7"] = 1;
-    }
-
-    CTurningPuzzleRoom m_Room;
-};
+using CellarPuzzlesTest = mvtest::CTurningRoomTest;
 
 // Sixteen clips "block_1".."block_16" in a 4 x 4 grid, row-major.
 class BlockGridTest : public CellarPuzzlesTest
@@ -146,9 +130,9 @@ TEST_F(RotateBlocksTest, PressingEveryBlockOnceSolvesItOnceAndTheTurnLengthOutli
     for (int k = 0; k < 15; ++k)
         Turn(k);
     EXPECT_EQ(Turned(), (std::vector<int>{0, 1, 2, 4, 5, 6, 8, 9, 10}));
-    EXPECT_EQ(m_Room.Plays(kCompleted), 0);
+    EXPECT_EQ(m_Room.Plays(kCompletedSound), 0);
     Turn(15);
-    EXPECT_EQ(m_Room.Plays(kCompleted), 1);
+    EXPECT_EQ(m_Room.Plays(kCompletedSound), 1);
     EXPECT_TRUE(m_Room.Host().m_HintVisible);
     m_Room.Frames(2);
     EXPECT_TRUE(m_Room.Gone());
@@ -249,7 +233,7 @@ TEST_F(OpenPairsTest, EveryPairOpenSolvesItOnceAndAZeroLengthIsOneMillisecond)
             Open(game::COpenPairsMinigame::GetPartner(k));
         }
     }
-    EXPECT_EQ(m_Room.Plays(kCompleted), 1);
+    EXPECT_EQ(m_Room.Plays(kCompletedSound), 1);
     EXPECT_EQ(m_Room.Plays("locations_m05_corridor_picture_return"), 0);
     m_Room.Frames(2);
     EXPECT_TRUE(m_Room.Gone());
@@ -364,9 +348,9 @@ TEST_F(SteamTest, ValvesOneTwoEightAndTenSolveItOnceTheNeedlesHaveSwung)
         Turn(valve);
     EXPECT_FALSE(Press(10));
     m_Room.Frame(599.0);
-    EXPECT_EQ(m_Room.Plays(kCompleted), 0);
+    EXPECT_EQ(m_Room.Plays(kCompletedSound), 0);
     m_Room.Frame(1.0);
-    EXPECT_EQ(m_Room.Plays(kCompleted), 1);
+    EXPECT_EQ(m_Room.Plays(kCompletedSound), 1);
     for (int g = 1; g <= 4; ++g)
         EXPECT_EQ(Needle(g), 600);
     m_Room.Frames(2);
@@ -473,7 +457,7 @@ TEST_F(ProvodaTest, TurningEachPieceToItsPlaceSolvesItOnce)
         for (int i = 0; i < turns[piece]; ++i)
             Turn(piece);
     }
-    EXPECT_EQ(m_Room.Plays(kCompleted), 1);
+    EXPECT_EQ(m_Room.Plays(kCompletedSound), 1);
     m_Room.Frames(2);
     EXPECT_TRUE(m_Room.Gone());
 }
@@ -576,7 +560,7 @@ TEST_F(YakorTest, TheSearchedPressesSolveItOnceAndAZeroTimeIsOneMillisecond)
     ASSERT_FALSE(presses.empty()) << "the start can reach the picture";
     for (int button : presses)
         Shift(button);
-    EXPECT_EQ(m_Room.Plays(kCompleted), 1);
+    EXPECT_EQ(m_Room.Plays(kCompletedSound), 1);
     m_Room.Frames(2);
     EXPECT_TRUE(m_Room.Gone());
 }
@@ -707,7 +691,7 @@ TEST_F(PuzzleBonusTest, RowTwoLeftThenTheColumnsIntoPlaceSolveItOnce)
     const int presses[] = {Arrow(2, 2), Arrow(1, 0), Arrow(1, 2), Arrow(1, 4), Arrow(3, 1), Arrow(3, 3)};
     for (int arrow : presses)
         Shift(arrow);
-    EXPECT_EQ(m_Room.Plays(kCompleted), 1);
+    EXPECT_EQ(m_Room.Plays(kCompletedSound), 1);
     m_Room.Frames(2);
     EXPECT_TRUE(m_Room.Gone());
 }
@@ -991,15 +975,15 @@ TEST_F(ShootingRangeTest, ShootingEveryBadFigureWinsAndTheWinningClipEndsItOnce)
     EXPECT_TRUE(m_Room.Press(700, 500)) << "presses are taken while the winning clip runs";
     EXPECT_EQ(Shots(), 32);
     m_Room.Frames(9, 100.0);
-    EXPECT_EQ(m_Room.Plays(kCompleted), 0);
+    EXPECT_EQ(m_Room.Plays(kCompletedSound), 0);
     m_Room.Frame(100.0);
-    EXPECT_EQ(m_Room.Plays(kCompleted), 1);
+    EXPECT_EQ(m_Room.Plays(kCompletedSound), 1);
     EXPECT_TRUE(m_Room.Host().m_InventoryActive);
     EXPECT_TRUE(m_Room.Host().m_HintVisible);
     EXPECT_FALSE(mv::gui::CCursorManager::Instance().IsLocked());
     m_Room.Frames(2);
     EXPECT_TRUE(m_Room.Gone());
-    EXPECT_EQ(m_Room.Plays(kCompleted), 1);
+    EXPECT_EQ(m_Room.Plays(kCompletedSound), 1);
 }
 
 TEST_F(ShootingRangeTest, AReadyHintStartsTheWinningClipAndASkipThenEndsItSilentlyOnce)
@@ -1019,7 +1003,7 @@ TEST_F(ShootingRangeTest, AReadyHintStartsTheWinningClipAndASkipThenEndsItSilent
     EXPECT_TRUE(m_Room.Host().m_InventoryActive);
     m_Room.Frames(12, 100.0);
     EXPECT_TRUE(m_Room.Gone());
-    EXPECT_EQ(m_Room.Plays(kCompleted), 0) << "a skip is silent, and the clip's end never came";
+    EXPECT_EQ(m_Room.Plays(kCompletedSound), 0) << "a skip is silent, and the clip's end never came";
     EXPECT_FALSE(m_Room.Level().Level().IsScriptBusy()) << "completed once: the level is free again";
 }
 

@@ -17,14 +17,9 @@ namespace
 {
 
 using mvtest::CTurningPuzzleRoom;
+using mvtest::kCompletedSound;
+using mvtest::Numbered;
 using Arguments = std::vector<std::pair<std::string, std::string>>;
-
-const char* const kCompleted = "gui_mini_game_completed";
-
-std::string Numbered(const char* prefix, int index)
-{
-    return prefix + std::to_string(index);
-}
 
 // --- Starting positions and codes read from the block ---
 
@@ -175,10 +170,10 @@ TEST_F(WheelLockTest, TenTurnsOpenTheAnimalLockWithTheCompletionSound)
     const int turns[] = {2, 3, 1, 4};
     for (int wheel = 0; wheel < 4; ++wheel)
     {
-        EXPECT_EQ(m_Room.Plays(kCompleted), 0);
+        EXPECT_EQ(m_Room.Plays(kCompletedSound), 0);
         Turn(wheel, turns[wheel]);
     }
-    EXPECT_EQ(m_Room.Plays(kCompleted), 1);
+    EXPECT_EQ(m_Room.Plays(kCompletedSound), 1);
     EXPECT_FALSE(m_Room.Host().m_HintLocked);
     EXPECT_TRUE(m_Room.Gone());
 }
@@ -188,7 +183,7 @@ TEST_F(WheelLockTest, ASkipOpensTheAnimalLockSilently)
     Start("m43_animal_code", "image_", 1400, {});
     m_Lock->Solve();
     EXPECT_TRUE(m_Lock->IsSolved());
-    EXPECT_EQ(m_Room.Plays(kCompleted), 0);
+    EXPECT_EQ(m_Room.Plays(kCompletedSound), 0);
     EXPECT_FALSE(m_Room.Host().m_HintLocked);
 }
 
@@ -208,9 +203,9 @@ TEST_F(WheelLockTest, RulersStartAtTheirDigitsAndOpenOnlyWhenATurnEndsOnTheCode)
     EXPECT_EQ(m_Room.ClipTime("ruler_1"), 996) << "9 runs on towards 10 x D / 11";
     m_Room.Frame();
     EXPECT_EQ(m_Room.ClipTime("ruler_1"), 0);
-    EXPECT_EQ(m_Room.Plays(kCompleted), 0);
+    EXPECT_EQ(m_Room.Plays(kCompletedSound), 0);
     Turn(0);
-    EXPECT_EQ(m_Room.Plays(kCompleted), 1);
+    EXPECT_EQ(m_Room.Plays(kCompletedSound), 1);
     EXPECT_EQ(m_Room.Plays("locations_m05_corridor_lock"), 10);
     EXPECT_FALSE(m_Room.Host().m_HintLocked);
 }
@@ -225,7 +220,7 @@ TEST_F(WheelLockTest, ARulerWithoutACodeDigitOpensOnlyBySkipping)
     EXPECT_FALSE(m_Lock->IsSolved());
     m_Lock->Solve();
     EXPECT_TRUE(m_Lock->IsSolved());
-    EXPECT_EQ(m_Room.Plays(kCompleted), 0);
+    EXPECT_EQ(m_Room.Plays(kCompletedSound), 0);
 }
 
 TEST_F(WheelLockTest, RecordsNamingNoRulerLeaveTheLockWhole)
@@ -334,7 +329,7 @@ TEST_F(RingLockTest, ASolveWithinASecondStoresOneSecondAndShowsTheAchievementOnc
     EXPECT_FALSE(m_Lock->IsSolved()) << "a skip waits for the achievement too";
     m_Room.Host().m_AchievementShowing = false;
     m_Room.Frame();
-    EXPECT_EQ(m_Room.Plays(kCompleted), 1);
+    EXPECT_EQ(m_Room.Plays(kCompletedSound), 1);
     EXPECT_TRUE(m_Room.Host().m_HintVisible);
 }
 

@@ -14,6 +14,7 @@
 #include "game/shell/ProfileManager.h"
 #include "game/shell/SceneStack.h"
 #include "game/shell/hud/InventoryPanel.h"
+#include "game/shell/hud/MapPanel.h"
 #include "graphics/Renderer.h"
 #include "gui/Widget.h"
 #include "quest/AreaObject.h"
@@ -239,6 +240,8 @@ TEST_F(CDemoHogWholeGameTest, TheShedListsItsDuplicatesOnceAndFindsItsItemsByThe
     ASSERT_TRUE(Window().StartLevel("level_2", nullptr));
     m_Game.StepFor(100);
     m_Game.PlayUntilIdle();
+    EXPECT_TRUE(Window().GetHud().GetMap()->GetPage(1).places[7].visited)
+        << "the workshop, where level 2 starts";
     EnterHogScene("DOC_OFFICE", CPoint(60, 430), "BOILER_ROOM");
     // The list panel's left corner holds the searches' small emblem, not an empty box as wide as
     // the HUD's corner box: beside the emblem the panel goes on unbroken.

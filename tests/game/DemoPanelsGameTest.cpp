@@ -169,13 +169,15 @@ TEST(DemoPanelsGameTest, PanelsCloseInTheirOwnCornerTheGlowIsRoundAndTheOptionsC
     EXPECT_EQ(aspect->GetFlags() & 2u, 2u) << "greyed in a window";
 }
 
-TEST(DemoPanelsGameTest, TheMenuMusicLoopsAndEachSceneOfLevelTwoSaysItsOwnLine)
+TEST(DemoPanelsGameTest, TheMenuMusicLoopsAndEachSceneSaysItsOwnLine)
 {
     CDemoGame game;
     game.AskForWindow();
     ASSERT_TRUE(game.Start());
     EXPECT_EQ(mv::sound::CAudioManager::Instance().GetTypeRepeatCount(mv::core::CFixedString("main_menu")),
               -1);
+    game.StepFor(400);
+    EXPECT_EQ(Said(game), Text(2001)) << "the garden's line as the story starts";
     game.PlayUntilIdle();
     game::CGameWindow& window = *game.Window();
     ASSERT_TRUE(window.StartLevel("level_2", nullptr));

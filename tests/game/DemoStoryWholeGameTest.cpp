@@ -10,9 +10,13 @@
 #include "game/minigames/FinalBtn.h"
 #include "game/minigames/Hog.h"
 #include "game/minigames/HogItemList.h"
+#include "game/minigames/HogPopupFrame.h"
 #include "game/minigames/HogRewardPanel.h"
 #include "game/shell/GameWindow.h"
+#include "game/shell/GenericDialog.h"
 #include "game/shell/ProfileManager.h"
+#include "game/shell/hud/InventoryPanel.h"
+#include "game/shell/hud/SymbolsCounter.h"
 #include "gui/Widget.h"
 #include "quest/Level.h"
 #include "quest/Scene.h"
@@ -71,10 +75,27 @@ public:
         return Demo().PixelAt(pixels, width, x, y);
     }
 
-    // A player click on the middle of an object of the scene on top.
+    // Where a player clicks an object of the scene on top: its middle, or, where the middle of its
+    // picture is clear, the nearest point of what is drawn.
+    CPoint Aim(const char* object)
+    {
+        qe::CScene* scene = m_Game.FindScene(m_Game.TopScene().c_str());
+        qe::CSceneObject* found = scene ? scene->FindObject(object) : nullptr;
+        if (!found)
+            return CPoint(-1, -1);
+        const CPoint middle(int(found->GetPosition().x), int(found->GetPosition().y));
+        for (int r = 0; r < 40; r += 2)
+            for (int dy = -r; dy <= r; dy += 2)
+                for (int dx = -r; dx <= r; dx += 2)
+                    if (found->HitTest(CPoint(middle.x + dx, middle.y + dy)))
+                        return m_Game.OnTop(middle.x + dx, middle.y + dy);
+        return m_Game.OnTop(middle.x, middle.y);
+    }
+
+    // A player click on an object of the scene on top.
     void ClickObject(const char* object, uint32_t after = 300)
     {
-        const CPoint at = m_Game.ObjectOnTop(object);
+        const CPoint at = Aim(object);
         Demo().PlayerClick(at.x, at.y);
         Demo().StepFor(after);
     }
@@ -102,6 +123,88 @@ public:
         return m_Game.MainScene() == previous;
     }
 
+    qe::CSceneObject* Object(const char* path) { return Window().GetLevel()->FindObjectByPath(path); }
+
+    // The item `path` taken from the inventory onto the pointer and used on an object of the scene
+    // on top: the inventory slides up at the bottom edge, its cells stand 90 apart. The game plays on
+    // for `after` ms, and until its scripts rest when `rest` is set.
+    bool UseItem(const char* path, const char* target, uint32_t after = 600, bool rest = true)
+    {
+        game::CInventoryPanel& inventory = *Window().GetHud().GetInventory();
+        int cell = -1;
+        for (uint32_t i = 0; i < inventory.GetCount(); ++i)
+            if (inventory.GetItem(i) == Object(path))
+                cell = int(i);
+        if (cell < 0)
+            return false;
+        const CPoint on = Aim(target);
+        Demo().PlayerMove(683, 760);
+        Demo().StepFor(500);
+        Demo().PlayerClick(503 + 90 * cell, 723);
+        Demo().StepFor(100);
+        Demo().PlayerMove(on.x, on.y);
+        Demo().StepFor(500);
+        Demo().PlayerClick(on.x, on.y);
+        Demo().StepFor(after);
+        if (rest)
+            Demo().PlayUntilIdle();
+        return true;
+    }
+
+    // A close-up opened from an object of the main scene.
+    bool Open(const char* object, const char* closeUp) { return m_Game.OpenCloseUp(object, closeUp); }
+
+    // A search played to its end: every find clicked where it is drawn, the popup opened from its
+    // area and its own objects pressed in order (`popupSteps`: a lid, a key and its lock), then the
+    // popup's finds; the reward panel's button ends it.
+    void Search(const char* popupArea, const std::vector<const char*>& popupSteps, const char* previous)
+    {
+        game::CHog* hog = game::CHog::GetCurrent();
+        ASSERT_NE(hog, nullptr);
+        game::CHogItemList& list = hog->GetItemList();
+        for (int i = 0; i < list.GetMainCount(); ++i)
+            ClickFind(list, i, CPoint(0, 0));
+        if (popupArea)
+        {
+            ClickObject(popupArea, 300);
+            ASSERT_TRUE(hog->IsPopupOpen());
+            const CPoint origin = hog->GetPopupFrame().GetContentOrigin();
+            qe::CScene* popup = PopupScene(list);
+            for (const char* step : popupSteps)
+            {
+                const mv::core::CPointF at = game::CHogItemList::GetObjectPosition(popup->FindObject(step));
+                Demo().PlayerClick(origin.x + int(at.x), origin.y + int(at.y));
+                Demo().StepFor(1200);
+            }
+            for (int i = list.GetMainCount(); i < list.GetItemCount(); ++i)
+                ClickFind(list, i, origin);
+        }
+        ASSERT_TRUE(CollectReward(previous));
+        ASSERT_TRUE(PlayUntil([&] { return !Window().IsAchievementShowing(); }, 8000));
+    }
+
+    // The symbol lying in the main scene, clicked: the counter shows it and counts one more.
+    void CollectSymbol()
+    {
+        game::CSymbolsCounter& counter = *Window().GetHud().GetSymbolsCounter();
+        const uint32_t before = counter.GetCount();
+        ClickObject("symbol", 200);
+        EXPECT_TRUE(counter.IsShown()) << "the counter comes up with the symbol";
+        Demo().PlayUntilIdle();
+        EXPECT_EQ(counter.GetCount(), before + 1);
+        EXPECT_FALSE(Shown(m_Game.MainScene().c_str(), "symbol"));
+        if (before > 0)
+            return;
+        // The first symbol brings the collection's message; its OK button closes it.
+        ASSERT_TRUE(PlayUntil([&] { return Window().GetPopup() != nullptr; }, 3000));
+        auto* dialog = dynamic_cast<game::CGenericDialog*>(Window().GetPopup().get());
+        ASSERT_NE(dialog, nullptr);
+        Demo().ClickWidget(
+            dialog->FindChild(mv::core::CAtom(mv::core::CFixedString("ok_button")), true).get());
+        Demo().StepFor(500);
+        EXPECT_EQ(Window().GetPopup(), nullptr);
+    }
+
     mv::gui::CWidget* MenuButton(const char* id)
     {
         game::CMainMenuWindow* menu = Demo().MainMenu();
@@ -111,8 +214,121 @@ public:
     }
 
 private:
+    void ClickFind(game::CHogItemList& list, int i, const CPoint& origin)
+    {
+        if (list.IsFound(i))
+            return;
+        const mv::core::CPointF at = game::CHogItemList::GetObjectPosition(list.GetItem(i));
+        Demo().PlayerClick(origin.x + int(at.x), origin.y + int(at.y));
+        Demo().StepFor(1100);
+        EXPECT_TRUE(list.IsFound(i)) << list.GetItem(i)->GetId() << " is found where it is drawn";
+    }
+
+    qe::CScene* PopupScene(game::CHogItemList& list)
+    {
+        for (int i = list.GetMainCount(); i < list.GetItemCount(); ++i)
+            return list.GetItem(i)->GetScene();
+        return nullptr;
+    }
+
     CWorkshopGame m_Game;
 };
+
+// Pixels of the window over a square of the design space, side 2r + 1, around a point.
+std::vector<uint32_t> Square(CStoryPlayer& player, int x, int y, int r = 20)
+{
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> pixels = player.Demo().Capture(width, height);
+    std::vector<uint32_t> square;
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx)
+            square.push_back(player.Demo().PixelAt(pixels, width, x + dx, y + dy));
+    return square;
+}
+
+int Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+{
+    int count = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        count += a[i] != b[i];
+    return count;
+}
+
+// Level 1: the key opens the cottage door, the letter in the mailbox, the attic's search for the
+// coin, the crank freed from the cabinet winds the grand clock, whose hands and pendulum then move;
+// the clock's film leads into level 2.
+void PlayTheCottage(CStoryPlayer& player)
+{
+    mvtest::CDemoGame& demo = player.Demo();
+    demo.PlayUntilIdle();
+    ASSERT_EQ(player.Game().MainScene(), "HOUSE_ENTER");
+    const std::vector<uint32_t> shutDoor = Square(player, 800, 450);
+    player.ClickObject("key", 1500);
+    ASSERT_TRUE(player.UseItem("HOUSE_ENTER/key", "area_door"));
+    demo.StepFor(600);
+    EXPECT_GT(Differences(shutDoor, Square(player, 800, 450)), 1000) << "the cottage door stands open";
+
+    ASSERT_TRUE(player.Open("area_mailbox", "l1_mailbox"));
+    player.ClickObject("letter");
+    player.Game().CloseCloseUp();
+    ASSERT_TRUE(player.Walk("area_door", "HALL"));
+    player.CollectSymbol();
+
+    // The attic's search gives the coin that turns the cabinet's screws.
+    ASSERT_TRUE(player.Walk("area_stairs", "LIBRARY"));
+    player.Search("area_chest", {"chest_lid"}, "HALL");
+    ASSERT_TRUE(player.Open("area_cabinet", "l1_cabinet"));
+    ASSERT_TRUE(player.UseItem("LIBRARY/attic_reward", "cabinet_panel", 1000));
+    player.ClickObject("crank", 1500);
+    player.Game().CloseCloseUp();
+
+    const std::vector<uint32_t> stoppedClock = Square(player, 725, 330, 40);
+    ASSERT_TRUE(player.UseItem("l1_cabinet/crank", "area_clock", 300, false));
+    const std::vector<uint32_t> swing = Square(player, 725, 330, 40);
+    EXPECT_GT(Differences(stoppedClock, swing), 100) << "the wound clock's works show";
+    demo.StepFor(800);
+    EXPECT_GT(Differences(swing, Square(player, 725, 330, 40)), 50) << "the pendulum swings";
+    // The clock's film plays (on its own clock), then level 2 begins.
+    ASSERT_TRUE(player.PlayUntil([&] { return player.Window().GetLevel()->GetName() == "level_2"; }, 20000));
+    demo.StepFor(100);
+    demo.PlayUntilIdle();
+}
+
+// Level 2: the hammer breaks the crate for the gear, the oil from the toolbox, the shed's search,
+// and the mended pump turns and runs with water; level 3 follows.
+void PlayTheWorkshop(CStoryPlayer& player)
+{
+    mvtest::CDemoGame& demo = player.Demo();
+    ASSERT_EQ(player.Game().MainScene(), "DOC_OFFICE");
+    player.CollectSymbol();
+    player.ClickObject("hammer", 1500);
+    ASSERT_TRUE(player.UseItem("DOC_OFFICE/hammer", "crate", 800));
+    EXPECT_FALSE(player.Shown("DOC_OFFICE", "crate")) << "the broken crate leaves the scene";
+    player.ClickObject("gear", 1500);
+    ASSERT_TRUE(player.Open("area_toolbox", "l2_toolbox"));
+    player.ClickObject("oil", 1500);
+    player.Game().CloseCloseUp();
+
+    ASSERT_TRUE(player.Walk("area_shed", "BOILER_ROOM"));
+    player.Search("area_drawer", {"drawer_key", "drawer_lock"}, "DOC_OFFICE");
+
+    ASSERT_TRUE(player.Walk("area_yard_door", "GARDEN"));
+    player.CollectSymbol();
+    EXPECT_EQ(player.Window().GetHud().GetSymbolsCounter()->GetCount(), 3u)
+        << "three symbols lie on the story's way";
+    const std::vector<uint32_t> brokenPump = Square(player, 685, 335, 60);
+    const std::vector<uint32_t> dry = Square(player, 685, 530, 20);
+    ASSERT_TRUE(player.UseItem("DOC_OFFICE/gear", "area_pump"));
+    ASSERT_TRUE(player.UseItem("l2_toolbox/oil", "area_pump", 300, false));
+    const std::vector<uint32_t> turning = Square(player, 685, 335, 60);
+    EXPECT_GT(Differences(brokenPump, turning), 1000) << "the mended pump's wheel shows";
+    demo.StepFor(500);
+    EXPECT_GT(Differences(turning, Square(player, 685, 335, 60)), 500) << "the wheel turns";
+    EXPECT_GT(Differences(dry, Square(player, 685, 530, 20)), 20) << "water runs";
+    ASSERT_TRUE(player.PlayUntil([&] { return player.Window().GetLevel()->GetName() == "level_3"; }, 8000));
+    demo.StepFor(100);
+    demo.PlayUntilIdle();
+}
 
 // The workshop's nine lamps lit, the closing film: the story is finished and the main menu follows.
 void FinishTheStory(CStoryPlayer& player)
@@ -197,7 +413,9 @@ void PlayTheBonusChapter(CStoryPlayer& player)
 TEST(DemoStoryWholeGameTest, ANewPlayerPlaysTheStoryToItsEndAndThenTheBonusChapter)
 {
     CStoryPlayer player;
-    ASSERT_TRUE(player.Game().Start());
+    ASSERT_TRUE(player.Demo().Start());
+    PlayTheCottage(player);
+    PlayTheWorkshop(player);
     FinishTheStory(player);
     PlayTheBonusChapter(player);
 }

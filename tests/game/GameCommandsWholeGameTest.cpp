@@ -3,7 +3,7 @@
 // window, the sounds and the levels, and the argument counts and lookups that make a command do
 // nothing.
 
-#include "tests/game/DemoGame.h"
+#include "tests/game/DemoLevelTest.h"
 
 #include "game/shell/BackgroundSounds.h"
 #include "game/shell/CutscenePlayer.h"
@@ -46,36 +46,20 @@
 namespace
 {
 
-using mvtest::CDemoGame;
-
 constexpr uint16_t kDisabled = 1;
 constexpr uint16_t kHidden = 2;
 constexpr uint16_t kRemoved = 4;
 
-class CGameCommandsWholeGameTest : public ::testing::Test
+class CGameCommandsWholeGameTest : public mvtest::CDemoLevelTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_Game = new CDemoGame();
-        s_Game->AskForWindow();
-        if (s_Game->Start() && s_Game->Window()->StartLevelByIndex(1))
-            s_Game->PlayUntilIdle();
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_Game;
-        s_Game = nullptr;
-    }
     void SetUp() override
     {
-        ASSERT_NE(Window().GetLevel(), nullptr);
+        CDemoLevelTest::SetUp();
         m_Workshop = Window().GetLevel()->FindScene("DOC_OFFICE");
         ASSERT_NE(m_Workshop, nullptr);
     }
 
-    static game::CGameWindow& Window() { return *s_Game->Window(); }
-    static game::CGameHud& Hud() { return Window().GetHud(); }
     qe::CSceneObject* Object(const char* path) const { return Window().GetLevel()->FindObjectByPath(path); }
 
     // The command made as a script block of the workshop makes it, with the game window as host.
@@ -146,14 +130,11 @@ protected:
         return probe - 1;
     }
 
-    static CDemoGame* s_Game;
     qe::CScene* m_Workshop = nullptr;
     qe::CVideoObject* m_Film = nullptr;
     qe::CClipObject* m_Hands = nullptr;
     std::list<qe::SCommandNode> m_Nodes;
 };
-
-CDemoGame* CGameCommandsWholeGameTest::s_Game = nullptr;
 
 // Two pixels alike in every channel, within what scaling the window leaves.
 bool Near(uint32_t a, uint32_t b)
@@ -660,6 +641,20 @@ TEST_F(CGameCommandsWholeGameTest, LevelCommandsActAtTheNextUpdate)
     EXPECT_EQ(Window().GetLevel(), level1);
     s_Game->Step(20);
     EXPECT_STREQ(Window().GetLevel()->GetName().CStr(), "level_2");
+
+    // A scene change still fading when the level goes belongs to the old level: the new one starts
+    // at its own start scene.
+    m_Workshop = Window().GetLevel()->GetStartScene();
+    {
+        mvtest::CLogCapture log;
+        Run("open_scene", {"GARDEN"});
+        Run("next_level", {"4"});
+        s_Game->StepFor(1500);
+        ASSERT_STREQ(Window().GetLevel()->GetName().CStr(), "level_3");
+        EXPECT_EQ(Window().GetSceneStack().GetMainView().GetScene(), Window().GetLevel()->GetStartScene());
+        EXPECT_FALSE(Window().IsTransitionRunning());
+        EXPECT_EQ(log.Text().find("Scene not found"), std::string::npos) << log.Text();
+    }
 
     m_Workshop = Window().GetLevel()->GetStartScene();
     EXPECT_TRUE(Run("go_to_main_menu", {"any"})->IsFinished());

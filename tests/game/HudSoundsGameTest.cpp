@@ -103,8 +103,9 @@ SHeard Use(CDemoGame& game, const CLoopbackMix& mix, const SPanelUse& use)
     return heard;
 }
 
-// In the garden the hint is used on the key; in the mailbox the letter is read and the coin taken;
-// then the player stands in the hall, where nothing sounds.
+// In the garden the hint is used on the key; in the mailbox the letter is read; the coin, the
+// attic search's reward, is handed over as the search hands it; then the player stands in the hall,
+// where nothing sounds.
 void ComeIntoTheQuietHall(CDemoGame& game)
 {
     game::CProfileManager::Instance()->SetMusicVolume(0);
@@ -116,8 +117,8 @@ void ComeIntoTheQuietHall(CDemoGame& game)
     game.StepFor(400);
     game.PlayerClick(593, 389);
     game.PlayUntilIdle();
-    game.PlayerClick(803, 409);
-    game.PlayUntilIdle();
+    Hud(game).GetInventory()->AddItem(game.Window()->GetLevel()->FindObjectByPath("LIBRARY/attic_reward"),
+                                      false);
     game.StepFor(1200);
     ASSERT_EQ(Hud(game).GetInventory()->GetCount(), 1u) << "the coin";
     game.Window()->OpenScene("HALL", false, false);

@@ -81,11 +81,13 @@ TEST_F(MapPanelTest, SymbolsComeFromTheSymbolsFileAndCountDownWhenTaken)
 {
     EXPECT_EQ(m_Map.GetPage(0).places[2].symbolsLeft, 1);
     EXPECT_EQ(m_Map.GetPage(0).places[3].symbolsLeft, 1);
+    EXPECT_EQ(m_Map.GetPage(0).places[1].symbolsLeft, 1) << "the hall's symbol lies on the story's way";
     EXPECT_EQ(m_Map.GetPage(0).places[0].symbolsLeft, -1);
     m_Map.OnSpecialObjectTaken("LABORATORY");
     EXPECT_EQ(m_Map.GetPage(0).places[2].symbolsLeft, 0);
     m_Map.OnSpecialObjectTaken("HALL");
     EXPECT_EQ(m_Map.GetPage(0).places[3].symbolsLeft, 1);
+    EXPECT_EQ(m_Map.GetPage(0).places[1].symbolsLeft, 0);
 }
 
 TEST_F(MapPanelTest, ThePageArrowsLeadOnlyWhereTheGameAllows)
@@ -185,6 +187,7 @@ TEST_F(MapPanelTest, TheSavedBlockHoldsThePageTheSymbolsAndTheVisitedMasks)
     ASSERT_EQ(bytes.size(), 94u);
     EXPECT_EQ(bytes[0], 0);
     EXPECT_EQ(bytes[4], 0xFF) << "the garden has no symbols";
+    EXPECT_EQ(bytes[5], 1) << "the hall's symbol";
     EXPECT_EQ(bytes[6], 1);
     EXPECT_EQ(bytes[7], 0);
     EXPECT_EQ(bytes[11], 0b1001) << "garden and observatory";

@@ -1,5 +1,4 @@
 #include "core/Point.h"
-#include "game/minigames/RegisterMinigames.h"
 #include "game/minigames/puzzles/ColorDoorsMinigame.h"
 #include "game/minigames/puzzles/ControlPanelMinigame.h"
 #include "game/minigames/puzzles/MoveCrystalsMinigame.h"
@@ -9,8 +8,8 @@
 #include "quest/ImageObject.h"
 #include "quest/Scene.h"
 #include "tests/game/BoardPuzzleSearch.h"
-#include "tests/game/MinigameGlScreen.h"
 #include "tests/game/MinigameQuestLevel.h"
+#include "tests/game/PuzzleRoomTest.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +23,6 @@ using mv::core::CPoint;
 using mv::core::CPointF;
 using mvtest::CMinigameQuestLevel;
 using Arguments = std::vector<std::pair<std::string, std::string>>;
-
-const char* const kScenes = "<scene id=\"room\" guid=\"s1\" flags=\"1\" size=\"1366 768\"/>\n"
-                            "<scene id=\"hall\" guid=\"s2\" size=\"1366 768\"/>\n";
 
 // An object of the board puzzles' room: `kind` "image" (of the texture "tile") or "clip" (of no
 // clip: its animations end at once), centred on (x, y).
@@ -48,33 +44,10 @@ std::string Numbered(const char* kind, const std::string& prefix, int count, flo
     return objects;
 }
 
-class BoardPuzzleTest : public ::testing::Test
+class BoardPuzzleTest : public mvtest::CPuzzleRoomTest
 {
 protected:
-    void SetUp() override
-    {
-        m_Screen.AddTexture("tile", 40, 40, {0xFF808080u});
-        m_Screen.AddTexture("windows_button_minigame", 120, 40, {0xFF808080u});
-        ASSERT_TRUE(m_Screen.Start(1366));
-        game::RegisterMinigames();
-        mv::gui::CCursorManager::Instance().SetLocked(false);
-    }
-
-    template <class T> T* Start(const char* name, const std::string& objects, const Arguments& arguments = {})
-    {
-        const std::string content = "<scene_content guid=\"s1\"><objects>\n" + objects +
-                                    "</objects><scripts>" +
-                                    CMinigameQuestLevel::MinigameBlock("p1", name, arguments) +
-                                    "</scripts></scene_content>\n"
-                                    "<scene_content guid=\"s2\"><objects/><scripts/></scene_content>\n";
-        EXPECT_TRUE(m_Level.Build(kScenes, content));
-        m_Level.Show("room");
-        Host().m_Sounds.clear();
-        m_Level.Frame();
-        T* puzzle = dynamic_cast<T*>(m_Level.Manager().GetLive(0));
-        EXPECT_NE(puzzle, nullptr);
-        return puzzle;
-    }
+    void SetUp() override { StartScreen(40); }
 
     bool Press(const CPointF& point)
     {
@@ -95,7 +68,6 @@ protected:
     }
     qe::CSceneObject* Find(const char* id) { return m_Level.Scene("room")->FindObject(id); }
     bool IsShown(const char* id) { return !Find(id)->HasFlags(qe::kObjectHidden); }
-    mvtest::CMinigameFakeHost& Host() { return m_Level.Host(); }
     // The achievement shown by a fast solve goes, and the puzzle finishes.
     void EndAchievement()
     {
@@ -103,9 +75,6 @@ protected:
         Host().m_AchievementShowing = false;
         m_Level.Frame();
     }
-
-    mvtest::CMinigameGlScreen m_Screen;
-    CMinigameQuestLevel m_Level;
 };
 
 // --- The star maze ---

@@ -1,7 +1,6 @@
 #include "core/Log.h"
 #include "core/Point.h"
 #include "core/Random.h"
-#include "game/minigames/RegisterMinigames.h"
 #include "game/minigames/puzzles/DartsBonusMinigame.h"
 #include "game/minigames/puzzles/ElementMoveMinigame.h"
 #include "game/minigames/puzzles/FerziBonusMinigame.h"
@@ -13,8 +12,8 @@
 #include "quest/ImageObject.h"
 #include "quest/Level.h"
 #include "quest/SceneObject.h"
-#include "tests/game/MinigameGlScreen.h"
 #include "tests/game/MinigameQuestLevel.h"
+#include "tests/game/PuzzleRoomTest.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +29,6 @@ using mv::core::CPoint;
 using mvtest::CMinigameQuestLevel;
 using Arguments = std::vector<std::pair<std::string, std::string>>;
 
-const char* const kScenes = "<scene id=\"room\" guid=\"s1\" flags=\"1\" size=\"1366 768\"/>\n"
-                            "<scene id=\"hall\" guid=\"s2\" size=\"1366 768\"/>\n";
 constexpr float kPi = 3.1415927f;
 
 int g_Guid = 0;
@@ -74,32 +71,10 @@ bool Hidden(const qe::CSceneObject* object)
 }
 
 // One puzzle of the gear loft in its room on top, through the minigame manager.
-class GearLoftPuzzleTest : public ::testing::Test
+class GearLoftPuzzleTest : public mvtest::CPuzzleRoomTest
 {
 protected:
-    void SetUp() override
-    {
-        m_Screen.AddTexture("tile", 60, 60, {0xFF808080u});
-        m_Screen.AddTexture("windows_button_minigame", 120, 40, {0xFF808080u});
-        ASSERT_TRUE(m_Screen.Start(1366));
-        game::RegisterMinigames();
-        mv::gui::CCursorManager::Instance().SetLocked(false);
-    }
-
-    template <class T> T* Start(const char* name, const std::string& objects, const Arguments& arguments = {})
-    {
-        const std::string content = "<scene_content guid=\"s1\"><objects>\n" + objects +
-                                    "</objects><scripts>" +
-                                    CMinigameQuestLevel::MinigameBlock("p1", name, arguments) +
-                                    "</scripts></scene_content>\n"
-                                    "<scene_content guid=\"s2\"><objects/><scripts/></scene_content>\n";
-        EXPECT_TRUE(m_Level.Build(kScenes, content));
-        m_Level.Show("room");
-        m_Level.Frame();
-        T* puzzle = dynamic_cast<T*>(m_Level.Manager().GetLive(0));
-        EXPECT_NE(puzzle, nullptr);
-        return puzzle;
-    }
+    void SetUp() override { StartScreen(60); }
 
     bool Press(int x, int y) { return m_Level.Manager().OnMouseDown(CPoint(x, y)); }
     bool Move(int x, int y)
@@ -128,7 +103,6 @@ protected:
         for (int t = 0; t < ms; t += frame)
             m_Level.Frame(frame);
     }
-    mvtest::CMinigameFakeHost& Host() { return m_Level.Host(); }
     // Picks up at the point and puts down there: the scrap is put down where it was.
     std::pair<bool, bool> PickAndPut(CPoint at)
     {
@@ -140,9 +114,6 @@ protected:
     {
         return CPoint(int(object->GetPosition().x), int(object->GetPosition().y));
     }
-
-    mvtest::CMinigameGlScreen m_Screen;
-    CMinigameQuestLevel m_Level;
 };
 
 // --- Picture tiles ---

@@ -1,5 +1,6 @@
 #include "tests/game/MinigameGlScreen.h"
 
+#include "anim/ClipsLoader.h"
 #include "core/Application.h"
 #include "core/Color.h"
 #include "core/Rect.h"
@@ -54,11 +55,13 @@ bool CMinigameGlScreen::Start(uint32_t designWidth)
 {
     m_Width = designWidth;
     m_Folder.Dir().Write(mv::graphics::CTextureCatalog::kXmlName,
-                         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources>\n<surfaces>\n" + m_Surfaces +
-                             "</surfaces>\n<group id=\"main\">\n" + m_Catalog + "</group>\n</resources>\n");
+                         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources>\n<surfaces>\n" +
+                             m_Surfaces + "</surfaces>\n<group id=\"main\">\n" + m_Catalog +
+                             "</group>\n</resources>\n");
     m_Context = std::make_unique<plat::gpu::CHeadlessContext>(m_Width, m_Height);
     mv::graphics::CD3DDevice::Instance()->Release(false);
-    mv::graphics::CD3DDevice::Instance()->SetAdapterFactory([] { return std::make_unique<plat::gpu::CGlAdapter>(); });
+    mv::graphics::CD3DDevice::Instance()->SetAdapterFactory(
+        [] { return std::make_unique<plat::gpu::CGlAdapter>(); });
     m_Application = std::make_unique<mv::core::CApplication>();
     mv::graphics::CRenderer& renderer = m_Application->GetRenderer();
     renderer.SetContext(m_Context.get());
@@ -73,8 +76,18 @@ bool CMinigameGlScreen::Start(uint32_t designWidth)
     return mv::graphics::CTextureManager::Instance().BuildTextureInfo(catalog);
 }
 
-const std::vector<uint32_t>& CMinigameGlScreen::Draw(const std::function<void(mv::graphics::CRenderer&)>& draw,
-                                                     uint32_t clear)
+void CMinigameGlScreen::LoadClips(const std::vector<std::string>& clips)
+{
+    if (clips.empty())
+        return;
+    for (size_t i = 0; i < clips.size(); ++i)
+        m_Folder.Dir().Write("clips/clip" + std::to_string(100 + i) + ".xml",
+                             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" + clips[i] + "\n");
+    mv::misc::anim::ClipsLoader::Instance().Load();
+}
+
+const std::vector<uint32_t>&
+CMinigameGlScreen::Draw(const std::function<void(mv::graphics::CRenderer&)>& draw, uint32_t clear)
 {
     mv::graphics::CRenderer& renderer = m_Application->GetRenderer();
     // The first frame loads the textures on their draw; the second shows them.

@@ -37,10 +37,14 @@ public:
 
     // Before Start: a texture of side-by-side columns of equal width, one colour (0xAARRGGBB) each:
     // one colour for a plain picture, four for a button's four frames.
-    void AddTexture(const std::string& name, uint32_t width, uint32_t height, const std::vector<uint32_t>& colours);
+    void AddTexture(const std::string& name, uint32_t width, uint32_t height,
+                    const std::vector<uint32_t>& colours);
     // The application, the renderer at this design width (height 768) in a window of that size,
     // and the declared textures. False when the device cannot be made.
     bool Start(uint32_t designWidth);
+    // After Start: the clips (each its file's root element) written into the working folder's clip
+    // files and the clip library loaded from them.
+    void LoadClips(const std::vector<std::string>& clips);
 
     // One frame cleared to `clear`, drawn by `draw`; the pixels read back.
     const std::vector<uint32_t>& Draw(const std::function<void(mv::graphics::CRenderer&)>& draw,

@@ -1,5 +1,5 @@
-#include "core/Point.h"
 #include "game/minigames/MinigameManager.h"
+#include "core/Point.h"
 #include "quest/MinigameFactory.h"
 #include "quest/Scene.h"
 #include "quest/StateBuffer.h"
@@ -15,9 +15,6 @@ namespace
 
 using mvtest::CMinigameProbe;
 using mvtest::CMinigameQuestLevel;
-
-const char* const kScenes = "<scene id=\"room\" guid=\"s1\" flags=\"1\" size=\"1366 768\"/>\n"
-                            "<scene id=\"hall\" guid=\"s2\" size=\"1366 768\"/>\n";
 
 // Scene content with `roomBlocks` in the room and `hallBlocks` in the hall.
 std::string Content(const std::string& roomBlocks, const std::string& hallBlocks = "")
@@ -35,17 +32,23 @@ std::string Probe(const std::string& guid)
 class MinigameManagerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { qe::CMinigameFactory::Instance().Register("test_probe", &CMinigameProbe::Create); }
+    void SetUp() override
+    {
+        qe::CMinigameFactory::Instance().Register("test_probe", &CMinigameProbe::Create);
+    }
 
     // Builds the level, shows `shown` and runs a first frame so that the blocks open.
     void Start(const std::string& content, const char* shown = "room")
     {
-        ASSERT_TRUE(m_Level.Build(kScenes, content));
+        ASSERT_TRUE(m_Level.Build(CMinigameQuestLevel::kRoomScenes, content));
         m_Level.Show(shown);
         m_Level.Frame();
     }
 
-    CMinigameProbe* Live(uint32_t index) { return dynamic_cast<CMinigameProbe*>(m_Level.Manager().GetLive(index)); }
+    CMinigameProbe* Live(uint32_t index)
+    {
+        return dynamic_cast<CMinigameProbe*>(m_Level.Manager().GetLive(index));
+    }
 
     CMinigameQuestLevel m_Level;
 };
@@ -72,9 +75,11 @@ TEST_F(MinigameManagerTest, AMinigameOfAnotherSceneWaitsForItsScene)
 
 TEST_F(MinigameManagerTest, TellsWhetherAnActiveMinigameLivesInAMiniscene)
 {
-    ASSERT_TRUE(m_Level.Build(kScenes + std::string("<scene id=\"box\" guid=\"s3\" flags=\"2\" size=\"400 300\"/>\n"),
-                              Content(Probe("m1")) + "<scene_content guid=\"s3\"><objects/><scripts>" + Probe("m2") +
-                                  "</scripts></scene_content>\n"));
+    ASSERT_TRUE(
+        m_Level.Build(CMinigameQuestLevel::kRoomScenes +
+                          std::string("<scene id=\"box\" guid=\"s3\" flags=\"2\" size=\"400 300\"/>\n"),
+                      Content(Probe("m1")) + "<scene_content guid=\"s3\"><objects/><scripts>" + Probe("m2") +
+                          "</scripts></scene_content>\n"));
     m_Level.Show("room");
     m_Level.Frame();
     EXPECT_TRUE(m_Level.Manager().HasActiveInScene(m_Level.Scene("room")));
@@ -157,7 +162,11 @@ TEST_F(MinigameManagerTest, LoadRefusesACountOrGuidThatMatchesNoLiveMinigame)
 
     qe::CStateBuffer more;
     more.Allocate(32);
-    more.WriteU32(2).WriteI64(Live(0)->GetBlockGuid()).WriteU32(7).WriteI64(Live(0)->GetBlockGuid()).WriteU32(8);
+    more.WriteU32(2)
+        .WriteI64(Live(0)->GetBlockGuid())
+        .WriteU32(7)
+        .WriteI64(Live(0)->GetBlockGuid())
+        .WriteU32(8);
     qe::CStateReader tooMany(more.GetData(), more.GetPosition());
     EXPECT_FALSE(m_Level.Manager().Load(tooMany));
 

@@ -24,9 +24,6 @@ using mvtest::CMinigameQuestLevel;
 using mvtest::CTestPuzzle;
 using Options = CPuzzleMinigame::SOptions;
 
-const char* const kScenes = "<scene id=\"room\" guid=\"s1\" flags=\"1\" size=\"1366 768\"/>\n"
-                            "<scene id=\"hall\" guid=\"s2\" size=\"1366 768\"/>\n";
-
 // The test puzzle's room: the piece at (150, 150) with its shadow, grabbed in (100..200)²,
 // solved on (600..700, 100..200), carried within (0..1000)²; a clip and the puzzle's block. The hall
 // is empty.
@@ -62,7 +59,7 @@ protected:
     void Start(const Options& options, const char* shown = "room")
     {
         CTestPuzzle::s_Options = options;
-        ASSERT_TRUE(m_Level.Build(kScenes, Content()));
+        ASSERT_TRUE(m_Level.Build(CMinigameQuestLevel::kRoomScenes, Content()));
         m_Level.Show(shown);
         m_Level.Frame();
         m_Puzzle = dynamic_cast<CTestPuzzle*>(m_Level.Manager().GetLive(0));
@@ -145,7 +142,7 @@ TEST_P(MinigamePuzzleGoingTest, LeavesTheHudAndTheCursorAsTheyWere)
         break;
     case EGoing::LevelReplacedWhileCarrying:
         Carry(400, 400);
-        ASSERT_TRUE(m_Level.Build(kScenes,
+        ASSERT_TRUE(m_Level.Build(CMinigameQuestLevel::kRoomScenes,
                                   "<scene_content guid=\"s1\"><objects/><scripts/></scene_content>\n"
                                   "<scene_content guid=\"s2\"><objects/><scripts/></scene_content>\n"));
         break;

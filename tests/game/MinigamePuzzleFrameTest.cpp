@@ -16,9 +16,6 @@ using mv::core::CPoint;
 using mvtest::CMinigameQuestLevel;
 using mvtest::CTestPuzzle;
 
-const char* const kScenes = "<scene id=\"room\" guid=\"s1\" flags=\"1\" size=\"1366 768\"/>\n"
-                            "<scene id=\"hall\" guid=\"s2\" size=\"1366 768\"/>\n";
-
 std::string Content(const char* name)
 {
     return "<scene_content guid=\"s1\"><objects>\n"
@@ -40,7 +37,8 @@ protected:
         ASSERT_TRUE(m_Screen.Start(1366));
         qe::CMinigameFactory::Instance().Register("test_full", &CTestPuzzle::CreateFull);
         qe::CMinigameFactory::Instance().Register("test_plain", &CTestPuzzle::CreatePlain);
-        ASSERT_TRUE(m_Level.Build(kScenes, Content(IsFull() ? "test_full" : "test_plain")));
+        ASSERT_TRUE(
+            m_Level.Build(CMinigameQuestLevel::kRoomScenes, Content(IsFull() ? "test_full" : "test_plain")));
         m_Level.Show("room");
         m_Level.Frame();
         m_Puzzle = dynamic_cast<CTestPuzzle*>(m_Level.Manager().GetLive(0));

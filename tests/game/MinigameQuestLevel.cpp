@@ -6,8 +6,15 @@
 #include "quest/QuestStructure.h"
 #include "quest/Scene.h"
 
+#include <cctype>
+
 namespace mvtest
 {
+
+std::string Numbered(const std::string& prefix, int index, const std::string& suffix)
+{
+    return prefix + std::to_string(index) + suffix;
+}
 
 CMinigameQuestLevel::CMinigameQuestLevel()
 {
@@ -39,6 +46,23 @@ bool CMinigameQuestLevel::Build(const std::string& scenes, const std::string& co
     return m_Level != nullptr;
 }
 
+const char* const CMinigameQuestLevel::kRoomScenes =
+    "<scene id=\"room\" guid=\"s1\" flags=\"1\" size=\"1366 768\"/>\n"
+    "<scene id=\"hall\" guid=\"s2\" size=\"1366 768\"/>\n";
+
+bool CMinigameQuestLevel::BuildPuzzleRoom(const std::string& objects, const std::string& name,
+                                          const std::vector<std::pair<std::string, std::string>>& arguments)
+{
+    const std::string content = "<scene_content guid=\"s1\"><objects>\n" + objects + "</objects><scripts>" +
+                                MinigameBlock("p1", name, arguments) +
+                                "</scripts></scene_content>\n"
+                                "<scene_content guid=\"s2\"><objects/><scripts/></scene_content>\n";
+    if (!Build(kRoomScenes, content))
+        return false;
+    Show("room");
+    return true;
+}
+
 void CMinigameQuestLevel::Show(const char* scene)
 {
     m_View.SetSceneQuietly(Scene(scene));
@@ -55,6 +79,17 @@ void CMinigameQuestLevel::Frame(double ms)
 qe::CScene* CMinigameQuestLevel::Scene(const char* name) const
 {
     return m_Level ? m_Level->FindScene(name) : nullptr;
+}
+
+std::string CMinigameQuestLevel::IdLetters(const std::string& id, size_t length)
+{
+    std::string letters;
+    for (char c : id)
+    {
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            letters += c;
+    }
+    return letters.size() > length ? letters.substr(letters.size() - length) : letters;
 }
 
 std::string CMinigameQuestLevel::SquareArea(const std::string& id, const std::string& guid, int x, int y,

@@ -25,8 +25,8 @@ namespace
 
 using mv::core::CPoint;
 using mv::core::CPointF;
+using mvtest::kCompletedSound;
 
-constexpr const char* kCompleted = "gui_mini_game_completed";
 // The recharging hint button's corner and the hint-text button, in design units.
 const CPoint kHintButton(1366 - 20, 768 - 20);
 
@@ -167,7 +167,7 @@ TEST_F(StoreroomSoldersTest, LiningUpByClicksSolvesAfterTheAchievementAndAReadyH
     Host().m_AchievementShowing = false;
     Frames(1);
     EXPECT_TRUE(puzzle->IsSolved());
-    EXPECT_EQ(Host().CountSound(kCompleted), 1);
+    EXPECT_EQ(Host().CountSound(kCompletedSound), 1);
 }
 
 TEST_F(StoreroomSoldersTest, AReadyHintPressWhileCarryingSolvesWithTheSoldierHomeAndTheCursorFree)

@@ -1,5 +1,4 @@
 #include "core/Point.h"
-#include "game/minigames/RegisterMinigames.h"
 #include "game/minigames/puzzles/CirclesBonusMinigame.h"
 #include "game/minigames/puzzles/ClockArrowRotateGame.h"
 #include "game/minigames/puzzles/CodeLockMinigame.h"
@@ -13,8 +12,8 @@
 #include "quest/ImageObject.h"
 #include "quest/MinigameFactory.h"
 #include "quest/SceneObject.h"
-#include "tests/game/MinigameGlScreen.h"
 #include "tests/game/MinigameQuestLevel.h"
+#include "tests/game/PuzzleRoomTest.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -28,9 +27,6 @@ namespace
 using mv::core::CPoint;
 using mvtest::CMinigameQuestLevel;
 using Arguments = std::vector<std::pair<std::string, std::string>>;
-
-const char* const kScenes = "<scene id=\"room\" guid=\"s1\" flags=\"1\" size=\"1366 768\"/>\n"
-                            "<scene id=\"hall\" guid=\"s2\" size=\"1366 768\"/>\n";
 
 int g_Guid = 0;
 
@@ -65,31 +61,10 @@ std::string Area(const std::string& id, int x, int y)
 }
 
 // One puzzle in its room on top, through the minigame manager, with frames of a chosen length.
-class StudyPuzzleTest : public ::testing::Test
+class StudyPuzzleTest : public mvtest::CPuzzleRoomTest
 {
 protected:
-    void SetUp() override
-    {
-        m_Screen.AddTexture("tile", 60, 60, {0xFF808080u});
-        m_Screen.AddTexture("windows_button_minigame", 120, 40, {0xFF808080u});
-        ASSERT_TRUE(m_Screen.Start(1366));
-        game::RegisterMinigames();
-    }
-
-    template <class T> T* Start(const char* name, const std::string& objects, const Arguments& arguments = {})
-    {
-        const std::string content = "<scene_content guid=\"s1\"><objects>\n" + objects +
-                                    "</objects><scripts>" +
-                                    CMinigameQuestLevel::MinigameBlock("p1", name, arguments) +
-                                    "</scripts></scene_content>\n"
-                                    "<scene_content guid=\"s2\"><objects/><scripts/></scene_content>\n";
-        EXPECT_TRUE(m_Level.Build(kScenes, content));
-        m_Level.Show("room");
-        m_Level.Frame();
-        T* puzzle = dynamic_cast<T*>(m_Level.Manager().GetLive(0));
-        EXPECT_NE(puzzle, nullptr);
-        return puzzle;
-    }
+    void SetUp() override { StartScreen(60); }
 
     bool Press(int x, int y) { return m_Level.Manager().OnMouseDown(CPoint(x, y)); }
     bool Move(int x, int y) { return m_Level.Manager().OnMouseMove(CPoint(x, y)); }
@@ -107,11 +82,7 @@ protected:
         for (int t = 0; t < ms; t += frame)
             m_Level.Frame(frame);
     }
-    mvtest::CMinigameFakeHost& Host() { return m_Level.Host(); }
     int Cursor() const { return mv::gui::CCursorManager::Instance().GetCursor(); }
-
-    mvtest::CMinigameGlScreen m_Screen;
-    CMinigameQuestLevel m_Level;
 };
 
 // --- Six linked turning pieces ---

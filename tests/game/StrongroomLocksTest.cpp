@@ -21,14 +21,9 @@ namespace
 {
 
 using mvtest::CTurningPuzzleRoom;
+using mvtest::kCompletedSound;
+using mvtest::Numbered;
 using Arguments = std::vector<std::pair<std::string, std::string>>;
-
-const char* const kCompleted = "gui_mini_game_completed";
-
-std::string Numbered(const char* prefix, int index)
-{
-    return prefix + std::to_string(index);
-}
 
 // --- Three-wheel locks: the door's number wheels and the ruler lock ---
 
@@ -170,7 +165,7 @@ TEST_P(WheelOpenTest, TheCodeOpensTheLockAtTheEndOfTheLastTurn)
     EXPECT_FALSE(m_Lock->IsSolved()) << "not at the press";
     m_Room.Frames(15);
     EXPECT_TRUE(m_Room.Gone());
-    EXPECT_EQ(m_Room.Plays(kCompleted), c.completionSounds);
+    EXPECT_EQ(m_Room.Plays(kCompletedSound), c.completionSounds);
     EXPECT_FALSE(m_Room.Host().m_HintLocked);
 }
 
@@ -186,7 +181,7 @@ TEST_F(ThreeWheelTest, ASkipOpensTheRulerLockSilentlyAndOnlyOnce)
     m_Lock->Solve();
     m_Lock->Solve();
     EXPECT_TRUE(m_Lock->IsSolved());
-    EXPECT_EQ(m_Room.Plays(kCompleted), 0);
+    EXPECT_EQ(m_Room.Plays(kCompletedSound), 0);
     EXPECT_FALSE(m_Room.Host().m_HintLocked);
     EXPECT_TRUE(Press(0)) << "a solved lock swallows presses";
     EXPECT_FALSE(m_Lock->IsTurning());
@@ -268,7 +263,7 @@ TEST_F(SafeTest, TheCodeOpensTheSafeSilentlyAtTheEndOfTheLastTurn)
     EXPECT_TRUE(m_Room.Host().m_HintLocked);
     m_Room.Frames(11, 100.0);
     EXPECT_TRUE(m_Room.Gone());
-    EXPECT_EQ(m_Room.Plays(kCompleted), 0);
+    EXPECT_EQ(m_Room.Plays(kCompletedSound), 0);
     EXPECT_FALSE(m_Room.Host().m_HintLocked);
 }
 
@@ -331,7 +326,7 @@ TEST_F(PhoneTest, TheRightNumberOpensWhenTheLastDigitEnds)
     EXPECT_FALSE(m_Phone->IsSolved()) << "not at the press";
     m_Room.Frames(20);
     EXPECT_TRUE(m_Room.Gone());
-    EXPECT_EQ(m_Room.Plays(kCompleted), 0);
+    EXPECT_EQ(m_Room.Plays(kCompletedSound), 0);
     EXPECT_FALSE(m_Room.Host().m_HintLocked);
 }
 
@@ -446,7 +441,7 @@ TEST_P(BagPressTest, TheFourButtonsDownOpenTheLockInAnyOrder)
     }
     m_Room.Frame();
     EXPECT_EQ(m_Room.Gone(), c.open);
-    EXPECT_EQ(m_Room.Plays(kCompleted), 0);
+    EXPECT_EQ(m_Room.Plays(kCompletedSound), 0);
     if (c.open)
         return;
     EXPECT_EQ(m_Bag->GetPressed(), c.pressed);
@@ -553,7 +548,7 @@ TEST_F(SteelFishTest, TheEightKeysInOrderOpenTheLockAfterTheSpeedAchievement)
     m_Room.Host().m_AchievementShowing = false;
     m_Room.Frames(2);
     EXPECT_TRUE(m_Room.Gone());
-    EXPECT_EQ(m_Room.Plays(kCompleted), 1);
+    EXPECT_EQ(m_Room.Plays(kCompletedSound), 1);
     EXPECT_TRUE(m_Room.Host().m_HintVisible);
 }
 
@@ -649,7 +644,7 @@ TEST_F(MorzeTest, TheWordOpensTheLockSilently400MsAfterTheLastPress)
     EXPECT_TRUE(m_Key->IsSolved());
     m_Room.Frame();
     EXPECT_TRUE(m_Room.Gone());
-    EXPECT_EQ(m_Room.Plays(kCompleted), 0);
+    EXPECT_EQ(m_Room.Plays(kCompletedSound), 0);
     EXPECT_FALSE(m_Room.Host().m_HintLocked);
 }
 

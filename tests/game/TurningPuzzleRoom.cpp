@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 
 namespace mvtest
@@ -45,20 +44,9 @@ bool CTurningPuzzleRoom::Start(const std::string& objects, const std::string& na
 {
     if (!m_Screen.Start(1366))
         return false;
-    for (size_t i = 0; i < m_Clips.size(); ++i)
-        m_Screen.Folder().Dir().Write("clips/clip" + std::to_string(100 + i) + ".xml",
-                                      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" + m_Clips[i] + "\n");
-    if (!m_Clips.empty())
-        mv::misc::anim::ClipsLoader::Instance().Load();
-    const std::string scenes = "<scene id=\"room\" guid=\"s1\" flags=\"1\" size=\"1366 768\"/>\n"
-                               "<scene id=\"hall\" guid=\"s2\" size=\"1366 768\"/>\n";
-    const std::string content = "<scene_content guid=\"s1\"><objects>\n" + objects + "</objects><scripts>" +
-                                CMinigameQuestLevel::MinigameBlock("p1", name, arguments) +
-                                "</scripts></scene_content>\n"
-                                "<scene_content guid=\"s2\"><objects/><scripts/></scene_content>\n";
-    if (!m_Level.Build(scenes, content))
+    m_Screen.LoadClips(m_Clips);
+    if (!m_Level.BuildPuzzleRoom(objects, name, arguments))
         return false;
-    m_Level.Show("room");
     Frame();
     return m_Level.Manager().GetLiveCount() == 1;
 }
@@ -104,16 +92,10 @@ int CTurningPuzzleRoom::Cursor() const
     return mv::gui::CCursorManager::Instance().GetCursor();
 }
 
-// A guid keeps eleven letters or digits: the kind's letter and the id's last ten.
+// The kind's letter and the id's last ten letters or digits.
 std::string CTurningPuzzleRoom::Guid(char kind, const std::string& id)
 {
-    std::string letters;
-    for (char c : id)
-    {
-        if (std::isalnum(static_cast<unsigned char>(c)))
-            letters += c;
-    }
-    return kind + (letters.size() > 10 ? letters.substr(letters.size() - 10) : letters);
+    return kind + CMinigameQuestLevel::IdLetters(id, 10);
 }
 
 std::string CTurningPuzzleRoom::ClipObject(const std::string& id, const std::string& clip, int x, int y)

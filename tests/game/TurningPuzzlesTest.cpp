@@ -1,4 +1,3 @@
-#include "game/minigames/RegisterMinigames.h"
 #include "game/minigames/puzzles/BonusArrrowClockMinigame.h"
 #include "game/minigames/puzzles/CirclesWithHolesMinigame.h"
 #include "game/minigames/puzzles/FourStonesMove.h"
@@ -6,6 +5,7 @@
 #include "game/minigames/puzzles/MinigameCircles.h"
 #include "graphics/CursorManager.h"
 #include "tests/game/TurningPuzzleRoom.h"
+#include "tests/game/TurningRoomTest.h"
 
 #include <gtest/gtest.h>
 
@@ -16,26 +16,15 @@ namespace
 {
 
 using mvtest::CTurningPuzzleRoom;
+using mvtest::kCompletedSound;
+using mvtest::Numbered;
 using Arguments = std::vector<std::pair<std::string, std::string>>;
 
-const char* const kCompleted = "gui_mini_game_completed";
 constexpr int kHand = 101;
 
-std::string Numbered(const char* prefix, int index, const char* suffix = "")
-{
-    return prefix + std::to_string(index) + suffix;
-}
-
-class TurningPuzzlesTest : public ::testing::Test
+class TurningPuzzlesTest : public mvtest::CTurningRoomTest
 {
 protected:
-    void SetUp() override
-    {
-        game::RegisterMinigames();
-        // A best time of 1 s: a solve finishes at once, without the speed achievement.
-        m_Room.Host().m_Profile["a7"] = 1;
-    }
-
     // Presses at (x, y) and runs `frames` frames of 16 ms.
     bool PressAndRun(int x, int y, int frames)
     {
@@ -51,8 +40,6 @@ protected:
         m_Room.Frame();
         return m_Room.Cursor();
     }
-
-    CTurningPuzzleRoom m_Room;
 };
 
 // --- Tavern circles: four discs a fifth of a turn at a time ---
@@ -118,7 +105,7 @@ TEST_F(TavernTest, TwelveTurnsSolveItWithTheCompletionSound)
         for (int i = 0; i < turns[disc]; ++i)
             Turn(disc);
     }
-    EXPECT_EQ(m_Room.Plays(kCompleted), 1);
+    EXPECT_EQ(m_Room.Plays(kCompletedSound), 1);
     EXPECT_EQ(m_Room.Host().m_SpeedAchievements, 0);
     EXPECT_TRUE(m_Room.Host().m_HintVisible);
     m_Room.Frames(2);
@@ -188,7 +175,7 @@ TEST_F(StonesTest, FivePushesSolveItSilentlyAndMissesAreNotHandled)
     EXPECT_TRUE(m_Room.Host().m_HintLocked);
     for (int stone : {1, 1, 2, 2, 3})
         Push(stone);
-    EXPECT_EQ(m_Room.Plays(kCompleted), 0);
+    EXPECT_EQ(m_Room.Plays(kCompletedSound), 0);
     EXPECT_FALSE(m_Room.Host().m_HintLocked);
     EXPECT_TRUE(m_Room.Gone());
 }
@@ -236,7 +223,7 @@ TEST_F(DisksTest, EightTurnsSolveItSilently)
     EXPECT_FALSE(m_Room.Press(1000, 100));
     for (int disk : {0, 0, 0, 1, 1, 1, 2, 2})
         Turn(disk);
-    EXPECT_EQ(m_Room.Plays(kCompleted), 0);
+    EXPECT_EQ(m_Room.Plays(kCompletedSound), 0);
     EXPECT_FALSE(m_Room.Host().m_HintLocked);
     EXPECT_TRUE(m_Room.Gone());
 }
@@ -320,11 +307,11 @@ TEST_F(ClockTest, TenTurnsSolveItAndAFastSolveShowsTheAchievementFirst)
         Turn(hand);
     EXPECT_EQ(Lit().size(), 12u);
     EXPECT_EQ(m_Room.Host().m_SpeedAchievements, 1);
-    EXPECT_EQ(m_Room.Plays(kCompleted), 0) << "waiting for the achievement";
+    EXPECT_EQ(m_Room.Plays(kCompletedSound), 0) << "waiting for the achievement";
     EXPECT_FALSE(m_Room.Press(kHandX[0], 200));
     m_Room.Host().m_AchievementShowing = false;
     m_Room.Frame();
-    EXPECT_EQ(m_Room.Plays(kCompleted), 1);
+    EXPECT_EQ(m_Room.Plays(kCompletedSound), 1);
     EXPECT_EQ(m_Room.Host().m_Profile["a7"], 7);
 }
 
@@ -386,7 +373,7 @@ TEST_F(CirclesTest, FiveTurnsSolveItSilentlyAndTheCornerTogglesTheHint)
     for (int circle : {0, 0, 1, 2, 2})
         Turn(circle);
     EXPECT_EQ(m_Room.Plays("locations_m19_doc_office_table_minigame_rotate"), 5);
-    EXPECT_EQ(m_Room.Plays(kCompleted), 0);
+    EXPECT_EQ(m_Room.Plays(kCompletedSound), 0);
     EXPECT_FALSE(m_Room.Host().m_HintLocked);
     m_Room.Frames(2);
     EXPECT_TRUE(m_Room.Gone());

@@ -13,7 +13,6 @@
 #include "game/minigames/puzzles/YakorMinigame.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
-#include "game/shell/hud/GuidePanel.h"
 #include "game/shell/hud/HintButton.h"
 #include "graphics/CursorManager.h"
 #include "quest/ClipObject.h"
@@ -32,16 +31,8 @@ namespace
 
 using mvtest::CWorkshopGame;
 using SClicks = std::vector<CWorkshopGame::SClick>;
+using SCloseUp = CWorkshopGame::SCloseUp;
 using Gallery = game::CShootingRangeGame;
-
-constexpr uint16_t kHidden = 2;
-
-struct SCloseUp
-{
-    const char* m_Object;
-    const char* m_Scene;
-    const char* m_Block;
-};
 
 const SCloseUp kJunction{"area_junction_box", "l3_cellar_junction_box", "cellar_junction_box"};
 const SCloseUp kTiles{"area_tile_board", "l3_cellar_tile_board", "cellar_tile_board"};
@@ -97,20 +88,15 @@ protected:
         ASSERT_TRUE(Workshop().OpenRoom("l3_cellar"));
     }
 
-    game::CGameHud& Hud() { return Workshop().Window().GetHud(); }
     // The gallery is a scene of its own behind the booth, not a close-up.
-    bool Open(const SCloseUp& closeUp)
+    static bool Open(const SCloseUp& closeUp)
     {
         if (&closeUp != &kGallery)
-            return Workshop().OpenCloseUp(closeUp.m_Object, closeUp.m_Scene);
+            return CWorkshopTest::Open(closeUp);
         Workshop().Click(1210, 500, 1000);
         return Workshop().MainScene() == closeUp.m_Scene;
     }
-    bool Shown(const char* scene, const char* object)
-    {
-        return !Workshop().FindScene(scene)->FindObject(object)->HasFlags(kHidden);
-    }
-    bool RoomLampLit(int n) { return Shown("l3_cellar", ("lamp_" + std::to_string(n)).c_str()); }
+    bool RoomLampLit(int n) { return Shown("l3_cellar", "lamp_" + std::to_string(n)); }
     void PlayJunction()
     {
         // Quarter turns from each piece's start to its place.
@@ -226,14 +212,7 @@ TEST_F(CWorkshopCellarTest, TheRoomHasSixCloseUpsAndAGalleryAndItsLampsAreDark)
     for (int n = 1; n <= 7; ++n)
         EXPECT_FALSE(RoomLampLit(n)) << n;
     EXPECT_FALSE(Shown("l3_cellar", "cabinet_open"));
-    for (const SCloseUp* closeUp : kCloseUps)
-    {
-        ASSERT_TRUE(Open(*closeUp)) << closeUp->m_Scene;
-        EXPECT_NE(Workshop().Puzzle(), nullptr) << closeUp->m_Scene;
-        EXPECT_FALSE(Hud().GetHintButton()->IsVisible()) << "the full frame hides the HUD's hint";
-        Workshop().CloseCloseUp();
-        EXPECT_EQ(Workshop().TopScene(), "l3_cellar");
-    }
+    ExpectEachCloseUpHoldsAPuzzle("l3_cellar", kCloseUps, true);
 }
 
 // The doors stand shut from the first frame the cupboard shows, not open as the scene's first
@@ -310,18 +289,7 @@ TEST_F(CWorkshopCellarTest, SevenSolvedPuzzlesLightTheCellarsLampInTheHall)
     EXPECT_TRUE(Workshop().IsLampLit("l3_cellar"));
     EXPECT_FALSE(Workshop().IsLampLit("l3_storeroom"));
 
-    // The guide's workshop chapter: the cellar's page is the eighth after the hall's.
-    game::CGameHud& hud = Hud();
-    Workshop().Game().PlayerClick(1216, 738);
-    ASSERT_TRUE(hud.GetGuide()->IsOpen());
-    Workshop().Game().PlayerClick(900, 95 + 42 * 4 + 17);
-    for (int page = 0; page < 8; ++page)
-        Workshop().Game().PlayerClick(1030, 670);
-    EXPECT_EQ(hud.GetGuide()->GetPage(), 41);
-    for (int slot = 0; slot < 4; ++slot)
-        EXPECT_EQ(hud.GetGuide()->GetPictureName(slot), "guide_small_" + std::to_string(slot + 1) +
-                                                            "_orin_vardek_dsrn" + std::to_string(161 + slot));
-    Workshop().Game().PlayerClick(1340, 20);
+    ExpectGuidePageOfRoom(8);
 }
 
 // The gallery keeps nothing in the save: left mid-run for the main menu (which saves) and continued,
@@ -333,9 +301,7 @@ TEST_F(CWorkshopCellarTest, ASavedGalleryBeginsItsRunAgain)
     auto* gallery = Workshop().PuzzleAs<Gallery>();
     ASSERT_NE(gallery, nullptr);
     ASSERT_EQ(gallery->GetState(), Gallery::kRunning);
-    Workshop().Window().ReturnToMainMenu();
-    Workshop().Idle(200);
-    ASSERT_TRUE(Workshop().Game().EnterPlay());
+    ASSERT_TRUE(Workshop().LeaveAndContinue());
     EXPECT_EQ(Workshop().MainScene(), kGallery.m_Scene);
     gallery = Workshop().PuzzleAs<Gallery>();
     ASSERT_NE(gallery, nullptr);

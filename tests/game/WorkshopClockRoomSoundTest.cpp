@@ -4,7 +4,6 @@
 
 #include "tests/game/WorkshopGame.h"
 
-#include "game/minigames/MinigameHost.h"
 #include "tests/support/WaveCapture.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +20,7 @@ protected:
     void SetUp() override
     {
         CWorkshopSoundTest::SetUp();
-        game::CMinigameHost::Get().SetProfileValue("a7", 1);
+        Workshop().SetBestTime(1);
         ASSERT_TRUE(Workshop().OpenRoom("l3_clock_room"));
     }
 };

@@ -5,8 +5,6 @@
 
 #include "tests/game/WorkshopGame.h"
 
-#include "core/StringTable.h"
-#include "game/minigames/MinigameHost.h"
 #include "game/minigames/puzzles/AnimalCode.h"
 #include "game/minigames/puzzles/BagCode01Game.h"
 #include "game/minigames/puzzles/BonusArrrowClockMinigame.h"
@@ -17,10 +15,8 @@
 #include "game/minigames/puzzles/MinigameCircles.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
-#include "game/shell/hud/GuidePanel.h"
 #include "game/shell/hud/HintButton.h"
 #include "game/shell/hud/InventoryPanel.h"
-#include "game/shell/hud/ReplicaBubble.h"
 #include "graphics/CursorManager.h"
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
@@ -37,18 +33,12 @@ namespace
 
 using mvtest::CWorkshopGame;
 using SClicks = std::vector<CWorkshopGame::SClick>;
+using SCloseUp = CWorkshopGame::SCloseUp;
+using mvtest::Joined;
+using mvtest::Times;
 
-constexpr uint16_t kHidden = 2;
 constexpr int kHand = 101;
 const char* const kRoom = "l3_clock_room";
-
-// A close-up of the room: the object that opens it, its scene and its minigame block.
-struct SCloseUp
-{
-    const char* m_Object;
-    const char* m_Scene;
-    const char* m_Block;
-};
 
 const SCloseUp kChest{"area_chest", "l3_chest", "animal_lock"};
 const SCloseUp kTavernSign{"area_tavern_sign", "l3_tavern_sign", "tavern_discs"};
@@ -101,37 +91,25 @@ CWorkshopGame::SClick TableCircle(int i)
     return {x[i - 1], y[i - 1], 1100};
 }
 
-SClicks Repeat(const CWorkshopGame::SClick& click, int times)
-{
-    return SClicks(size_t(times), click);
-}
-SClicks Join(const std::vector<SClicks>& parts)
-{
-    SClicks all;
-    for (const SClicks& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 // Each close-up's solution as a player clicks it.
 SClicks Solution(const SCloseUp& closeUp)
 {
     if (&closeUp == &kChest)
-        return Join({Repeat(Wheel(1), 2), Repeat(Wheel(2), 3), Repeat(Wheel(3), 1), Repeat(Wheel(4), 4)});
+        return Joined({Times(2, Wheel(1)), Times(3, Wheel(2)), Times(1, Wheel(3)), Times(4, Wheel(4))});
     if (&closeUp == &kTavernSign)
-        return Join({Repeat(TavernDisc(1), 3), Repeat(TavernDisc(2), 4), Repeat(TavernDisc(3), 3),
-                     Repeat(TavernDisc(4), 2)});
+        return Joined({Times(3, TavernDisc(1)), Times(4, TavernDisc(2)), Times(3, TavernDisc(3)),
+                       Times(2, TavernDisc(4))});
     if (&closeUp == &kStoneSlab)
-        return Join({Repeat(Stone(2), 2), Repeat(Stone(3), 2), Repeat(Stone(4), 1)});
+        return Joined({Times(2, Stone(2)), Times(2, Stone(3)), Times(1, Stone(4))});
     if (&closeUp == &kStarChart)
-        return Join({Repeat(StarDisk(1), 3), Repeat(StarDisk(2), 3), Repeat(StarDisk(3), 2)});
+        return Joined({Times(3, StarDisk(1)), Times(3, StarDisk(2)), Times(2, StarDisk(3))});
     if (&closeUp == &kBag)
-        return Join({Repeat(Ruler(1), 2), Repeat(Ruler(3), 2)});
+        return Joined({Times(2, Ruler(1)), Times(2, Ruler(3))});
     if (&closeUp == &kClock)
-        return Join({Repeat(ClockHand(2), 1), Repeat(ClockHand(3), 6), Repeat(ClockHand(6), 3)});
+        return Joined({Times(1, ClockHand(2)), Times(6, ClockHand(3)), Times(3, ClockHand(6))});
     if (&closeUp == &kSafe)
-        return Join({Repeat(Ring(1), 3), Repeat(Ring(2), 2), Repeat(Ring(3), 1)});
-    return Join({Repeat(TableCircle(1), 2), Repeat(TableCircle(2), 1), Repeat(TableCircle(3), 2)});
+        return Joined({Times(3, Ring(1)), Times(2, Ring(2)), Times(1, Ring(3))});
+    return Joined({Times(2, TableCircle(1)), Times(1, TableCircle(2)), Times(2, TableCircle(3))});
 }
 
 class CWorkshopClockRoomTest : public mvtest::CWorkshopTest
@@ -141,35 +119,14 @@ protected:
     {
         CWorkshopTest::SetUp();
         // A best time of one second: a solve finishes at once, without the speed achievement.
-        game::CMinigameHost::Get().SetProfileValue("a7", 1);
+        Workshop().SetBestTime(1);
         ASSERT_TRUE(Workshop().OpenRoom(kRoom));
     }
 
-    game::CGameWindow& Window() { return Workshop().Window(); }
-    game::CGameHud& Hud() { return Window().GetHud(); }
-    std::u16string Said() { return Hud().GetReplicaBubble()->GetText(); }
-    static std::u16string Text(int id) { return mv::core::StringTable::Instance().GetString(id); }
-
-    bool Open(const SCloseUp& closeUp) { return Workshop().OpenCloseUp(closeUp.m_Object, closeUp.m_Scene); }
-    bool Shown(const char* scene, const char* object)
-    {
-        return !Workshop().FindScene(scene)->FindObject(object)->HasFlags(kHidden);
-    }
-    bool RoomLampLit(int n) { return Shown(kRoom, ("lamp_" + std::to_string(n)).c_str()); }
-    // The colour the player sees at a point of the scene on top.
-    uint32_t Pixel(int x, int y)
-    {
-        uint32_t width = 0, height = 0;
-        const std::vector<uint32_t> pixels = Workshop().Game().Capture(width, height);
-        const mv::core::CPoint at = Workshop().OnTop(x, y);
-        return Workshop().Game().PixelAt(pixels, width, at.x, at.y);
-    }
-    static int Brightness(uint32_t colour)
-    {
-        return int((colour >> 16) & 0xFF) + int((colour >> 8) & 0xFF) + int(colour & 0xFF);
-    }
+    bool RoomLampLit(int n) { return Shown(kRoom, "lamp_" + std::to_string(n)); }
+    static int Brightness(uint32_t colour) { return Red(colour) + Green(colour) + Blue(colour); }
     // The base of the room's lamp n (1 to 8) as the player sees it: grey while dark, yellow when lit.
-    uint32_t RoomLampBase(int n) { return Pixel(1250, 163 + 55 * (n - 1)); }
+    uint32_t RoomLampBase(int n) { return Workshop().PixelOnTop(1250, 163 + 55 * (n - 1)); }
     // How far two colours lie apart, channel by channel.
     static int Distance(uint32_t a, uint32_t b)
     {
@@ -193,27 +150,14 @@ protected:
         Workshop().Play(SClicks(clicks.begin() + 1, clicks.end()));
         return handled;
     }
-    bool Solve(const SCloseUp& closeUp)
-    {
-        if (!Open(closeUp))
-            return false;
-        Workshop().Play(Solution(closeUp));
-        Workshop().Idle(600);
-        return Workshop().IsSolved(closeUp.m_Block);
-    }
+    bool Solve(const SCloseUp& closeUp) { return Workshop().SolveCloseUp(closeUp, Solution(closeUp)); }
 };
 
 TEST_F(CWorkshopClockRoomTest, TheRoomHasEightCloseUpsEachAPuzzleAndItsLampsAreDark)
 {
     for (int n = 1; n <= 8; ++n)
         EXPECT_FALSE(RoomLampLit(n)) << n;
-    for (const SCloseUp* closeUp : kCloseUps)
-    {
-        ASSERT_TRUE(Open(*closeUp)) << closeUp->m_Scene;
-        EXPECT_NE(Workshop().Puzzle(), nullptr) << closeUp->m_Scene;
-        Workshop().CloseCloseUp();
-        EXPECT_EQ(Workshop().TopScene(), kRoom);
-    }
+    ExpectEachCloseUpHoldsAPuzzle(kRoom, kCloseUps);
 }
 
 // The chest and the bag: plain code locks whose presses on a wheel are handled.
@@ -261,9 +205,9 @@ TEST_F(CWorkshopClockRoomTest, TheTavernDiscsAndTheStarDisksTurnByAngle)
     EXPECT_TRUE(RoomLampLit(2));
 
     ASSERT_TRUE(Open(kStarChart));
-    EXPECT_FALSE(PressThenPlay(Repeat(StarDisk(1), 1)));
+    EXPECT_FALSE(PressThenPlay(Times(1, StarDisk(1))));
     EXPECT_FLOAT_EQ(Workshop().FindScene(kStarChart.m_Scene)->FindObject("1")->GetAngle(), 1.5707964f);
-    Workshop().Play(Join({Repeat(StarDisk(1), 2), Repeat(StarDisk(2), 3), Repeat(StarDisk(3), 2)}));
+    Workshop().Play(Joined({Times(2, StarDisk(1)), Times(3, StarDisk(2)), Times(2, StarDisk(3))}));
     Workshop().Idle(600);
     EXPECT_TRUE(Workshop().IsSolved(kStarChart.m_Block));
     Workshop().CloseCloseUp();
@@ -275,7 +219,7 @@ TEST_F(CWorkshopClockRoomTest, TheStonesSlideBackAndForthAndTheTableCirclesTurn)
     ASSERT_TRUE(Open(kStoneSlab));
     auto* stones = Workshop().PuzzleAs<game::FourStonesMove>();
     ASSERT_NE(stones, nullptr);
-    EXPECT_TRUE(PressThenPlay(Repeat(Stone(1), 6)));
+    EXPECT_TRUE(PressThenPlay(Times(6, Stone(1))));
     EXPECT_EQ(stones->GetStop(0), 0) << "0, 1, 2, 3, 2, 1, 0";
     EXPECT_EQ(stones->GetDirection(0), 1);
     Workshop().Play(Solution(kStoneSlab));
@@ -299,10 +243,10 @@ TEST_F(CWorkshopClockRoomTest, TheClockLightsItsLampsAndOpensWhenAllTwelveBurn)
     ASSERT_TRUE(Open(kClock));
     Workshop().Idle(400);
     // Mark m's lamp stands on a circle of 205 around (360, 245), m twelfths clockwise from the top.
-    const auto lampBrightness = [this](int m)
+    const auto lampBrightness = [](int m)
     {
         const double a = 3.14159265358979 / 6 * m;
-        return Brightness(Pixel(360 + int(205 * std::sin(a)), 245 - int(205 * std::cos(a))));
+        return Brightness(Workshop().PixelOnTop(360 + int(205 * std::sin(a)), 245 - int(205 * std::cos(a))));
     };
     std::vector<int> lit;
     for (int m = 0; m < 12; ++m)
@@ -320,12 +264,12 @@ TEST_F(CWorkshopClockRoomTest, TheClockLightsItsLampsAndOpensWhenAllTwelveBurn)
 
 TEST_F(CWorkshopClockRoomTest, TheSafeOpensOnABrassKeyAndAFastFirstSolveShowsTheAchievement)
 {
-    game::CMinigameHost::Get().SetProfileValue("a7", 0);
+    Workshop().SetBestTime(0);
     ASSERT_TRUE(Open(kSafe));
     EXPECT_FALSE(PressThenPlay(Solution(kSafe)));
     EXPECT_TRUE(Window().IsAchievementShowing());
     EXPECT_FALSE(Workshop().IsSolved(kSafe.m_Block)) << "it waits for the achievement";
-    EXPECT_EQ(game::CMinigameHost::Get().GetProfileValue("a7"), 1);
+    EXPECT_EQ(Workshop().BestTime(), 1);
     Workshop().Idle(6000);
     EXPECT_TRUE(Workshop().IsSolved(kSafe.m_Block));
     EXPECT_TRUE(Shown(kSafe.m_Scene, "brass_key"));
@@ -372,18 +316,7 @@ TEST_F(CWorkshopClockRoomTest, AllEightPuzzlesLightTheRoomsLampInTheHallAndTheGu
     }
     EXPECT_TRUE(Workshop().IsLampLit(kRoom));
 
-    // The guide's workshop chapter, two pages on from the hall's.
-    Workshop().Game().PlayerClick(1216, 738);
-    ASSERT_TRUE(Hud().GetGuide()->IsOpen());
-    Workshop().Game().PlayerClick(900, 95 + 42 * 4 + 17);
-    Workshop().Game().PlayerClick(1030, 670);
-    Workshop().Game().PlayerClick(1030, 670);
-    EXPECT_EQ(Hud().GetGuide()->GetPage(), 35);
-    for (int slot = 0; slot < 4; ++slot)
-        EXPECT_EQ(Hud().GetGuide()->GetPictureName(slot), "guide_small_" + std::to_string(slot + 1) +
-                                                              "_orin_vardek_dsrn" +
-                                                              std::to_string(137 + slot));
-    Workshop().Game().PlayerClick(1340, 20);
+    ExpectGuidePageOfRoom(2);
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 
 #include "tests/game/WorkshopGame.h"
 
-#include "game/minigames/MinigameHost.h"
 #include "tests/support/WaveCapture.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +26,7 @@ protected:
     void SetUp() override
     {
         CWorkshopSoundTest::SetUp();
-        game::CMinigameHost::Get().SetProfileValue("a7", 1);
+        Workshop().SetBestTime(1);
         ASSERT_TRUE(Workshop().OpenRoom("l3_conservatory"));
         ASSERT_TRUE(Workshop().OpenCloseUp("area_butterfly_case", "l3_conservatory_case"));
     }

@@ -33,7 +33,6 @@ using mv::core::CPointF;
 using mvtest::CWorkshopGame;
 
 constexpr const char* kRoom = "l3_conservatory";
-constexpr uint16_t kHidden = 2;
 
 class CWorkshopConservatoryTest : public mvtest::CWorkshopTest
 {
@@ -42,30 +41,16 @@ protected:
     {
         CWorkshopTest::SetUp();
         // A best time is kept already: fast solves finish at once, without the achievement.
-        game::CMinigameHost::Get().SetProfileValue("a7", 1);
+        Workshop().SetBestTime(1);
         ASSERT_TRUE(Workshop().OpenRoom(kRoom));
     }
 
-    game::CGameHud& Hud() { return Workshop().Window().GetHud(); }
     qe::CSceneObject* Object(const char* scene, const char* id)
     {
         return Workshop().FindScene(scene)->FindObject(id);
     }
     CPointF Position(const char* scene, const char* id) { return Object(scene, id)->GetPosition(); }
-    bool Shown(const char* scene, const char* id) { return !Object(scene, id)->HasFlags(kHidden); }
     static bool CursorLocked() { return mv::gui::CCursorManager::Instance().IsLocked(); }
-
-    // The colour a player sees at a point of the scene on top, 0xFFRRGGBB.
-    uint32_t SeenAt(int x, int y)
-    {
-        uint32_t width = 0, height = 0;
-        const std::vector<uint32_t> pixels = Workshop().Game().Capture(width, height);
-        const CPoint at = Workshop().OnTop(x, y);
-        return Workshop().Game().PixelAt(pixels, width, at.x, at.y);
-    }
-    static int Green(uint32_t colour) { return int((colour >> 8) & 0xFF); }
-    static int Red(uint32_t colour) { return int((colour >> 16) & 0xFF); }
-    static int Blue(uint32_t colour) { return int(colour & 0xFF); }
 
     // A press on the piece at `from`, then one at `to`.
     void Carry(int fromX, int fromY, int toX, int toY)
@@ -102,8 +87,8 @@ void CWorkshopConservatoryTest::SolveFlower()
     EXPECT_EQ(Position(flower, "leaf_left1"), CPointF(99, 367)) << "40 below the free place 1";
     EXPECT_FALSE(CursorLocked());
     // The left leaf is painted light, the right one dark.
-    const uint32_t left = SeenAt(89, 379);
-    const uint32_t right = SeenAt(177, 318);
+    const uint32_t left = Workshop().PixelOnTop(89, 379);
+    const uint32_t right = Workshop().PixelOnTop(177, 318);
     EXPECT_GT(Green(left), Green(right) + 40);
     EXPECT_GT(Green(left), Red(left));
     Carry(243, 239, 241, 369);
@@ -131,7 +116,7 @@ void CWorkshopConservatoryTest::SolveCards()
     Carry(256, 126, 250, 250);
     EXPECT_EQ(Position(cards, "spade"), CPointF(256, 256));
     // A card shows white around its suit.
-    const uint32_t card = SeenAt(206, 256);
+    const uint32_t card = Workshop().PixelOnTop(206, 256);
     EXPECT_GT(Red(card), 200);
     EXPECT_GT(Blue(card), 200);
     // Hearts to cell 0, clubs to 2, spade to 8, diamond to 4.
@@ -158,9 +143,9 @@ void CWorkshopConservatoryTest::SolveBoard()
     const int figure[][2] = {{0, 4}, {1, 3}, {2, 3}, {4, 6}, {5, 6}};
     // A stroke beside the figure first, which the sponge wipes.
     Workshop().Play({{170, 130, 400}, {320, 100, 400}});
-    EXPECT_GT(Green(SeenAt(245, 115)), 200) << "a chalk line from point 1 to point 2";
+    EXPECT_GT(Green(Workshop().PixelOnTop(245, 115)), 200) << "a chalk line from point 1 to point 2";
     Workshop().Play({{570, 82, 700}});
-    EXPECT_LT(Green(SeenAt(245, 115)), 120) << "wiped";
+    EXPECT_LT(Green(Workshop().PixelOnTop(245, 115)), 120) << "wiped";
     for (const auto& line : figure)
     {
         const CPoint a = points[line[0]];
@@ -170,7 +155,7 @@ void CWorkshopConservatoryTest::SolveBoard()
     Workshop().Game().PlayUntilIdle();
     EXPECT_TRUE(Workshop().IsSolved("chalk_board"));
     EXPECT_NE(Hud().GetInventory()->GetState(), uint32_t(game::CInventoryPanel::StateInactive));
-    EXPECT_GT(Green(SeenAt(395, 370)), 200) << "the line from point 6 to point 7 stays";
+    EXPECT_GT(Green(Workshop().PixelOnTop(395, 370)), 200) << "the line from point 6 to point 7 stays";
     Workshop().CloseCloseUp();
 }
 
@@ -221,7 +206,7 @@ TEST_F(CWorkshopConservatoryTest, EveryPuzzleSolvedByClicksLightsItsLampAndAllFi
 
 TEST_F(CWorkshopConservatoryTest, AFirstFastSolveShowsTheAchievementAndTheCaseOpensOnAGem)
 {
-    game::CMinigameHost::Get().SetProfileValue("a7", 0);
+    Workshop().SetBestTime(0);
     const char* box = "l3_conservatory_case";
     ASSERT_TRUE(Workshop().OpenCloseUp("area_butterfly_case", box));
     ASSERT_NE(Workshop().PuzzleAs<game::CButterfliesGame>(), nullptr);

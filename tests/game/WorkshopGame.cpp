@@ -1,10 +1,16 @@
 #include "tests/game/WorkshopGame.h"
 
 #include "core/PointF.h"
+#include "core/StringTable.h"
 #include "game/menus/MainMenuWindow.h"
 #include "game/minigames/Minigame.h"
+#include "game/minigames/MinigameHost.h"
+#include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
+#include "game/shell/hud/GuidePanel.h"
+#include "game/shell/hud/HintButton.h"
+#include "game/shell/hud/ReplicaBubble.h"
 #include "quest/Level.h"
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
@@ -15,6 +21,7 @@
 #include "quest/scripts/MinigameBlock.h"
 #include "quest/scripts/SceneScripts.h"
 #include "sound/AudioManager.h"
+#include "tests/game/DemoSave.h"
 #include "tests/support/LoopbackMix.h"
 
 #include <cstring>
@@ -30,6 +37,8 @@ constexpr uint32_t kCloseUpOpenTime = 200;
 // A puzzle's last move ends, its block fires and the manager lets the puzzle go.
 constexpr uint32_t kSolvedTime = 600;
 constexpr uint8_t kHiddenFlag = 2;
+// The profile's value that keeps the best puzzle time.
+constexpr const char* kBestTimeValue = "a7";
 } // namespace
 
 CWorkshopGame::CWorkshopGame(bool listen) : m_Mix(listen ? std::make_unique<CLoopbackMix>() : nullptr)
@@ -224,6 +233,12 @@ qe::scripts::CBlockBase* CWorkshopGame::FindBlock(const char* id) const
     return nullptr;
 }
 
+game::CMinigame* CWorkshopGame::BlockPuzzle(const char* id) const
+{
+    const auto* block = dynamic_cast<const qe::scripts::CMinigameBlock*>(FindBlock(id));
+    return block ? dynamic_cast<game::CMinigame*>(block->GetMinigame()) : nullptr;
+}
+
 bool CWorkshopGame::IsSolved(const char* id) const
 {
     const auto* block = dynamic_cast<const qe::scripts::CMinigameBlock*>(FindBlock(id));
@@ -243,6 +258,51 @@ uint32_t CWorkshopGame::PixelOnTop(int x, int y)
     const std::vector<uint32_t> pixels = m_Game.Capture(width, height);
     const mv::core::CPoint at = OnTop(x, y);
     return m_Game.PixelAt(pixels, width, at.x, at.y);
+}
+
+bool CWorkshopGame::IsShown(const char* scene, const std::string& object) const
+{
+    qe::CScene* found = FindScene(scene);
+    const qe::CSceneObject* shown = found ? found->FindObject(object.c_str()) : nullptr;
+    return shown && !shown->HasFlags(kHiddenFlag);
+}
+
+std::u16string CWorkshopGame::Said() const
+{
+    return Window().GetHud().GetReplicaBubble()->GetText();
+}
+
+void CWorkshopGame::LeaveForMainMenu()
+{
+    Window().ReturnToMainMenu();
+    m_Game.StepFor(200);
+}
+
+bool CWorkshopGame::LeaveAndContinue()
+{
+    LeaveForMainMenu();
+    return m_Game.EnterPlay();
+}
+
+bool CWorkshopGame::ContinueWithBlockRecordRenamed(const char* guid, const char* other)
+{
+    Window().OpenScene(kHall, false, false);
+    m_Game.StepFor(200);
+    if (MainScene() != kHall)
+        return false;
+    LeaveForMainMenu();
+    const std::filesystem::path save = FindDemoSave(m_Game.PlayerFolder());
+    return !save.empty() && RenameBlockRecord(save, guid, other) && m_Game.EnterPlay();
+}
+
+void CWorkshopGame::SetBestTime(uint16_t seconds)
+{
+    game::CMinigameHost::Get().SetProfileValue(kBestTimeValue, seconds);
+}
+
+int CWorkshopGame::BestTime() const
+{
+    return game::CMinigameHost::Get().GetProfileValue(kBestTimeValue);
 }
 
 bool CWorkshopGame::IsLampLit(const std::string& room) const
@@ -284,6 +344,19 @@ void CWorkshopGame::Listen(double seconds)
     m_Game.StepFor(uint32_t(seconds * 1000.0 + 0.5));
 }
 
+std::vector<CWorkshopGame::SClick> Times(int count, const CWorkshopGame::SClick& click)
+{
+    return std::vector<CWorkshopGame::SClick>(size_t(count), click);
+}
+
+std::vector<CWorkshopGame::SClick> Joined(std::initializer_list<std::vector<CWorkshopGame::SClick>> parts)
+{
+    std::vector<CWorkshopGame::SClick> all;
+    for (const std::vector<CWorkshopGame::SClick>& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
 std::unique_ptr<CWorkshopGame> CWorkshopTest::s_Workshop;
 bool CWorkshopTest::s_Started = false;
 
@@ -297,6 +370,56 @@ void CWorkshopTest::SetUp()
 {
     ASSERT_TRUE(s_Started) << "the demo game did not start";
     ASSERT_TRUE(s_Workshop->EnterWorkshop());
+}
+
+game::CGameHud& CWorkshopTest::Hud()
+{
+    return Workshop().Window().GetHud();
+}
+
+void CWorkshopTest::ExpectGuidePageOfRoom(int door)
+{
+    // The chapter opens on the hall's page; the rooms' pages follow in the order of the doors, each
+    // with four pictures of its own.
+    constexpr int kHallPage = 33;
+    constexpr int kFirstRoomPicture = 133;
+    CDemoGame& game = Workshop().Game();
+    game::CGuidePanel* guide = Hud().GetGuide();
+    game.PlayerClick(1216, 738);
+    ASSERT_TRUE(guide->IsOpen());
+    // The contents' fifth chapter, then the next-page corner once a room.
+    game.PlayerClick(900, 95 + 42 * 4 + 17);
+    for (int page = 0; page < door; ++page)
+        game.PlayerClick(1030, 670);
+    EXPECT_EQ(guide->GetPage(), kHallPage + door);
+    for (int slot = 0; slot < 4; ++slot)
+    {
+        EXPECT_NE(guide->GetPicture(slot), nullptr) << slot;
+        EXPECT_EQ(guide->GetPictureName(slot), "guide_small_" + std::to_string(slot + 1) +
+                                                   "_orin_vardek_dsrn" +
+                                                   std::to_string(kFirstRoomPicture + 4 * (door - 1) + slot));
+    }
+    game.PlayerClick(1340, 20);
+}
+
+void CWorkshopTest::ExpectEachCloseUpHoldsAPuzzle(const char* room,
+                                                  std::span<const CWorkshopGame::SCloseUp* const> closeUps,
+                                                  bool fullFrame)
+{
+    for (const CWorkshopGame::SCloseUp* closeUp : closeUps)
+    {
+        ASSERT_TRUE(Open(*closeUp)) << closeUp->m_Scene;
+        EXPECT_NE(Workshop().Puzzle(), nullptr) << closeUp->m_Scene;
+        if (fullFrame)
+            EXPECT_FALSE(Hud().GetHintButton()->IsVisible()) << "the full frame hides the HUD's hint";
+        Workshop().CloseCloseUp();
+        EXPECT_EQ(Workshop().TopScene(), room);
+    }
+}
+
+std::u16string CWorkshopTest::Text(int id)
+{
+    return mv::core::StringTable::Instance().GetString(id);
 }
 
 } // namespace mvtest

@@ -7,13 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace game
 {
 class CMinigame;
+class CGameHud;
 class CGameWindow;
 } // namespace game
 
@@ -56,6 +59,14 @@ public:
         uint32_t after = 100;
     };
 
+    // A close-up of a room: the object that opens it, its scene and its puzzle's minigame block.
+    struct SCloseUp
+    {
+        const char* m_Object;
+        const char* m_Scene;
+        const char* m_Block;
+    };
+
     // With `listen`, the sound device's mix is recorded in step with game time (the first game of the
     // test process must ask for it).
     explicit CWorkshopGame(bool listen = false);
@@ -78,12 +89,17 @@ public:
     bool OpenRoom(const std::string& room);
     // A player click on an object of the scene shown; true once the close-up `closeUp` is on top.
     bool OpenCloseUp(const char* object, const char* closeUp);
+    bool OpenCloseUp(const SCloseUp& closeUp) { return OpenCloseUp(closeUp.m_Object, closeUp.m_Scene); }
     // A player click beside the close-up on top, which closes it.
     void CloseCloseUp();
     // Opens a close-up, plays the clicks that solve its puzzle and waits for the puzzle's block
     // `block`: true once that block is done (the close-up is left open).
     bool SolveCloseUp(const char* object, const char* closeUp, const char* block,
                       const std::vector<SClick>& clicks);
+    bool SolveCloseUp(const SCloseUp& closeUp, const std::vector<SClick>& clicks)
+    {
+        return SolveCloseUp(closeUp.m_Object, closeUp.m_Scene, closeUp.m_Block, clicks);
+    }
     // The player skips the film playing with the button in the bottom middle of the screen; true once
     // it has ended.
     bool SkipCutscene();
@@ -105,12 +121,35 @@ public:
     bool Press(int x, int y);
     // A script block of the level by its id (as quest.xml names it), null when there is none.
     qe::scripts::CBlockBase* FindBlock(const char* id) const;
+    // The puzzle of the minigame block `id` whether or not its close-up is shown, null when the block
+    // has none live.
+    game::CMinigame* BlockPuzzle(const char* id) const;
+    template <class T> T* BlockPuzzleAs(const char* id) const { return dynamic_cast<T*>(BlockPuzzle(id)); }
     // The puzzle of the minigame block `id` has been solved and its block is done.
     bool IsSolved(const char* id) const;
     // Plays on for up to ten seconds until IsSolved: a fast solve waits for the speed achievement.
     bool WaitSolved(const char* id);
     // The colour drawn at a point of the scene on top (0xAARRGGBB).
     uint32_t PixelOnTop(int x, int y);
+    // An object of a scene of the level is shown (not hidden).
+    bool IsShown(const char* scene, const std::string& object) const;
+    // What the speech bubble says.
+    std::u16string Said() const;
+
+    // Back to the main menu, which saves the game; then Continue plays on from the save, true once
+    // the level runs again.
+    void LeaveForMainMenu();
+    bool LeaveAndContinue();
+    // Saves at the hall (the main menu saves the game), damages the save by making the record of the
+    // script block `guid` name the block `other` (one the level does not have, with a checksum that
+    // fits) and continues: true once play has resumed, from the save's backup as the damaged save
+    // fails its load.
+    bool ContinueWithBlockRecordRenamed(const char* guid, const char* other);
+
+    // The player's best puzzle time as the profile keeps it, in seconds (0: none yet). With one kept, a
+    // fast solve finishes at once, without the speed achievement.
+    void SetBestTime(uint16_t seconds);
+    int BestTime() const;
 
     // The lamp of a room ("l3_music_room") burns on the hall's board.
     bool IsLampLit(const std::string& room) const;
@@ -131,6 +170,10 @@ private:
     CDemoGame m_Game;
 };
 
+// `count` clicks at one place, and series of clicks one after the other.
+std::vector<CWorkshopGame::SClick> Times(int count, const CWorkshopGame::SClick& click);
+std::vector<CWorkshopGame::SClick> Joined(std::initializer_list<std::vector<CWorkshopGame::SClick>> parts);
+
 // The fixture of a room's suite: one game, started once for all the suite's cases, each case
 // beginning at the hall of a freshly started workshop. A suite that reads the recording derives from
 // CWorkshopSoundTest instead, which records the mix in step with game time (and its name ends in
@@ -145,6 +188,31 @@ protected:
     static void Begin(bool listen);
     void SetUp() override;
     static CWorkshopGame& Workshop() { return *s_Workshop; }
+
+    // What the suites' cases ask of the game most often.
+    static game::CGameWindow& Window() { return Workshop().Window(); }
+    static game::CGameHud& Hud();
+    static bool Open(const CWorkshopGame::SCloseUp& closeUp) { return Workshop().OpenCloseUp(closeUp); }
+    static bool Shown(const char* scene, const std::string& object)
+    {
+        return Workshop().IsShown(scene, object);
+    }
+    static std::u16string Said() { return Workshop().Said(); }
+    // A text of the string table.
+    static std::u16string Text(int id);
+    // The guide's workshop chapter, opened with the player's clicks and turned on to the page of the
+    // room behind door `door` (1 to 9), shows that room's page with its four small pictures; the guide
+    // is closed again.
+    static void ExpectGuidePageOfRoom(int door);
+    // Each close-up opens from the room with its puzzle and closes back to the room; with `fullFrame`
+    // the puzzle's frame hides the HUD's hint button meanwhile.
+    static void ExpectEachCloseUpHoldsAPuzzle(const char* room,
+                                              std::span<const CWorkshopGame::SCloseUp* const> closeUps,
+                                              bool fullFrame = false);
+    // The channels of a colour read back as 0xAARRGGBB.
+    static int Red(uint32_t colour) { return int((colour >> 16) & 0xFF); }
+    static int Green(uint32_t colour) { return int((colour >> 8) & 0xFF); }
+    static int Blue(uint32_t colour) { return int(colour & 0xFF); }
 
 private:
     static std::unique_ptr<CWorkshopGame> s_Workshop;

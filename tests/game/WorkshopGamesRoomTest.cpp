@@ -12,21 +12,14 @@
 #include "game/minigames/puzzles/SeashllMoveMinigame.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
-#include "game/shell/hud/GuidePanel.h"
 #include "game/shell/hud/HintButton.h"
 #include "graphics/CursorManager.h"
-#include "quest/Guid.h"
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
-#include "quest/scripts/MinigameBlock.h"
 #include "tests/game/BoardPuzzleSearch.h"
-#include "tests/game/DemoSave.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -35,15 +28,7 @@ namespace
 
 using mvtest::CWorkshopGame;
 using SClicks = std::vector<CWorkshopGame::SClick>;
-
-constexpr uint16_t kHidden = 2;
-
-struct SCloseUp
-{
-    const char* m_Object;
-    const char* m_Scene;
-    const char* m_Block;
-};
+using SCloseUp = CWorkshopGame::SCloseUp;
 
 const SCloseUp kMaze{"area_star_maze", "l3_star_maze", "star_maze"};
 const SCloseUp kPanel{"area_lamp_panel", "l3_lamp_panel", "lamp_panel"};
@@ -96,20 +81,7 @@ protected:
         ASSERT_TRUE(Workshop().OpenRoom("l3_games_room"));
     }
 
-    game::CGameHud& Hud() { return Workshop().Window().GetHud(); }
-    bool Open(const SCloseUp& closeUp) { return Workshop().OpenCloseUp(closeUp.m_Object, closeUp.m_Scene); }
-    bool Shown(const char* scene, const char* object)
-    {
-        return !Workshop().FindScene(scene)->FindObject(object)->HasFlags(kHidden);
-    }
-    bool RoomLampLit(int n) { return Shown("l3_games_room", ("lamp_" + std::to_string(n)).c_str()); }
-    uint32_t Pixel(int x, int y)
-    {
-        uint32_t width = 0, height = 0;
-        const std::vector<uint32_t> pixels = Workshop().Game().Capture(width, height);
-        const mv::core::CPoint at = Workshop().OnTop(x, y);
-        return Workshop().Game().PixelAt(pixels, width, at.x, at.y);
-    }
+    bool RoomLampLit(int n) { return Shown("l3_games_room", "lamp_" + std::to_string(n)); }
     static bool Reddish(uint32_t colour)
     {
         return ((colour >> 16) & 0xFF) > 150 && ((colour >> 8) & 0xFF) < 100 && (colour & 0xFF) < 100;
@@ -117,13 +89,6 @@ protected:
     static bool Yellowish(uint32_t colour)
     {
         return ((colour >> 16) & 0xFF) > 200 && ((colour >> 8) & 0xFF) > 180 && (colour & 0xFF) < 140;
-    }
-    // The puzzle of the block is solved and done: a fast solve waits for the speed achievement.
-    bool WaitSolved(const char* block)
-    {
-        for (int i = 0; i < 100 && !Workshop().IsSolved(block); ++i)
-            Workshop().Idle(100);
-        return Workshop().IsSolved(block);
     }
 
     // The maze's way from its start, each step a click on the star when it is not selected and one
@@ -184,7 +149,7 @@ protected:
             PlayShells();
         else
             PlayPicture();
-        const bool solved = WaitSolved(closeUp.m_Block);
+        const bool solved = Workshop().WaitSolved(closeUp.m_Block);
         Workshop().Idle(600);
         return solved;
     }
@@ -194,14 +159,7 @@ TEST_F(CWorkshopGamesRoomTest, TheRoomHasFiveCloseUpsAndItsLampsAreDark)
 {
     for (int n = 1; n <= 5; ++n)
         EXPECT_FALSE(RoomLampLit(n)) << n;
-    for (const SCloseUp* closeUp : kCloseUps)
-    {
-        ASSERT_TRUE(Open(*closeUp)) << closeUp->m_Scene;
-        EXPECT_NE(Workshop().Puzzle(), nullptr) << closeUp->m_Scene;
-        EXPECT_FALSE(Hud().GetHintButton()->IsVisible()) << "the full frame hides the HUD's hint";
-        Workshop().CloseCloseUp();
-        EXPECT_EQ(Workshop().TopScene(), "l3_games_room");
-    }
+    ExpectEachCloseUpHoldsAPuzzle("l3_games_room", kCloseUps, true);
 }
 
 TEST_F(CWorkshopGamesRoomTest, TheMazeOpensItsDoorsUnderItsStarsAndIsSolvedAtTheSun)
@@ -216,15 +174,16 @@ TEST_F(CWorkshopGamesRoomTest, TheMazeOpensItsDoorsUnderItsStarsAndIsSolvedAtThe
     EXPECT_TRUE(Shown(kMaze.m_Scene, "pointer_3"));
     EXPECT_FALSE(Shown(kMaze.m_Scene, "pointer_4"));
     // Door 1 (red) stands in (2, 3) until star 3 stands on its mark (4, 1).
-    EXPECT_TRUE(Reddish(Pixel(MazeCell({2, 3}).x, MazeCell({2, 3}).y)));
+    EXPECT_TRUE(Reddish(Workshop().PixelOnTop(MazeCell({2, 3}).x, MazeCell({2, 3}).y)));
     Workshop().Play({MazeCell({4, 1}, 900)});
     EXPECT_TRUE(maze->IsDoorOpen(0));
-    EXPECT_FALSE(Reddish(Pixel(MazeCell({2, 3}).x, MazeCell({2, 3}).y))) << "the doorway shows the floor";
+    EXPECT_FALSE(Reddish(Workshop().PixelOnTop(MazeCell({2, 3}).x, MazeCell({2, 3}).y)))
+        << "the doorway shows the floor";
     EXPECT_TRUE(Workshop().Press(600, 400)) << "beside the board with a star selected";
     Workshop().Play({MazeCell({4, 1}), MazeCell({4, 0}, 900)});
     EXPECT_FALSE(maze->IsDoorOpen(0));
     PlayMaze();
-    EXPECT_TRUE(WaitSolved(kMaze.m_Block));
+    EXPECT_TRUE(Workshop().WaitSolved(kMaze.m_Block));
     EXPECT_TRUE(RoomLampLit(1));
 }
 
@@ -236,14 +195,14 @@ TEST_F(CWorkshopGamesRoomTest, TheLampPanelLightsAPathFrom25To5)
     EXPECT_FALSE(Workshop().Press(Lamp(1).x, Lamp(1).y)) << "lamp 1 does not follow lamp 25";
     EXPECT_TRUE(Workshop().Press(Lamp(24).x, Lamp(24).y));
     Workshop().Idle(300);
-    EXPECT_TRUE(Yellowish(Pixel(Lamp(24).x - 16, Lamp(24).y + 16))) << "lamp 24 shines";
-    EXPECT_FALSE(Yellowish(Pixel(Lamp(23).x - 16, Lamp(23).y + 16)));
+    EXPECT_TRUE(Yellowish(Workshop().PixelOnTop(Lamp(24).x - 16, Lamp(24).y + 16))) << "lamp 24 shines";
+    EXPECT_FALSE(Yellowish(Workshop().PixelOnTop(Lamp(23).x - 16, Lamp(23).y + 16)));
     EXPECT_EQ(panel->GetCurrentLamp(), 23);
     Workshop().Play({{620, 430, 400}});
     EXPECT_EQ(panel->GetCurrentLamp(), 24) << "the reset button goes back to lamp 25";
     EXPECT_FALSE(Shown(kPanel.m_Scene, "lamp_shine24"));
     PlayPanel();
-    EXPECT_TRUE(WaitSolved(kPanel.m_Block));
+    EXPECT_TRUE(Workshop().WaitSolved(kPanel.m_Block));
     EXPECT_TRUE(RoomLampLit(2));
 }
 
@@ -262,7 +221,7 @@ TEST_F(CWorkshopGamesRoomTest, TheCrystalsSlideOntoTheirRings)
     Workshop().Play({TrayCell({0, 7}, 400)});
     EXPECT_EQ(tray->GetCrystalCell(3), mv::core::CPoint(0, 3));
     PlayTray();
-    EXPECT_TRUE(WaitSolved(kTray.m_Block));
+    EXPECT_TRUE(Workshop().WaitSolved(kTray.m_Block));
     EXPECT_TRUE(RoomLampLit(3));
 }
 
@@ -278,7 +237,7 @@ TEST_F(CWorkshopGamesRoomTest, TheShellsChangeSides)
     EXPECT_EQ(board->GetSelectedNode(), 5) << "the selected shell selected again";
     Workshop().Idle(100);
     PlayShells();
-    EXPECT_TRUE(WaitSolved(kShells.m_Block));
+    EXPECT_TRUE(Workshop().WaitSolved(kShells.m_Block));
     EXPECT_TRUE(RoomLampLit(4));
 }
 
@@ -311,7 +270,7 @@ TEST_F(CWorkshopGamesRoomTest, LeavingThePictureMidTurnLeavesTheCursorAndHudAsTh
     Workshop().Play({TurnButton(1), TurnButton(1), TurnButton(1)});
     EXPECT_EQ(picture->GetPartCell(4), 0) << "four turns of a block are none";
     PlayPicture();
-    EXPECT_TRUE(WaitSolved(kPicture.m_Block));
+    EXPECT_TRUE(Workshop().WaitSolved(kPicture.m_Block));
     EXPECT_TRUE(RoomLampLit(5));
 }
 
@@ -327,18 +286,7 @@ TEST_F(CWorkshopGamesRoomTest, FiveSolvedPuzzlesLightTheRoomsLampInTheHall)
     EXPECT_TRUE(Workshop().IsLampLit("l3_games_room"));
     EXPECT_FALSE(Workshop().IsLampLit("l3_clock_room"));
 
-    // The guide's workshop chapter: the games room's page is the fifth after the hall's.
-    game::CGameHud& hud = Hud();
-    Workshop().Game().PlayerClick(1216, 738);
-    ASSERT_TRUE(hud.GetGuide()->IsOpen());
-    Workshop().Game().PlayerClick(900, 95 + 42 * 4 + 17);
-    for (int page = 0; page < 5; ++page)
-        Workshop().Game().PlayerClick(1030, 670);
-    EXPECT_EQ(hud.GetGuide()->GetPage(), 38);
-    for (int slot = 0; slot < 4; ++slot)
-        EXPECT_EQ(hud.GetGuide()->GetPictureName(slot), "guide_small_" + std::to_string(slot + 1) +
-                                                            "_orin_vardek_dsrn" + std::to_string(149 + slot));
-    Workshop().Game().PlayerClick(1340, 20);
+    ExpectGuidePageOfRoom(5);
 }
 
 // The board puzzles keep nothing in the save: left mid-puzzle for the main menu (which saves) and
@@ -346,46 +294,17 @@ TEST_F(CWorkshopGamesRoomTest, FiveSolvedPuzzlesLightTheRoomsLampInTheHall)
 // load, and the game falls back to the save's backup, the save before it.
 TEST_F(CWorkshopGamesRoomTest, ASavedShellBoardBeginsAgainAndADamagedRecordFallsBackToTheBackup)
 {
-    const auto board = []
-    {
-        auto* block = dynamic_cast<qe::scripts::CMinigameBlock*>(Workshop().FindBlock("shell_board"));
-        return block ? dynamic_cast<game::CSeashllMoveMinigame*>(block->GetMinigame()) : nullptr;
-    };
-    const auto leave = []
-    {
-        Workshop().Window().ReturnToMainMenu();
-        Workshop().Idle(200);
-    };
+    const auto board = [] { return Workshop().BlockPuzzleAs<game::CSeashllMoveMinigame>("shell_board"); };
     ASSERT_TRUE(Open(kShells));
     Workshop().Play({Node(5), Node(8, 600)});
     ASSERT_EQ(board()->GetShellNode(2), 8);
-    leave();
-    ASSERT_TRUE(Workshop().Game().EnterPlay());
+    ASSERT_TRUE(Workshop().LeaveAndContinue());
     ASSERT_NE(board(), nullptr);
     EXPECT_EQ(board()->GetShellNode(2), 5) << "light shell 3 back on its start node";
     EXPECT_EQ(Workshop().MainScene(), "l3_games_room");
 
     // Saved again from the hall; then the shell board's record is made to name no block.
-    Workshop().Window().OpenScene(CWorkshopGame::kHall, false, false);
-    Workshop().Idle(200);
-    ASSERT_EQ(Workshop().MainScene(), CWorkshopGame::kHall);
-    leave();
-    const std::filesystem::path path = mvtest::FindDemoSave(Workshop().Game().PlayerFolder());
-    ASSERT_FALSE(path.empty());
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
-    const int64_t guid = qe::PackGuid("K35p");
-    const size_t at =
-        bytes.find(std::string(reinterpret_cast<const char*>(&guid), 8), mvtest::HudBlockOffset(bytes));
-    ASSERT_NE(at, std::string::npos);
-    ASSERT_TRUE(mvtest::WriteEditedSave(path, bytes, mvtest::HudBlockOffset(bytes),
-                                        [at](std::string& save)
-                                        {
-                                            const int64_t none = qe::PackGuid("K35Z");
-                                            std::memcpy(save.data() + at, &none, 8);
-                                        }));
-    ASSERT_TRUE(Workshop().Game().EnterPlay());
+    ASSERT_TRUE(Workshop().ContinueWithBlockRecordRenamed("K35p", "K35Z"));
     EXPECT_EQ(Workshop().MainScene(), "l3_games_room") << "the backup's scene";
     ASSERT_NE(board(), nullptr);
     EXPECT_EQ(board()->GetShellNode(2), 5);

@@ -5,7 +5,6 @@
 #include "tests/game/DemoSave.h"
 #include "tests/game/WorkshopGame.h"
 
-#include "core/StringTable.h"
 #include "game/menus/MainMenuWindow.h"
 #include "game/minigames/ScrollLocationNotepad.h"
 #include "game/shell/GameWindow.h"
@@ -25,25 +24,12 @@ namespace
 using mv::core::CPoint;
 using mvtest::CWorkshopGame;
 
-constexpr uint16_t kHidden = 2;
-
 const char* const kRooms[] = {"l3_music_room", "l3_games_room",   "l3_clock_room",
                               "l3_gear_loft",  "l3_conservatory", "l3_storeroom",
                               "l3_study",      "l3_cellar",       "l3_strongroom"};
 
 class CWorkshopHallTest : public mvtest::CWorkshopTest
 {
-protected:
-    game::CGameWindow& Window() { return Workshop().Window(); }
-    game::CGameHud& Hud() { return Window().GetHud(); }
-
-    std::u16string Said() { return Hud().GetReplicaBubble()->GetText(); }
-    static std::u16string Text(int id) { return mv::core::StringTable::Instance().GetString(id); }
-
-    bool Shown(const char* scene, const char* object)
-    {
-        return !Workshop().FindScene(scene)->FindObject(object)->HasFlags(kHidden);
-    }
 };
 
 TEST_F(CWorkshopHallTest, TheEndOfLevelTwoLeadsIntoTheWorkshopHall)

@@ -5,7 +5,6 @@
 
 #include "tests/game/WorkshopGame.h"
 
-#include "core/StringTable.h"
 #include "game/minigames/puzzles/Binokular.h"
 #include "game/minigames/puzzles/BirdCode.h"
 #include "game/minigames/puzzles/BlockPressingMinigame.h"
@@ -15,16 +14,13 @@
 #include "game/minigames/puzzles/PianoLoft.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
-#include "game/shell/hud/GuidePanel.h"
 #include "game/shell/hud/HintButton.h"
 #include "game/shell/hud/InventoryPanel.h"
-#include "game/shell/hud/ReplicaBubble.h"
 #include "graphics/CursorManager.h"
 #include "quest/GroupObject.h"
 #include "quest/Guid.h"
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
-#include "quest/scripts/MinigameBlock.h"
 #include "tests/game/DemoSave.h"
 
 #include <gtest/gtest.h>
@@ -40,16 +36,7 @@ namespace
 
 using mvtest::CWorkshopGame;
 using SClicks = std::vector<CWorkshopGame::SClick>;
-
-constexpr uint16_t kHidden = 2;
-
-// A close-up of the room: the object that opens it, its scene and its minigame block.
-struct SCloseUp
-{
-    const char* m_Object;
-    const char* m_Scene;
-    const char* m_Block;
-};
+using SCloseUp = CWorkshopGame::SCloseUp;
 
 const SCloseUp kBinoculars{"area_binoculars", "l3_binoculars", "binoculars"};
 const SCloseUp kBirdcage{"area_birdcage", "l3_birdcage", "birdcage"};
@@ -143,26 +130,8 @@ protected:
         ASSERT_TRUE(Workshop().OpenRoom("l3_music_room"));
     }
 
-    game::CGameWindow& Window() { return Workshop().Window(); }
-    game::CGameHud& Hud() { return Window().GetHud(); }
-    std::u16string Said() { return Hud().GetReplicaBubble()->GetText(); }
-    static std::u16string Text(int id) { return mv::core::StringTable::Instance().GetString(id); }
-
-    bool Open(const SCloseUp& closeUp) { return Workshop().OpenCloseUp(closeUp.m_Object, closeUp.m_Scene); }
-    bool Shown(const char* scene, const char* object)
-    {
-        return !Workshop().FindScene(scene)->FindObject(object)->HasFlags(kHidden);
-    }
     // The room's lamp for its n-th close-up (1 to 7).
-    bool RoomLampLit(int n) { return Shown("l3_music_room", ("lamp_" + std::to_string(n)).c_str()); }
-    // The colour the player sees at a point of the scene on top.
-    uint32_t Pixel(int x, int y)
-    {
-        uint32_t width = 0, height = 0;
-        const std::vector<uint32_t> pixels = Workshop().Game().Capture(width, height);
-        const mv::core::CPoint at = Workshop().OnTop(x, y);
-        return Workshop().Game().PixelAt(pixels, width, at.x, at.y);
-    }
+    bool RoomLampLit(int n) { return Shown("l3_music_room", "lamp_" + std::to_string(n)); }
     static bool Yellowish(uint32_t colour)
     {
         return ((colour >> 16) & 0xFF) > 200 && ((colour >> 8) & 0xFF) > 150 && (colour & 0xFF) < 140;
@@ -171,28 +140,15 @@ protected:
     {
         return ((colour >> 16) & 0xFF) < 120 && ((colour >> 8) & 0xFF) < 120 && (colour & 0xFF) < 120;
     }
-    // Solves a close-up with its clicks; true once its block is done and the close-up has closed.
-    bool Solve(const SCloseUp& closeUp)
-    {
-        if (!Open(closeUp))
-            return false;
-        Workshop().Play(Solution(closeUp));
-        Workshop().Idle(600);
-        return Workshop().IsSolved(closeUp.m_Block);
-    }
+    // Solves a close-up with its clicks; true once its block is done (the close-up stays open).
+    bool Solve(const SCloseUp& closeUp) { return Workshop().SolveCloseUp(closeUp, Solution(closeUp)); }
 };
 
 TEST_F(CWorkshopMusicRoomTest, TheRoomHasSevenCloseUpsAndItsLampsAreDark)
 {
     for (int n = 1; n <= 7; ++n)
         EXPECT_FALSE(RoomLampLit(n)) << n;
-    for (const SCloseUp* closeUp : kCloseUps)
-    {
-        ASSERT_TRUE(Open(*closeUp)) << closeUp->m_Scene;
-        EXPECT_NE(Workshop().Puzzle(), nullptr) << closeUp->m_Scene;
-        Workshop().CloseCloseUp();
-        EXPECT_EQ(Workshop().TopScene(), "l3_music_room");
-    }
+    ExpectEachCloseUpHoldsAPuzzle("l3_music_room", kCloseUps);
 }
 
 TEST_F(CWorkshopMusicRoomTest, TheBinocularsRollLookAndFindThreeDiscoveries)
@@ -201,10 +157,10 @@ TEST_F(CWorkshopMusicRoomTest, TheBinocularsRollLookAndFindThreeDiscoveries)
     auto* binoculars = Workshop().PuzzleAs<game::CBinokular>();
     ASSERT_NE(binoculars, nullptr);
     const char* scene = kBinoculars.m_Scene;
-    const uint32_t landscape = Pixel(360, 240);
+    const uint32_t landscape = Workshop().PixelOnTop(360, 240);
     Workshop().Play({Look()});
     EXPECT_TRUE(Shown(scene, "view1")) << "from (7, 2) a look shows the first sight";
-    EXPECT_NE(Pixel(360, 240), landscape);
+    EXPECT_NE(Workshop().PixelOnTop(360, 240), landscape);
     EXPECT_TRUE(Workshop().Press(600, 450)) << "a press beside every area puts the sight away";
     EXPECT_FALSE(Shown(scene, "view1"));
     EXPECT_TRUE(Workshop().Press(170, 390)) << "a roll begins";
@@ -233,13 +189,13 @@ TEST_F(CWorkshopMusicRoomTest, TheBinocularsRollLookAndFindThreeDiscoveries)
 TEST_F(CWorkshopMusicRoomTest, TheBirdcagePanelTestsItsCodeAfterEachPress)
 {
     ASSERT_TRUE(Open(kBirdcage));
-    EXPECT_TRUE(Dark(Pixel(160, 340))) << "button 2 starts dark";
+    EXPECT_TRUE(Dark(Workshop().PixelOnTop(160, 340))) << "button 2 starts dark";
     EXPECT_TRUE(Workshop().Press(160, 320)) << "a button press is handled";
     EXPECT_TRUE(Workshop().Press(640, 320)) << "a press within 200 ms is swallowed";
     Workshop().Idle(300);
     EXPECT_TRUE(Shown(kBirdcage.m_Scene, "2"));
     EXPECT_TRUE(Shown(kBirdcage.m_Scene, "8"));
-    EXPECT_TRUE(Yellowish(Pixel(160, 340))) << "button 2 lights";
+    EXPECT_TRUE(Yellowish(Workshop().PixelOnTop(160, 340))) << "button 2 lights";
     EXPECT_FALSE(Workshop().Press(360, 440)) << "a press on no button";
     Workshop().Play({BirdButton(7), BirdButton(8)});
     Workshop().Idle(600);
@@ -281,11 +237,11 @@ TEST_F(CWorkshopMusicRoomTest, ThePianoTellsAWrongNoteAndPlaysItsMelody)
     EXPECT_EQ(piano->GetHintTarget(""), Workshop().FindScene(kPiano.m_Scene)->FindObject("key_on_3"));
     EXPECT_FALSE(Hud().GetHintButton()->IsLocked()) << "the piano leaves the HUD's hint alone";
     Workshop().Play({PianoKey(1, 400)});
-    EXPECT_TRUE(Yellowish(Pixel(200, 400))) << "the key lights";
+    EXPECT_TRUE(Yellowish(Workshop().PixelOnTop(200, 400))) << "the key lights";
     EXPECT_FALSE(Shown(kPiano.m_Scene, "key_on_2"));
     Workshop().Idle(200);
     for (int key = 1; key <= 5; ++key)
-        EXPECT_TRUE(Shown(kPiano.m_Scene, ("key_on_" + std::to_string(key)).c_str())) << "every key lights";
+        EXPECT_TRUE(Shown(kPiano.m_Scene, "key_on_" + std::to_string(key))) << "every key lights";
     EXPECT_EQ(Said(), Text(949));
     Workshop().Idle(600);
     EXPECT_EQ(piano->GetNotesPlayed(), 0);
@@ -334,7 +290,7 @@ TEST_F(CWorkshopMusicRoomTest, TheCasketOpensOnASilverBell)
                      .FindScene(kCasket.m_Scene)
                      ->GetGroup("buttons_down")
                      ->FindChild("down2")
-                     ->HasFlags(kHidden));
+                     ->HasFlags(qe::kObjectHidden));
     Workshop().Play({CasketButton(3), CasketButton(6)});
     Workshop().Idle(800);
     EXPECT_TRUE(Workshop().IsSolved("casket"));
@@ -358,20 +314,7 @@ TEST_F(CWorkshopMusicRoomTest, AllSevenPuzzlesLightTheRoomsLampInTheHallAndTheGu
     EXPECT_TRUE(Workshop().IsLampLit("l3_music_room"));
     EXPECT_FALSE(Workshop().IsLampLit("l3_clock_room"));
 
-    // The guide's workshop chapter, one page on from the hall's.
-    Workshop().Game().PlayerClick(1216, 738);
-    ASSERT_TRUE(Hud().GetGuide()->IsOpen());
-    Workshop().Game().PlayerClick(900, 95 + 42 * 4 + 17);
-    Workshop().Game().PlayerClick(1030, 670);
-    EXPECT_EQ(Hud().GetGuide()->GetPage(), 34);
-    for (int slot = 0; slot < 4; ++slot)
-    {
-        EXPECT_NE(Hud().GetGuide()->GetPicture(slot), nullptr) << slot;
-        EXPECT_EQ(Hud().GetGuide()->GetPictureName(slot), "guide_small_" + std::to_string(slot + 1) +
-                                                              "_orin_vardek_dsrn" +
-                                                              std::to_string(133 + slot));
-    }
-    Workshop().Game().PlayerClick(1340, 20);
+    ExpectGuidePageOfRoom(1);
 }
 
 // The binoculars' record in the save: the discoveries and the wheels come back after the game is
@@ -379,21 +322,11 @@ TEST_F(CWorkshopMusicRoomTest, AllSevenPuzzlesLightTheRoomsLampInTheHallAndTheGu
 // back to the save's backup, the save before it.
 TEST_F(CWorkshopMusicRoomTest, TheBinocularsRecordSurvivesARestartAndADamagedOneFallsBackToTheBackup)
 {
-    const auto binoculars = []
-    {
-        auto* block = dynamic_cast<qe::scripts::CMinigameBlock*>(Workshop().FindBlock("binoculars"));
-        return block ? dynamic_cast<game::CBinokular*>(block->GetMinigame()) : nullptr;
-    };
-    const auto leaveAndContinue = [this]
-    {
-        Window().ReturnToMainMenu();
-        Workshop().Idle(200);
-        return Workshop().Game().EnterPlay();
-    };
+    const auto binoculars = [] { return Workshop().BlockPuzzleAs<game::CBinokular>("binoculars"); };
     ASSERT_TRUE(Open(kBinoculars));
     Workshop().Play(TurnAndLook(7, 2, 1, 8));
     Workshop().Play({Look(), Wheel(false)});
-    ASSERT_TRUE(leaveAndContinue());
+    ASSERT_TRUE(Workshop().LeaveAndContinue());
     ASSERT_NE(binoculars(), nullptr);
     EXPECT_EQ(binoculars()->GetDiscoveries(), 1u);
     EXPECT_EQ(binoculars()->GetDigit(0), 1);
@@ -406,8 +339,7 @@ TEST_F(CWorkshopMusicRoomTest, TheBinocularsRecordSurvivesARestartAndADamagedOne
         ASSERT_TRUE(Open(kBinoculars));
     Workshop().Play({Wheel(false)});
     ASSERT_EQ(binoculars()->GetDigit(1), 0);
-    Window().ReturnToMainMenu();
-    Workshop().Idle(200);
+    Workshop().LeaveForMainMenu();
     const std::filesystem::path path = mvtest::FindDemoSave(Workshop().Game().PlayerFolder());
     ASSERT_FALSE(path.empty());
     std::ifstream in(path, std::ios::binary);

@@ -4,7 +4,6 @@
 
 #include "tests/game/WorkshopGame.h"
 
-#include "core/StringTable.h"
 #include "game/minigames/puzzles/MinigameSolders.h"
 #include "game/minigames/puzzles/PlitkiBonusMinigame.h"
 #include "game/minigames/puzzles/ProvodaGame.h"
@@ -13,16 +12,12 @@
 #include "game/minigames/puzzles/WeightsMinigames.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
-#include "game/shell/hud/GuidePanel.h"
 #include "game/shell/hud/HintButton.h"
 #include "game/shell/hud/InventoryPanel.h"
-#include "game/shell/hud/ReplicaBubble.h"
 #include "graphics/CursorManager.h"
 #include "quest/ImageObject.h"
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
-#include "quest/scripts/MinigameBlock.h"
-#include "tests/game/DemoSave.h"
 #include "tests/game/StoreroomPuzzleSearch.h"
 
 #include <gtest/gtest.h>
@@ -70,10 +65,6 @@ protected:
     {
         return Workshop().WaitSolved((what + "_puzzle").c_str());
     }
-    static bool Shown(const char* scene, const std::string& object)
-    {
-        return !Workshop().FindScene(scene)->FindObject(object.c_str())->HasFlags(qe::kObjectHidden);
-    }
     // The puzzle's lamp on the room's board.
     static bool RoomLampLit(const std::string& what)
     {
@@ -97,7 +88,7 @@ protected:
         return ((colour >> 16) & 0xFF) > 150 && ((colour >> 8) & 0xFF) < 100 && (colour & 0xFF) < 100;
     }
     static bool CursorLocked() { return mv::gui::CCursorManager::Instance().IsLocked(); }
-    static bool HudHintShown() { return Workshop().Window().GetHud().GetHintButton()->IsVisible(); }
+    static bool HudHintShown() { return Hud().GetHintButton()->IsVisible(); }
 
     static CPoint WireCentre(const game::CProvodaGame& rack, int wire, const CPoint& cell)
     {
@@ -353,22 +344,13 @@ TEST_F(CWorkshopStoreroomTest, SoldiersAreSwappedIntoLineAndADropBesideThePlaces
 // load, and the game falls back to the save's backup.
 TEST_F(CWorkshopStoreroomTest, SoldiersLeftMidCarryStandAsAtTheStartAndADamagedRecordFallsBackToTheBackup)
 {
-    const auto shelf = []
-    {
-        auto* block = dynamic_cast<qe::scripts::CMinigameBlock*>(Workshop().FindBlock("soldiers_puzzle"));
-        return block ? dynamic_cast<game::CMinigameSolders*>(block->GetMinigame()) : nullptr;
-    };
-    const auto leave = []
-    {
-        Workshop().Window().ReturnToMainMenu();
-        Workshop().Idle(200);
-    };
+    const auto shelf = [] { return Workshop().BlockPuzzleAs<game::CMinigameSolders>("soldiers_puzzle"); };
     ASSERT_TRUE(Open("soldiers"));
     Carry(Place(0), Place(3));
     ASSERT_EQ(shelf()->GetSoldierOn(0), 0);
     Workshop().Click(Place(1).x, Place(1).y);
     ASSERT_TRUE(CursorLocked());
-    leave();
+    Workshop().LeaveForMainMenu();
     EXPECT_FALSE(CursorLocked());
     ASSERT_TRUE(Workshop().Game().EnterPlay());
     EXPECT_EQ(Workshop().MainScene(), kRoom);
@@ -377,14 +359,7 @@ TEST_F(CWorkshopStoreroomTest, SoldiersLeftMidCarryStandAsAtTheStartAndADamagedR
     EXPECT_EQ(shelf()->GetSoldierOn(1), 3);
 
     // Saved again from the hall; then the shelf's record is made to name no block.
-    Workshop().Window().OpenScene(CWorkshopGame::kHall, false, false);
-    Workshop().Idle(200);
-    ASSERT_EQ(Workshop().MainScene(), CWorkshopGame::kHall);
-    leave();
-    const std::filesystem::path path = mvtest::FindDemoSave(Workshop().Game().PlayerFolder());
-    ASSERT_FALSE(path.empty());
-    ASSERT_TRUE(mvtest::RenameBlockRecord(path, "K37k", "K37Z"));
-    ASSERT_TRUE(Workshop().Game().EnterPlay());
+    ASSERT_TRUE(Workshop().ContinueWithBlockRecordRenamed("K37k", "K37Z"));
     EXPECT_EQ(Workshop().MainScene(), kRoom) << "the backup's scene";
     ASSERT_NE(shelf(), nullptr);
     EXPECT_EQ(shelf()->GetSoldierOn(0), 4);
@@ -393,9 +368,7 @@ TEST_F(CWorkshopStoreroomTest, SoldiersLeftMidCarryStandAsAtTheStartAndADamagedR
 TEST_F(CWorkshopStoreroomTest, ColourPiecesChangePlacesWithTheirOwnColourUntilEveryRowHoldsOneToSix)
 {
     ASSERT_TRUE(Open("colours"));
-    EXPECT_EQ(std::u16string(Workshop().Window().GetHud().GetReplicaBubble()->GetText()),
-              std::u16string(mv::core::StringTable::Instance().GetString(4714)))
-        << "the board's note";
+    EXPECT_EQ(Said(), Text(4714)) << "the board's note";
     auto* board = Workshop().PuzzleAs<game::CSudokuMinigame>();
     ASSERT_NE(board, nullptr);
     EXPECT_FALSE(board->IsRowsSolved()) << "row 0 holds two 5s";
@@ -461,7 +434,7 @@ TEST_F(CWorkshopStoreroomTest, StonesAreLaidOnTheirLettersAndTheWholePatternOpen
     Leave();
     EXPECT_TRUE(Shown(kRoom, "hatch_open"));
     EXPECT_TRUE(Shown(kRoom, "hatch_coin"));
-    game::CGameHud& hud = Workshop().Window().GetHud();
+    game::CGameHud& hud = Hud();
     const size_t items = hud.GetInventory()->GetCount();
     Workshop().Play({{1185, 625, 1500}});
     EXPECT_EQ(hud.GetInventory()->GetCount(), items + 1) << "the coin is taken";
@@ -487,18 +460,7 @@ TEST_F(CWorkshopStoreroomTest, SixSolvedPuzzlesLightTheRoomsLampInTheHallAndTheG
     EXPECT_TRUE(Workshop().IsLampLit(kRoom));
     EXPECT_FALSE(Workshop().IsLampLit("l3_cellar"));
 
-    // The guide's workshop chapter: the storeroom's page is the seventh after the hall's.
-    game::CGameHud& hud = Workshop().Window().GetHud();
-    Workshop().Game().PlayerClick(1216, 738);
-    ASSERT_TRUE(hud.GetGuide()->IsOpen());
-    Workshop().Game().PlayerClick(900, 95 + 42 * 4 + 17);
-    for (int page = 0; page < 7; ++page)
-        Workshop().Game().PlayerClick(1030, 670);
-    EXPECT_EQ(hud.GetGuide()->GetPage(), 40);
-    for (int slot = 0; slot < 4; ++slot)
-        EXPECT_EQ(hud.GetGuide()->GetPictureName(slot), "guide_small_" + std::to_string(slot + 1) +
-                                                            "_orin_vardek_dsrn" + std::to_string(157 + slot));
-    Workshop().Game().PlayerClick(1340, 20);
+    ExpectGuidePageOfRoom(7);
 }
 
 } // namespace

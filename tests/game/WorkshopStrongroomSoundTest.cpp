@@ -16,6 +16,8 @@ namespace
 {
 
 using mvtest::CWorkshopGame;
+using mvtest::Joined;
+using mvtest::Times;
 using SClicks = std::vector<CWorkshopGame::SClick>;
 
 // The pitches as demo/art makes the sounds.
@@ -70,14 +72,6 @@ TEST_F(CWorkshopStrongroomSoundTest, AWrongNumberRingsBusyOnceItsLastDigitHasRun
 
 TEST_F(CWorkshopStrongroomSoundTest, OnlyTheRulerLockChimesWhenItOpens)
 {
-    const auto times = [](int count, CWorkshopGame::SClick click) { return SClicks(size_t(count), click); };
-    const auto joined = [](std::initializer_list<SClicks> parts)
-    {
-        SClicks all;
-        for (const SClicks& part : parts)
-            all.insert(all.end(), part.begin(), part.end());
-        return all;
-    };
     struct SLastTurn
     {
         const char* m_Object;
@@ -89,12 +83,12 @@ TEST_F(CWorkshopStrongroomSoundTest, OnlyTheRulerLockChimesWhenItOpens)
     const SLastTurn locks[] = {
         {"area_strongbox",
          "l3_strongroom_strongbox",
-         joined({times(4, {260, 240, 200}), times(4, {360, 240, 200}), times(4, {460, 240, 200})}),
+         Joined({Times(4, {260, 240, 200}), Times(4, {360, 240, 200}), Times(4, {460, 240, 200})}),
          {460, 240},
          true},
         {"area_barred_door",
          "l3_strongroom_door",
-         joined({times(5, {260, 250, 200}), times(1, {360, 250, 200}), times(4, {460, 250, 200})}),
+         Joined({Times(5, {260, 250, 200}), Times(1, {360, 250, 200}), Times(4, {460, 250, 200})}),
          {460, 250},
          false},
     };

@@ -6,7 +6,6 @@
 
 #include "tests/game/WorkshopGame.h"
 
-#include "core/StringTable.h"
 #include "game/minigames/MinigameHost.h"
 #include "game/minigames/puzzles/MorzeCode.h"
 #include "game/minigames/puzzles/PhoneMinigame.h"
@@ -18,7 +17,6 @@
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
-#include "game/shell/hud/GuidePanel.h"
 #include "game/shell/hud/HintButton.h"
 #include "game/shell/hud/InventoryPanel.h"
 #include "game/shell/hud/ReplicaBubble.h"
@@ -39,19 +37,13 @@ namespace
 using mv::core::CPoint;
 using mvtest::CWorkshopGame;
 using SClicks = std::vector<CWorkshopGame::SClick>;
+using SCloseUp = CWorkshopGame::SCloseUp;
+using mvtest::Joined;
+using mvtest::Times;
 
 constexpr const char* kRoom = "l3_strongroom";
-constexpr uint16_t kHidden = 2;
 
-// A close-up of the room: the object that opens it, its scene and its minigame block, in the order of
-// the room's lamps.
-struct SCloseUp
-{
-    const char* m_Object;
-    const char* m_Scene;
-    const char* m_Block;
-};
-
+// The room's close-ups in the order of its lamps.
 const SCloseUp kFish{"area_fish_lock", "l3_strongroom_fish", "strongroom_fish"};
 const SCloseUp kTelegraph{"area_telegraph", "l3_strongroom_telegraph", "strongroom_telegraph"};
 const SCloseUp kPhone{"area_phone", "l3_strongroom_phone", "strongroom_phone"};
@@ -98,19 +90,6 @@ CWorkshopGame::SClick Ruler(int i, uint32_t after = 200)
     return {260 + 100 * i, 240, after};
 }
 
-// `count` clicks at one place.
-SClicks Times(int count, const CWorkshopGame::SClick& click)
-{
-    return SClicks(size_t(count), click);
-}
-SClicks Joined(std::initializer_list<SClicks> parts)
-{
-    SClicks all;
-    for (const SClicks& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 // Each lock's code as a player clicks it, from the lock's first state.
 SClicks Solution(const SCloseUp& closeUp)
 {
@@ -142,22 +121,16 @@ protected:
     {
         CWorkshopTest::SetUp();
         // A best time is kept already: the fish lock's fast solves finish at once.
-        game::CMinigameHost::Get().SetProfileValue("a7", 1);
+        Workshop().SetBestTime(1);
         ASSERT_TRUE(Workshop().OpenRoom(kRoom));
     }
 
-    game::CGameWindow& Window() { return Workshop().Window(); }
-    game::CGameHud& Hud() { return Window().GetHud(); }
-    std::u16string Said() { return Hud().GetReplicaBubble()->GetText(); }
     bool Saying() { return Hud().GetReplicaBubble()->IsShowing(); }
-    static std::u16string Text(int id) { return mv::core::StringTable::Instance().GetString(id); }
 
-    bool Open(const SCloseUp& closeUp) { return Workshop().OpenCloseUp(closeUp.m_Object, closeUp.m_Scene); }
     qe::CSceneObject* Object(const char* scene, const std::string& id)
     {
         return Workshop().FindScene(scene)->FindObject(id.c_str());
     }
-    bool Shown(const char* scene, const std::string& id) { return !Object(scene, id)->HasFlags(kHidden); }
     // The room's lamp for its n-th lock (1 to 7).
     bool RoomLampLit(int n) { return Shown(kRoom, "lamp_" + std::to_string(n)); }
     int ClipTime(const char* scene, const std::string& id)
@@ -167,16 +140,6 @@ protected:
             return -1;
         return int(clip->GetClip().GetObjects().front()->GetLocalTime());
     }
-    // The colour the player sees at a point of the close-up on top, 0xFFRRGGBB.
-    uint32_t SeenAt(int x, int y)
-    {
-        uint32_t width = 0, height = 0;
-        const std::vector<uint32_t> pixels = Workshop().Game().Capture(width, height);
-        const CPoint at = Workshop().OnTop(x, y);
-        return Workshop().Game().PixelAt(pixels, width, at.x, at.y);
-    }
-    static int Red(uint32_t colour) { return int((colour >> 16) & 0xFF); }
-    static int Green(uint32_t colour) { return int((colour >> 8) & 0xFF); }
     // A press in the screen's bottom-right corner box, which the plain frame keeps for the hint text.
     bool CornerPress() { return Workshop().Puzzle()->OnMouseDown(CPoint(1316, 718)); }
     bool Held(const char* scene, const char* item)
@@ -196,57 +159,34 @@ protected:
         Workshop().Game().PlayUntilIdle();
     }
     // Opens a lock with its code; true once its block is done.
-    bool Solve(const SCloseUp& closeUp)
-    {
-        return Workshop().SolveCloseUp(closeUp.m_Object, closeUp.m_Scene, closeUp.m_Block, Solution(closeUp));
-    }
+    bool Solve(const SCloseUp& closeUp) { return Workshop().SolveCloseUp(closeUp, Solution(closeUp)); }
 };
 
 TEST_F(CWorkshopStrongroomTest, TheRoomHasSevenLocksItsLampsAreDarkAndTheGuideHasItsPage)
 {
     for (int n = 1; n <= 7; ++n)
         EXPECT_FALSE(RoomLampLit(n)) << n;
-    for (const SCloseUp* closeUp : kCloseUps)
-    {
-        ASSERT_TRUE(Open(*closeUp)) << closeUp->m_Scene;
-        EXPECT_NE(Workshop().Puzzle(), nullptr) << closeUp->m_Scene;
-        Workshop().CloseCloseUp();
-        EXPECT_EQ(Workshop().TopScene(), kRoom);
-    }
+    ExpectEachCloseUpHoldsAPuzzle(kRoom, kCloseUps);
 
-    // The guide's workshop chapter: the strongroom's page is the ninth after the hall's.
-    Workshop().Game().PlayerClick(1216, 738);
-    ASSERT_TRUE(Hud().GetGuide()->IsOpen());
-    Workshop().Game().PlayerClick(900, 95 + 42 * 4 + 17);
-    for (int page = 0; page < 9; ++page)
-        Workshop().Game().PlayerClick(1030, 670);
-    EXPECT_EQ(Hud().GetGuide()->GetPage(), 42);
-    for (int slot = 0; slot < 4; ++slot)
-    {
-        EXPECT_NE(Hud().GetGuide()->GetPicture(slot), nullptr) << slot;
-        EXPECT_EQ(Hud().GetGuide()->GetPictureName(slot), "guide_small_" + std::to_string(slot + 1) +
-                                                              "_orin_vardek_dsrn" +
-                                                              std::to_string(165 + slot));
-    }
-    Workshop().Game().PlayerClick(1340, 20);
+    ExpectGuidePageOfRoom(9);
 }
 
 TEST_F(CWorkshopStrongroomTest, TheFishKeysTurnInTheEngravedOrderAndAFirstFastSolveShowsTheAchievement)
 {
-    game::CMinigameHost::Get().SetProfileValue("a7", 0);
+    Workshop().SetBestTime(0);
     ASSERT_TRUE(Open(kFish));
     auto* fish = Workshop().PuzzleAs<game::SteelFishMinigame>();
     ASSERT_NE(fish, nullptr);
     const char* scene = kFish.m_Scene;
     EXPECT_FALSE(Hud().GetHintButton()->IsVisible()) << "the fish lock has its own hint button";
-    EXPECT_GT(Red(SeenAt(325, 250)), 150) << "key 4 is brass";
+    EXPECT_GT(Red(Workshop().PixelOnTop(325, 250)), 150) << "key 4 is brass";
     EXPECT_TRUE(Workshop().Press(325, 230)) << "key 4 turns";
     EXPECT_FALSE(Workshop().Press(465, 230)) << "key 6 while key 4 is judged";
     Workshop().Idle(300);
     EXPECT_EQ(fish->GetProgress(), 1);
     EXPECT_FALSE(Shown(scene, "lock_4"));
-    EXPECT_LT(Red(SeenAt(325, 250)), 120) << "the turned key shows green";
-    EXPECT_GT(Green(SeenAt(325, 250)), 140);
+    EXPECT_LT(Red(Workshop().PixelOnTop(325, 250)), 120) << "the turned key shows green";
+    EXPECT_GT(Green(Workshop().PixelOnTop(325, 250)), 140);
     EXPECT_FALSE(Workshop().Press(325, 230)) << "a turned key cannot be turned again";
     Workshop().Play({FishKey(1)});
     EXPECT_EQ(fish->GetProgress(), 0) << "a wrong key";
@@ -350,9 +290,7 @@ TEST_F(CWorkshopStrongroomTest, TheBarredDoorsWheelsTurnOneDigitAPress)
     ASSERT_TRUE(Open(kDoor));
     Workshop().Play({DoorWheel(0)});
     ASSERT_EQ(Workshop().PuzzleAs<game::PrisonDoorBonus>()->GetPosition(0), 7);
-    Window().ReturnToMainMenu();
-    Workshop().Idle(200);
-    ASSERT_TRUE(Workshop().Game().EnterPlay());
+    ASSERT_TRUE(Workshop().LeaveAndContinue());
     ASSERT_EQ(Workshop().MainScene(), kRoom);
     if (Workshop().TopScene() != kDoor.m_Scene)
         ASSERT_TRUE(Open(kDoor));

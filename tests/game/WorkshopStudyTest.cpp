@@ -16,7 +16,6 @@
 #include "game/minigames/puzzles/PlaceStarsGame.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
-#include "game/shell/hud/GuidePanel.h"
 #include "game/shell/hud/HintButton.h"
 #include "graphics/CursorManager.h"
 #include "quest/ClipObject.h"
@@ -47,16 +46,6 @@ protected:
         return Workshop().OpenCloseUp((std::string("area_") + what).c_str(),
                                       (std::string("l3_study_") + what).c_str());
     }
-    // The speed achievement of a first fast solve shows for a while; the puzzle finishes after it.
-    void WaitForSolved(const char* block)
-    {
-        for (int i = 0; i < 500 && !Workshop().IsSolved(block); ++i)
-            Workshop().Idle(20);
-    }
-    bool Hidden(const char* scene, const char* object)
-    {
-        return Workshop().FindScene(scene)->FindObject(object)->HasFlags(qe::kObjectHidden);
-    }
     static int ClipTime(qe::CSceneObject* clip)
     {
         return static_cast<qe::CClipObject*>(clip)->GetClip().GetObjects().front()->GetLocalTime();
@@ -77,10 +66,9 @@ TEST_F(CWorkshopStudyTest, TheSunDialTurnsPiecesAndTheirNeighbours)
     for (int piece : {1, 1, 1, 2, 4, 6})
         Workshop().Play({{70 + 100 * (piece - 1), 200, 600}});
     EXPECT_TRUE(dial->IsSolved() || dial->GetSpeed().IsWaiting());
-    WaitForSolved("sun_dial_puzzle");
-    EXPECT_TRUE(Workshop().IsSolved("sun_dial_puzzle"));
+    EXPECT_TRUE(Workshop().WaitSolved("sun_dial_puzzle"));
     Workshop().Idle(500);
-    EXPECT_FALSE(Hidden("l3_study", "lamp_sun_dial"));
+    EXPECT_TRUE(Shown("l3_study", "lamp_sun_dial"));
 }
 
 TEST_F(CWorkshopStudyTest, TheWallClockShowsItsHoursAndTurnsItsHands)
@@ -118,8 +106,7 @@ TEST_F(CWorkshopStudyTest, TheLockBoxOpensAfterEightClicks)
     EXPECT_EQ(lock->GetState(0), 2);
     for (int part : {0, 2, 3, 3, 4, 4, 5})
         Workshop().Play({{70 + 100 * part, 200, 200}});
-    WaitForSolved("lock_box_puzzle");
-    EXPECT_TRUE(Workshop().IsSolved("lock_box_puzzle"));
+    EXPECT_TRUE(Workshop().WaitSolved("lock_box_puzzle"));
 }
 
 TEST_F(CWorkshopStudyTest, TheValvesTurnWhereThePointerIs)
@@ -129,20 +116,13 @@ TEST_F(CWorkshopStudyTest, TheValvesTurnWhereThePointerIs)
     ASSERT_NE(valves, nullptr);
     EXPECT_EQ(valves->GetState(1), game::CHandle5Game::kDown);
     // Valve 1 shows green while up and red once turned down.
-    const auto valveColour = [&]
-    {
-        uint32_t width = 0, height = 0;
-        const std::vector<uint32_t> pixels = Workshop().Game().Capture(width, height);
-        const mv::core::CPoint at = Workshop().OnTop(80, 250);
-        return Workshop().Game().PixelAt(pixels, width, at.x, at.y);
-    };
-    const uint32_t up = valveColour();
-    EXPECT_GT((up >> 8) & 0xFF, (up >> 16) & 0xFF);
+    const uint32_t up = Workshop().PixelOnTop(80, 250);
+    EXPECT_GT(Green(up), Red(up));
     // Valve 1 down, 2 up, 3 and 4 down.
     for (int valve : {1, 2, 3})
         Workshop().Play({{80 + 120 * (valve - 1), 220, 200}});
-    const uint32_t down = valveColour();
-    EXPECT_GT((down >> 16) & 0xFF, (down >> 8) & 0xFF);
+    const uint32_t down = Workshop().PixelOnTop(80, 250);
+    EXPECT_GT(Red(down), Green(down));
     EXPECT_FALSE(Workshop().IsSolved("valves_puzzle"));
     Workshop().Play({{440, 220, 300}});
     EXPECT_TRUE(Workshop().IsSolved("valves_puzzle"));
@@ -206,7 +186,7 @@ TEST_F(CWorkshopStudyTest, TheLadderReachesTheLetterAndTheMailMachineSendsIt)
     Workshop().CloseCloseUp();
     EXPECT_EQ(Workshop().TopScene(), "l3_study");
     Workshop().Idle(500);
-    EXPECT_FALSE(Hidden("l3_study", "lamp_ladder"));
+    EXPECT_TRUE(Shown("l3_study", "lamp_ladder"));
 
     // The letter goes into the slot beside the machine.
     ASSERT_TRUE(Workshop()
@@ -238,8 +218,7 @@ TEST_F(CWorkshopStudyTest, TheTwoPicturesHideTwelveDifferences)
     EXPECT_EQ(pictures->CounterRest(1), 300);
     for (int i = 1; i < 12; ++i)
         Workshop().Play({{spots[i][0], spots[i][1], 400}});
-    WaitForSolved("pictures_puzzle");
-    EXPECT_TRUE(Workshop().IsSolved("pictures_puzzle"));
+    EXPECT_TRUE(Workshop().WaitSolved("pictures_puzzle"));
 }
 
 TEST_F(CWorkshopStudyTest, TheStarChartTakesTwoMoves)
@@ -328,8 +307,7 @@ TEST_F(CWorkshopStudyTest, AllNineLightTheStudysLampInTheHall)
         ASSERT_TRUE(Open(what)) << what;
         Workshop().Idle(100);
         Workshop().Puzzle()->Solve();
-        WaitForSolved((std::string(what) + "_puzzle").c_str());
-        EXPECT_TRUE(Workshop().IsSolved((std::string(what) + "_puzzle").c_str())) << what;
+        EXPECT_TRUE(Workshop().WaitSolved((std::string(what) + "_puzzle").c_str())) << what;
         // The lamp's script runs first; the scene takes no click meanwhile.
         Workshop().Game().PlayUntilIdle();
         Workshop().CloseCloseUp();
@@ -341,25 +319,14 @@ TEST_F(CWorkshopStudyTest, AllNineLightTheStudysLampInTheHall)
     for (const char* lamp :
          {"lamp_sun_dial", "lamp_wall_clock", "lamp_lock_box", "lamp_valves", "lamp_button_panel",
           "lamp_ladder", "lamp_mailer", "lamp_pictures", "lamp_star_chart"})
-        EXPECT_FALSE(Hidden("l3_study", lamp)) << lamp;
+        EXPECT_TRUE(Shown("l3_study", lamp)) << lamp;
     const mv::core::CPoint back = Workshop().ObjectOnTop("area_back");
     Workshop().Game().PlayerClick(back.x, back.y);
     Workshop().Idle(1500);
     EXPECT_EQ(Workshop().MainScene(), CWorkshopGame::kHall);
     EXPECT_TRUE(Workshop().IsLampLit("l3_study"));
 
-    // The guide's workshop chapter: the study's page is the fourth after the hall's.
-    game::CGameHud& hud = Workshop().Window().GetHud();
-    Workshop().Game().PlayerClick(1216, 738);
-    ASSERT_TRUE(hud.GetGuide()->IsOpen());
-    Workshop().Game().PlayerClick(900, 95 + 42 * 4 + 17);
-    for (int page = 0; page < 4; ++page)
-        Workshop().Game().PlayerClick(1030, 670);
-    EXPECT_EQ(hud.GetGuide()->GetPage(), 37);
-    for (int slot = 0; slot < 4; ++slot)
-        EXPECT_EQ(hud.GetGuide()->GetPictureName(slot), "guide_small_" + std::to_string(slot + 1) +
-                                                            "_orin_vardek_dsrn" + std::to_string(145 + slot));
-    Workshop().Game().PlayerClick(1340, 20);
+    ExpectGuidePageOfRoom(4);
 }
 
 } // namespace

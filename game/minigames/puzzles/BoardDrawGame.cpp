@@ -141,10 +141,13 @@ bool CBoardDrawGame::IsBusy() const
 
 int CBoardDrawGame::PointAt(const mv::core::CPoint& scenePoint) const
 {
-    std::vector<mv::core::CPointF> positions;
-    for (const SPoint& point : m_Points)
-        positions.emplace_back(point.position);
-    return PickByDistance(positions, scenePoint, m_PointRadius, ERadiusEdge::kInside);
+    // Looked at every frame for the cursor: no list of positions is built for it.
+    for (size_t i = 0; i < m_Points.size(); ++i)
+    {
+        if (IsWithinRadius(m_Points[i].position, scenePoint, m_PointRadius, ERadiusEdge::kInside))
+            return int(i);
+    }
+    return -1;
 }
 
 bool CBoardDrawGame::HasFreeLink(int point) const

@@ -43,7 +43,7 @@ void CirclesBonusMinigame::DrawAtRest()
 
 int CirclesBonusMinigame::PieceAt(const mv::core::CPoint& point) const
 {
-    return parts::FirstHit({m_Pieces.begin(), m_Pieces.end()}, ToScene(point));
+    return parts::FirstHit(m_Pieces, ToScene(point));
 }
 
 bool CirclesBonusMinigame::OnPress(const mv::core::CPoint& point)

@@ -38,7 +38,7 @@ void CClockArrowRotateGame::Init()
 
 int CClockArrowRotateGame::HandAt(const mv::core::CPoint& point) const
 {
-    return parts::FirstHit({m_Hands.begin(), m_Hands.end()}, ToScene(point));
+    return parts::FirstHit(m_Hands, ToScene(point));
 }
 
 bool CClockArrowRotateGame::OnPress(const mv::core::CPoint& point)

@@ -10,13 +10,18 @@ int PickByDistance(std::span<const mv::core::CPointF> positions, const mv::core:
 {
     for (size_t i = 0; i < positions.size(); ++i)
     {
-        const mv::core::CPointF d = positions[i] - point;
-        const float distance = std::sqrt(d.x * d.x + d.y * d.y);
-        const bool within = edge == ERadiusEdge::kInside ? distance <= radius : distance < radius;
-        if (within && (!accept || accept(int(i))))
+        if (IsWithinRadius(positions[i], point, radius, edge) && (!accept || accept(int(i))))
             return int(i);
     }
     return -1;
+}
+
+bool IsWithinRadius(const mv::core::CPointF& position, const mv::core::CPointF& point, float radius,
+                    ERadiusEdge edge)
+{
+    const mv::core::CPointF d = position - point;
+    const float distance = std::sqrt(d.x * d.x + d.y * d.y);
+    return edge == ERadiusEdge::kInside ? distance <= radius : distance < radius;
 }
 
 } // namespace game

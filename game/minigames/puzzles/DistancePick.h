@@ -20,5 +20,8 @@ enum class ERadiusEdge
 // empty); -1 when there is none.
 int PickByDistance(std::span<const mv::core::CPointF> positions, const mv::core::CPointF& point, float radius,
                    ERadiusEdge edge, const std::function<bool(int)>& accept = {});
+// Whether one position is within `radius` of `point`, for pickers whose positions move.
+bool IsWithinRadius(const mv::core::CPointF& position, const mv::core::CPointF& point, float radius,
+                    ERadiusEdge edge);
 
 } // namespace game

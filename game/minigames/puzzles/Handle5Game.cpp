@@ -36,7 +36,7 @@ void CHandle5Game::Init()
 // The valve under the last point the mouse moved to (the press's own point is not looked at).
 int CHandle5Game::ValveAtMouse() const
 {
-    return parts::FirstHit({m_Areas.begin(), m_Areas.end()}, ToScene(GetMouse()));
+    return parts::FirstHit(m_Areas, ToScene(GetMouse()));
 }
 
 void CHandle5Game::UpdatePuzzle()

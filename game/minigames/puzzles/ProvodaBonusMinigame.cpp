@@ -106,10 +106,14 @@ bool ProvodaBonusMinigame::OnPress(const mv::core::CPoint& point)
 
 int ProvodaBonusMinigame::PieceAt(const mv::core::CPoint& point) const
 {
-    std::vector<mv::core::CPointF> positions;
-    for (const qe::CSceneObject* piece : m_Pieces)
-        positions.push_back(piece->GetPosition());
-    return PickByDistance(positions, ToSceneF(point), m_Radius, ERadiusEdge::kOutside);
+    // Looked at every frame for the cursor: no list of positions is built for it.
+    const mv::core::CPointF scenePoint = ToSceneF(point);
+    for (size_t i = 0; i < m_Pieces.size(); ++i)
+    {
+        if (IsWithinRadius(m_Pieces[i]->GetPosition(), scenePoint, m_Radius, ERadiusEdge::kOutside))
+            return int(i);
+    }
+    return -1;
 }
 
 qe::CSceneObject* ProvodaBonusMinigame::GetHintFallback() const

@@ -51,16 +51,6 @@ void SeekAndUpdate(qe::CClipObject* clip, int ms)
     clip->Update();
 }
 
-int FirstHit(const std::vector<qe::CSceneObject*>& parts, const mv::core::CPoint& scenePoint)
-{
-    for (int i = 0; i < int(parts.size()); ++i)
-    {
-        if (parts[i]->HitTest(scenePoint))
-            return i;
-    }
-    return -1;
-}
-
 void SetCursor(int id)
 {
     mv::gui::CCursorManager::Instance().SetCursor(id);

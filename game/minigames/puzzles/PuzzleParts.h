@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iterator>
 #include <vector>
 
 namespace mv::core
@@ -41,8 +42,17 @@ void SeekClip(qe::CClipObject* clip, int ms);
 // The same, then the clip object is updated (a playing clip goes on from there).
 void SeekAndUpdate(qe::CClipObject* clip, int ms);
 
-// The first part, in index order, that contains the scene point, or -1.
-int FirstHit(const std::vector<qe::CSceneObject*>& parts, const mv::core::CPoint& scenePoint);
+// The first part, in index order, that contains the scene point, or -1. Any list of scene objects
+// of one kind: asked every frame for the cursor, it copies nothing.
+template <class Parts> int FirstHit(const Parts& parts, const mv::core::CPoint& scenePoint)
+{
+    for (size_t i = 0; i < std::size(parts); ++i)
+    {
+        if (parts[i]->HitTest(scenePoint))
+            return int(i);
+    }
+    return -1;
+}
 
 // The engine's cursors the puzzles show.
 constexpr int kHandCursor = 101;
