@@ -415,6 +415,7 @@ bool CGlDevice::Init()
     glBindVertexArray(m_VertexArray);
     glGenBuffers(1, &m_VertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, m_VertexBuffer);
+    OrphanVertexBuffer(kVertexStreamBytes);
     const auto offset = [](size_t bytes) { return reinterpret_cast<const void*>(bytes); };
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, kPretransformedStride, offset(0));
@@ -810,8 +811,9 @@ void CGlDevice::OnDraw(uint32_t type, uint32_t vertexCount, const void* vertices
     m_VertexOffset += bytes;
 }
 
-// A fresh store for the vertex stream: draws still reading the old one keep it until they finish, so
-// writing never waits for the GPU.
+// A fresh store for the vertex stream, taken only when the ring is full: draws still reading the old
+// one keep it until they finish, so writing never waits for the GPU, and frames in between append to
+// the same store instead of paying for a new one each.
 void CGlDevice::OrphanVertexBuffer(size_t minimumBytes)
 {
     m_VertexCapacity = std::max(m_VertexCapacity, minimumBytes);
@@ -832,7 +834,6 @@ void CGlDevice::OnClear(uint32_t color)
 
 void CGlDevice::OnBeginScene()
 {
-    OrphanVertexBuffer(kVertexStreamBytes);
     // The window may have changed size since the last frame.
     const bool drawToWindow = CanDrawToWindow();
     if (drawToWindow != m_DrawToWindow)
