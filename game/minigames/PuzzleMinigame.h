@@ -90,7 +90,7 @@ public:
         // ready hint button, a skip) finishes it at once and ends the wait.
         bool pressesWhileWaiting = false;
         // How PickUp carries a piece unless it is given a style of its own.
-        SCarryStyle carry;
+        SCarryStyle carry{};
     };
 
     explicit CPuzzleMinigame(const SOptions& options);

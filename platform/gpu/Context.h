@@ -6,7 +6,8 @@ namespace plat::gpu
 {
 
 // An OpenGL 3.3 core context the device draws with: the window's, or a headless one for tests.
-// The device keeps its frames in its own back buffer and copies them to the window at Present.
+// The device keeps its frames in its own back buffer and copies them to the window at Present, or
+// draws straight into the window when its back buffer need not be read back.
 class CContext
 {
 public:

@@ -88,6 +88,8 @@ bool CGameProbe::Run()
     // then show as leaks of an unknown module in a sanitizer build.
     if (!plat::InitVideo() || SDL_GL_LoadLibrary(nullptr) != 0)
         return Fail("no video");
+    // As the game itself runs: nothing reads its frames back, so it draws straight into the window.
+    mv::graphics::CD3DDevice::Instance()->SetBackBufferReadable(false);
     m_App = std::make_unique<game::CGameApplication>();
     if (!m_App->Init())
         return Fail("the game did not start");

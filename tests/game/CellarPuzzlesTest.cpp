@@ -1,4 +1,3 @@
-#include "game/minigames/RegisterMinigames.h"
 #include "game/minigames/puzzles/OpenPairsMinigame.h"
 #include "game/minigames/puzzles/ProvodaBonusMinigame.h"
 #include "game/minigames/puzzles/PuzzleBonusMinigame.h"
@@ -8,6 +7,7 @@
 #include "game/minigames/puzzles/YakorMinigame.h"
 #include "tests/game/CellarPuzzleSearch.h"
 #include "tests/game/TurningPuzzleRoom.h"
+#include "tests/game/TurningRoomTest.h"
 
 #include "graphics/CursorManager.h"
 #include "quest/ClipObject.h"
@@ -31,18 +31,7 @@ using mvtest::kCompletedSound;
 using mvtest::Numbered;
 using Arguments = std::vector<std::pair<std::string, std::string>>;
 
-class CellarPuzzlesTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        game::RegisterMinigames();
-        // A best time of 1 s: a solve finishes at once, without the speed achievement.
-        m_Room.Host().m_Profile["a7"] = 1;
-    }
-
-    CTurningPuzzleRoom m_Room;
-};
+using CellarPuzzlesTest = mvtest::CTurningRoomTest;
 
 // Sixteen clips "block_1".."block_16" in a 4 x 4 grid, row-major.
 class BlockGridTest : public CellarPuzzlesTest

@@ -1,4 +1,3 @@
-#include "game/minigames/RegisterMinigames.h"
 #include "game/minigames/puzzles/BonusArrrowClockMinigame.h"
 #include "game/minigames/puzzles/CirclesWithHolesMinigame.h"
 #include "game/minigames/puzzles/FourStonesMove.h"
@@ -6,6 +5,7 @@
 #include "game/minigames/puzzles/MinigameCircles.h"
 #include "graphics/CursorManager.h"
 #include "tests/game/TurningPuzzleRoom.h"
+#include "tests/game/TurningRoomTest.h"
 
 #include <gtest/gtest.h>
 
@@ -22,16 +22,9 @@ using Arguments = std::vector<std::pair<std::string, std::string>>;
 
 constexpr int kHand = 101;
 
-class TurningPuzzlesTest : public ::testing::Test
+class TurningPuzzlesTest : public mvtest::CTurningRoomTest
 {
 protected:
-    void SetUp() override
-    {
-        game::RegisterMinigames();
-        // A best time of 1 s: a solve finishes at once, without the speed achievement.
-        m_Room.Host().m_Profile["a7"] = 1;
-    }
-
     // Presses at (x, y) and runs `frames` frames of 16 ms.
     bool PressAndRun(int x, int y, int frames)
     {
@@ -47,8 +40,6 @@ protected:
         m_Room.Frame();
         return m_Room.Cursor();
     }
-
-    CTurningPuzzleRoom m_Room;
 };
 
 // --- Tavern circles: four discs a fifth of a turn at a time ---

@@ -1,6 +1,7 @@
 // The demo game's data as the build leaves it beside the executable: every file its XML names
 // exists and decodes with the engine's own readers, and every name one file gives another file
 // to look up is declared there.
+#include "anim/ClipRecords.h"
 #include "anim/ClipsLoader.h"
 #include "anim/ParticleLibrary.h"
 #include "core/FileSystem.h"
@@ -145,6 +146,29 @@ protected:
         return std::set<std::string>(ids.begin(), ids.end());
     }
 
+    // The clip files, one clip each, as the clip library lists them.
+    static std::vector<std::string> ClipFiles()
+    {
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator("clips"))
+        {
+            if (entry.path().extension() == ".xml")
+                files.push_back("clips/" + entry.path().filename().string());
+        }
+        return files;
+    }
+
+    std::vector<std::string> CollectClips(const char* element, const char* attribute)
+    {
+        std::vector<std::string> values;
+        for (const std::string& file : ClipFiles())
+        {
+            const std::vector<std::string> found = Collect(file.c_str(), element, attribute);
+            values.insert(values.end(), found.begin(), found.end());
+        }
+        return values;
+    }
+
     std::string m_OldFolder;
     std::vector<std::unique_ptr<CSettings>> m_Documents;
 };
@@ -190,12 +214,13 @@ TEST_F(DemoData, EveryTextureTheDataDrawsIsDeclared)
              {"properties/guitemplates.xml", nullptr, "gray_box_image"},
              {"properties/guitemplates.xml", nullptr, "gray_check_image"},
              {"properties/gui.xml", nullptr, "image"},
-             {"properties/clips.xml", "image", "i_id"},
              {"properties/particle.xml", "particle", "tex_id"}})
     {
         const std::vector<std::string> names = Collect(file, element, key);
         used.insert(used.end(), names.begin(), names.end());
     }
+    const std::vector<std::string> clipImages = CollectClips("image", "i_id");
+    used.insert(used.end(), clipImages.begin(), clipImages.end());
     EXPECT_GT(used.size(), 30u);
     for (const std::string& name : used)
         EXPECT_EQ(textures.count(name), 1u) << name;
@@ -260,7 +285,7 @@ TEST_F(DemoData, EveryFontHasItsPropertyFileDumpAndTexture)
          });
     const std::set<std::string> fonts = Declared("properties/fonts.xml", "font");
     std::vector<std::string> used = Collect("properties/guitemplates.xml", nullptr, "font");
-    const std::vector<std::string> clipFonts = Collect("properties/clips.xml", "text", "ft");
+    const std::vector<std::string> clipFonts = CollectClips("text", "ft");
     used.insert(used.end(), clipFonts.begin(), clipFonts.end());
     for (const char* id :
          {"font_14", "font_16", "font_16_edit_list", "font_17_script_blue", "font_20", "cheatfont"})
@@ -298,10 +323,11 @@ TEST_F(DemoData, EveryTextTheDataShowsIsInTheStringTable)
                  }
              });
     }
-    const std::set<std::string> clips = Declared("properties/clips.xml", "Clip");
+    const std::vector<std::string> clipIds = CollectClips("Clip", "id");
+    const std::set<std::string> clips(clipIds.begin(), clipIds.end());
     for (const std::string& note : Collect("properties/quest.xml", "add_note", "arg1"))
         EXPECT_EQ(clips.count("note_" + note), 1u) << note;
-    for (const std::string& text : Collect("properties/clips.xml", "text", "tx"))
+    for (const std::string& text : CollectClips("text", "tx"))
     {
         ASSERT_EQ(text[0], '$') << text;
         used.push_back(text.substr(1));
@@ -421,9 +447,15 @@ TEST_F(DemoData, EveryWindowTheGameBuildsHasTheChildrenItLooksUp)
 
 TEST_F(DemoData, EveryClipAndParticleEffectLoadsFromTheLibraries)
 {
+    // The library reads the clips/ folder only when this file is missing.
+    EXPECT_FALSE(std::filesystem::exists("properties/clips.xml"));
     mv::misc::anim::ClipsLoader& clips = mv::misc::anim::ClipsLoader::Instance();
     ASSERT_TRUE(clips.Load());
-    const std::set<std::string> clipIds = Declared("properties/clips.xml", "Clip");
+    // One clip per file: the library counts a file as a clip, and an id used twice would hide one.
+    const std::vector<std::string> ids = CollectClips("Clip", "id");
+    const std::set<std::string> clipIds(ids.begin(), ids.end());
+    EXPECT_EQ(ids.size(), ClipFiles().size());
+    EXPECT_EQ(clipIds.size(), ids.size());
     EXPECT_EQ(clips.GetClipCount(), clipIds.size());
     for (const std::string& id : clipIds)
         EXPECT_TRUE(clips.Find(mv::core::CFixedString(id.c_str()))) << id;
@@ -437,6 +469,52 @@ TEST_F(DemoData, EveryClipAndParticleEffectLoadsFromTheLibraries)
     for (const std::string& id : Declared("properties/particle.xml", "particle"))
         EXPECT_TRUE(particles.Find(id.c_str())) << id;
     EXPECT_TRUE(particles.Find("hog_take_sparks"));
+}
+
+// Names of the paths that a clip's objects follow, each with the names of the paths the clip holds.
+using PathUse = std::pair<std::set<std::string>, std::set<std::string>>;
+
+PathUse PathsOf(const mv::misc::anim::SClipRecord& clip)
+{
+    using namespace mv::misc::anim;
+    PathUse use;
+    for (const SClipObjectRecord* o = clip.FirstObject(); !SClipRecord::IsEnd(o); o = o->Next())
+    {
+        if (!o->m_PathName.IsEmpty())
+            use.first.insert(o->m_PathName.CStr());
+        if (o->m_Type != kObjectPath)
+            continue;
+        // A point outside its rectangle's unit square is dropped without a word.
+        const auto* path = reinterpret_cast<const SPathData*>(o->TypeData());
+        bool inside = path->m_PointCount >= 2;
+        for (int i = 0; i < path->m_PointCount; ++i)
+        {
+            const mv::core::CPointF& p = path->Points()[i].m_Position;
+            inside = inside && p.x >= 0 && p.x <= 1 && p.y >= 0 && p.y <= 1;
+        }
+        if (inside)
+            use.second.insert(o->m_Name.CStr());
+    }
+    return use;
+}
+
+TEST_F(DemoData, EveryPathAClipFollowsIsInThatClip)
+{
+    mv::misc::anim::ClipsLoader& clips = mv::misc::anim::ClipsLoader::Instance();
+    ASSERT_TRUE(clips.Load());
+    int followers = 0;
+    for (const std::string& id : CollectClips("Clip", "id"))
+    {
+        const mv::misc::anim::SClipRecord* clip = clips.Find(mv::core::CFixedString(id.c_str()));
+        ASSERT_TRUE(clip) << id;
+        const auto [followed, held] = PathsOf(*clip);
+        for (const std::string& name : followed)
+            EXPECT_EQ(held.count(name), 1u) << id << " " << name;
+        followers += int(followed.size());
+    }
+    EXPECT_GT(followers, 0);
+    EXPECT_EQ(PathsOf(*clips.Find(mv::core::CFixedString("garden_bird"))).first,
+              std::set<std::string>{"bird_round"});
 }
 
 TEST_F(DemoData, QuestEngineBuildsEveryLevelWithItsScenesObjectsAndScripts)
