@@ -73,28 +73,20 @@ public:
         return scene ? scene->GetName().CStr() : "";
     }
 
-    // The pixels of a strip across the board near the top of the screen.
-    std::vector<uint32_t> BoardStrip()
+    // Three pixels of the board's lower margin, clear of the chimney's smoke.
+    std::vector<uint32_t> BoardMargin()
     {
         uint32_t width = 0, height = 0;
         const std::vector<uint32_t> pixels = m_Game.Capture(width, height);
-        std::vector<uint32_t> strip;
-        for (int x = 380; x < 990; x += 10)
-            strip.push_back(m_Game.PixelAt(pixels, width, x, 150));
-        return strip;
+        std::vector<uint32_t> margin;
+        for (int x : {400, 560, 683})
+            margin.push_back(m_Game.PixelAt(pixels, width, x, 188));
+        return margin;
     }
 
 private:
     CDemoGame m_Game;
 };
-
-int Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
-{
-    int count = 0;
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-        count += a[i] != b[i];
-    return count;
-}
 
 TEST(DemoTutorialWholeGameTest, AGameLeftMidTutorialGoesOnFromItsStepAndTheSkipButtonEndsIt)
 {
@@ -107,7 +99,7 @@ TEST(DemoTutorialWholeGameTest, AGameLeftMidTutorialGoesOnFromItsStepAndTheSkipB
     // the garden while the tutorial runs.
     ASSERT_EQ(player.Step(), 0);
     EXPECT_TRUE(player.SkipButtonShown());
-    const std::vector<uint32_t> board = player.BoardStrip();
+    const std::vector<uint32_t> board = player.BoardMargin();
     EXPECT_EQ(player.ClickForStep(kDoor, 800), 0) << "the locked door says so and leads nowhere yet";
     EXPECT_EQ(player.MainScene(), "HOUSE_ENTER");
 
@@ -144,7 +136,9 @@ TEST(DemoTutorialWholeGameTest, AGameLeftMidTutorialGoesOnFromItsStepAndTheSkipB
     game.StepFor(500);
     EXPECT_EQ(player.Step(), -1);
     EXPECT_FALSE(player.SkipButtonShown());
-    EXPECT_GT(Differences(board, player.BoardStrip()), 20) << "the board is gone";
+    const std::vector<uint32_t> garden = player.BoardMargin();
+    for (size_t i = 0; i < board.size(); ++i)
+        EXPECT_NE(board[i], garden[i]) << "the board is gone, " << i;
 }
 
 } // namespace
