@@ -179,6 +179,9 @@ void CDemoGame::Step(uint32_t ms)
     m_Time += ms;
     mv::core::CTimeSystem::Instance().UpdateAt(m_Time);
     m_App->GetInputRouter().Update();
+    game::CGameWindow* window = m_KeepTutorial ? nullptr : Window();
+    if (window && window->GetTutorialStep() >= 0)
+        window->SkipTutorial();
     if (m_StepListener)
         m_StepListener(ms);
 }

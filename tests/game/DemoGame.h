@@ -63,6 +63,9 @@ public:
     void Step(uint32_t ms);
     // Called after each Step with its milliseconds (a test that mixes the sound in step with it).
     void SetStepListener(std::function<void(uint32_t)> listener) { m_StepListener = std::move(listener); }
+    // A new player meets the tutorial of level 1; suites that do not look at it play as a player
+    // who skipped it at once (each frame ends a running tutorial), unless they keep it.
+    void KeepTutorial() { m_KeepTutorial = true; }
     void StepFor(uint32_t ms, uint32_t frame = 20);
     // Frames of 20 ms until the level's scripts rest (six seconds of game time at most).
     void PlayUntilIdle();
@@ -102,6 +105,7 @@ private:
     std::unique_ptr<game::CGameApplication> m_App;
     double m_Time = 0.0;
     std::function<void(uint32_t)> m_StepListener;
+    bool m_KeepTutorial = false;
 };
 
 } // namespace mvtest

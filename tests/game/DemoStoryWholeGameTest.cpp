@@ -254,19 +254,64 @@ int Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
     return count;
 }
 
-// Level 1: the key opens the cottage door, the letter in the mailbox, the attic's search for the
-// coin, the crank freed from the cabinet winds the grand clock, whose hands and pendulum then move;
-// the clock's film leads into level 2.
+// A player click at a point of the design space, and the tutorial's step after it.
+int ClickForStep(CStoryPlayer& player, const CPoint& at, uint32_t after = 500)
+{
+    player.Demo().PlayerClick(at.x, at.y);
+    player.Demo().StepFor(after);
+    return player.Window().GetTutorialStep();
+}
+
+// Level 1 for a new player begins with the tutorial, each step done as its board says: the notepad
+// and the map opened and closed, the key taken, the locked door clicked, the inventory opened, the
+// key held and used on the door (whose picture then stands open), the doorstep's close-up opened
+// and closed, and the search behind the bush: its feather, the lantern, the list. The rest of
+// that search the player finds alone.
+void PlayTheTutorial(CStoryPlayer& player)
+{
+    mvtest::CDemoGame& demo = player.Demo();
+    game::CGameWindow& window = player.Window();
+    ASSERT_EQ(window.GetTutorialStep(), 0);
+    ASSERT_EQ(ClickForStep(player, CPoint(45, 665)), 1) << "the notepad";
+    ASSERT_EQ(ClickForStep(player, CPoint(1266, 28)), 2) << "the notepad's close button";
+    ASSERT_EQ(ClickForStep(player, CPoint(110, 740)), 3) << "the map";
+    ASSERT_EQ(ClickForStep(player, CPoint(1320, 40)), 4) << "the map's close button";
+    const std::vector<uint32_t> shutDoor = Square(player, 800, 450);
+    player.ClickObject("key", 1500);
+    player.ClickObject("area_door", 300);
+    demo.PlayUntilIdle();
+    ASSERT_EQ(window.GetTutorialStep(), 5);
+    // The inventory opens at the bottom edge (6), the key goes onto the pointer (7) and unlocks the
+    // door (8).
+    ASSERT_TRUE(player.UseItem("HOUSE_ENTER/key", "area_door"));
+    ASSERT_EQ(window.GetTutorialStep(), 8);
+    demo.StepFor(600);
+    EXPECT_GT(Differences(shutDoor, Square(player, 800, 450)), 1000) << "the cottage door stands open";
+    ASSERT_TRUE(player.Open("doorstep_note", "house_enter_door"));
+    demo.PlayUntilIdle();
+    ASSERT_EQ(window.GetTutorialStep(), 9);
+    player.Game().CloseCloseUp();
+    ASSERT_EQ(window.GetTutorialStep(), 10);
+    ASSERT_TRUE(player.Walk("area_bush", "hidden_homeless"));
+    ASSERT_EQ(window.GetTutorialStep(), 11);
+    ASSERT_EQ(ClickForStep(player, player.Aim("hog4_feather"), 1100), 12) << "the tutorial's find";
+    ASSERT_EQ(ClickForStep(player, player.Game().OnTop(290, 140)), 13) << "the lantern";
+    // The list's press ends the tutorial with the search's next frame.
+    ASSERT_EQ(ClickForStep(player, player.Game().OnTop(720, 633)), -1) << "the list";
+    player.Search(nullptr, {}, "HOUSE_ENTER");
+}
+
+// Level 1: the tutorial, the letter in the mailbox, the attic's search for the coin, the crank
+// freed from the cabinet winds the grand clock, whose hands and pendulum then move; the clock's
+// film leads into level 2.
 void PlayTheCottage(CStoryPlayer& player)
 {
     mvtest::CDemoGame& demo = player.Demo();
     demo.PlayUntilIdle();
     ASSERT_EQ(player.Game().MainScene(), "HOUSE_ENTER");
-    const std::vector<uint32_t> shutDoor = Square(player, 800, 450);
-    player.ClickObject("key", 1500);
-    ASSERT_TRUE(player.UseItem("HOUSE_ENTER/key", "area_door"));
-    demo.StepFor(600);
-    EXPECT_GT(Differences(shutDoor, Square(player, 800, 450)), 1000) << "the cottage door stands open";
+    PlayTheTutorial(player);
+    if (::testing::Test::HasFatalFailure())
+        return;
 
     ASSERT_TRUE(player.Open("area_mailbox", "l1_mailbox"));
     player.ClickObject("letter");
@@ -413,6 +458,7 @@ void PlayTheBonusChapter(CStoryPlayer& player)
 TEST(DemoStoryWholeGameTest, ANewPlayerPlaysTheStoryToItsEndAndThenTheBonusChapter)
 {
     CStoryPlayer player;
+    player.Demo().KeepTutorial();
     ASSERT_TRUE(player.Demo().Start());
     PlayTheCottage(player);
     PlayTheWorkshop(player);

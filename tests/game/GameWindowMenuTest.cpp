@@ -123,6 +123,7 @@ TEST_F(CGameWindowMenuTest, TheMainMenuButtonLeavesPlayWithASave)
 
 TEST_F(CGameWindowMenuTest, TheSkipTutorialButtonAsksFirst)
 {
+    m_Game.KeepTutorial();
     Window().ShowNextTutorial();
     ASSERT_EQ(Window().GetTutorialStep(), 0);
     const mv::core::CPoint skip = CentreOf(Window(), "skip_tutorial");
