@@ -397,8 +397,6 @@ CGlDevice::~CGlDevice()
     ReleaseAllObjects();
     ReleaseBackBuffer();
     glDeleteSamplers(GLsizei(kStageCount), m_Samplers);
-    glDeleteBuffers(1, &m_VertexBuffer);
-    glDeleteVertexArrays(1, &m_VertexArray);
     for (const SProgram& program : m_StagePrograms)
         if (program.name)
             glDeleteProgram(program.name);
@@ -411,21 +409,12 @@ bool CGlDevice::Init()
     m_HasS3tc = HasExtension("GL_EXT_texture_compression_s3tc");
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_MaxTextureSize);
 
-    glGenVertexArrays(1, &m_VertexArray);
-    glBindVertexArray(m_VertexArray);
-    glGenBuffers(1, &m_VertexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, m_VertexBuffer);
-    OrphanVertexBuffer(kVertexStreamBytes);
-    const auto offset = [](size_t bytes) { return reinterpret_cast<const void*>(bytes); };
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, kPretransformedStride, offset(0));
-    // Colours are 0xAARRGGBB words, the bytes B, G, R, A: GL_BGRA reads them as RGBA.
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, kPretransformedStride, offset(16));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, kPretransformedStride, offset(20));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, kPretransformedStride, offset(24));
+    GLint major = 0, minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    const bool persistentMaps = major * 10 + minor >= 44 || HasExtension("GL_ARB_buffer_storage");
+    if (!m_VertexStream.Init(persistentMaps))
+        return false;
 
     glGenSamplers(GLsizei(kStageCount), m_Samplers);
     for (uint32_t stage = 0; stage < kStageCount; ++stage)
@@ -796,29 +785,9 @@ void CGlDevice::OnDraw(uint32_t type, uint32_t vertexCount, const void* vertices
             return;
         m_StageUniformsDirty = false;
     }
-    const size_t bytes = size_t(vertexCount) * kPretransformedStride;
-    if (m_VertexOffset + bytes > m_VertexCapacity)
-        OrphanVertexBuffer(bytes);
-    // Unsynchronised: this range of the current store has not been handed to any draw yet.
-    void* target =
-        glMapBufferRange(GL_ARRAY_BUFFER, GLintptr(m_VertexOffset), GLsizeiptr(bytes),
-                         GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
-    if (!target)
-        return;
-    memcpy(target, vertices, bytes);
-    glUnmapBuffer(GL_ARRAY_BUFFER);
-    glDrawArrays(GlPrimitive(type), GLint(m_VertexOffset / kPretransformedStride), GLsizei(vertexCount));
-    m_VertexOffset += bytes;
-}
-
-// A fresh store for the vertex stream, taken only when the ring is full: draws still reading the old
-// one keep it until they finish, so writing never waits for the GPU, and frames in between append to
-// the same store instead of paying for a new one each.
-void CGlDevice::OrphanVertexBuffer(size_t minimumBytes)
-{
-    m_VertexCapacity = std::max(m_VertexCapacity, minimumBytes);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_VertexCapacity), nullptr, GL_STREAM_DRAW);
-    m_VertexOffset = 0;
+    const int64_t offset = m_VertexStream.Write(vertices, size_t(vertexCount) * kPretransformedStride);
+    if (offset >= 0)
+        glDrawArrays(GlPrimitive(type), GLint(offset / kPretransformedStride), GLsizei(vertexCount));
 }
 
 void CGlDevice::OnClear(uint32_t color)

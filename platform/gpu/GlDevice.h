@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gpu/Device.h"
+#include "platform/gpu/GlVertexStream.h"
 
 namespace plat::gpu
 {
@@ -84,8 +85,6 @@ private:
     // The stage program's arrays: the six stage states in TSS order, then whether a texture is bound.
     static constexpr size_t kStageArrayUniforms = 7;
     static constexpr size_t kHasTextureUniform = 6;
-    // Room for a busy frame's vertices before the stream needs a fresh store.
-    static constexpr size_t kVertexStreamBytes = 1u << 20;
 
     struct SStageLocations
     {
@@ -106,7 +105,6 @@ private:
     bool PrepareProgram();
     void UploadStageUniforms();
     void UploadChangedStageValues(const SStageValues& values);
-    void OrphanVertexBuffer(size_t minimumBytes);
     void ReleaseBackBuffer();
     bool CanDrawToWindow() const;
     void BindTarget(unsigned framebuffer, const STarget& target);
@@ -114,8 +112,7 @@ private:
     CContext& m_Context;
     bool m_HasS3tc = false;
     int m_MaxTextureSize = 0;
-    unsigned m_VertexArray = 0;
-    unsigned m_VertexBuffer = 0;
+    CGlVertexStream m_VertexStream;
     unsigned m_Samplers[kStageCount] = {};
     SProgram m_StagePrograms[kStageSetupCount];
     // A failed general program is not compiled again on every draw.
@@ -127,8 +124,6 @@ private:
     SStageValues m_StageValues;
     bool m_StageValuesKnown = false;
     bool m_StageUniformsDirty = true;
-    size_t m_VertexCapacity = 0;
-    size_t m_VertexOffset = 0;
     unsigned m_BackBufferFramebuffer = 0;
     unsigned m_BackBufferRenderbuffer = 0;
     bool m_DrawToWindow = false;

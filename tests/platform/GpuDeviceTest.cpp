@@ -550,6 +550,35 @@ TEST(GpuWindowDevice, ANonLockableBackBufferIsDrawnStraightIntoTheWindowWithTheS
     EXPECT_EQ(device.ReadBackBuffer(0, 0, kWidth, kHeight, readBack), kErrInvalidCall);
 }
 
+// Enough vertices in one frame to go round the stream's ring more than once, where no frame waits
+// for the GPU between segments, and a draw too large for any segment: every draw still shows its
+// own vertices.
+TEST_F(GpuDevice, EveryDrawKeepsItsVerticesAcrossTheWholeVertexStream)
+{
+    constexpr size_t kSegmentVertices = CGlVertexStream::kSegmentBytes / sizeof(SVertex);
+    const size_t sizes[] = {kSegmentVertices / 3, kSegmentVertices, kSegmentVertices * 2 + 6};
+    SetBlend(kCopy);
+    Begin();
+    uint32_t drawn = 0;
+    for (int lap = 0; lap < 4; ++lap)
+    {
+        for (const size_t size : sizes)
+        {
+            // One pixel's quad, in a colour of its own, padded with triangles that cover nothing.
+            const float x = float(drawn % kWidth), y = float(drawn / kWidth);
+            std::vector<SVertex> vertices = Quad(x, y, x + 1, y + 1, 0xFF000000u | (drawn + 1) * 0x010305u);
+            vertices.resize(size, vertices.front());
+            Draw(PT_TRIANGLELIST, vertices);
+            ++drawn;
+        }
+    }
+    End();
+    const auto frame = Frame();
+    for (uint32_t i = 0; i < drawn; ++i)
+        EXPECT_EQ(At(frame, i % kWidth, i / kWidth), 0xFF000000u | (i + 1) * 0x010305u) << "draw " << i;
+    EXPECT_EQ(At(frame, drawn % kWidth, drawn / kWidth), kBackground);
+}
+
 TEST_F(GpuDevice, LineListDrawsAlongPixelCentres)
 {
     const SVertex from{2, 5, 0, 1, 0xFFFF0000, 0, 0, 0};
