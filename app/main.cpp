@@ -5,6 +5,7 @@
 #include "game/shell/GameApplication.h"
 #include "game/shell/WindowPreviewerArgs.h"
 #include "graphics/D3DDevice.h"
+#include "platform/Display.h"
 #include "platform/MessageBox.h"
 #include "quest/QuestStructure.h"
 
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
         ShowVersion();
         return 0;
     }
+    plat::PreferThreadedGl();
     mv::diag::InstallCrashHandler();
     game::SetCommandLine(argc, argv);
     if (argc > 0)

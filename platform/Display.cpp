@@ -3,6 +3,7 @@
 #include "core/Log.h"
 
 #include <SDL.h>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -67,6 +68,11 @@ bool InitVideo()
     HandleDisplayLoss();
     s_Started = true;
     return true;
+}
+
+void PreferThreadedGl()
+{
+    setenv("mesa_glthread", "true", 0);
 }
 
 bool GetDesktopMode(SDisplayMode& mode)

@@ -19,6 +19,11 @@ struct SDisplayMode
 // Starts SDL's video subsystem once per process; every window and display query needs it.
 bool InitVideo();
 
+// Asks Mesa's OpenGL drivers to run the GL calls on a thread of their own, so that the main thread
+// only records them and goes on with the next frame's work. Call before any other thread starts
+// and before the first GL context (it sets an environment variable); a value the user set stays.
+void PreferThreadedGl();
+
 // The primary display's current mode.
 bool GetDesktopMode(SDisplayMode& mode);
 

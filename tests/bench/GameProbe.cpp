@@ -84,6 +84,8 @@ CGameProbe::~CGameProbe()
 
 bool CGameProbe::Run()
 {
+    // As the game itself starts.
+    plat::PreferThreadedGl();
     // SDL would unload the OpenGL driver with the game's window; its process-lifetime blocks would
     // then show as leaks of an unknown module in a sanitizer build.
     if (!plat::InitVideo() || SDL_GL_LoadLibrary(nullptr) != 0)
