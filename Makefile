@@ -33,9 +33,12 @@ fuzz: deps build/test/build.ninja
 build/bench/build.ninja:
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMV_TESTS=ON
 
+# A player's game draws into a window on a display: without one, the benchmarks get an X server of
+# their own, so that the game and its floor programs both pay for a real window.
 bench: deps build/bench/build.ninja
 	cmake --build build/bench -j $(JOBS) --target mv_bench
-	build/bench/bin/mv_bench
+	if [ -n "$$DISPLAY" ]; then build/bench/bin/mv_bench; \
+	else xvfb-run -a -s "-screen 0 1366x768x24" build/bench/bin/mv_bench; fi
 
 clean:
 	rm -rf build

@@ -15,6 +15,7 @@ namespace
 {
 
 std::unique_ptr<CAudioManager> g_Manager;
+bool g_OpeningBegun = false;
 
 constexpr uint32_t kStatisticsPeriodMs = 5000;
 // The last letter of the next statistics file; it runs on through the run and wraps after 255.
@@ -34,9 +35,27 @@ void CAudioManager::DestroyInstance()
     g_Manager.reset();
 }
 
+void CAudioManager::BeginOpening()
+{
+    if (g_Manager || g_OpeningBegun)
+        return;
+    g_OpeningBegun = true;
+    CSoundOutput::Get().BeginOpen();
+}
+
 CAudioManager::CAudioManager()
 {
     CSoundClock::GetGroup();
+    if (!g_OpeningBegun)
+        FinishOpening();
+}
+
+void CAudioManager::FinishOpening()
+{
+    if (m_DeviceOpened)
+        return;
+    m_DeviceOpened = true;
+    g_OpeningBegun = false;
     m_DeviceReady = CSoundOutput::Get().Open();
 }
 
@@ -47,6 +66,7 @@ CAudioManager::~CAudioManager()
     m_Sounds.clear();
     m_Types.clear();
     CSoundOutput::Get().Close();
+    g_OpeningBegun = false;
 }
 
 CSoundType* CAudioManager::FindType(const core::CFixedString& type)
@@ -83,6 +103,7 @@ uint32_t CAudioManager::PlaySoundInGroup(const core::CFixedString& type, const c
                                          float balance, float volume, int32_t priority, int32_t repeat,
                                          float speed)
 {
+    FinishOpening();
     CSoundType* soundType = type.IsEmpty() ? nullptr : FindType(type);
     if (soundType == nullptr || !soundType->CanPlay())
         return 0;

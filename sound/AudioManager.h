@@ -26,8 +26,15 @@ class CSoundDefinitions;
 class CAudioManager
 {
 public:
-    // Created on first use; opens the audio device.
+    // Created on first use; opens the audio device, unless BeginOpening came first.
     static CAudioManager& Instance();
+    // Starts opening the audio device in the background, before the manager exists; the manager
+    // then takes the device at FinishOpening or at its first sound, so that the opening overlaps
+    // other work (the game makes its window meanwhile). Does nothing once the manager exists.
+    static void BeginOpening();
+    // Waits for a device begun ahead and takes it (on the main thread, which tells the player
+    // when there is none); does nothing when the device is already taken.
+    void FinishOpening();
     // Stops every sound at once, drops the types and closes the device (with the channel pool and
     // its streaming thread). The next Instance starts afresh.
     static void DestroyInstance();
@@ -44,6 +51,7 @@ public:
     bool HasSoundType(const core::CFixedString& type) const;
     bool IsSoundPlaying(uint32_t handle) const;
     uint32_t GetSoundCount() const { return static_cast<uint32_t>(m_Sounds.size()); }
+    // False until the device was taken.
     bool IsDeviceReady() const { return m_DeviceReady; }
     void SetPreloadSounds(bool allOnDemand) { m_AllOnDemand = allOnDemand; }
 
@@ -130,6 +138,7 @@ private:
     void ApplyAllVolumes();
     void WriteStatistics();
 
+    bool m_DeviceOpened = false;
     bool m_DeviceReady = false;
     float m_MasterVolume = 100.0f;
     std::map<uint32_t, CSound> m_Sounds;

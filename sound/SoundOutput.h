@@ -12,6 +12,9 @@ class CSoundOutput
 public:
     virtual ~CSoundOutput() = default;
 
+    // Starts opening the device in the background, for the Open that follows to finish; an output
+    // that opens quickly does it all in Open.
+    virtual void BeginOpen() {}
     // Opens the device (and what lives with it); false when there is none, and the game runs silent.
     virtual bool Open() = 0;
     virtual void Close() = 0;

@@ -84,9 +84,10 @@ CMainMenuWindow::CMainMenuWindow(bool profileExisted, bool atStartUp)
     LoadMenuTemplate(*this, "main_menu_window");
     m_WelcomeLabel = dynamic_cast<mv::gui::CLabelWidget*>(Child("welcome_label"));
     m_ChangePlayer = Child("change_player_button");
-    m_FeedLoaded = m_Feed->Load(this);
-    if (!m_FeedLoaded)
-        Place("more_games_button", kAway, kAway);
+    // Behind the logos the feed waits for them to end: the first frames need nothing of it.
+    m_FeedPending = atStartUp && g_LogoIntroPending;
+    if (!m_FeedPending)
+        LoadFeed();
     if (atStartUp)
     {
         SetButtonsAlpha(0);
@@ -123,6 +124,14 @@ CMainMenuWindow::CMainMenuWindow(bool profileExisted, bool atStartUp)
 }
 
 CMainMenuWindow::~CMainMenuWindow() = default;
+
+void CMainMenuWindow::LoadFeed()
+{
+    m_FeedPending = false;
+    m_FeedLoaded = m_Feed->Load(this);
+    if (!m_FeedLoaded)
+        Place("more_games_button", kAway, kAway);
+}
 
 void CMainMenuWindow::SetLogoIntroPending(bool pending)
 {
@@ -336,6 +345,8 @@ void CMainMenuWindow::OnUpdate()
     {
         RemoveChild(m_LogoIntro);
         m_LogoIntro = nullptr;
+        if (m_FeedPending)
+            LoadFeed();
         StartIntroVideo();
     }
     else
@@ -352,6 +363,13 @@ void CMainMenuWindow::Render(mv::graphics::CRenderer* renderer)
 {
     if (!renderer)
         return;
+    // The logo intro covers the whole menu in opaque black: nothing under it would show, and
+    // drawing it would only slow the first frames.
+    if (m_LogoIntro && !m_LogoIntro->IsFinished())
+    {
+        m_LogoIntro->RenderChild(renderer);
+        return;
+    }
     m_Clip->Draw(*renderer);
     if (m_VideoPlaying)
     {

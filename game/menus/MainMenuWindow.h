@@ -79,6 +79,7 @@ private:
     void Hide(const char* id);
     void Show(const char* id);
     void Place(const char* id, float x, float y);
+    void LoadFeed();
     void StartIntroVideo();
     void UpdateVideo();
     void StartBackground();
@@ -96,6 +97,7 @@ private:
     uint32_t m_MenuSound = 0;
     std::unique_ptr<CMoreGamesFeed> m_Feed;
     bool m_FeedLoaded = false;
+    bool m_FeedPending = false;
     std::unique_ptr<mv::graphics::CWebMOpaqueVideo> m_Video;
     std::unique_ptr<mv::misc::anim::CClip> m_Clip;
     int32_t m_RemainingVideo = 0;

@@ -85,6 +85,9 @@ void CGameApplication::InstallHooks()
 
 bool CGameApplication::Init()
 {
+    // The audio device opens while the window is made; the player hears of a missing one before
+    // the first frame.
+    mv::sound::CAudioManager::BeginOpening();
     m_Host = std::make_unique<mv::core::CStandaloneApplicationWindows>();
     SetSystemIntegration(m_Host.get());
     GetRenderer().SetKeepAspect(false);
@@ -103,6 +106,7 @@ bool CGameApplication::Init()
     LoadLibraries();
     if (!LoadProfiles())
         return false;
+    mv::sound::CAudioManager::Instance().FinishOpening();
     RegisterCommands();
     RegisterMinigames();
     qe::CQuestStructure::Instance().Load();

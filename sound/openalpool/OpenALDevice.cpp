@@ -10,6 +10,8 @@
 #include <AL/alext.h>
 
 #include <atomic>
+#include <thread>
+#include <utility>
 
 namespace mv::sound
 {
@@ -52,7 +54,72 @@ ALCdevice* OpenDevice()
     return open != nullptr ? open(nullptr) : nullptr;
 }
 
+struct SOpenedDevice
+{
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+};
+
+// A context error stays with the device until the main thread asks for it.
+SOpenedDevice OpenDeviceAndContext()
+{
+    SOpenedDevice opened;
+    opened.device = OpenDevice();
+    if (opened.device == nullptr)
+        return opened;
+    const ALCint loopback[] = {ALC_FORMAT_CHANNELS_SOFT,
+                               ALC_STEREO_SOFT,
+                               ALC_FORMAT_TYPE_SOFT,
+                               ALC_SHORT_SOFT,
+                               ALC_FREQUENCY,
+                               g_LoopbackFrequency,
+                               0};
+    opened.context = alcCreateContext(opened.device, g_LoopbackFrequency > 0 ? loopback : nullptr);
+    return opened;
+}
+
+// The device a worker opens ahead of the first InitAudioDevice. One never taken is closed when the
+// device shuts down, or at exit.
+class CEarlyOpening
+{
+public:
+    ~CEarlyOpening() { Drop(); }
+
+    bool IsRunning() const { return m_Worker.joinable(); }
+    void Begin()
+    {
+        m_Worker = std::thread([this] { m_Opened = OpenDeviceAndContext(); });
+    }
+    SOpenedDevice Take()
+    {
+        m_Worker.join();
+        return std::exchange(m_Opened, SOpenedDevice());
+    }
+    void Drop()
+    {
+        if (!IsRunning())
+            return;
+        const SOpenedDevice opened = Take();
+        if (opened.context != nullptr)
+            alcDestroyContext(opened.context);
+        if (opened.device != nullptr)
+            alcCloseDevice(opened.device);
+    }
+
+private:
+    std::thread m_Worker;
+    SOpenedDevice m_Opened;
+};
+
+CEarlyOpening g_EarlyOpening;
+
 } // namespace
+
+void BeginOpeningAudioDevice()
+{
+    if (!g_EarlyOpening.IsRunning() && !HasAudioDevice())
+        g_EarlyOpening.Begin();
+}
 
 void UseLoopbackDevice(int frequency)
 {
@@ -104,23 +171,16 @@ bool HasAudioContext()
 bool InitAudioDevice(bool first)
 {
     bool ready = false;
-    ALCdevice* device = OpenDevice();
-    g_Device = device;
-    g_Loopback = device != nullptr && g_LoopbackFrequency > 0;
-    if (device != nullptr)
+    const SOpenedDevice opened =
+        first && g_EarlyOpening.IsRunning() ? g_EarlyOpening.Take() : OpenDeviceAndContext();
+    g_Device = opened.device;
+    g_Loopback = opened.device != nullptr && g_LoopbackFrequency > 0;
+    if (opened.device != nullptr)
     {
-        const ALCint loopback[] = {ALC_FORMAT_CHANNELS_SOFT,
-                                   ALC_STEREO_SOFT,
-                                   ALC_FORMAT_TYPE_SOFT,
-                                   ALC_SHORT_SOFT,
-                                   ALC_FREQUENCY,
-                                   g_LoopbackFrequency,
-                                   0};
-        ALCcontext* context = alcCreateContext(device, g_Loopback ? loopback : nullptr);
-        if (CheckAlcError(__LINE__) && context != nullptr)
+        if (CheckAlcError(__LINE__) && opened.context != nullptr)
         {
-            alcMakeContextCurrent(context);
-            g_Context = context;
+            alcMakeContextCurrent(opened.context);
+            g_Context = opened.context;
             SetListener();
             ready = true;
         }
@@ -141,6 +201,7 @@ bool InitAudioDevice(bool first)
 
 void ShutdownAudioDevice(bool destroyPool)
 {
+    g_EarlyOpening.Drop();
     if (destroyPool)
     {
         // The watcher thread reopens devices; it must be gone before the pool and the device.

@@ -11,7 +11,12 @@ namespace mv::sound
 // initialize audio subsystem." and the game runs silent. With `first` set also creates the channel
 // pool and starts listening for changes of the default device, whatever the result.
 bool InitAudioDevice(bool first);
-// Destroys the pool (and stops listening) when asked, then releases the context and the device.
+// Opening a device can take a while (a sound server to reach, the mixer to set up): this starts
+// it on a worker thread, and the next InitAudioDevice with `first` set takes the device it opened
+// and reports as if it had opened it itself. Does nothing while a device is open.
+void BeginOpeningAudioDevice();
+// Destroys the pool (and stops listening) when asked, then releases the context and the device
+// (and one opened ahead that nobody took).
 void ShutdownAudioDevice(bool destroyPool);
 // Parks the channels, reopens the default device and restarts the channels that were busy, where
 // they would have been. Runs on the thread that reports the change.

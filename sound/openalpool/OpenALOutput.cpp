@@ -7,6 +7,11 @@
 namespace mv::sound
 {
 
+void COpenALOutput::BeginOpen()
+{
+    BeginOpeningAudioDevice();
+}
+
 bool COpenALOutput::Open()
 {
     return InitAudioDevice(true);

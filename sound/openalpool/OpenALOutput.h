@@ -9,6 +9,7 @@ namespace mv::sound
 class COpenALOutput : public CSoundOutput
 {
 public:
+    void BeginOpen() override;
     bool Open() override;
     void Close() override;
     CSoundChannel* Acquire(const char* fileName) override;

@@ -3,14 +3,20 @@
 #include "tests/game/DemoGame.h"
 #include "tests/game/DemoSave.h"
 
+#include "anim/ClipsLoader.h"
+#include "anim/ParticleLibrary.h"
 #include "core/Checksum.h"
+#include "core/Log.h"
 #include "game/minigames/Hog.h"
 #include "game/shell/GameApplication.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/MinisceneView.h"
 #include "game/shell/ProfileManager.h"
 #include "game/shell/SaveGameFile.h"
+#include "graphics/TextureCatalog.h"
 #include "quest/Level.h"
+#include "quest/QuestScripts.h"
+#include "quest/QuestStructure.h"
 #include "quest/Scene.h"
 #include "quest/StateBuffer.h"
 
@@ -37,6 +43,27 @@ std::string SavePath(CDemoGame& game)
     return game.SavesFile(std::string(profile->GetUid().CStr()) + ".save");
 }
 
+// The build makes dumps of the demo's catalogue, clips, particle effects and quest: the game reads
+// each of them instead of its XML, and refuses none.
+void ExpectLibrariesFromTheirDumps(const std::filesystem::path& player)
+{
+    EXPECT_FALSE(mv::graphics::CTextureCatalog::Instance().OwnsBlob());
+    EXPECT_GT(mv::graphics::CTextureCatalog::Instance().GetTextureCount(), 0u);
+    EXPECT_FALSE(mv::misc::anim::ClipsLoader::Instance().IsBuilt());
+    EXPECT_GT(mv::misc::anim::ClipsLoader::Instance().GetClipCount(), 0u);
+    EXPECT_FALSE(mv::misc::anim::CParticleLibrary::Instance().IsOwned());
+    EXPECT_GT(mv::misc::anim::CParticleLibrary::Instance().GetCount(), 0u);
+    EXPECT_FALSE(qe::CQuestStructure::Instance().IsBuiltHere());
+    EXPECT_GT(qe::CQuestStructure::Instance().GetLevelCount(), 0);
+    EXPECT_FALSE(qe::CQuestScripts::Instance().IsBuiltHere());
+    EXPECT_GT(qe::CQuestScripts::Instance().GetLevelCount(), 0);
+    mv::core::CLog::Instance().Flush();
+    const std::string log = mvtest::ReadFileBytes((player / "data/Miravolt/Clockmaker/log.mvlog").string());
+    EXPECT_NE(log.find("app created"), std::string::npos);
+    for (const char* refusal : {"bindump", "image refused"})
+        EXPECT_EQ(log.find(refusal), std::string::npos) << refusal << " in\n" << log;
+}
+
 TEST(DemoGameTest, FirstStartOpensTheFirstLevelAndTheNextStartContinuesFromTheSave)
 {
     mvtest::CTempDir player;
@@ -44,6 +71,7 @@ TEST(DemoGameTest, FirstStartOpensTheFirstLevelAndTheNextStartContinuesFromTheSa
         CDemoGame game(player.Path());
         game.AskForWindow();
         ASSERT_TRUE(game.Start());
+        ExpectLibrariesFromTheirDumps(player.Path());
         game::CGameWindow& window = *game.Window();
         EXPECT_TRUE(window.IsLevelRunning());
         EXPECT_STREQ(window.GetLevel()->GetName().CStr(), "level_1");

@@ -11,8 +11,10 @@
 #include "game/shell/GameWindow.h"
 #include "game/shell/GenericDialog.h"
 #include "game/shell/ProfileManager.h"
+#include "graphics/D3DDevice.h"
 #include "graphics/Renderer.h"
 #include "gui/LabelWidget.h"
+#include "platform/gpu/Device.h"
 #include "quest/Level.h"
 #include "tests/game/MenusInput.h"
 #include "tests/support/TempDir.h"
@@ -53,6 +55,15 @@ void WaitForButtons(CDemoGame& game)
         game.Step(20);
 }
 
+size_t DrawsOfOneFrame(CDemoGame& game)
+{
+    const plat::gpu::CDevice* device = mv::graphics::CD3DDevice::Instance()->GetDevice();
+    const size_t before = device->GetCounters().draws;
+    uint32_t width = 0, height = 0;
+    game.Capture(width, height);
+    return device->GetCounters().draws - before;
+}
+
 std::u16string MessageOf(const mv::gui::CBaseWindow* dialog)
 {
     const auto* label =
@@ -75,9 +86,16 @@ TEST(MainMenuTest, FirstStartShowsLogosThenAMissingVideoIsLoggedAndTheMenuIsUsab
     game.Step(20);
     ASSERT_NE(menu.GetLogoIntro(), nullptr);
     EXPECT_EQ(menu.GetLogoIntro()->GetLogoCount(), 5u);
+    // The logos cover the menu in black: a frame draws the black cover and the logo alone, and the
+    // more-games feed waits.
+    const size_t underLogos = DrawsOfOneFrame(game);
+    EXPECT_EQ(underLogos, 2u);
+    EXPECT_FALSE(menu.IsFeedLoaded());
 
     SkipLogos(game);
     EXPECT_EQ(menu.GetLogoIntro(), nullptr);
+    EXPECT_GT(DrawsOfOneFrame(game), underLogos + 5);
+    EXPECT_EQ(menu.IsFeedLoaded(), std::filesystem::exists("tqx.xml"));
     WaitForButtons(game);
     if (!std::filesystem::exists("video/main_menu.webm"))
         EXPECT_NE(Log(game).find("Can't load video 'video/main_menu.webm'."), std::string::npos);

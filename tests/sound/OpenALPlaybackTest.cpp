@@ -5,8 +5,8 @@
 #include "sound/SoundClock.h"
 #include "sound/SoundDefinitions.h"
 #include "tests/support/SoundFiles.h"
-#include "tests/support/WaveCapture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaveCapture.h"
 #include "tools/lib/VorbisWriter.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +110,37 @@ TEST_F(OpenALPlayback, ToneHasItsPitchLengthAndLevel)
     EXPECT_NEAR(end - start, 0.3, 0.02);
     EXPECT_NEAR(wave.Frequency(start + 0.05, end - 0.05), 440.0, 5.0);
     EXPECT_NEAR(wave.Rms(start + 0.05, end - 0.05), CentredRms(0.5), kLevelTolerance);
+}
+
+// The game begins opening the device before it makes its window; the manager made meanwhile
+// takes that device, here at its first sound, and plays through it as through its own.
+TEST_F(OpenALPlayback, ADeviceOpenedAheadIsTakenAtTheFirstSound)
+{
+    AddTone("ahead.ogg", 440.0, 0.3, 0.5);
+    CAudioManager::BeginOpening();
+    const std::string xml = OneSound("ahead", "ahead.ogg");
+    mv::sound::CSoundDefinitions definitions;
+    ASSERT_TRUE(definitions.ParseXml(xml.c_str(), static_cast<uint32_t>(xml.size())));
+    Manager().LoadSoundTypes(definitions);
+    EXPECT_FALSE(Manager().IsDeviceReady());
+    const uint32_t handle = Manager().PlaySound("ahead");
+    ASSERT_NE(handle, 0u);
+    EXPECT_TRUE(Manager().IsDeviceReady());
+    RunWhilePlaying(handle, 5.0);
+    RunFor(0.05);
+    const mvtest::SWave wave = Recording();
+    const double start = wave.FirstAbove(0.05);
+    const double end = wave.LastAbove(0.05);
+    ASSERT_GE(start, 0.0);
+    EXPECT_NEAR(end - start, 0.3, 0.02);
+    EXPECT_NEAR(wave.Frequency(start + 0.05, end - 0.05), 440.0, 5.0);
+
+    // A device begun ahead and never taken closes with the manager; the next one opens its own.
+    CAudioManager::BeginOpening();
+    Manager();
+    CAudioManager::DestroyInstance();
+    Load(OneSound("ahead", "ahead.ogg"));
+    EXPECT_NE(Manager().PlaySound("ahead"), 0u);
 }
 
 TEST_F(OpenALPlayback, RepeatsAndLoops)

@@ -22,6 +22,8 @@
 #include "quest/Scene.h"
 #include "sound/OggVorbisStream.h"
 #include "sound/SoundDefinitions.h"
+#include "tests/support/AppFolder.h"
+#include "tests/support/DataCopy.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -99,6 +102,61 @@ void FreeSoundFile(const uint8_t* data)
 {
     delete[] data;
 }
+
+// What a library holds after its Load, and whether it read it from its dump.
+struct SLoaded
+{
+    std::string m_Bytes;
+    bool m_FromDump = false;
+};
+
+SLoaded Loaded(const void* data, size_t size, bool fromDump)
+{
+    return {data ? std::string(static_cast<const char*>(data), size) : std::string(), fromDump};
+}
+
+// The libraries whose dumps the build makes from the demo's XML, each loaded as the game loads it.
+const struct
+{
+    const char* dump;
+    std::function<SLoaded()> load;
+} kDumpedLibraries[] = {
+    {"properties/resources.bindump",
+     []
+     {
+         mv::graphics::CTextureCatalog catalogue;
+         catalogue.LoadDefault();
+         return Loaded(catalogue.GetBlob(), catalogue.GetBlobSize(), !catalogue.OwnsBlob());
+     }},
+    {"properties/particles.bindump",
+     []
+     {
+         mv::misc::anim::CParticleLibrary& particles = mv::misc::anim::CParticleLibrary::Instance();
+         particles.Load();
+         return Loaded(particles.GetBlock(), particles.GetSize(), !particles.IsOwned());
+     }},
+    {"properties/clips.bindump",
+     []
+     {
+         mv::misc::anim::ClipsLoader& clips = mv::misc::anim::ClipsLoader::Instance();
+         clips.Load();
+         return Loaded(clips.GetImage(), clips.GetSize(), !clips.IsBuilt());
+     }},
+    {"properties/quest.bindump",
+     []
+     {
+         qe::CQuestStructure& structure = qe::CQuestStructure::Instance();
+         structure.Load();
+         return Loaded(structure.GetImage().data(), structure.GetImage().size(), !structure.IsBuiltHere());
+     }},
+    {"properties/quest_script.bindump",
+     []
+     {
+         qe::CQuestScripts& scripts = qe::CQuestScripts::Instance();
+         scripts.Load();
+         return Loaded(scripts.GetImage().data(), scripts.GetImage().size(), !scripts.IsBuiltHere());
+     }},
+};
 
 // Runs in the data folder with a fresh file system, as the game does; reads the demo's XML.
 class DemoData : public ::testing::Test
@@ -559,6 +617,28 @@ TEST_F(DemoData, QuestEngineBuildsEveryLevelWithItsScenesObjectsAndScripts)
         EXPECT_TRUE(scripts.FindLevel(expected.level));
         for (const char* path : expected.paths)
             EXPECT_TRUE(level->FindObjectByPath(path)) << path;
+    }
+}
+
+// The dumps the build made hold exactly what the libraries build from the XML they were made of.
+TEST_F(DemoData, EveryDumpTheBuildMadeHoldsWhatItsXmlBuilds)
+{
+    std::vector<SLoaded> dumps;
+    for (const auto& library : kDumpedLibraries)
+        dumps.push_back(library.load());
+    mvtest::CAppFolder withoutDumps;
+    ASSERT_TRUE(mvtest::CopyDataWithoutDumps(DataFolder(), withoutDumps.Dir().Path()));
+    ASSERT_TRUE(withoutDumps.Enter());
+    for (size_t i = 0; i < dumps.size(); ++i)
+    {
+        SCOPED_TRACE(kDumpedLibraries[i].dump);
+        const SLoaded built = kDumpedLibraries[i].load();
+        EXPECT_TRUE(dumps[i].m_FromDump);
+        EXPECT_FALSE(built.m_FromDump);
+        EXPECT_FALSE(built.m_Bytes.empty());
+        // Compared whole, not printed: the images run to hundreds of kilobytes.
+        EXPECT_TRUE(dumps[i].m_Bytes == built.m_Bytes)
+            << dumps[i].m_Bytes.size() << " bytes in the dump, " << built.m_Bytes.size() << " built";
     }
 }
 
