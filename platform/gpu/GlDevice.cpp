@@ -308,21 +308,21 @@ public:
             return kErrInvalidCall;
         DeleteFence();
         m_Fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        m_StreamMark = Stream().GetMark();
         return kOk;
     }
 
     HResult GetData(void* data, uint32_t size, uint32_t flags) override
     {
-        bool done = true;
         if (m_Fence)
         {
             const GLenum status =
                 glClientWaitSync(m_Fence, (flags & GETDATA_FLUSH) != 0 ? GL_SYNC_FLUSH_COMMANDS_BIT : 0, 0);
-            done =
-                status == GL_ALREADY_SIGNALED || status == GL_CONDITION_SATISFIED || status == GL_WAIT_FAILED;
+            if (status == GL_TIMEOUT_EXPIRED)
+                return kFalse;
+            if (status != GL_WAIT_FAILED)
+                Stream().Reached(m_StreamMark);
         }
-        if (!done)
-            return kFalse;
         if (data && size > 0)
             *static_cast<uint8_t*>(data) = 1;
         return kOk;
@@ -336,7 +336,10 @@ public:
         GLenum status = GL_TIMEOUT_EXPIRED;
         while (status == GL_TIMEOUT_EXPIRED)
             status = glClientWaitSync(m_Fence, GL_SYNC_FLUSH_COMMANDS_BIT, kSecond);
-        return status == GL_WAIT_FAILED ? kErrInvalidCall : kOk;
+        if (status == GL_WAIT_FAILED)
+            return kErrInvalidCall;
+        Stream().Reached(m_StreamMark);
+        return kOk;
     }
 
     void ReleaseDeviceObjects() override { DeleteFence(); }
@@ -345,6 +348,8 @@ protected:
     ~CGlQuery() override { DeleteFence(); }
 
 private:
+    CGlVertexStream& Stream() const { return static_cast<CGlDevice*>(GetDevice())->GetVertexStream(); }
+
     void DeleteFence()
     {
         if (m_Fence)
@@ -353,6 +358,8 @@ private:
     }
 
     GLsync m_Fence = nullptr;
+    // The vertex stream's mark when the fence was set.
+    uint64_t m_StreamMark = 0;
 };
 
 // A pixel shader: the device's vertex stage linked with the caller's fragment source.

@@ -28,6 +28,8 @@ public:
         return m_StagePrograms[kTextureTimesDiffuse].name != 0 && m_StagePrograms[kDiffuse].name != 0;
     }
     bool CompileFragmentShader(const std::string& source, std::string& log) override;
+    // The device's event queries tell the stream what the GPU has finished reading.
+    CGlVertexStream& GetVertexStream() { return m_VertexStream; }
 
 private:
     HResult OnReset(uint32_t width, uint32_t height) override;

@@ -17,11 +17,6 @@ constexpr size_t kRingBytes = CGlVertexStream::kSegmentCount * CGlVertexStream::
 constexpr size_t kMappedStoreBytes = 1u << 20;
 constexpr GLbitfield kRingAccess = GL_MAP_WRITE_BIT | GL_MAP_PERSISTENT_BIT | GL_MAP_COHERENT_BIT;
 
-GLsync Fence(void* fence)
-{
-    return static_cast<GLsync>(fence);
-}
-
 // A vertex array reading the pre-transformed layout from a store.
 unsigned MakeVertexArray(unsigned buffer)
 {
@@ -46,9 +41,6 @@ unsigned MakeVertexArray(unsigned buffer)
 
 CGlVertexStream::~CGlVertexStream()
 {
-    for (void* fence : m_Fences)
-        if (fence)
-            glDeleteSync(Fence(fence));
     // Deleting a mapped store unmaps it.
     const GLuint buffers[] = {m_RingBuffer, m_MappedBuffer};
     const GLuint arrays[] = {m_RingArray, m_MappedArray};
@@ -97,21 +89,29 @@ int64_t CGlVertexStream::WriteRing(const void* vertices, size_t bytes)
     return int64_t(offset);
 }
 
-// The segment left is fenced behind the draws that read it; the one entered waits for its own
-// fence, which a frame that waits for the GPU has always passed.
+// A segment may be written again once the draws that read it last are done. A frame that waits
+// for its event query has always told the stream so before the ring comes round; otherwise the
+// stream waits for everything sent so far, itself. Asking GL about a fence of its own at every
+// segment would make a threaded driver catch up with the caller each time.
 void CGlVertexStream::EnterNextSegment()
 {
-    m_Fences[m_Segment] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    m_LeftAt[m_Segment] = ++m_Leaves;
     m_Segment = (m_Segment + 1) % kSegmentCount;
     m_SegmentUsed = 0;
-    if (!m_Fences[m_Segment])
+    if (m_LeftAt[m_Segment] <= m_Reached)
         return;
+    GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     constexpr GLuint64 kSecond = 1000000000;
     GLenum status = GL_TIMEOUT_EXPIRED;
     while (status == GL_TIMEOUT_EXPIRED)
-        status = glClientWaitSync(Fence(m_Fences[m_Segment]), GL_SYNC_FLUSH_COMMANDS_BIT, kSecond);
-    glDeleteSync(Fence(m_Fences[m_Segment]));
-    m_Fences[m_Segment] = nullptr;
+        status = glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kSecond);
+    glDeleteSync(fence);
+    m_Reached = m_Leaves;
+}
+
+void CGlVertexStream::Reached(uint64_t mark)
+{
+    m_Reached = std::max(m_Reached, mark);
 }
 
 int64_t CGlVertexStream::WriteMapped(const void* vertices, size_t bytes)

@@ -7,9 +7,9 @@ namespace plat::gpu
 {
 
 // Where the GL device's draws take their vertices from. Where the driver can keep a store mapped
-// for good, a ring of fenced segments in it: a draw is a copy into memory the driver already sees,
-// with no map, no call that has to wait for a threaded driver, and no wait for the GPU unless a
-// segment is entered again before the draws that read it last have finished. Without that, and
+// for good, a ring of segments in it: a draw is a copy into memory the driver already sees, with
+// no map, no call that has to wait for a threaded driver, and no wait for the GPU unless a segment
+// comes round again before the draws that read it last are known to be done. Without that, and
 // for a draw larger than a segment, a store mapped per draw that takes a fresh store when full.
 // Needs the device's context current; the device owns one.
 class CGlVertexStream
@@ -25,6 +25,10 @@ public:
     // Copies the vertices where the next draw reads them, with the vertex array that reads them
     // bound; the offset of the copy in bytes, or -1 when it could not be placed.
     int64_t Write(const void* vertices, size_t bytes);
+    // How far the stream has gone: a fence set now covers every segment left before it.
+    uint64_t GetMark() const { return m_Leaves; }
+    // A fence set at the mark has been passed: the segments left before it are free again.
+    void Reached(uint64_t mark);
 
     static constexpr size_t kSegmentCount = 4;
     static constexpr size_t kSegmentBytes = 512u * 1024u;
@@ -40,8 +44,11 @@ private:
     unsigned m_RingArray = 0;
     unsigned m_RingBuffer = 0;
     uint8_t* m_Ring = nullptr;
-    // A fence per segment, set when the stream left it; null once waited for.
-    void* m_Fences[kSegmentCount] = {};
+    // When each segment was last left, counted in segments left; 0 for never.
+    uint64_t m_LeftAt[kSegmentCount] = {};
+    uint64_t m_Leaves = 0;
+    // Every segment left up to this count is known to be read to the end.
+    uint64_t m_Reached = 0;
     size_t m_Segment = 0;
     size_t m_SegmentUsed = 0;
 
