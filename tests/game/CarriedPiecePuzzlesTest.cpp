@@ -21,7 +21,7 @@ constexpr const char* kCompletedSound = "gui_mini_game_completed";
 class FlowerBonusTest : public CConservatoryPuzzleTest
 {
 protected:
-    // Leaves and the red heart, `size` units wide.
+    // Leaves and the red piece of `size` units.
     void OpenFlower(float size = 60.0f)
     {
         AddTexture("leaf", 60, 60, 0xFF30A040u);
@@ -98,7 +98,7 @@ TEST_F(FlowerBonusTest, ALeafSnapsToTheFirstFreePlaceOfItsSideWithinReach)
     }
     EXPECT_EQ(Position("leaf_left1"), CPointF(241, 369));
 
-    // The red heart takes any circle place within 30.
+    // The red piece takes any circle place within 30.
     ASSERT_FALSE(Click(131, 91));
     EXPECT_TRUE(Click(273, 121));
     EXPECT_EQ(Position("part_red"), CPointF(273.5f, 91.5f));
@@ -133,7 +133,7 @@ TEST_F(FlowerBonusTest, LeavingWhileCarryingPutsTheLeafHomeAndFreesTheCursor)
     EXPECT_FALSE(CursorLocked());
     EXPECT_FALSE(Host().m_HintLocked);
     EXPECT_EQ(Position("leaf_left1"), CPointF(99, 237));
-    EXPECT_EQ(m_Flower->GetHintTarget(""), Object("part_red")) << "not active: the red heart";
+    EXPECT_EQ(m_Flower->GetHintTarget(""), Object("part_red")) << "not active: the red piece";
     m_Level.Show("board");
     EXPECT_TRUE(Host().m_HintLocked);
     EXPECT_EQ(m_Flower->GetHintTarget(""), Object("hint_here"));
@@ -143,7 +143,7 @@ TEST_F(FlowerBonusTest, LeavingWhileCarryingPutsTheLeafHomeAndFreesTheCursor)
 TEST_F(FlowerBonusTest, TheFinishedFlowerCompletesWithoutASound)
 {
     OpenFlower();
-    // Left leaves to places 1, 3 and 4, right leaves to 0 and 5, the red heart to circle 1.
+    // Left leaves to places 1, 3 and 4, right leaves to 0 and 5, the red piece to circle 1.
     const mv::core::CPoint moves[][2] = {
         {{99, 237}, {99, 367}},   {{243, 239}, {241, 369}}, {{380, 364}, {381, 238}},
         {{167, 306}, {165, 174}}, {{444, 175}, {443, 310}}, {{131, 91}, {273, 91}},
