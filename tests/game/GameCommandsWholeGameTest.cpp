@@ -32,6 +32,7 @@
 #include "quest/scripts/CommandBase.h"
 #include "quest/scripts/CommandFactory.h"
 #include "sound/AudioManager.h"
+#include "tests/game/CommandNode.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -66,16 +67,7 @@ protected:
     std::unique_ptr<qe::scripts::CCommandBase> Run(const char* name,
                                                    std::initializer_list<const char*> arguments)
     {
-        qe::SCommandNode node;
-        node.m_Name = name;
-        int position = 1;
-        for (const char* argument : arguments)
-        {
-            const std::string key = "arg" + std::to_string(position++);
-            node.m_Arguments.push_back(
-                {mv::core::CFixedString(key.c_str()), mv::core::CFixedString(argument)});
-        }
-        m_Nodes.push_back(node);
+        m_Nodes.push_back(mvtest::CommandNode(name, "arg", arguments));
         return qe::scripts::CCommandFactory::Instance().Create(m_Nodes.back(), m_Workshop, &Window());
     }
 

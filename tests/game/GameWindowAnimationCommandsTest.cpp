@@ -8,6 +8,7 @@
 #include "quest/ScriptRecords.h"
 #include "quest/scripts/CommandBase.h"
 #include "quest/scripts/CommandFactory.h"
+#include "tests/game/CommandNode.h"
 #include "tests/game/MinigameQuestLevel.h"
 #include "tests/support/LogCapture.h"
 
@@ -44,16 +45,7 @@ protected:
     std::unique_ptr<qe::scripts::CCommandBase> Run(const char* name,
                                                    std::initializer_list<const char*> arguments)
     {
-        qe::SCommandNode node;
-        node.m_Name = name;
-        int position = 1;
-        for (const char* argument : arguments)
-        {
-            const std::string key = "p" + std::to_string(position++);
-            node.m_Arguments.push_back(
-                {mv::core::CFixedString(key.c_str()), mv::core::CFixedString(argument)});
-        }
-        m_Nodes.push_back(node);
+        m_Nodes.push_back(mvtest::CommandNode(name, "p", arguments));
         return qe::scripts::CCommandFactory::Instance().Create(m_Nodes.back(), m_Room, nullptr);
     }
 
