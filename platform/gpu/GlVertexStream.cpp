@@ -57,7 +57,8 @@ bool CGlVertexStream::Init(bool persistent)
     m_BoundArray = m_RingArray;
     glBufferStorage(GL_ARRAY_BUFFER, GLsizeiptr(kRingBytes), nullptr, kRingAccess);
     m_Ring = static_cast<uint8_t*>(glMapBufferRange(GL_ARRAY_BUFFER, 0, GLsizeiptr(kRingBytes), kRingAccess));
-    return m_Ring != nullptr;
+    // A driver that offers the mapping and then refuses it still draws, through a map per draw.
+    return m_Ring != nullptr || InitMapped();
 }
 
 bool CGlVertexStream::InitMapped()
