@@ -160,6 +160,8 @@ CApplication::CApplication()
       m_InputLink(std::make_unique<CInputLink>(*this)), m_GuiLink(std::make_unique<CGuiLink>(*this)),
       m_FpsCounter(std::make_unique<CFpsCounter>())
 {
+    // The string table, the packs and the user-data folder speak before Init opens the log.
+    CLog::Instance().HoldUntilOpen();
     m_Renderer->SetHost(m_RendererLink.get());
     m_InputRouter->SetHost(m_InputLink.get());
     mv::gui::SetGuiHost(m_GuiLink.get());

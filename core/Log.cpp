@@ -59,12 +59,47 @@ void CLog::Open(const std::string& path)
     plat::CloseDescriptor(m_File);
     m_StartTick = GetTickCountMs();
     m_File = plat::CreatePrivateFile(path);
+    m_Holding = false;
     Write("log", 1, "log created");
+    WriteHeldLocked();
+}
+
+void CLog::HoldUntilOpen()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_Lock);
+    m_Holding = true;
+}
+
+// A held line's time is unknown to the new file's clock: it shows as 0, before the file began.
+void CLog::HoldLocked(const std::string& line)
+{
+    if (m_Held.size() + line.size() > kBufferSize)
+    {
+        ++m_DroppedHeld;
+        return;
+    }
+    m_Held += line;
+}
+
+void CLog::WriteHeldLocked()
+{
+    if (m_File >= 0)
+    {
+        AppendLocked(m_Held.data(), m_Held.size());
+        FlushLocked();
+        if (m_DroppedHeld > 0)
+            Write("log", 2, "%u lines written before the log opened were dropped", m_DroppedHeld);
+    }
+    m_Held.clear();
+    m_DroppedHeld = 0;
 }
 
 void CLog::Close()
 {
     std::lock_guard<std::recursive_mutex> guard(m_Lock);
+    m_Holding = false;
+    m_Held.clear();
+    m_DroppedHeld = 0;
     if (m_File < 0)
         return;
     Write("log", 1, "log destroyed");
@@ -102,8 +137,14 @@ void CLog::WriteW(const char* channel, int level, const char16_t* format, ...)
 void CLog::WriteV(const char* channel, int level, const char* format, va_list args)
 {
     std::lock_guard<std::recursive_mutex> guard(m_Lock);
-    if (m_File < 0 || (m_DetailFilter && level == 0))
+    if (m_DetailFilter && level == 0)
         return;
+    if (m_File < 0)
+    {
+        if (m_Holding)
+            HoldLocked(FormatPrefix(0, channel, level) + FormatLine(format, args) + '\n');
+        return;
+    }
     std::string line = FormatPrefix(GetTickCountMs() - m_StartTick, channel, level);
     line += FormatLine(format, args);
     line += '\n';

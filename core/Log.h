@@ -22,9 +22,14 @@ public:
     static CLog& Instance();
 
     // Starts a new file (truncating an old one; the file is its owner's alone) and the clock of
-    // the line prefixes.
+    // the line prefixes. Lines held since HoldUntilOpen follow its first line.
     void Open(const std::string& path);
+    // Drops the lines still held.
     void Close();
+    // Lines written while no file is open, from now until the next Open (up to kBufferSize bytes
+    // of them), are kept for it: an application reads its data (and mounts its packs) before it
+    // knows where its log goes.
+    void HoldUntilOpen();
     bool IsOpen() const { return m_File >= 0; }
 
     void Write(const char* channel, int level, const char* format, ...) __attribute__((format(printf, 4, 5)));
@@ -44,10 +49,15 @@ public:
 private:
     CLog() = default;
     void AppendLocked(const char* text, size_t length);
+    void HoldLocked(const std::string& line);
+    void WriteHeldLocked();
     void FlushLocked();
 
     int m_File = -1;
     bool m_DetailFilter = false;
+    bool m_Holding = false;
+    std::string m_Held;
+    uint32_t m_DroppedHeld = 0;
     uint32_t m_StartTick = 0;
     char m_Buffer[kBufferSize] = {};
     // Grows only after the bytes are in the buffer, so a crash sees whole lines.

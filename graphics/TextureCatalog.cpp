@@ -252,7 +252,7 @@ bool CTextureCatalog::SaveDump(const char* path) const
 {
     if (!OwnsBlob() || path == nullptr)
         return false;
-    if (plat::WriteFileAtomic(path, m_Blob, m_Size))
+    if (plat::WriteFileAtomic(path, m_Blob, m_Size, plat::EFileAccess::AsUmask))
         return true;
     core::CLog::Instance().Write(kChannel, 3, "Cannot write the textures bindump \"%s\"", path);
     return false;

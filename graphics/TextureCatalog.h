@@ -111,8 +111,9 @@ public:
     bool LoadDump(const void* data, size_t size);
     // Builds an owned catalogue from the XML document `data` of `size` bytes.
     bool BuildFromXml(const char* data, size_t size);
-    // Writes a catalogue built from XML byte for byte (temporary file renamed over the old one);
-    // false for a catalogue that does not own its blob or when the file cannot be written.
+    // Writes a catalogue built from XML byte for byte (temporary file renamed over the old one,
+    // readable by whoever runs the game as the rest of its data); false for a catalogue that does not own its
+    // blob or when the file cannot be written.
     bool SaveDump(const char* path = kDumpName) const;
     // Drops the blob; the catalogue is empty.
     void Clear();

@@ -1,6 +1,7 @@
 #include "platform/FileOps.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -17,11 +18,22 @@ namespace
 {
 
 // A new file beside `to` (named after it, never an existing one), open for writing; null when none
-// can be made.
-FILE* OpenTemporaryBeside(const std::string& to, std::string& temporary)
+// can be made. An owner-only file is the owner's from its creation; any other takes the umask.
+FILE* OpenTemporaryBeside(const std::string& to, std::string& temporary,
+                          EFileAccess access = EFileAccess::OwnerOnly)
 {
-    temporary = to + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
+    const mode_t mode = access == EFileAccess::OwnerOnly ? 0600 : 0666;
+    static std::atomic<unsigned> counter{0};
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
+    {
+        char suffix[48];
+        snprintf(suffix, sizeof(suffix), ".%d.%u.tmp", int(getpid()), counter++);
+        temporary = to + suffix;
+        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0 && errno != EEXIST)
+            return nullptr;
+    }
     if (fd < 0)
         return nullptr;
     FILE* file = fdopen(fd, "wb");
@@ -180,10 +192,10 @@ bool CopyFileAtomic(const std::string& from, const std::string& to)
     return CommitTemporary(target, temporary, to, copied);
 }
 
-bool WriteFileAtomic(const std::string& path, const void* data, size_t size)
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size, EFileAccess access)
 {
     std::string temporary;
-    FILE* file = OpenTemporaryBeside(path, temporary);
+    FILE* file = OpenTemporaryBeside(path, temporary, access);
     if (!file)
         return false;
     return CommitTemporary(file, temporary, path, fwrite(data, 1, size, file) == size);

@@ -43,9 +43,18 @@ bool SyncFile(const std::string& path);
 // to a temporary file beside `to` (its owner's alone), is flushed to the disk and renamed into
 // place. False (and `to` untouched) on any failure.
 bool CopyFileAtomic(const std::string& from, const std::string& to);
+// Who may read a file the program writes: the player's own files are theirs alone; the game's data
+// that the tools make is read by whoever runs the game, so it takes the rights the umask gives.
+enum class EFileAccess
+{
+    OwnerOnly,
+    AsUmask
+};
+
 // The bytes as the whole of `path`, written the same way: never seen half written, and `path`
 // untouched on any failure.
-bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size,
+                     EFileAccess access = EFileAccess::OwnerOnly);
 
 // A file for writing, created (an old one truncated) readable and writable by its owner only; a
 // descriptor, or -1.

@@ -22,7 +22,7 @@ bool ReadDataFile(const char* name, std::vector<uint8_t>& bytes)
 
 bool WriteImageFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    if (plat::WriteFileAtomic(path, bytes.data(), bytes.size()))
+    if (plat::WriteFileAtomic(path, bytes.data(), bytes.size(), plat::EFileAccess::AsUmask))
         return true;
     mv::core::CLog::Instance().Write("quest", 3, "cannot write %s", path.c_str());
     return false;

@@ -1,6 +1,8 @@
 #include "core/Log.h"
+#include "core/FileSystem.h"
 #include "core/MessageBox.h"
 
+#include "tests/support/AppFolder.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -143,6 +145,53 @@ TEST(Log, BackTraceCountsTheCallersFramesAndNumbersThemDownToZero)
     ASSERT_EQ(static_cast<int>(lines.size()), count + 1);
     EXPECT_EQ(lines[1].rfind(std::to_string(count - 1) + " ", 0), 0u) << lines[1];
     EXPECT_EQ(lines.back().rfind("0 ", 0), 0u) << lines.back();
+}
+
+// The game mounts its packs before it knows where its log goes: what they say then (a broken
+// pack, the language) is held and written once the log opens, not lost.
+TEST(Log, LinesHeldUntilTheLogOpensFollowItsFirstLine)
+{
+    mvtest::CAppFolder folder;
+    ASSERT_TRUE(folder.Enter());
+    folder.Dir().Write("game.pack", "not a pack at all");
+    auto& log = mv::core::CLog::Instance();
+    const std::string path = folder.Dir().File("log.mvlog");
+    log.Close();
+    log.HoldUntilOpen();
+    mv::core::CFileSystem::Instance();
+    log.Write("app", 2, "cannot create the user-data folder");
+    log.Open(path);
+    const std::string text = mvtest::ReadFileBytes(path);
+    const size_t created = text.find("[log][1]: log created\n");
+    const size_t invalid = text.find("][3]: game.pack is invalid\n");
+    ASSERT_NE(created, std::string::npos);
+    ASSERT_NE(invalid, std::string::npos) << text;
+    EXPECT_LT(created, invalid);
+    EXPECT_NE(text.find("[app][2]: cannot create the user-data folder\n"), std::string::npos);
+
+    // Only the lines up to the log's buffer are held; the rest are counted. A closed log drops
+    // what it held, and holds nothing more.
+    log.Close();
+    log.HoldUntilOpen();
+    const std::string line(100, 'x');
+    for (int i = 0; i < 200; ++i)
+        log.Write("app", 1, "%s", line.c_str());
+    log.Open(path);
+    log.Flush();
+    std::string again = mvtest::ReadFileBytes(path);
+    EXPECT_NE(again.find(" lines written before the log opened were dropped"), std::string::npos);
+    EXPECT_LT(again.size(), 2 * mv::core::CLog::kBufferSize);
+    log.Close();
+    log.HoldUntilOpen();
+    log.Write("app", 1, "dropped with the log");
+    log.Close();
+    log.Write("app", 1, "after the close");
+    log.Open(path);
+    log.Flush();
+    again = mvtest::ReadFileBytes(path);
+    EXPECT_EQ(again.find("dropped with the log"), std::string::npos);
+    EXPECT_EQ(again.find("after the close"), std::string::npos);
+    log.Close();
 }
 
 } // namespace

@@ -60,6 +60,8 @@ void ExpectLibrariesFromTheirDumps(const std::filesystem::path& player)
     mv::core::CLog::Instance().Flush();
     const std::string log = mvtest::ReadFileBytes((player / "data/Miravolt/Clockmaker/log.mvlog").string());
     EXPECT_NE(log.find("app created"), std::string::npos);
+    // The file system speaks of the language while the application is made, before the log opens.
+    EXPECT_NE(log.find("[gamepack][1]: "), std::string::npos) << log;
     for (const char* refusal : {"bindump", "image refused"})
         EXPECT_EQ(log.find(refusal), std::string::npos) << refusal << " in\n" << log;
 }

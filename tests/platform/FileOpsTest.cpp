@@ -91,6 +91,33 @@ TEST(FileOpsTest, WhatTheGameWritesIsItsOwnersAlone)
     EXPECT_EQ(mvtest::ReadFileBytes(dir.File("copy.bp")), "old");
 }
 
+// The game's data that the tools write is read by whoever runs the game: it takes the umask's
+// rights, while the player's files stay the owner's alone under any umask.
+TEST(FileOpsTest, DataWrittenForAllTakesTheUmaskAndPlayerFilesStayPrivate)
+{
+    mvtest::CTempDir dir;
+    const auto mode = [](const std::string& path)
+    { return std::filesystem::status(path).permissions() & std::filesystem::perms::all; };
+    const struct
+    {
+        mode_t umask;
+        std::filesystem::perms data;
+    } cases[] = {{022, std::filesystem::perms(0644)},
+                 {027, std::filesystem::perms(0640)},
+                 {077, std::filesystem::perms(0600)}};
+    for (const auto& test : cases)
+    {
+        const mode_t old = umask(test.umask);
+        const bool data = plat::WriteFileAtomic(dir.File("data.bin"), "dump", 4, plat::EFileAccess::AsUmask);
+        const bool own = plat::WriteFileAtomic(dir.File("own.bin"), "save", 4);
+        umask(old);
+        ASSERT_TRUE(data && own);
+        EXPECT_EQ(mode(dir.File("data.bin")), test.data) << std::oct << test.umask;
+        EXPECT_EQ(mode(dir.File("own.bin")), std::filesystem::perms(0600)) << std::oct << test.umask;
+    }
+    EXPECT_EQ(mvtest::ReadFileBytes(dir.File("data.bin")), "dump");
+}
+
 TEST(FileOpsTest, TheExecutablePathNamesThisTestProgram)
 {
     const std::string path = plat::GetExecutablePath();

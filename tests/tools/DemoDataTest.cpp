@@ -642,4 +642,21 @@ TEST_F(DemoData, EveryDumpTheBuildMadeHoldsWhatItsXmlBuilds)
     }
 }
 
+// A game built by one user is run by others: every data file the build made (the dumps too) is as
+// readable as the game's own XML that the build copied, whatever the umask made of that.
+TEST_F(DemoData, EveryDataFileTheBuildMadeIsAsReadableAsItsXml)
+{
+    namespace fs = std::filesystem;
+    const fs::perms readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms expected = fs::status(DataFolder() + "/game.xml").permissions() & readable;
+    for (const char* folder : {"properties", "fonts", "clips"})
+    {
+        for (const auto& entry : fs::recursive_directory_iterator(DataFolder() + "/" + folder))
+        {
+            if (entry.is_regular_file())
+                EXPECT_EQ(entry.status().permissions() & readable, expected) << entry.path();
+        }
+    }
+}
+
 } // namespace
