@@ -56,7 +56,7 @@ bool CFontManager::ReloadResource(const FontDeclaration& declaration, graphics::
     return true;
 }
 
-const graphics::FontData* CFontManager::AdoptBlock(const void* bytes, size_t size)
+const graphics::FontData* CFontManager::AdoptBlock(const void* bytes, size_t size, const std::string& source)
 {
     if (size < graphics::FontData::kHeaderSize)
         return nullptr;
@@ -64,6 +64,16 @@ const graphics::FontData* CFontManager::AdoptBlock(const void* bytes, size_t siz
     std::memcpy(block.get(), bytes, size);
     if (!graphics::IsFontDataValid(block.get(), size))
         return nullptr;
+    // Text is laid out and framed with these metrics in int arithmetic; one beyond what a texture
+    // can hold is damage, not a font.
+    int32_t value = 0;
+    if (const char* metric =
+            graphics::FindMetricOutOfRange(*static_cast<const graphics::FontData*>(block.get()), value))
+    {
+        CLog::Instance().Write("font", 3, "'%s': font %s %d is out of range", source.c_str(), metric,
+                               int(value));
+        return nullptr;
+    }
     m_Blocks.push_back(std::move(block));
     return static_cast<const graphics::FontData*>(m_Blocks.back().get());
 }
@@ -81,7 +91,7 @@ bool CFontManager::ReadDump(const FontDeclaration& declaration)
     if (!image)
         return false;
     const bool tagged = size >= 4 && std::memcmp(image, &graphics::FontData::kTag, 4) == 0;
-    const graphics::FontData* data = AdoptBlock(image, size);
+    const graphics::FontData* data = AdoptBlock(image, size, dump);
     files.FreeFile(image);
     if (!data)
     {
@@ -112,7 +122,7 @@ bool CFontManager::CompileProperties(const FontDeclaration& declaration, const g
     builder.Parse(static_cast<const char*>(image), size);
     files.FreeFile(image);
     const std::vector<unsigned char> bytes = builder.Build(textureWidth, textureHeight);
-    const graphics::FontData* data = AdoptBlock(bytes.data(), bytes.size());
+    const graphics::FontData* data = AdoptBlock(bytes.data(), bytes.size(), declaration.m_File);
     if (!data)
     {
         CLog::Instance().Write("font", 3, "Font properties file '%s' gives no valid font data",

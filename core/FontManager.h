@@ -60,8 +60,9 @@ private:
     };
 
     // Copies `size` bytes into a block of the manager's own (aligned, kept for the manager's life);
-    // null when the bytes are no valid font data.
-    const graphics::FontData* AdoptBlock(const void* bytes, size_t size);
+    // null when the bytes are no valid font data or hold a metric no font can be drawn with (logged
+    // with the name of the file `source` they came from).
+    const graphics::FontData* AdoptBlock(const void* bytes, size_t size, const std::string& source);
     bool ReadDump(const FontDeclaration& declaration);
     bool CompileProperties(const FontDeclaration& declaration, const graphics::CFont& font, int textureWidth,
                            int textureHeight);

@@ -1,6 +1,7 @@
 #include "graphics/Font.h"
 
 #include "core/Scalar.h"
+#include "graphics/ImageDecoder.h"
 
 #include <algorithm>
 #include <bit>
@@ -12,6 +13,8 @@ namespace mv::graphics
 
 // The block's records are read in place, so the in-memory layout must be the file's.
 static_assert(std::endian::native == std::endian::little);
+// A font's metrics are bounded by the texture that holds its pictures.
+static_assert(FontData::kMaxMetric == misc::imagelib::kMaxImageSide);
 
 namespace
 {
@@ -80,6 +83,32 @@ bool IsFontDataValid(const void* block, size_t size)
             return false;
     }
     return true;
+}
+
+const char* FindMetricOutOfRange(const FontData& data, int32_t& value)
+{
+    const struct
+    {
+        const char* name;
+        int32_t value;
+    } metrics[] = {{"pixel height", data.m_PixHeight},
+                   {"space", data.m_Space},
+                   {"line gap", data.m_LineGap},
+                   {"symbol gap", data.m_SymbolGap},
+                   {"baseline", data.m_Baseline},
+                   {"left padding", data.m_PaddingLeft},
+                   {"right padding", data.m_PaddingRight},
+                   {"top padding", data.m_PaddingTop},
+                   {"bottom padding", data.m_PaddingBottom}};
+    for (const auto& metric : metrics)
+    {
+        if (metric.value < -FontData::kMaxMetric || metric.value > FontData::kMaxMetric)
+        {
+            value = metric.value;
+            return metric.name;
+        }
+    }
+    return nullptr;
 }
 
 const FontGlyph* CFont::FindGlyph(uint16_t code) const

@@ -49,6 +49,11 @@ struct FontData
     static constexpr uint32_t kHeaderSize = 48;
     static constexpr uint32_t kGlyphSize = 36;
     static constexpr uint32_t kPairSize = 4;
+    // The largest magnitude of a header metric (pixel height, space, gaps, baseline, paddings). A
+    // font's pictures lie in one texture and no texture is larger than the largest image the
+    // decoders accept (16384 pixels a side), so no font drawn from one has a metric beyond it; within
+    // it the sums the text layout and its callers form stay far inside the int range.
+    static constexpr int32_t kMaxMetric = 16384;
 
     uint32_t m_Tag = kTag;
     uint32_t m_Size = 0;
@@ -72,6 +77,10 @@ static_assert(sizeof(FontData) == FontData::kHeaderSize);
 // glyph table inside the block and ascending, every glyph's pairs inside the pair area and aligned.
 // `block` must be 4-byte aligned.
 bool IsFontDataValid(const void* block, size_t size);
+// The name of the first header metric beyond +-FontData::kMaxMetric ("pixel height", "line
+// gap"...), its value in `value`; null when every metric is within. Kept apart from the check of
+// structure, which every block the font builder makes passes, whatever numbers its file held.
+const char* FindMetricOutOfRange(const FontData& data, int32_t& value);
 
 // A bitmap font: the shared data block with the glyphs, the declaration's name and colour, and the
 // texture that holds the pictures. A plain record copied by value into the font manager.

@@ -1,5 +1,6 @@
 #include "graphics/Sprite.h"
 
+#include "core/Scalar.h"
 #include "core/TimeSystem.h"
 #include "core/Timer.h"
 #include "graphics/Renderer.h"
@@ -181,9 +182,12 @@ void CSprite::Draw(CRenderer* renderer, const core::CRectF& rect, const core::Ma
         return;
     renderer->PushTransform();
     renderer->MultiplyTransform(matrix);
+    // Saturating: a rectangle sized from data (a label measured in its font) may lie beyond the int
+    // range.
     if (m_Flags & kFlagWholeUnits)
-        target = core::CRectF(float(int(target.x)), float(int(target.y)), float(int(target.width)),
-                              float(int(target.height)));
+        target =
+            core::CRectF(float(core::TruncateToInt(target.x)), float(core::TruncateToInt(target.y)),
+                         float(core::TruncateToInt(target.width)), float(core::TruncateToInt(target.height)));
     const bool nineSlice = (m_Flags & kFlagNineSlice) != 0;
     if (m_SourceRect)
     {

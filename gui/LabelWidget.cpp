@@ -8,6 +8,7 @@
 #include "gui/WidgetHelpers.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace mv::gui
 {
@@ -107,7 +108,7 @@ core::CPointF CLabelWidget::GetPreferredSize() const
         if (!text.empty() && GetTextLayout().GetCharRect(m_Font, text.c_str(), &rect,
                                                          RenderFlags() | graphics::CTextRender::kFlagWordWrap,
                                                          0, static_cast<uint32_t>(text.size() - 1), last))
-            textSize.y = static_cast<float>(last.y + last.height);
+            textSize.y = static_cast<float>(static_cast<int64_t>(last.y) + last.height);
     }
     else
     {

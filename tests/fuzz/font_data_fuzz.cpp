@@ -1,10 +1,20 @@
 // Feeds every input to the font data check (as a dump), to the property file compiler and to the
 // font declaration reader; a block that passes the check must be safe to read, and a compiled block
-// must always pass it.
+// must always pass it. A block that passes is also measured and framed as the game's labels and
+// speech bubbles do it, whatever its metrics: the far edges of its characters must stay inside the
+// int range, and a sprite sized to the measured text must draw.
+#include "core/Rect.h"
+#include "core/RectF.h"
 #include "core/ResourceDeclarations.h"
 #include "graphics/Font.h"
 #include "graphics/FontBuilder.h"
+#include "graphics/Renderer.h"
+#include "graphics/Sprite.h"
+#include "graphics/Surface.h"
+#include "graphics/TextRender.h"
+#include "graphics/Texture.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +23,50 @@
 
 namespace
 {
+
+// Takes the frame's draws without a device; a rectangle in whole units must be whole and in range.
+class CFrameRenderer : public mv::graphics::CRenderer
+{
+public:
+    void DrawImageUV(const mv::graphics::CTexture*, const mv::core::CRectF& rect, const float[4],
+                     const mv::core::CColor&) override
+    {
+        for (float value : {rect.x, rect.y, rect.width, rect.height})
+        {
+            if (!(std::fabs(value) <= 2147483648.0f) || value != std::trunc(value))
+                __builtin_trap();
+        }
+    }
+};
+
+bool InIntRange(int64_t value)
+{
+    return value >= INT32_MIN && value <= INT32_MAX;
+}
+
+// As a multi-line label measures its height (the bottom of its last character, word-wrapped) and a
+// single-line one its size, then frames the text with a sprite of that size in whole units.
+void MeasureAndFrame(const mv::graphics::CFont& font, const std::u16string& text)
+{
+    static mv::graphics::CTextRender s_Render;
+    static CFrameRenderer s_Renderer;
+    static mv::graphics::CSurface s_Surface(16, 16, 0);
+    static mv::graphics::CTexture s_Texture(&s_Surface);
+    if (text.empty())
+        return;
+    const mv::core::CRect box(3, 5, 200, 40);
+    mv::core::CRect last;
+    if (s_Render.GetCharRect(&font, text.c_str(), &box, mv::graphics::CTextRender::kFlagWordWrap,
+                             uint32_t(text.size()), uint32_t(text.size() - 1), last) &&
+        (!InIntRange(int64_t(last.x) + last.width) || !InIntRange(int64_t(last.y) + last.height)))
+        __builtin_trap();
+    mv::core::CPoint size;
+    s_Render.MeasureText(&font, text.c_str(), &box, 0, uint32_t(text.size()), size);
+    mv::graphics::CSprite frame(&s_Texture);
+    frame.SetFlags(mv::graphics::CSprite::kFlagWholeUnits);
+    frame.RenderInRect(&s_Renderer, mv::core::CRectF(float(last.x), float(last.y), float(size.x) * 1.5f,
+                                                     float(int64_t(last.y) + last.height) + 20.0f));
+}
 
 void ReadAsDump(const uint8_t* data, size_t size)
 {
@@ -33,6 +87,10 @@ void ReadAsDump(const uint8_t* data, size_t size)
     }
     volatile int sink = font.GetTextWidth(text);
     (void)sink;
+    int32_t value = 0;
+    volatile bool refused = mv::graphics::FindMetricOutOfRange(*font.GetData(), value) != nullptr;
+    (void)refused;
+    MeasureAndFrame(font, text);
 }
 
 void Compile(const uint8_t* data, size_t size)

@@ -3,12 +3,14 @@
 #include "tests/game/DemoGame.h"
 
 #include "anim/Clip.h"
+#include "core/FontManager.h"
 #include "core/Quad.h"
 #include "game/shell/GameApplication.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/Profile.h"
 #include "game/shell/ProfileManager.h"
+#include "graphics/Font.h"
 #include "graphics/Renderer.h"
 #include "graphics/Texture.h"
 #include "graphics/TextureManager.h"
@@ -22,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -141,6 +145,44 @@ TEST_F(HudPanelsTest, AHelpBubbleStandsOnItsArrowWhateverItsText)
     EXPECT_EQ(bubble.GetDisplayTime(), 0) << "a help bubble waits to be hidden";
     m_Game.StepFor(6000);
     EXPECT_TRUE(bubble.IsShowing());
+}
+
+// The bubble is measured to the bottom of its text's last character and framed around it. The font
+// manager refuses fonts of out-of-range metrics; one that reaches the bubble by another way, with
+// lines as tall as the int range allows, lays the bubble out within bounds instead of overflowing.
+TEST_F(HudPanelsTest, AFontOfHugeLinesLaysTheBubbleOutWithinBounds)
+{
+    mv::graphics::CFont* font = mv::core::CFontManager::Instance().FindResource("font_16");
+    ASSERT_NE(font, nullptr);
+    const mv::graphics::FontData* kept = font->GetData();
+    std::vector<uint32_t> storage((kept->m_Size + 3) / 4);
+    std::memcpy(storage.data(), kept, kept->m_Size);
+    auto* huge = reinterpret_cast<mv::graphics::FontData*>(storage.data());
+    huge->m_PixHeight = INT32_MAX;
+    huge->m_LineGap = INT32_MAX;
+    struct SRestore
+    {
+        mv::graphics::CFont* font;
+        const mv::graphics::FontData* data;
+        ~SRestore() { font->SetData(data); }
+    } restore{font, kept};
+    font->SetData(huge);
+
+    game::CReplicaBubble& bubble = *Hud().GetReplicaBubble();
+    uint32_t width = 0, height = 0;
+    for (const char16_t* text : {u"The door", u"The door\nis locked."})
+    {
+        bubble.SayText(text);
+        EXPECT_EQ(bubble.GetTextRect().width, 900);
+        EXPECT_GT(bubble.GetTextRect().height, 768);
+        EXPECT_LE(bubble.GetTextRect().height, 8192);
+        m_Game.Capture(width, height);
+        bubble.SayHelpText(text, 500, 400);
+        EXPECT_EQ(bubble.GetTextRect().width, 500);
+        EXPECT_LE(bubble.GetFrameRect().height, 8192 + 14);
+        EXPECT_EQ(bubble.GetFrameRect().y + bubble.GetFrameRect().height, bubble.GetArrowRect().y);
+        m_Game.Capture(width, height);
+    }
 }
 
 TEST_F(HudPanelsTest, TheReplicaIsDrawnOverTheScene)

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 namespace
@@ -243,6 +245,92 @@ TEST_F(FontManagerTest, DamagedDumpIsReportedAndTheXmlIsRead)
     };
     EXPECT_EQ(count("'fonts/main.xml.bindump' has wrong format version or is corrupted."), 1u);
     EXPECT_EQ(count("'fonts/main.xml.bindump' is damaged."), 3u);
+}
+
+// A dump whose header metrics no font could be drawn with is refused as damaged, whatever its
+// structure; the XML is read in its place. Metrics up to the bound still load.
+TEST_F(FontManagerTest, DumpWithMetricsOutOfRangeIsRefusedAndTheXmlIsRead)
+{
+    WriteProperties("fonts/main.xml", kProperties);
+    Declare("<font id=\"font_16\" image=\"fonts/main\" file=\"fonts/main.xml\"/>");
+    CFontManager maker;
+    maker.SetTextureFinder(&FindTexture);
+    maker.LoadGroup(m_Declarations, nullptr);
+    const std::string good = BlockBytes(*maker.FindResource("font_16"));
+
+    const auto withMetric = [&good](size_t offset, int32_t value)
+    {
+        std::string dump = good;
+        std::memcpy(dump.data() + offset, &value, sizeof(value));
+        return dump;
+    };
+    // Byte offsets: 8 pixel height, 12 space, 16 line gap, 20 symbol gap, 24 baseline, 28 to 40 the
+    // paddings left, right, top, bottom.
+    const struct
+    {
+        size_t offset;
+        int32_t value;
+        const char* logged;
+    } refused[] = {
+        {8, INT32_MAX, "pixel height 2147483647"}, {16, INT32_MAX, "line gap 2147483647"},
+        {20, INT32_MAX, "symbol gap 2147483647"},  {8, INT32_MIN, "pixel height -2147483648"},
+        {16, -16385, "line gap -16385"},           {20, 16385, "symbol gap 16385"},
+        {12, INT32_MAX, "space 2147483647"},       {24, INT32_MIN, "baseline -2147483648"},
+        {28, 1 << 30, "left padding 1073741824"},  {32, -(1 << 30), "right padding -1073741824"},
+        {36, INT32_MAX, "top padding 2147483647"}, {40, INT32_MAX, "bottom padding 2147483647"},
+    };
+    for (const auto& c : refused)
+    {
+        m_Dir.Write("fonts/main.xml.bindump", withMetric(c.offset, c.value));
+        CFontManager manager;
+        manager.SetTextureFinder(&FindTexture);
+        manager.LoadGroup(m_Declarations, nullptr);
+        const CFont* font = manager.FindResource("font_16");
+        ASSERT_NE(font, nullptr) << c.logged;
+        EXPECT_EQ(BlockBytes(*font), good) << c.logged;
+    }
+    std::string log = ReadLog();
+    for (const auto& c : refused)
+        EXPECT_NE(log.find("'fonts/main.xml.bindump': font " + std::string(c.logged) + " is out of range"),
+                  std::string::npos)
+            << c.logged << " in\n"
+            << log;
+    const auto count = [&log](const std::string& message)
+    {
+        size_t found = 0;
+        for (size_t at = log.find(message); at != std::string::npos; at = log.find(message, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count("'fonts/main.xml.bindump' is damaged."), std::size(refused));
+
+    for (const int32_t value : {16384, -16384})
+    {
+        const std::string dump = withMetric(16, value);
+        m_Dir.Write("fonts/main.xml.bindump", dump);
+        CFontManager manager;
+        manager.SetTextureFinder(&FindTexture);
+        manager.LoadGroup(m_Declarations, nullptr);
+        const CFont* font = manager.FindResource("font_16");
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(font->GetLineGap(), value);
+        EXPECT_EQ(BlockBytes(*font), dump);
+    }
+    log = ReadLog();
+    EXPECT_EQ(count(" is out of range"), std::size(refused)) << "the bounds themselves are accepted";
+}
+
+// A property file compiles to the same block as a dump, so the same metrics are refused from it.
+TEST_F(FontManagerTest, PropertiesWithMetricsOutOfRangeGiveNoFont)
+{
+    WriteProperties("fonts/main.xml", "<Font PixHeight=\"2147483647\"><Char Code=\"A\" Width=\"9\"/></Font>");
+    Declare("<font id=\"font_16\" image=\"fonts/main\" file=\"fonts/main.xml\"/>");
+    m_Manager.LoadGroup(m_Declarations, nullptr);
+    EXPECT_EQ(m_Manager.FindResource("font_16"), nullptr);
+    const std::string log = ReadLog();
+    EXPECT_NE(log.find("'fonts/main.xml': font pixel height 2147483647 is out of range"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Font properties file 'fonts/main.xml' gives no valid font data"), std::string::npos);
 }
 
 TEST_F(FontManagerTest, LocalizedPropertyFileIsReadAsXmlAndTheDumpIsNotRead)

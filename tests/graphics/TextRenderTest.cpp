@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -344,6 +345,47 @@ TEST(TextRender, FontsWithHugeMetricsLayOutWithoutOverflow)
                                            CPoint(INT32_MIN, INT32_MAX), exact, index, left, upper))
                     << text;
         }
+    }
+}
+
+// Callers take a character's bottom and right edge as y + height and x + width (a label's or a
+// bubble's measured height): however far a damaged font places it, the rectangle keeps its position
+// and its edges stay inside the int range.
+TEST(TextRender, CharRectEdgesStayInsideTheIntRange)
+{
+    const CTestFont tallLines("PixHeight=\"2147483647\" LineGap=\"2147483647\"");
+    const CTestFont negativeLines("PixHeight=\"-2147483648\" LineGap=\"-2147483648\"");
+    constexpr uint32_t kWrap = CTextRender::kFlagWordWrap;
+    const struct
+    {
+        const char* name;
+        const CTestFont& font;
+        std::u16string text;
+        CRect rect;
+        uint32_t flags;
+        uint32_t index;
+        CRect expected;
+    } cases[] = {
+        {"tall first line", tallLines, u"A\nA", CRect(0, 100, 50, 50), 0, 0,
+         CRect(0, 100, 10, INT32_MAX - 100)},
+        {"tall second line", tallLines, u"A\nA", CRect(0, 0, 50, 50), 0, 2, CRect(0, INT32_MAX, 10, 0)},
+        {"wrapped tall lines", tallLines, u"aaaaa aaaaa", CRect(0, 0, 30, 50), kWrap, 10,
+         CRect(24, INT32_MAX, 6, 0)},
+        {"negative lines", negativeLines, u"A\nA", CRect(0, -100, 50, 50), 0, 2, CRect(0, INT32_MIN, 10, 0)},
+        {"negative first line", negativeLines, u"A", CRect(0, -100, 50, 50), 0, 0,
+         CRect(0, -100, 10, INT32_MIN + 100)},
+        {"past the right end", Font(), u"ab", CRect(INT32_MAX - 3, 0, 50, 50), 0, 1,
+         CRect(INT32_MAX, 0, 0, 10)},
+        {"near the right end", Font(), u"ab", CRect(INT32_MAX - 10, 0, 50, 50), 0, 1,
+         CRect(INT32_MAX - 4, 0, 4, 10)},
+    };
+    CTextRender render;
+    for (const auto& c : cases)
+    {
+        CRect charRect;
+        ASSERT_TRUE(render.GetCharRect(c.font.Get(), c.text.c_str(), &c.rect, c.flags, 0, c.index, charRect))
+            << c.name;
+        EXPECT_EQ(charRect, c.expected) << c.name;
     }
 }
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -315,6 +317,36 @@ TEST_F(SpriteTest, ScaleAndWholeUnits)
     sprite.Render(&m_Renderer);
     ASSERT_EQ(m_Renderer.m_Draws.size(), 2u);
     EXPECT_EQ(m_Renderer.m_Draws[1].rect, CRectF(1.0f, 2.0f, 21.0f, 8.0f));
+}
+
+// A rectangle sized from data (a label measured in a damaged font) may lie beyond the int range:
+// whole units then saturate at its limits, and NaN becomes 0.
+TEST_F(SpriteTest, WholeUnitsSaturateBeyondTheIntRange)
+{
+    const float max = float(INT32_MAX);
+    const float min = float(INT32_MIN);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        CRectF rect;
+        float scale;
+        CRectF drawn;
+    } cases[] = {
+        {CRectF(3e9f, -3e9f, 5e9f, 1e38f), 1.0f, CRectF(max, min, max, max)},
+        {CRectF(-1e30f, 1e30f, -5e9f, -7.5f), 1.0f, CRectF(min, max, min, -7.0f)},
+        {CRectF(10.5f, 20.5f, 1e9f, 1e9f), 4.0f, CRectF(10.0f, 20.0f, max, max)},
+        {CRectF(nan, 1.0f, 8.0f, nan), 1.0f, CRectF(0.0f, 1.0f, 8.0f, 0.0f)},
+    };
+    CSprite sprite(&m_Still);
+    sprite.SetFlags(CSprite::kFlagWholeUnits);
+    for (const auto& c : cases)
+    {
+        m_Renderer.m_Draws.clear();
+        sprite.SetScale(c.scale);
+        sprite.RenderInRect(&m_Renderer, c.rect);
+        ASSERT_EQ(m_Renderer.m_Draws.size(), 1u);
+        EXPECT_EQ(m_Renderer.m_Draws[0].rect, c.drawn);
+    }
 }
 
 TEST_F(SpriteTest, DrawModes)

@@ -2,9 +2,15 @@
 #include "gui/ToolTipHelperWidget.h"
 #include "gui/Window.h"
 
+#include "graphics/FontBuilder.h"
 #include "tests/gui/GuiFakes.h"
+#include "tests/support/StoredFont.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -75,6 +81,26 @@ TEST(LabelWidget, RawTextIsNotResolved)
     EXPECT_EQ(label.GetText(), u"$12");
     label.SetText(u"$$5");
     EXPECT_EQ(label.GetText(), u"$5");
+}
+
+// A multi-line label measures its height to the bottom of its last character: a font whose lines
+// are as tall as the int range allows gives a size at the limit, not an overflow.
+TEST(LabelWidget, MultiLineTextInAFontOfHugeLinesPrefersABoundedSize)
+{
+    const std::string xml = "<?xml version=\"1.0\"?><Font PixHeight=\"2147483647\" LineGap=\"2147483647\" "
+                            "Version=\"2\"><Char Code=\"A\" Width=\"10\" Rect=\"0 0 10 12\"/></Font>";
+    std::string remembered;
+    mv::graphics::CFontBuilder builder(remembered);
+    builder.Parse(xml.data(), xml.size());
+    const std::vector<unsigned char> block = builder.Build(64, 64);
+    mvtest::CStoredFont font;
+    ASSERT_TRUE(font.Load(block.data(), block.size()));
+    CLabelWidget label(&font.Font(), u"A\nA", CFixedString(), 0, 0);
+    label.SetMultiLine(true);
+    label.SetSize(100.0f, 40.0f);
+    const CPointF size = label.GetPreferredSize();
+    EXPECT_EQ(size.x, 100.0f);
+    EXPECT_EQ(size.y, float(INT32_MAX));
 }
 
 // A window with a tool-tip look and one widget carrying a tool-tip text.

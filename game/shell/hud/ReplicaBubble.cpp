@@ -12,6 +12,9 @@
 #include "graphics/Texture.h"
 #include "graphics/TextureManager.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace game
 {
 
@@ -35,6 +38,9 @@ constexpr int kHelpWideFrom = 300;
 constexpr uint32_t kReplicaFlags =
     mv::graphics::CTextRender::kFlagWordWrap | mv::graphics::CTextRender::kFlagCentre;
 constexpr uint32_t kHelpFlags = kReplicaFlags | mv::graphics::CTextRender::kFlagMiddle;
+// Over ten screens of the design space: a text measured taller shows no more. The bound keeps the
+// frame's sums around the text, and the frame's tiles, in range whatever the font's metrics.
+constexpr int kTallestText = 8192;
 
 int HeightOf(const mv::graphics::CTexture* texture)
 {
@@ -166,7 +172,7 @@ int CReplicaBubble::MeasureHeight(int width) const
     if (!measure.GetCharRect(m_Font, m_Text.CStr(), &layout, kReplicaFlags, 0,
                              uint32_t(m_Text.GetLength() - 1), last))
         return 0;
-    return last.y + last.height;
+    return int(std::clamp<int64_t>(int64_t(last.y) + last.height, -kTallestText, kTallestText));
 }
 
 mv::core::CPoint CReplicaBubble::AnchorOnScreen() const

@@ -54,7 +54,8 @@ public:
     const mv::core::CRect& GetArrowRect() const { return m_ArrowRect; }
 
 private:
-    // The bottom of the text's last character laid out at `width`; 0 for an empty text.
+    // The bottom of the text's last character laid out at `width`, bounded to ten screens' height
+    // either way; 0 for an empty text.
     int MeasureHeight(int width) const;
     // The anchor in view coordinates of the top view; the anchor itself without a scene stack.
     mv::core::CPoint AnchorOnScreen() const;
