@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 namespace game
 {
@@ -40,6 +41,9 @@ bool ReadName(const uint8_t* bytes, mv::core::CFixedString& name)
     name = mv::core::CFixedString(static_cast<const char*>(mv::core::CStringBlock::GetChars(bytes)));
     return true;
 }
+
+// The backups that could not be written in this run; each is logged once, not at every save.
+std::set<std::u16string> g_UnwritableBackups;
 
 // Whether the player was told that saving fails; told again only after a save succeeded.
 bool g_FailureTold = false;
@@ -116,10 +120,20 @@ bool CSaveGameFile::Copy(const std::u16string& from, const std::u16string& to)
     return plat::CopyFileAtomic(mv::core::ToDiskPath(from.c_str()), mv::core::ToDiskPath(to.c_str()));
 }
 
+bool CSaveGameFile::BackUp(const std::u16string& path)
+{
+    const std::u16string backup = GetBackupPath(path);
+    if (Copy(path, backup) || !plat::IsRegularFile(mv::core::ToDiskPath(path.c_str())))
+        return true;
+    if (g_UnwritableBackups.insert(backup).second)
+        Log(2, "Can't write the backup", backup);
+    return false;
+}
+
 bool CSaveGameFile::Write(const std::u16string& path, const uint8_t* data, size_t size)
 {
     // The first save of a profile has nothing to back up.
-    Copy(path, GetBackupPath(path));
+    BackUp(path);
     if (!plat::WriteFileAtomic(mv::core::ToDiskPath(path.c_str()), data, size))
     {
         TellWriteFailed(path);
