@@ -358,7 +358,11 @@ TEST_F(ProfileManagerTest, APlayerIsFoundAgainByTheBackupOrTheSaveOfTheirProfile
             EXPECT_EQ(player, nullptr) << c.what;
             continue;
         }
-        ASSERT_NE(player, nullptr) << c.what;
+        if (!player)
+        {
+            ADD_FAILURE() << c.what << ": the player is not there";
+            continue;
+        }
         EXPECT_EQ(mv::core::WideToUtf8(player->GetName().CStr()), c.name) << c.what;
         // A player restored from the backup keeps their progress, and the backup is their file
         // again; a default player starts from the defaults, and Play asks for the difficulty.
@@ -383,7 +387,7 @@ TEST_F(ProfileManagerTest, SavesWithoutAProfileMakeNoEleventhPlayer)
     WriteSave("lost0003.save.bp", "s");
     mvtest::CLogCapture log;
     auto manager = Loaded();
-    EXPECT_EQ(manager->GetProfileCount(), 10u);
+    ASSERT_EQ(manager->GetProfileCount(), 10u);
     EXPECT_STREQ(manager->GetProfile(9)->GetUid().CStr(), "lost0001");
     const std::string text = log.Text();
     const std::string line = "[game][2]: Can't make a profile for the saves of 'lost0002': maximum number of "
