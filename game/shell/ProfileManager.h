@@ -10,10 +10,10 @@ namespace game
 {
 
 // The players' profiles (at most ten, each an XML file named by its id in the saves folder, with a
-// ".bp" backup of its previous version that replaces a damaged file), the current profile, and
-// "settings.xml" with what belongs to the installation: the screen mode, the aspect switch and the
-// current profile. Callers keep pointers to profiles: a profile stays in
-// its slot until it is deleted. Main thread only.
+// ".bp" backup of its previous version that replaces a damaged or missing file), the current
+// profile, and "settings.xml" with what belongs to the installation: the screen mode, the aspect
+// switch and the current profile. Callers keep pointers to profiles: a profile stays in its slot
+// until it is deleted. Main thread only.
 class CProfileManager
 {
 public:

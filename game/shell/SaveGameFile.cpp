@@ -22,6 +22,9 @@ namespace
 
 constexpr size_t kNameImageSize = sizeof(mv::core::CFixedString);
 
+// The backups that could not be written in this run; each is logged once, not at every save.
+std::set<std::u16string> g_UnwritableBackups;
+
 void Log(int level, const char* text, const std::u16string& path)
 {
     mv::core::CLog::Instance().Write("game", level, "%s '%s'", text, mv::core::WideToUtf8(path).c_str());
@@ -41,9 +44,6 @@ bool ReadName(const uint8_t* bytes, mv::core::CFixedString& name)
     name = mv::core::CFixedString(static_cast<const char*>(mv::core::CStringBlock::GetChars(bytes)));
     return true;
 }
-
-// The backups that could not be written in this run; each is logged once, not at every save.
-std::set<std::u16string> g_UnwritableBackups;
 
 // Whether the player was told that saving fails; told again only after a save succeeded.
 bool g_FailureTold = false;
