@@ -124,6 +124,9 @@ void CEditProfileWindow::Accept()
     {
         m_Profile->SetName(name.c_str());
     }
+    // On disk at once, not only when the profiles window is left with OK: a new player is current
+    // already, and a game killed before its end would lose them.
+    profiles->Save();
     if (CBaseWidget* parent = GetOwner())
         parent->OnChildEvent("profiles_modified", nullptr);
     AddFlags(mv::gui::WIDGET_CLOSED);

@@ -44,7 +44,6 @@ namespace game
 namespace
 {
 
-constexpr int kDefaultProfileNameId = 11;
 constexpr int32_t kReturnKey = 13;
 
 } // namespace
@@ -163,9 +162,13 @@ bool CGameApplication::LoadProfiles()
     }
     m_HadProfiles = profiles->GetProfileCount() != 0;
     if (!m_HadProfiles)
-        profiles->AddProfile(mv::core::StringTable::Instance().GetString(kDefaultProfileNameId));
+        profiles->AddProfile(mv::core::StringTable::Instance().GetString(CProfileManager::kDefaultNameId));
     profiles->SelectProfile(profiles->GetCurrentProfile() ? profiles->GetCurrentProfile()
                                                           : profiles->GetProfile(0));
+    // The new player is on disk before their first save, so a game that is killed then still finds
+    // the player's save at the next start.
+    if (!m_HadProfiles)
+        profiles->Save();
     return true;
 }
 

@@ -507,6 +507,10 @@ void CGameWindow::SaveGame()
     std::u16string path;
     if (!GetSavePath(path))
         return;
+    // The profiles go first: the player's holds the difficulty chosen for this game (without it the
+    // next start would ask for it again) and the counters that go with the save.
+    if (CProfileManager* profiles = CProfileManager::Instance())
+        profiles->Save();
     CSaveGameFile::Write(path, m_StateBuffer->GetData(), m_StateBuffer->GetSize());
 }
 

@@ -6,9 +6,11 @@
 #include "core/Log.h"
 #include "core/Path.h"
 #include "core/Settings.h"
+#include "core/StringTable.h"
 #include "core/TextConversion.h"
 #include "core/XmlElementWriter.h"
 #include "core/XmlWriter.h"
+#include "game/shell/SaveGameFile.h"
 #include "graphics/CursorManager.h"
 #include "graphics/Renderer.h"
 #include "platform/FileOps.h"
@@ -105,18 +107,73 @@ void CProfileManager::Load()
     m_Count = 0;
     m_Current = nullptr;
 
-    std::u16string mask;
-    if (FormPath(u"*.prf", mask))
+    // A profile whose file is gone while its backup is left is listed too; the backup restores it.
+    std::vector<std::u16string> ids;
+    ListIds(u".prf", ids);
+    ListIds(u".prf.bp", ids);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    for (const std::u16string& id : ids)
     {
-        std::vector<std::u16string> files;
-        mv::core::FindFiles(files, mask.c_str());
-        for (const std::u16string& file : files)
-        {
-            if (!LoadProfileFile(file))
-                break;
-        }
+        std::u16string file;
+        if (FormPath((id + u".prf").c_str(), file) && !LoadProfileFile(file))
+            break;
     }
+    AdoptLostSaves();
     LoadSettingsFile();
+}
+
+// The names before `suffix` of the files in the saves folder that end in it.
+void CProfileManager::ListIds(const std::u16string& suffix, std::vector<std::u16string>& ids) const
+{
+    std::u16string mask;
+    if (!FormPath((u"*" + suffix).c_str(), mask))
+        return;
+    std::vector<std::u16string> files;
+    mv::core::FindFiles(files, mask.c_str());
+    for (const std::u16string& file : files)
+    {
+        // The listing ignores case; the game's own files are named in lower case only.
+        const std::u16string name = mv::core::FindFileName(file.c_str());
+        if (name.size() > suffix.size() && name.ends_with(suffix))
+            ids.push_back(name.substr(0, name.size() - suffix.size()));
+    }
+}
+
+// A save whose profile was never written (a game killed in its first session) or cannot be read
+// any more would be out of reach, and a new player would start afresh beside it: its id gets a
+// default profile, as a first start makes one, so that Play continues it.
+void CProfileManager::AdoptLostSaves()
+{
+    std::vector<std::u16string> ids;
+    for (const char16_t* suffix : kSaveSuffixes)
+    {
+        ListIds(suffix, ids);
+        ListIds(GetBackupPath(suffix), ids);
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    for (const std::u16string& id : ids)
+    {
+        CProfileUid uid;
+        if (!uid.Assign(mv::core::WideToUtf8(id).c_str()) || HasUid(uid))
+            continue;
+        SSlot* slot = FindFreeSlot();
+        if (!slot)
+        {
+            mv::core::CLog::Instance().Write(
+                "game", 2, "Can't make a profile for the saves of '%s': maximum number of profiles reached.",
+                uid.CStr());
+            return;
+        }
+        slot->profile = CProfile();
+        slot->profile.SetName(mv::core::StringTable::Instance().GetString(kDefaultNameId));
+        slot->profile.SetUid(uid);
+        slot->free = false;
+        ++m_Count;
+        mv::core::CLog::Instance().Write(
+            "game", 2, "The saves of '%s' have no usable profile; a default profile takes them.", uid.CStr());
+    }
 }
 
 // False when no slot is left, which ends the listing.
@@ -148,7 +205,8 @@ bool CProfileManager::LoadProfileFile(const std::u16string& file)
 bool CProfileManager::ReadProfileOrBackup(const std::u16string& file, CProfile& profile)
 {
     const std::u16string name = mv::core::FindFileName(file.c_str());
-    if (profile.Load(file) && NamesFile(profile, name))
+    const bool present = mv::core::PathExists(file);
+    if (present && profile.Load(file) && NamesFile(profile, name))
         return true;
     const std::u16string backup = GetBackupPath(file);
     if (!mv::core::PathExists(backup) || !profile.Load(backup) || !NamesFile(profile, name))
@@ -158,8 +216,8 @@ bool CProfileManager::ReadProfileOrBackup(const std::u16string& file, CProfile& 
                                          mv::core::WideToUtf8(file).c_str());
         return false;
     }
-    mv::core::CLog::Instance().Write("game", 2, "Profile '%s' is damaged; its backup replaces it.",
-                                     mv::core::WideToUtf8(file).c_str());
+    mv::core::CLog::Instance().Write("game", 2, "Profile '%s' is %s; its backup replaces it.",
+                                     mv::core::WideToUtf8(file).c_str(), present ? "damaged" : "missing");
     plat::CopyFileAtomic(mv::core::ToDiskPath(backup.c_str()), mv::core::ToDiskPath(file.c_str()));
     return true;
 }
@@ -210,8 +268,7 @@ void CProfileManager::Save()
         if (slot.free || !FormProfilePath(slot.profile, u".prf", path))
             continue;
         // A profile that is damaged later (a full disk, a crash of the system) falls back to this.
-        plat::CopyFileAtomic(mv::core::ToDiskPath(path.c_str()),
-                             mv::core::ToDiskPath(GetBackupPath(path).c_str()));
+        CSaveGameFile::BackUp(path);
         slot.profile.Save(path);
     }
     SaveSettingsFile();

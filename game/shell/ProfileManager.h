@@ -4,19 +4,22 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace game
 {
 
 // The players' profiles (at most ten, each an XML file named by its id in the saves folder, with a
-// ".bp" backup of its previous version that replaces a damaged file), the current profile, and
-// "settings.xml" with what belongs to the installation: the screen mode, the aspect switch and the
-// current profile. Callers keep pointers to profiles: a profile stays in
-// its slot until it is deleted. Main thread only.
+// ".bp" backup of its previous version that replaces a damaged or missing file), the current
+// profile, and "settings.xml" with what belongs to the installation: the screen mode, the aspect
+// switch and the current profile. Callers keep pointers to profiles: a profile stays in its slot
+// until it is deleted. Main thread only.
 class CProfileManager
 {
 public:
     static constexpr uint32_t kMaxProfiles = 10;
+    // The string-table text that names a profile the game makes by itself.
+    static constexpr int kDefaultNameId = 11;
 
     // The one manager, made by the first Create with the saves folder (created when missing).
     static CProfileManager* Create(const std::u16string& savesFolder);
@@ -28,7 +31,9 @@ public:
     CProfileManager(const CProfileManager&) = delete;
     CProfileManager& operator=(const CProfileManager&) = delete;
 
-    // Reads every profile file, then "settings.xml", which applies the stored screen mode.
+    // Reads every profile (from its backup where the file is damaged or missing), gives saves left
+    // without a usable profile a default profile of their id, then reads "settings.xml", which
+    // applies the stored screen mode.
     void Load();
     // Writes every profile and "settings.xml"; nothing while there is no profile.
     void Save();
@@ -85,7 +90,9 @@ private:
 
     bool FormPath(const char16_t* fileName, std::u16string& path) const;
     bool FormProfilePath(const CProfile& profile, const char16_t* extension, std::u16string& path) const;
+    void ListIds(const std::u16string& suffix, std::vector<std::u16string>& ids) const;
     bool LoadProfileFile(const std::u16string& file);
+    void AdoptLostSaves();
     static bool ReadProfileOrBackup(const std::u16string& file, CProfile& profile);
     static bool NamesFile(const CProfile& profile, const std::u16string& fileName);
     void LoadSettingsFile();

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 namespace game
 {
@@ -20,6 +21,9 @@ namespace
 {
 
 constexpr size_t kNameImageSize = sizeof(mv::core::CFixedString);
+
+// The backups that could not be written in this run; each is logged once, not at every save.
+std::set<std::u16string> g_UnwritableBackups;
 
 void Log(int level, const char* text, const std::u16string& path)
 {
@@ -116,10 +120,20 @@ bool CSaveGameFile::Copy(const std::u16string& from, const std::u16string& to)
     return plat::CopyFileAtomic(mv::core::ToDiskPath(from.c_str()), mv::core::ToDiskPath(to.c_str()));
 }
 
+bool CSaveGameFile::BackUp(const std::u16string& path)
+{
+    const std::u16string backup = GetBackupPath(path);
+    if (Copy(path, backup) || !plat::IsRegularFile(mv::core::ToDiskPath(path.c_str())))
+        return true;
+    if (g_UnwritableBackups.insert(backup).second)
+        Log(2, "Can't write the backup", backup);
+    return false;
+}
+
 bool CSaveGameFile::Write(const std::u16string& path, const uint8_t* data, size_t size)
 {
     // The first save of a profile has nothing to back up.
-    Copy(path, GetBackupPath(path));
+    BackUp(path);
     if (!plat::WriteFileAtomic(mv::core::ToDiskPath(path.c_str()), data, size))
     {
         TellWriteFailed(path);

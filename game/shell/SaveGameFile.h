@@ -42,6 +42,10 @@ public:
     static bool Write(const std::u16string& path, const uint8_t* data, size_t size);
     // Copies a file whole in the same safe way; false when the source cannot be read.
     static bool Copy(const std::u16string& from, const std::u16string& to);
+    // Copies the file at `path` over its backup the same way. False when there is a file to back up
+    // and its backup cannot be written; that is logged once per run for each backup, since every
+    // later save goes on without it. Nothing to back up (a first save) is no failure.
+    static bool BackUp(const std::u16string& path);
     // The whole save; false (logged) when it is missing, is no readable file, is larger than
     // kMaxSize or its size differs from what its header declares. The header is checked before
     // the rest is read.

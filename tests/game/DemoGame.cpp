@@ -127,7 +127,9 @@ bool CDemoGame::EnterPlay()
     if (!ClickWidget(menu->FindChild(mv::core::CAtom(mv::core::CFixedString("play_button")), false).get()))
         return false;
     Step(20);
-    if (auto* difficulty = dynamic_cast<game::CDifficultyWindow*>(menu->GetPopup().get()))
+    auto* difficulty = dynamic_cast<game::CDifficultyWindow*>(menu->GetPopup().get());
+    m_AskedForDifficulty = difficulty != nullptr;
+    if (difficulty)
         ClickWidget(difficulty->FindChild(mv::core::CAtom(mv::core::CFixedString("ok")), false).get());
     for (int i = 0; i < 10 && !Window(); ++i)
         Step(20);

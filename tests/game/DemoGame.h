@@ -49,6 +49,8 @@ public:
     // From the main menu into play as a player does: clicks through the logos, waits for (or skips)
     // the intro video, presses "play" and, for a new story, "ok" in the difficulty window.
     bool EnterPlay();
+    // Whether the last EnterPlay met the difficulty window (Play asks a player who chose none).
+    bool AskedForDifficulty() const { return m_AskedForDifficulty; }
     // Pointer input at a point of the design space, straight to the input router: a move, and a
     // left click (move, press, release) within the current frame.
     void MoveMouse(int x, int y);
@@ -106,6 +108,7 @@ private:
     double m_Time = 0.0;
     std::function<void(uint32_t)> m_StepListener;
     bool m_KeepTutorial = false;
+    bool m_AskedForDifficulty = false;
 };
 
 } // namespace mvtest

@@ -31,7 +31,7 @@ void PressAltEnter()
     host->WindowProc(host->GetWindowHandle(), plat::WM_SYSCOMMAND, plat::SC_KEYMENU, 13);
 }
 
-TEST(GameApplicationTest, FirstStartMakesOneProfileAndTheQuitWritesItsFiles)
+TEST(GameApplicationTest, FirstStartMakesOneProfileAndWritesItsFilesAtOnce)
 {
     CDemoGame game;
     ASSERT_TRUE(game.Start());
@@ -48,15 +48,19 @@ TEST(GameApplicationTest, FirstStartMakesOneProfileAndTheQuitWritesItsFiles)
     game.App().GetRenderer().GetSourceSize(width, height);
     EXPECT_EQ(width, std::min(game.App().GetRenderer().GetWidth(), 1366u));
     EXPECT_EQ(height, 768u);
-    EXPECT_FALSE(std::filesystem::exists(game.SavesFile("settings.xml")));
 
+    // The player and the settings are on disk from the start, not only after a clean quit, so that
+    // a game killed in the first session finds its player again; the quit writes them again.
     const std::string uid = profile->GetUid().CStr();
+    const std::string settings =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GameSettings screen_mode=\"1\" "
+        "preserve_aspect_ratio=\"true\" current_profile_uid=\"" +
+        uid + "\" />\n";
+    EXPECT_TRUE(std::filesystem::exists(game.SavesFile(uid + ".prf")));
+    EXPECT_EQ(mvtest::ReadFileBytes(game.SavesFile("settings.xml")), settings);
     game.Quit();
     EXPECT_TRUE(std::filesystem::exists(game.SavesFile(uid + ".prf")));
-    EXPECT_EQ(mvtest::ReadFileBytes(game.SavesFile("settings.xml")),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GameSettings screen_mode=\"1\" "
-              "preserve_aspect_ratio=\"true\" current_profile_uid=\"" +
-                  uid + "\" />\n");
+    EXPECT_EQ(mvtest::ReadFileBytes(game.SavesFile("settings.xml")), settings);
 }
 
 TEST(GameApplicationTest, AltEnterSwitchesBetweenWindowAndFullScreen)

@@ -2,6 +2,7 @@
 
 #include "core/FixedString.h"
 #include "core/Random.h"
+#include "core/StringTable.h"
 #include "core/TextConversion.h"
 #include "sound/AudioManager.h"
 #include "tests/support/KillPoints.h"
@@ -12,6 +13,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace
@@ -276,6 +278,149 @@ TEST_F(ProfileManagerTest, ADamagedProfileFallsBackToItsBackup)
     WriteSave(uid + ".prf", "<Profile");
     std::filesystem::resize_file(prf + ".bp", 10);
     EXPECT_EQ(Loaded()->GetProfileCount(), 0u);
+}
+
+// A player is found by either of their profile files, and a save is never left without a player:
+// where neither profile file can be used, the save's id gets a default profile.
+TEST_F(ProfileManagerTest, APlayerIsFoundAgainByTheBackupOrTheSaveOfTheirProfile)
+{
+    const std::string good = Prf("abcd1234", "a1=\"4\" difficulty=\"2\"");
+    const std::string damaged = "<Profile name=\"x\" uid=\"abcd1234\"";
+    const std::string other = Prf("zzzz0000");
+    const std::string defaultName =
+        mv::core::WideToUtf8(CProfile::Name(mv::core::StringTable::Instance().GetString(11)).CStr());
+    struct SCase
+    {
+        const char* what;
+        std::map<std::string, std::string> files;
+        // What the player abcd1234 comes back as: "P abcd1234" from a profile file, or the
+        // default name; empty when no such player is expected.
+        std::string name;
+        const char* logged;
+    };
+    const SCase cases[] = {
+        {"the profile gone, its backup left",
+         {{"abcd1234.prf.bp", good}},
+         "P abcd1234",
+         "is missing; its backup replaces it."},
+        {"the profile gone, its backup and save left",
+         {{"abcd1234.prf.bp", good}, {"abcd1234.save", "s"}},
+         "P abcd1234",
+         "is missing; its backup replaces it."},
+        {"a save without any profile", {{"abcd1234.save", "s"}}, defaultName, "have no usable profile"},
+        {"a damaged profile without a backup, and its save",
+         {{"abcd1234.prf", damaged}, {"abcd1234.save", "s"}},
+         defaultName,
+         "have no usable profile"},
+        {"a damaged profile and backup, and the bonus chapter's save",
+         {{"abcd1234.prf", damaged}, {"abcd1234.prf.bp", damaged}, {"abcd1234.saveb", "s"}},
+         defaultName,
+         "have no usable profile"},
+        {"only the extra level's backup save",
+         {{"abcd1234.savec.bp", "s"}},
+         defaultName,
+         "have no usable profile"},
+        {"only a save's backup", {{"abcd1234.save.bp", "s"}}, defaultName, "have no usable profile"},
+        {"a usable profile and its save",
+         {{"abcd1234.prf", good}, {"abcd1234.save", "s"}},
+         "P abcd1234",
+         nullptr},
+        {"saves whose names are no player's id",
+         {{"ABCD1234.save", "s"}, {"abc.save", "s"}, {"abcd1234.sav", "s"}, {"abcd1234.save.old", "s"}},
+         "",
+         nullptr},
+    };
+    for (const SCase& c : cases)
+    {
+        std::filesystem::remove_all(m_Dir.File("data"));
+        WriteSave("zzzz0000.prf", other);
+        for (const auto& [name, bytes] : c.files)
+            WriteSave(name, bytes);
+        mvtest::CLogCapture log;
+        auto manager = Loaded();
+        const std::string text = log.Text();
+        const CProfile* player = nullptr;
+        for (uint32_t i = 0; i < manager->GetProfileCount(); ++i)
+        {
+            if (std::string(manager->GetProfile(i)->GetUid().CStr()) == "abcd1234")
+                player = manager->GetProfile(i);
+        }
+        EXPECT_EQ(manager->GetProfileCount(), c.name.empty() ? 1u : 2u) << c.what;
+        EXPECT_NE(manager->FindProfileByName(u"P zzzz0000"), nullptr) << c.what;
+        if (c.logged)
+            EXPECT_NE(text.find(c.logged), std::string::npos) << c.what << "\n" << text;
+        else
+            EXPECT_EQ(text.find("its backup replaces it"), std::string::npos) << c.what;
+        if (c.name != defaultName)
+            EXPECT_EQ(text.find("have no usable profile"), std::string::npos) << c.what << "\n" << text;
+        if (c.name.empty())
+        {
+            EXPECT_EQ(player, nullptr) << c.what;
+            continue;
+        }
+        if (!player)
+        {
+            ADD_FAILURE() << c.what << ": the player is not there";
+            continue;
+        }
+        EXPECT_EQ(mv::core::WideToUtf8(player->GetName().CStr()), c.name) << c.what;
+        // A player restored from the backup keeps their progress, and the backup is their file
+        // again; a default player starts from the defaults, and Play asks for the difficulty.
+        const bool restored = c.name == "P abcd1234";
+        EXPECT_EQ(player->GetSettings().counters[0], restored ? 4 : 0) << c.what;
+        EXPECT_EQ(player->GetSettings().difficulty, restored ? 2 : 0) << c.what;
+        if (restored)
+            EXPECT_EQ(mvtest::ReadFileBytes(SavesFile("abcd1234.prf")), good) << c.what;
+    }
+}
+
+// Ten players at most, also when saves without a profile would make more.
+TEST_F(ProfileManagerTest, SavesWithoutAProfileMakeNoEleventhPlayer)
+{
+    for (int i = 0; i < 9; ++i)
+    {
+        const std::string uid = "prof000" + std::string(1, char('a' + i));
+        WriteSave(uid + ".prf", Prf(uid.c_str()));
+    }
+    WriteSave("lost0001.save", "s");
+    WriteSave("lost0002.saveb", "s");
+    WriteSave("lost0003.save.bp", "s");
+    mvtest::CLogCapture log;
+    auto manager = Loaded();
+    ASSERT_EQ(manager->GetProfileCount(), 10u);
+    EXPECT_STREQ(manager->GetProfile(9)->GetUid().CStr(), "lost0001");
+    const std::string text = log.Text();
+    const std::string line = "[game][2]: Can't make a profile for the saves of 'lost0002': maximum number of "
+                             "profiles reached.";
+    ASSERT_NE(text.find(line), std::string::npos) << text;
+    EXPECT_EQ(text.find("lost0003"), std::string::npos) << text;
+    EXPECT_EQ(manager->AddProfile(u"Eleventh"), nullptr);
+}
+
+// A backup that cannot be written is said in the log, once however often the profiles are saved;
+// the profile itself is still written. The first save has nothing to back up, which is no fault.
+TEST_F(ProfileManagerTest, AProfileBackupThatCannotBeWrittenIsLoggedOnce)
+{
+    CProfileManager manager(Saves());
+    CProfile* profile = manager.AddProfile(u"P");
+    manager.SelectProfile(profile);
+    const std::string uid = profile->GetUid().CStr();
+    std::filesystem::create_directories(SavesFile(uid + ".prf.bp"));
+    mvtest::CLogCapture log;
+    manager.Save();
+    EXPECT_EQ(log.Text().find("backup"), std::string::npos) << log.Text();
+    for (uint16_t counter : {1, 2})
+    {
+        profile->GetSettings().counters[0] = counter;
+        manager.Save();
+    }
+    const std::string text = log.Text();
+    const std::string line = "[game][2]: Can't write the backup '" + SavesFile(uid + ".prf.bp") + "'";
+    const size_t first = text.find(line);
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find(line, first + 1), std::string::npos) << text;
+    EXPECT_TRUE(std::filesystem::is_directory(SavesFile(uid + ".prf.bp")));
+    EXPECT_EQ(Loaded()->GetProfile(0)->GetSettings().counters[0], 2);
 }
 
 TEST_F(ProfileManagerTest, AnOversizedSettingsFileIsNotRead)

@@ -64,11 +64,14 @@ protected:
     CProfilesWindow* m_Profiles = nullptr;
 };
 
-TEST_F(ProfilesWindowTest, ANewPlayerIsMadeCurrentAndOkWritesTheFilesAndTellsTheMenu)
+TEST_F(ProfilesWindowTest, ANewPlayerIsMadeCurrentAndWrittenAtOnceAndOkTellsTheMenu)
 {
     EXPECT_EQ(m_Profiles->GetList()->GetLineCount(), 1);
     EXPECT_EQ(m_Profiles->GetList()->GetSelectedIndex(), 0);
     EXPECT_TRUE(IsDisabled(Child(*m_Profiles, "delete"))) << "the last player stays";
+    // The player the first start made is on disk already.
+    const std::string first = CProfileManager::Instance()->GetProfile(0)->GetUid().CStr();
+    EXPECT_TRUE(std::filesystem::exists(m_Game.SavesFile(first + ".prf")));
 
     // The default name is offered selected, so typing replaces it; spaces cannot be typed.
     EnterName("new", u"Ann Lee");
@@ -79,8 +82,10 @@ TEST_F(ProfilesWindowTest, ANewPlayerIsMadeCurrentAndOkWritesTheFilesAndTellsThe
     EXPECT_EQ(m_Profiles->GetList()->GetSelectedIndex(), 1);
     EXPECT_FALSE(IsDisabled(Child(*m_Profiles, "delete")));
 
+    // The new player is on disk at once, as the current one, before the window is left with OK.
     const std::string uid = CProfileManager::Instance()->GetProfile(1)->GetUid().CStr();
-    EXPECT_FALSE(std::filesystem::exists(m_Game.SavesFile(uid + ".prf")));
+    EXPECT_TRUE(std::filesystem::exists(m_Game.SavesFile(uid + ".prf")));
+    EXPECT_NE(mvtest::ReadFileBytes(m_Game.SavesFile("settings.xml")).find(uid), std::string::npos);
     m_Game.ClickWidget(Child(*m_Profiles, "ok"));
     EXPECT_TRUE(std::filesystem::exists(m_Game.SavesFile(uid + ".prf")));
     EXPECT_NE(mvtest::ReadFileBytes(m_Game.SavesFile("settings.xml")).find(uid), std::string::npos);

@@ -252,6 +252,26 @@ TEST_F(SaveGameDiskTest, AFailedWriteKeepsTheGoodSaveAndTellsThePlayerOnce)
     EXPECT_EQ(text.find(told, second + 1), std::string::npos) << text;
 }
 
+// A backup that cannot be written (a folder in its place) is said in the log once, however often
+// the game saves; the saves themselves go on. The first save has nothing to back up, which is no
+// fault.
+TEST_F(SaveGameDiskTest, ABackupThatCannotBeWrittenIsLoggedOnce)
+{
+    std::filesystem::create_directories(Disk(".bp") + "/kept");
+    mvtest::CLogCapture capture;
+    ASSERT_TRUE(Write("first"));
+    EXPECT_EQ(capture.Text().find("backup"), std::string::npos) << capture.Text();
+    ASSERT_TRUE(Write("second"));
+    ASSERT_TRUE(Write("third"));
+    EXPECT_EQ(mvtest::ReadFileBytes(Disk()), "third");
+    EXPECT_TRUE(std::filesystem::is_directory(Disk(".bp") + "/kept"));
+    const std::string text = capture.Text();
+    const std::string line = "[game][2]: Can't write the backup '" + Disk(".bp") + "'";
+    const size_t first = text.find(line);
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find(line, first + 1), std::string::npos) << text;
+}
+
 // A crash at any step of a save (each system call, before and after it runs) leaves the last
 // save or the new one in place, and a backup that is the one before or the last save.
 TEST_F(SaveGameDiskTest, KilledAtEveryStepOfASaveTheSaveOrItsBackupLoads)
