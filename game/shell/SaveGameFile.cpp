@@ -43,6 +43,7 @@ bool ReadName(const uint8_t* bytes, mv::core::CFixedString& name)
 
 // Whether the player was told that saving fails; told again only after a save succeeded.
 bool g_FailureTold = false;
+CSaveGameFile::FailureTeller g_FailureTeller = nullptr;
 
 void TellWriteFailed(const std::u16string& path)
 {
@@ -50,9 +51,13 @@ void TellWriteFailed(const std::u16string& path)
     if (g_FailureTold)
         return;
     g_FailureTold = true;
+    // The message box is quiet for the whole run: it keeps the record of what the player was told
+    // in the log, while the game's teller shows it.
     mv::diag::ShowMessageBoxF("Error",
                               "The game cannot be saved to '%s'. Progress made from now on will be lost.",
                               mv::core::WideToUtf8(path).c_str());
+    if (g_FailureTeller)
+        g_FailureTeller(path);
 }
 
 // Reads exactly `size` bytes; false on an error or a file that ended early.
@@ -114,6 +119,12 @@ bool CSaveGameFile::Read(const std::u16string& path, std::vector<uint8_t>& bytes
 bool CSaveGameFile::Copy(const std::u16string& from, const std::u16string& to)
 {
     return plat::CopyFileAtomic(mv::core::ToDiskPath(from.c_str()), mv::core::ToDiskPath(to.c_str()));
+}
+
+void CSaveGameFile::SetFailureTeller(FailureTeller teller)
+{
+    g_FailureTeller = teller;
+    g_FailureTold = false;
 }
 
 bool CSaveGameFile::Write(const std::u16string& path, const uint8_t* data, size_t size)
