@@ -65,18 +65,31 @@ bool ClipsLoader::Load()
     FreeData();
     uint32_t size = 0;
     const void* file = mv::core::CFileSystem::Instance().ReadFile(kDumpName, size);
-    if (file != nullptr)
-    {
-        LoadDump(file, size);
-        mv::core::CFileSystem::Instance().FreeFile(file);
-    }
-    else
+    if (file == nullptr)
         BuildFromXml();
+    else
+    {
+        const bool loaded = LoadDump(file, size);
+        // A dump of another version is no damage: it belongs to other data than the XML beside it.
+        uint32_t tag = kClipDumpTag;
+        if (size >= 4)
+            std::memcpy(&tag, file, 4);
+        mv::core::CFileSystem::Instance().FreeFile(file);
+        // A damaged dump is only the XML made quick to read: the game goes on from the XML rather
+        // than without its clips.
+        ClipRecordMap clips;
+        if (!loaded && tag == kClipDumpTag && ReadXml(clips))
+        {
+            mv::core::CLog::Instance().Write(kChannel, 2, "'%s' refused, building from the clips' XML",
+                                             kDumpName);
+            BuildImage(clips);
+        }
+    }
     mv::core::CLog::Instance().Write(kChannel, 1, "Clips loaded");
     return true;
 }
 
-void ClipsLoader::LoadDump(const void* data, uint32_t size)
+bool ClipsLoader::LoadDump(const void* data, uint32_t size)
 {
     uint32_t tag = 0;
     if (size >= 4)
@@ -84,10 +97,14 @@ void ClipsLoader::LoadDump(const void* data, uint32_t size)
     if (tag != kClipDumpTag)
     {
         ReportBadDump(tag >> 24);
-        return;
+        return false;
     }
     if (!LoadImage(data, size))
+    {
         ReportBadDump(kClipDumpVersion);
+        return false;
+    }
+    return true;
 }
 
 bool ClipsLoader::LoadImage(const void* data, size_t size)
@@ -113,18 +130,24 @@ bool ClipsLoader::LoadImage(const void* data, size_t size)
 void ClipsLoader::BuildFromXml()
 {
     ClipRecordMap clips;
-    if (!LoadXmlFile(u"properties/clips.xml", clips))
-    {
-        std::vector<std::u16string> files;
-        mv::core::ListFiles(files, u"clips/*.xml");
-        mv::core::CLog::Instance().Write(kChannel, 0, "Found %i clips", int(files.size()));
-        for (const std::u16string& file : files)
-        {
-            if (!IsSkippedFile(file))
-                LoadXmlFile(file, clips);
-        }
-    }
+    ReadXml(clips);
     BuildImage(clips);
+}
+
+bool ClipsLoader::ReadXml(ClipRecordMap& clips)
+{
+    if (LoadXmlFile(u"properties/clips.xml", clips))
+        return true;
+    std::vector<std::u16string> files;
+    mv::core::ListFiles(files, u"clips/*.xml");
+    mv::core::CLog::Instance().Write(kChannel, 0, "Found %i clips", int(files.size()));
+    bool read = false;
+    for (const std::u16string& file : files)
+    {
+        if (!IsSkippedFile(file))
+            read = LoadXmlFile(file, clips) || read;
+    }
+    return read;
 }
 
 // The dump's layout: tag, count, the index sorted by id (the map's order), then the records.

@@ -28,7 +28,8 @@ public:
     ClipsLoader(const ClipsLoader&) = delete;
     ClipsLoader& operator=(const ClipsLoader&) = delete;
 
-    // Always true: a dump with a wrong tag or a damaged dump is reported and leaves the library empty.
+    // Always true: a dump with a wrong tag is reported and leaves the library empty; a damaged dump
+    // is reported and the library built from the clips' XML instead, or left empty without any.
     bool Load();
     // Uses the bytes of a dump as the library when they pass the check; false (library empty) otherwise.
     bool LoadImage(const void* data, size_t size);
@@ -49,8 +50,10 @@ private:
     ClipsLoader() = default;
     ~ClipsLoader() = default;
 
-    void LoadDump(const void* data, uint32_t size);
+    bool LoadDump(const void* data, uint32_t size);
     void BuildFromXml();
+    // Parses "properties/clips.xml" or, without it, "clips/*.xml"; false when no file was read.
+    bool ReadXml(ClipRecordMap& clips);
     void BuildImage(const ClipRecordMap& clips);
     // Storage for `size` bytes, zeroed and aligned for the records.
     uint8_t* Allocate(size_t size);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace mv::misc::anim
 {
@@ -237,16 +238,29 @@ bool CParticleLibrary::Load()
         return true;
     }
     uint32_t tag = 0, count = 0;
-    if (size >= 8)
-    {
+    if (size >= 4)
         std::memcpy(&tag, file, 4);
+    if (size >= 8)
         std::memcpy(&count, static_cast<const uint8_t*>(file) + 4, 4);
-    }
+    bool loaded = false;
     if (size < 8 || tag != kParticleDumpTag || count != (size - 8) / kRecordSize)
         ReportBadDump(tag >> 24);
     else if (!LoadImage(file, size))
         ReportBadDump(kParticleDumpVersion);
+    else
+        loaded = true;
     mv::core::CFileSystem::Instance().FreeFile(file);
+    // A dump of another version is no damage: it belongs to other data than the XML beside it. A
+    // damaged dump is only the XML made quick to read: the game goes on from the XML rather than
+    // without its effects.
+    const bool otherVersion = size >= 4 && tag != kParticleDumpTag;
+    std::vector<SEmitterRecord> records;
+    if (!loaded && !otherVersion && ReadXml(records))
+    {
+        mv::core::CLog::Instance().Write(kChannel, 2, "'%s' refused, building from the effects' XML",
+                                         kDumpName);
+        BuildBlock(std::move(records));
+    }
     return true;
 }
 
@@ -287,13 +301,24 @@ bool CParticleLibrary::ParseFile(const std::u16string& fileName, std::vector<SEm
 void CParticleLibrary::BuildFromXml()
 {
     std::vector<SEmitterRecord> records;
-    if (!ParseFile(u"properties/particle.xml", records))
-    {
-        std::vector<std::u16string> files;
-        mv::core::ListFiles(files, u"properties/particles/*.xml");
-        for (const std::u16string& file : files)
-            ParseFile(file, records);
-    }
+    ReadXml(records);
+    BuildBlock(std::move(records));
+}
+
+bool CParticleLibrary::ReadXml(std::vector<SEmitterRecord>& records) const
+{
+    if (ParseFile(u"properties/particle.xml", records))
+        return true;
+    std::vector<std::u16string> files;
+    mv::core::ListFiles(files, u"properties/particles/*.xml");
+    bool read = false;
+    for (const std::u16string& file : files)
+        read = ParseFile(file, records) || read;
+    return read;
+}
+
+void CParticleLibrary::BuildBlock(std::vector<SEmitterRecord> records)
+{
     std::stable_sort(records.begin(), records.end(),
                      [](const SEmitterRecord& a, const SEmitterRecord& b) { return a.m_Id < b.m_Id; });
     const size_t size = 8 + records.size() * kRecordSize;

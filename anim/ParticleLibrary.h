@@ -25,8 +25,9 @@ public:
     CParticleLibrary(const CParticleLibrary&) = delete;
     CParticleLibrary& operator=(const CParticleLibrary&) = delete;
 
-    // Always true: a dump with a wrong tag, a wrong count or a damaged record is reported and leaves
-    // the library empty.
+    // Always true: a dump with a wrong tag is reported and leaves the library empty; one with a
+    // wrong count or a damaged record is reported and the library built from the effects' XML
+    // instead, or left empty without any.
     bool Load();
     // Uses the bytes of a dump as the library when they pass the check; false (library empty) otherwise.
     bool LoadImage(const void* data, size_t size);
@@ -51,6 +52,10 @@ private:
     ~CParticleLibrary() = default;
 
     void BuildFromXml();
+    // Parses "properties/particle.xml" or, without it, "properties/particles/*.xml"; false when no
+    // file was read.
+    bool ReadXml(std::vector<SEmitterRecord>& records) const;
+    void BuildBlock(std::vector<SEmitterRecord> records);
     uint8_t* Allocate(size_t size);
 
     std::unique_ptr<uint64_t[]> m_Storage;

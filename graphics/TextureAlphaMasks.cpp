@@ -93,10 +93,17 @@ bool CTextureAlphaMasks::LoadDump(const void* data, size_t size)
 {
     Clear();
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    // A file that ends before its header does is cut short, not of another version.
+    if (bytes == nullptr || (size < kHeaderSize && (size < 4 || ReadU32(bytes) == kTag)))
+    {
+        core::CLog::Instance().Write(kChannel, 3, "Textures alpha bindump is cut short: %zu bytes",
+                                     bytes != nullptr ? size : 0);
+        return false;
+    }
     const bool tagged = bytes != nullptr && size >= kHeaderSize && ReadU32(bytes) == kTag;
     if (!tagged)
     {
-        const uint32_t revision = bytes != nullptr && size >= 4 ? ReadU32(bytes) >> 24 : 0;
+        const uint32_t revision = ReadU32(bytes) >> 24;
         core::CLog::Instance().Write(
             kChannel, 3,
             "Textures alpha bindump is corrupted or has another version. Current revision: "

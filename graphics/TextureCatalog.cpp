@@ -195,19 +195,32 @@ bool CTextureCatalog::Load(const char* path)
     core::CFileSystem& files = core::CFileSystem::Instance();
     uint32_t size = 0;
     const void* dump = files.ReadFile(path, size);
+    const bool hadDump = dump != nullptr;
     if (dump != nullptr)
     {
-        if (!LoadDump(dump, size))
+        if (LoadDump(dump, size))
         {
-            files.FreeFile(dump);
-            return false;
+            m_FromFileSystem = true;
+            return true;
         }
-        m_FromFileSystem = true;
-        return true;
+        // A dump of another version is no damage: it belongs to other data than the XML beside it.
+        const bool otherVersion = size >= 4 && ReadU32(static_cast<const uint8_t*>(dump)) != kTag;
+        files.FreeFile(dump);
+        if (otherVersion)
+            return false;
     }
     const void* xml = files.ReadFile(kXmlName, size);
     if (xml == nullptr)
+    {
+        if (hadDump)
+            core::CLog::Instance().Write(
+                kChannel, 3, "Textures bindump \"%s\" refused and no \"%s\" beside it", path, kXmlName);
         return false;
+    }
+    // The dump is only the XML made quick to read: without it the game would draw nothing at all.
+    if (hadDump)
+        core::CLog::Instance().Write(kChannel, 2, "Textures bindump \"%s\" refused, building from \"%s\"",
+                                     path, kXmlName);
     const bool built = BuildFromXml(static_cast<const char*>(xml), size);
     files.FreeFile(xml);
     return built;
@@ -217,9 +230,16 @@ bool CTextureCatalog::LoadDump(const void* data, size_t size)
 {
     Release();
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
-    if (bytes == nullptr || size < kHeaderSize || ReadU32(bytes) != kTag || size > UINT32_MAX)
+    // A file of this tag that ends before its header does is cut short, not of another version.
+    if (bytes == nullptr || (size < kHeaderSize && (size < 4 || ReadU32(bytes) == kTag)))
     {
-        const uint32_t revision = bytes != nullptr && size >= 4 ? ReadU32(bytes) >> 24 : 0;
+        core::CLog::Instance().Write(kChannel, 3, "Textures bindump is cut short: %zu bytes",
+                                     bytes != nullptr ? size : 0);
+        return false;
+    }
+    if (ReadU32(bytes) != kTag || size < kHeaderSize || size > UINT32_MAX)
+    {
+        const uint32_t revision = ReadU32(bytes) >> 24;
         core::CLog::Instance().Write(
             kChannel, 3,
             "Textures bindump is corrupted or has another version. Current revision: %u, "

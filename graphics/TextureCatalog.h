@@ -101,8 +101,9 @@ public:
     // Loads the dump "properties/resources.bindump".
     bool LoadDefault();
     // Loads the dump at `path` through the file system (packs first) and uses it in place; when no
-    // such file exists, builds the catalogue from "properties/resources.xml". A dump of another
-    // version or a damaged one is logged and leaves the catalogue empty without trying the XML.
+    // such file exists, or the dump is damaged (logged), builds the catalogue from
+    // "properties/resources.xml". A dump of another version is logged and leaves the catalogue
+    // empty without trying the XML. False, the catalogue empty, when nothing could be used.
     bool Load(const char* path);
 
     // Uses the dump `data` of `size` bytes in place after checking it whole; the caller keeps the

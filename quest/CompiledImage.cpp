@@ -24,15 +24,23 @@ bool CCompiledImage::Load()
 {
     Release();
     std::vector<uint8_t> dump;
-    if (ReadDataFile(m_DumpFile, dump))
-        return LoadImage(dump.data(), dump.size());
+    const bool hadDump = ReadDataFile(m_DumpFile, dump);
+    if (hadDump && LoadImage(dump.data(), dump.size()))
+        return true;
+    // A dump of another version is no damage: it belongs to other data than the XML beside it.
+    if (hadDump && dump.size() >= 4 && mv::core::bytes::ReadU32(dump.data()) != m_Magic)
+        return false;
     mv::core::CSettings document;
     if (!document.LoadXml(m_XmlFile))
     {
-        mv::core::CLog::Instance().Write("quest", 3, "neither %s nor %s could be read", m_DumpFile,
+        mv::core::CLog::Instance().Write("quest", 3, "neither %s nor %s could be used", m_DumpFile,
                                          m_XmlFile);
         return false;
     }
+    // The dump is only the XML made quick to read: the game goes on from the XML rather than
+    // without its quest.
+    if (hadDump)
+        mv::core::CLog::Instance().Write("quest", 2, "%s refused, building from %s", m_DumpFile, m_XmlFile);
     return BuildFromXml(*document.GetFirstChildOrEmpty());
 }
 

@@ -12,8 +12,8 @@ class CSettingsGroup;
 namespace qe
 {
 
-// A compiled quest image kept for the whole run: read from its dump or, when there is none,
-// compiled from the quest document. The bytes are copied and checked whole by the owner's reader
+// A compiled quest image kept for the whole run: read from its dump or, when there is none or it
+// is damaged, compiled from the quest document. The bytes are copied and checked whole by the owner's reader
 // before they are kept; the owner's records point into them.
 class CCompiledImage
 {
@@ -21,7 +21,9 @@ public:
     CCompiledImage(const CCompiledImage&) = delete;
     CCompiledImage& operator=(const CCompiledImage&) = delete;
 
-    // Drops what was loaded, then reads the dump or, when there is none, the XML.
+    // Drops what was loaded, then reads the dump or, when there is none or it is damaged (logged),
+    // the XML; false when neither can be used. A dump of another version is shown and leaves
+    // nothing loaded without trying the XML.
     bool Load();
     // The image from a dump's bytes; a wrong version shows the version message, any other damage
     // is logged; either leaves nothing loaded.

@@ -24,8 +24,8 @@ class CLevelScripts;
 
 class CLevel;
 
-// The game logic of every scene: the script records from "properties/quest_script.bindump" or,
-// when there is no dump, compiled from "properties/quest.xml". Loaded once at start, copied and
+// The game logic of every scene: the script records from "properties/quest_script.bindump" or, when
+// there is no usable dump, compiled from "properties/quest.xml". Loaded once at start, copied and
 // checked whole, and kept for the run; the level scripts point into its records.
 class CQuestScripts : public CCompiledImage
 {

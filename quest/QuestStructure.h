@@ -20,7 +20,7 @@ namespace qe
 class CLevel;
 class CSavableState;
 
-// The static description of every level, from "properties/quest.bindump" or, when there is no
+// The static description of every level, from "properties/quest.bindump" or, when there is no usable
 // dump, compiled from "properties/quest.xml". The image is copied and checked whole when it is
 // loaded; its records stay for the whole run, and levels, scenes and objects point into them.
 class CQuestStructure : public CCompiledImage

@@ -482,6 +482,12 @@ void CMainMenuWindow::OnPlay()
         ShowMessage(kStoryFinishedId);
         return;
     }
+    // Asking for a difficulty would be for nothing: no game can start.
+    if (!CGameWindow::HasGameData())
+    {
+        StartGame(false, 0, 0);
+        return;
+    }
     if (profile->GetSettings().difficulty > 0)
     {
         MountStoryPacks(profile->GetSettings().stream);
@@ -542,9 +548,11 @@ void CMainMenuWindow::StartGame(bool otherChapter, uint8_t which, uint32_t third
         mv::core::CApplication::GetInstance()->SetRootWindow(window);
         return;
     }
-    // Broken game data was reported by the window; the player's save is not at fault.
+    // Broken game data was logged by the window; the player's save is not at fault.
     if (CGameWindow::HasGameData())
         ShowLoadFailure(window);
+    else
+        ShowMessage(kGameDataDamagedId);
 }
 
 // Neither the save nor its backup could be read: the player is told (the message names the player

@@ -39,6 +39,7 @@ public:
     static constexpr int kPlayerNameId = 11;
     static constexpr int kQuitQuestionId = 19;
     static constexpr int kSaveUnreadableId = 1182;
+    static constexpr int kGameDataDamagedId = 1184;
     static constexpr int kBonusLockedId = 1884;
     static constexpr int kStoryFinishedId = 1906;
     static constexpr int kAllSeenId = 1907;

@@ -17,6 +17,7 @@
 #include "game/shell/GameCommands.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
+#include "game/shell/SaveGameFile.h"
 #include "game/shell/StatisticsOverlay.h"
 #include "graphics/CursorManager.h"
 #include "graphics/CursorServiceAdapter.h"
@@ -77,6 +78,7 @@ void CGameApplication::InstallHooks()
     mv::gui::InstallCursorService();
     mv::gui::InstallCursorManagerHooks(*this);
     mv::core::InstallInputReplayHooks(*this);
+    CSaveGameFile::SetFailureTeller(&CGameWindow::NoteSaveFailure);
     // The application outlives every widget that reads its settings.
     mv::gui::SetApplicationSettings(
         boost::shared_ptr<mv::core::CSettingsGroup>(&GetSettings(), [](mv::core::CSettingsGroup*) {}));
@@ -102,7 +104,8 @@ bool CGameApplication::Init()
         plat::ShowMessageBox("", "The game can't run at your current screen resolution.");
         return false;
     }
-    LoadLibraries();
+    if (!LoadLibraries())
+        return false;
     if (!LoadProfiles())
         return false;
     mv::sound::CAudioManager::Instance().FinishOpening();
@@ -126,14 +129,27 @@ bool CGameApplication::IsScreenWideEnough() const
     return !plat::GetDesktopMode(desktop) || desktop.width >= kMinScreenWidth;
 }
 
-// Each loader reports its own failures; the game goes on without what is missing.
-void CGameApplication::LoadLibraries()
+// Each loader reports its own failures; the game goes on without what is missing, except the
+// texture catalogue: without it (or with an empty one, as an XML that is no catalogue gives)
+// nothing can be drawn, not even the game's own message.
+bool CGameApplication::LoadLibraries()
 {
     mv::graphics::CTextureCatalog& catalog = mv::graphics::CTextureCatalog::Instance();
     mv::graphics::CTextureManager& textures = mv::graphics::CTextureManager::Instance();
     // A second start in the same process reloads the catalogue, which keeps the records that the
     // first start's texture table reads, and builds a new table from the new load.
-    catalog.LoadDefault();
+    if (!catalog.LoadDefault() || catalog.GetTextureCount() == 0)
+    {
+        const bool quiet = mv::diag::IsQuietMode();
+        mv::diag::SetQuietMode(false);
+        mv::diag::ShowMessageBoxF("Error",
+                                  "The game's data is damaged ('%s' and '%s' cannot be used). Please "
+                                  "reinstall the game.",
+                                  mv::graphics::CTextureCatalog::kDumpName,
+                                  mv::graphics::CTextureCatalog::kXmlName);
+        mv::diag::SetQuietMode(quiet);
+        return false;
+    }
     GetSettings().LoadXml("properties/guitemplates.xml");
     GetSettings().LoadXml("properties/gui.xml");
     m_Declarations->LoadFile("properties/fonts.xml", nullptr);
@@ -146,6 +162,7 @@ void CGameApplication::LoadLibraries()
     mv::misc::anim::CParticleLibrary::Instance().Load();
     mv::misc::anim::ClipsLoader::Instance().Load();
     definitions.Release();
+    return true;
 }
 
 // The profile manager applies the stored screen mode, which makes the window and the device.

@@ -32,8 +32,8 @@ public:
     CGameApplication();
     ~CGameApplication() override;
 
-    // True when the game may run. False when another instance runs, the screen is too small or
-    // no window could be made.
+    // True when the game may run. False when another instance runs, the screen is too small, the
+    // texture catalogue cannot be loaded or no window could be made.
     bool Init() override;
     void Shutdown() override;
     void OnQuit() override;
@@ -50,7 +50,7 @@ public:
 private:
     void InstallHooks();
     bool IsScreenWideEnough() const;
-    void LoadLibraries();
+    bool LoadLibraries();
     bool LoadProfiles();
     bool OpenFirstScreen();
     void ToggleScreenMode();

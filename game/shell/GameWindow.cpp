@@ -43,6 +43,8 @@ namespace
 {
 
 CGameWindow* g_Current = nullptr;
+// A save failed and the player is yet to be told; set by the save file's teller.
+bool g_SaveFailureToTell = false;
 
 constexpr uint32_t kHiddenAndDisabled = 3;
 constexpr uint32_t kDisabled = 2;
@@ -51,6 +53,7 @@ constexpr uint32_t kKeyF1 = 10015;
 constexpr uint32_t kKeySpace = 10010;
 constexpr int kReferenceWidth = 1366;
 constexpr int kSkipTutorialTextId = 1883;
+constexpr int kSaveFailedTextId = 1183;
 const mv::core::CRect kTutorialZoneA(649, 619, 142, 28);
 const mv::core::CRect kTutorialZoneB(236, 79, 110, 122);
 
@@ -303,14 +306,17 @@ void CGameWindow::ReturnToMainMenu()
     if (m_Level)
     {
         m_Level->StoreState();
-        SaveGame();
+        WriteSave();
     }
     mv::sound::CAudioManager& audio = mv::sound::CAudioManager::Instance();
     audio.StopAll();
     audio.StopGroup(Name("sound"), 500.0f);
     audio.StopGroup(Name("music"), 500.0f);
-    // Back to the main menu, without logos or intro video.
-    Application().SetRootWindow(boost::intrusive_ptr<CMainMenuWindow>(new CMainMenuWindow(true, false)));
+    // Back to the main menu, without logos or intro video; a failed save is told there, since this
+    // window leaves the screen.
+    const boost::intrusive_ptr<CMainMenuWindow> menu(new CMainMenuWindow(true, false));
+    Application().SetRootWindow(menu);
+    TellSaveFailure(*menu);
 }
 
 void CGameWindow::FinishLastLevel()
@@ -502,6 +508,15 @@ bool CGameWindow::WriteSnapshot(qe::CStateBuffer& buffer)
 
 void CGameWindow::SaveGame()
 {
+    WriteSave();
+    TellSaveFailure(*this);
+}
+
+void CGameWindow::WriteSave()
+{
+    // Only what this write notes is told: a note left by a save at the end of an earlier run of
+    // the game is no news.
+    g_SaveFailureToTell = false;
     if (m_EditorMode || !m_StateStored)
         return;
     std::u16string path;
@@ -512,6 +527,26 @@ void CGameWindow::SaveGame()
     if (CProfileManager* profiles = CProfileManager::Instance())
         profiles->Save();
     CSaveGameFile::Write(path, m_StateBuffer->GetData(), m_StateBuffer->GetSize());
+}
+
+void CGameWindow::NoteSaveFailure(const std::u16string&)
+{
+    g_SaveFailureToTell = true;
+}
+
+// The dialog goes on top of whatever the window shows (the in-game menu, a question), so that
+// nothing open is closed under the player.
+void CGameWindow::TellSaveFailure(mv::gui::CBaseWindow& owner)
+{
+    if (!g_SaveFailureToTell)
+        return;
+    g_SaveFailureToTell = false;
+    mv::gui::CBaseWindow* top = &owner;
+    while (top->GetPopup())
+        top = top->GetPopup().get();
+    boost::intrusive_ptr<CGenericDialog> dialog = CGenericDialog::Create(CGenericDialog::ButtonsOk);
+    dialog->SetMessage(kSaveFailedTextId);
+    top->ShowPopup(dialog);
 }
 
 int CGameWindow::LoadSavedGame()

@@ -69,7 +69,7 @@ public:
     // mode's save, its backup or a new game. False when the game cannot start.
     bool StartGame(bool otherChapter, uint8_t which, uint32_t unused);
     // The quest's levels and scripts are loaded. Without them no game can start; that is broken
-    // game data, which StartGame reports itself, touching no save and no profile.
+    // game data, which StartGame logs and the main menu shows, touching no save and no profile.
     static bool HasGameData();
     bool StartNewGame();
     bool StartFirstLevel();
@@ -98,7 +98,11 @@ public:
 
     // --- Save games ---
     bool StoreState() override;
+    // Writes the last snapshot; a failure the player is to hear of is shown over this window.
     void SaveGame();
+    // The save file's teller, installed by the application: notes that the player is to be told,
+    // which the window that is on screen after the save does.
+    static void NoteSaveFailure(const std::u16string& path);
     // 0 no such file, 1 the file cannot be used, 2 the game was restored.
     int LoadLevel(const std::u16string& path);
     int LoadSavedGame();
@@ -173,6 +177,9 @@ private:
     };
 
     void LoadTemplate();
+    void WriteSave();
+    // The game's dialog over `owner` and its popups when a save failure was noted.
+    static void TellSaveFailure(mv::gui::CBaseWindow& owner);
     void OpenMenu();
     void StartScriptsWhole();
     void TakeDeferredSnapshot();

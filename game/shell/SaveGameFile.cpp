@@ -47,6 +47,7 @@ bool ReadName(const uint8_t* bytes, mv::core::CFixedString& name)
 
 // Whether the player was told that saving fails; told again only after a save succeeded.
 bool g_FailureTold = false;
+CSaveGameFile::FailureTeller g_FailureTeller = nullptr;
 
 void TellWriteFailed(const std::u16string& path)
 {
@@ -54,9 +55,13 @@ void TellWriteFailed(const std::u16string& path)
     if (g_FailureTold)
         return;
     g_FailureTold = true;
+    // The message box is quiet for the whole run: it keeps the record of what the player was told
+    // in the log, while the game's teller shows it.
     mv::diag::ShowMessageBoxF("Error",
                               "The game cannot be saved to '%s'. Progress made from now on will be lost.",
                               mv::core::WideToUtf8(path).c_str());
+    if (g_FailureTeller)
+        g_FailureTeller(path);
 }
 
 // Reads exactly `size` bytes; false on an error or a file that ended early.
@@ -128,6 +133,12 @@ bool CSaveGameFile::BackUp(const std::u16string& path)
     if (g_UnwritableBackups.insert(backup).second)
         Log(2, "Can't write the backup", backup);
     return false;
+}
+
+void CSaveGameFile::SetFailureTeller(FailureTeller teller)
+{
+    g_FailureTeller = teller;
+    g_FailureTold = false;
 }
 
 bool CSaveGameFile::Write(const std::u16string& path, const uint8_t* data, size_t size)

@@ -35,11 +35,17 @@ public:
     // No level's state comes near this; a larger file is refused before it is read.
     static constexpr uint64_t kMaxSize = 16u << 20;
 
+    // Tells the player that the game cannot be saved. This file knows no windows: the game
+    // installs the teller; without one, the failure is only logged.
+    using FailureTeller = void (*)(const std::u16string& path);
+
     static std::u16string GetBackupPath(const std::u16string& path);
     // Backs the old save up, then replaces it with `size` bytes. False when the new save could not
     // be written whole; the old save is then still in place, and the player is told (once, until a
     // save succeeds again) that the game is not being saved.
     static bool Write(const std::u16string& path, const uint8_t* data, size_t size);
+    // Installed once per run of the game, which starts the "once" of Write's telling afresh.
+    static void SetFailureTeller(FailureTeller teller);
     // Copies a file whole in the same safe way; false when the source cannot be read.
     static bool Copy(const std::u16string& from, const std::u16string& to);
     // Copies the file at `path` over its backup the same way. False when there is a file to back up

@@ -5,9 +5,13 @@
 #include "tests/game/DemoGame.h"
 #include "tests/game/DemoSave.h"
 
+#include "core/StringTable.h"
 #include "game/menus/MainMenuWindow.h"
+#include "game/menus/MenuTemplate.h"
 #include "game/shell/GameWindow.h"
+#include "game/shell/GenericDialog.h"
 #include "game/shell/ProfileManager.h"
+#include "gui/LabelWidget.h"
 #include "quest/QuestStructure.h"
 #include "quest/Scene.h"
 #include "quest/SceneView.h"
@@ -129,7 +133,13 @@ TEST_F(SaveDamageWholeGameTest, BrokenQuestDataIsToldAndTouchesNoPlayerData)
     qe::CQuestStructure& quest = qe::CQuestStructure::Instance();
     EXPECT_FALSE(quest.LoadImage(damaged, sizeof(damaged)));
     game.MainMenu()->StartGame(false, 0, 0);
-    EXPECT_EQ(game.MainMenu()->GetPopup(), nullptr);
+    // The game's own dialog says the data is damaged, not that the save cannot be read.
+    const auto* dialog = dynamic_cast<game::CGenericDialog*>(game.MainMenu()->GetPopup().get());
+    const auto* label =
+        dialog ? dynamic_cast<const mv::gui::CLabelWidget*>(game::FindMenuChild(*dialog, "message_label"))
+               : nullptr;
+    EXPECT_EQ(label ? label->GetText() : u"",
+              mv::core::StringTable::Instance().GetString(game::CMainMenuWindow::kGameDataDamagedId));
     EXPECT_EQ(game.Window(), nullptr);
     EXPECT_EQ(FirstCounter(), 7);
     EXPECT_NE(LogText().find("message: The game's data is damaged ('properties/quest.bindump'"),

@@ -173,6 +173,24 @@ TEST(AlphaMask, AnotherVersionIsLoggedWithBothRevisions)
         std::string::npos);
 }
 
+// A dump that ends inside its header says how short it is, not that it has another version.
+TEST(AlphaMask, ACutHeaderSaysItIsCutShort)
+{
+    for (const size_t keep : {0, 2, 4, 7})
+    {
+        std::string dump = Dump({WorkedMask()});
+        dump.resize(keep);
+        CLogCapture log;
+        CTextureAlphaMasks masks;
+        EXPECT_FALSE(masks.LoadDump(dump.data(), dump.size())) << keep;
+        EXPECT_NE(log.Text().find("[textures_alpha][3]: Textures alpha bindump is cut short: " +
+                                  std::to_string(keep) + " bytes"),
+                  std::string::npos)
+            << log.Text();
+        EXPECT_EQ(log.Text().find("another version"), std::string::npos) << keep;
+    }
+}
+
 TEST(AlphaMask, ADamagedDumpOfThisVersionSaysItIsDamaged)
 {
     std::string dump = Dump({WorkedMask()});

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -82,6 +84,37 @@ TEST(TextureCatalogDump, ADamagedDumpOfThisVersionSaysItIsDamaged)
     EXPECT_FALSE(catalog.LoadDump(dump.data(), dump.size()));
     EXPECT_NE(log.Text().find("[texman][3]: Textures bindump is damaged: "), std::string::npos);
     EXPECT_EQ(log.Text().find("another version"), std::string::npos);
+}
+
+// A dump that ends inside its header says how short it is; only a dump whose tag names another
+// version says so.
+TEST(TextureCatalogDump, ACutHeaderSaysItIsCutShortAndAnotherTagSaysAnotherVersion)
+{
+    const struct
+    {
+        size_t keep;
+        uint8_t version;
+        const char* said;
+    } cases[] = {
+        {0, 1, "Textures bindump is cut short: 0 bytes"},
+        {3, 1, "Textures bindump is cut short: 3 bytes"},
+        {4, 1, "Textures bindump is cut short: 4 bytes"},
+        {15, 1, "Textures bindump is cut short: 15 bytes"},
+        {15, 2, "has another version. Current revision: 1, bindump's revision2"},
+        {SIZE_MAX, 2, "has another version. Current revision: 1, bindump's revision2"},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<uint8_t> dump = MakeDump();
+        dump[3] = c.version;
+        dump.resize(std::min(c.keep, dump.size()));
+        mvtest::CLogCapture log;
+        CTextureCatalog catalog;
+        EXPECT_FALSE(catalog.LoadDump(dump.data(), dump.size())) << c.keep;
+        EXPECT_NE(log.Text().find(c.said), std::string::npos) << c.keep << "\n" << log.Text();
+        if (c.version == 1)
+            EXPECT_EQ(log.Text().find("another version"), std::string::npos) << c.keep;
+    }
 }
 
 TEST(TextureCatalogDump, DamagedDumpsAreRefusedAndLeaveTheCatalogueEmpty)

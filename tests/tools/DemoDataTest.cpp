@@ -24,10 +24,13 @@
 #include "sound/SoundDefinitions.h"
 #include "tests/support/AppFolder.h"
 #include "tests/support/DataCopy.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -655,6 +658,111 @@ TEST_F(DemoData, EveryDataFileTheBuildMadeIsAsReadableAsItsXml)
         {
             if (entry.is_regular_file())
                 EXPECT_EQ(entry.status().permissions() & readable, expected) << entry.path();
+        }
+    }
+}
+
+// Where each dump's first offset field lies; the particle dump has none, so its record count (which
+// places the end of its records) stands in.
+size_t FirstOffsetField(const std::string& dump, const std::string& bytes)
+{
+    const auto u32 = [&](size_t at)
+    {
+        return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
+               uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24;
+    };
+    const size_t name = sizeof(mv::core::CFixedString);
+    if (dump == "properties/resources.bindump")
+        return 16 + 136 * size_t(u32(4)) + 104 * size_t(u32(8)) + 96;
+    if (dump == "properties/clips.bindump")
+        return 8 + offsetof(mv::misc::anim::SClipIndexEntry, m_Offset);
+    if (dump == "properties/quest.bindump")
+        return 4 + name + 4;
+    if (dump == "properties/quest_script.bindump")
+        return 4 + name + 8;
+    return 4;
+}
+
+std::string LineWith(const std::string& text, const std::string& a, const std::string& b)
+{
+    size_t start = 0;
+    while (start < text.size())
+    {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        if (line.find(a) != std::string::npos && line.find(b) != std::string::npos)
+            return line;
+        start = end + 1;
+    }
+    return "";
+}
+
+// A dump that is cut, garbage after its tag or whose first offset points nowhere is refused, and
+// the library is built from the XML beside it, as if there were no dump, and says so.
+TEST_F(DemoData, ADamagedDumpBesideItsXmlIsBuiltFromTheXml)
+{
+    std::vector<std::string> dumps;
+    for (const auto& library : kDumpedLibraries)
+        dumps.push_back(mvtest::ReadFileBytes(DataFolder() + "/" + library.dump));
+    std::vector<SLoaded> built;
+    {
+        mvtest::CAppFolder withoutDumps;
+        ASSERT_TRUE(mvtest::CopyDataWithoutDumps(DataFolder(), withoutDumps.Dir().Path()));
+        ASSERT_TRUE(withoutDumps.Enter());
+        for (const auto& library : kDumpedLibraries)
+            built.push_back(library.load());
+    }
+    const struct
+    {
+        const char* what;
+        std::function<void(const std::string& dump, std::string& bytes)> damage;
+    } damages[] = {
+        {"cut in half", [](const std::string&, std::string& bytes) { bytes.resize(bytes.size() / 2); }},
+        {"garbage after the tag",
+         [](const std::string&, std::string& bytes)
+         {
+             uint32_t state = 12345;
+             for (size_t i = 4; i < bytes.size(); ++i)
+             {
+                 state = state * 1103515245u + 12345u;
+                 bytes[i] = char(state >> 24);
+             }
+         }},
+        {"first offset past the end",
+         [](const std::string& dump, std::string& bytes)
+         {
+             const size_t at = FirstOffsetField(dump, bytes);
+             ASSERT_LE(at + 4, bytes.size()) << dump;
+             bytes[at] = char(0x00);
+             bytes[at + 1] = char(0xFF);
+             bytes[at + 2] = char(0xFF);
+             bytes[at + 3] = char(0x7F);
+         }},
+    };
+    for (const auto& damage : damages)
+    {
+        SCOPED_TRACE(damage.what);
+        mvtest::CAppFolder copy;
+        ASSERT_TRUE(mvtest::CopyDataWithoutDumps(DataFolder(), copy.Dir().Path()));
+        for (size_t i = 0; i < dumps.size(); ++i)
+        {
+            std::string bytes = dumps[i];
+            damage.damage(kDumpedLibraries[i].dump, bytes);
+            copy.Dir().Write(kDumpedLibraries[i].dump, bytes);
+        }
+        ASSERT_TRUE(copy.Enter());
+        for (size_t i = 0; i < dumps.size(); ++i)
+        {
+            SCOPED_TRACE(kDumpedLibraries[i].dump);
+            mvtest::CLogCapture log;
+            const SLoaded loaded = kDumpedLibraries[i].load();
+            EXPECT_FALSE(loaded.m_FromDump);
+            EXPECT_TRUE(loaded.m_Bytes == built[i].m_Bytes)
+                << loaded.m_Bytes.size() << " bytes loaded, " << built[i].m_Bytes.size() << " built";
+            EXPECT_NE(LineWith(log.Text(), kDumpedLibraries[i].dump, "refused, building from"), "")
+                << log.Text();
         }
     }
 }

@@ -1,0 +1,97 @@
+// Whole-game runs where the game cannot be saved: the player reads it in the game's own dialog, once
+// in the run, over the game or over the main menu the game returns to.
+
+#include "tests/game/DemoGame.h"
+
+#include "core/Path.h"
+#include "core/StringTable.h"
+#include "game/menus/MainMenuWindow.h"
+#include "game/shell/GameWindow.h"
+#include "game/shell/GenericDialog.h"
+#include "gui/LabelWidget.h"
+#include "tests/game/MenusInput.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace
+{
+
+using mvtest::CDemoGame;
+using mvtest::Child;
+
+constexpr int kSaveFailedTextId = 1183;
+
+// The dialogs open over `window` and over each other, with the message saying the game cannot be
+// saved.
+int SaveFailureDialogs(const mv::gui::CBaseWindow& window)
+{
+    const std::u16string said = mv::core::StringTable::Instance().GetString(kSaveFailedTextId);
+    int count = 0;
+    for (mv::gui::CBaseWindow* popup = window.GetPopup().get(); popup; popup = popup->GetPopup().get())
+    {
+        const auto* label = dynamic_cast<const mv::gui::CLabelWidget*>(Child(*popup, "message_label"));
+        if (dynamic_cast<game::CGenericDialog*>(popup) && label && label->GetText() == said)
+            ++count;
+    }
+    return count;
+}
+
+// A folder in place of the save file: no save can be written there, the player's root included.
+std::filesystem::path BlockTheSave(CDemoGame& game)
+{
+    std::u16string path;
+    EXPECT_TRUE(game.Window()->GetSavePath(path));
+    const std::filesystem::path disk = mv::core::ToDiskPath(path.c_str());
+    std::filesystem::remove(disk);
+    std::filesystem::create_directories(disk / "kept");
+    return disk;
+}
+
+TEST(SaveFailureWholeGameTest, AFailedSaveIsToldOverTheGameOnceInTheRun)
+{
+    CDemoGame game;
+    game.AskForWindow();
+    ASSERT_TRUE(game.Start());
+    game.PlayUntilIdle();
+    ASSERT_TRUE(game.Window()->StoreState());
+    const std::filesystem::path save = BlockTheSave(game);
+    const std::u16string said = mv::core::StringTable::Instance().GetString(kSaveFailedTextId);
+    ASSERT_NE(said.find(u"cannot be saved"), std::u16string::npos);
+
+    game.Window()->SaveGame();
+    game.Step(20);
+    EXPECT_EQ(SaveFailureDialogs(*game.Window()), 1);
+    // Failing again while the dialog is open, or after it was closed, tells nothing new.
+    game.Window()->SaveGame();
+    game.Step(20);
+    EXPECT_EQ(SaveFailureDialogs(*game.Window()), 1);
+    ASSERT_NE(game.Window()->GetPopup(), nullptr);
+    ASSERT_TRUE(game.ClickWidget(Child(*game.Window()->GetPopup(), "ok_button")));
+    game.Step(20);
+    EXPECT_EQ(game.Window()->GetPopup(), nullptr);
+    game.StepFor(game::CGameWindow::kAutosavePeriod + 1000);
+    game.Window()->SaveGame();
+    game.Step(20);
+    EXPECT_EQ(SaveFailureDialogs(*game.Window()), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(save / "kept"));
+}
+
+TEST(SaveFailureWholeGameTest, ASaveThatFailsOnTheWayToTheMainMenuIsToldThere)
+{
+    CDemoGame game;
+    game.AskForWindow();
+    ASSERT_TRUE(game.Start());
+    game.PlayUntilIdle();
+    ASSERT_TRUE(game.Window()->StoreState());
+    BlockTheSave(game);
+    game.Window()->ReturnToMainMenu();
+    game.Step(20);
+    game.Step(20);
+    ASSERT_NE(game.MainMenu(), nullptr);
+    EXPECT_EQ(SaveFailureDialogs(*game.MainMenu()), 1);
+}
+
+} // namespace
