@@ -6,6 +6,7 @@
 #include "core/FileMapping.h"
 #include "core/FileSystem.h"
 #include "core/Files.h"
+#include "core/LittleEndian.h"
 #include "core/Log.h"
 #include "core/MessageBox.h"
 #include "core/StringBlock.h"
@@ -78,7 +79,7 @@ bool ClipsLoader::Load()
         // A damaged dump is only the XML made quick to read: the game goes on from the XML rather
         // than without its clips.
         ClipRecordMap clips;
-        if (!loaded && tag == kClipDumpTag && ReadXml(clips))
+        if (!loaded && !mv::core::bytes::IsOtherVersionOf(tag, kClipDumpTag) && ReadXml(clips))
         {
             mv::core::CLog::Instance().Write(kChannel, 2, "'%s' refused, building from the clips' XML",
                                              kDumpName);

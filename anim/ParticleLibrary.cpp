@@ -6,6 +6,7 @@
 #include "core/FileMapping.h"
 #include "core/FileSystem.h"
 #include "core/Files.h"
+#include "core/LittleEndian.h"
 #include "core/Log.h"
 #include "core/MessageBox.h"
 #include "core/StringBlock.h"
@@ -253,7 +254,7 @@ bool CParticleLibrary::Load()
     // A dump of another version is no damage: it belongs to other data than the XML beside it. A
     // damaged dump is only the XML made quick to read: the game goes on from the XML rather than
     // without its effects.
-    const bool otherVersion = size >= 4 && tag != kParticleDumpTag;
+    const bool otherVersion = size >= 4 && mv::core::bytes::IsOtherVersionOf(tag, kParticleDumpTag);
     std::vector<SEmitterRecord> records;
     if (!loaded && !otherVersion && ReadXml(records))
     {

@@ -52,4 +52,12 @@ inline void WriteF32(uint8_t* p, float value)
     WriteU32(p, std::bit_cast<uint32_t>(value));
 }
 
+// A dump's first word is three letters naming its kind and, in its high byte, the version of its
+// layout. A word with the right letters and another version belongs to other data than the XML
+// beside it; any other wrong word is damage.
+inline bool IsOtherVersionOf(uint32_t word, uint32_t tag)
+{
+    return word != tag && (word & 0x00FFFFFFu) == (tag & 0x00FFFFFFu);
+}
+
 } // namespace mv::core::bytes

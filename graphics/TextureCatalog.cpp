@@ -204,7 +204,8 @@ bool CTextureCatalog::Load(const char* path)
             return true;
         }
         // A dump of another version is no damage: it belongs to other data than the XML beside it.
-        const bool otherVersion = size >= 4 && ReadU32(static_cast<const uint8_t*>(dump)) != kTag;
+        const bool otherVersion =
+            size >= 4 && core::bytes::IsOtherVersionOf(ReadU32(static_cast<const uint8_t*>(dump)), kTag);
         files.FreeFile(dump);
         if (otherVersion)
             return false;

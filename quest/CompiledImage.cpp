@@ -28,7 +28,8 @@ bool CCompiledImage::Load()
     if (hadDump && LoadImage(dump.data(), dump.size()))
         return true;
     // A dump of another version is no damage: it belongs to other data than the XML beside it.
-    if (hadDump && dump.size() >= 4 && mv::core::bytes::ReadU32(dump.data()) != m_Magic)
+    if (hadDump && dump.size() >= 4 &&
+        mv::core::bytes::IsOtherVersionOf(mv::core::bytes::ReadU32(dump.data()), m_Magic))
         return false;
     mv::core::CSettings document;
     if (!document.LoadXml(m_XmlFile))

@@ -699,8 +699,19 @@ std::string LineWith(const std::string& text, const std::string& a, const std::s
     return "";
 }
 
-// A dump that is cut, garbage after its tag or whose first offset points nowhere is refused, and
-// the library is built from the XML beside it, as if there were no dump, and says so.
+// Overwrites the bytes from `from` on with the same pseudo-random garbage on every run.
+void Scramble(std::string& bytes, size_t from)
+{
+    uint32_t state = 12345;
+    for (size_t i = from; i < bytes.size(); ++i)
+    {
+        state = state * 1103515245u + 12345u;
+        bytes[i] = char(state >> 24);
+    }
+}
+
+// A dump that is cut, garbage (after its tag or whole) or whose first offset points nowhere is
+// refused, and the library is built from the XML beside it, as if there were no dump, and says so.
 TEST_F(DemoData, ADamagedDumpBesideItsXmlIsBuiltFromTheXml)
 {
     std::vector<std::string> dumps;
@@ -720,16 +731,9 @@ TEST_F(DemoData, ADamagedDumpBesideItsXmlIsBuiltFromTheXml)
         std::function<void(const std::string& dump, std::string& bytes)> damage;
     } damages[] = {
         {"cut in half", [](const std::string&, std::string& bytes) { bytes.resize(bytes.size() / 2); }},
-        {"garbage after the tag",
-         [](const std::string&, std::string& bytes)
-         {
-             uint32_t state = 12345;
-             for (size_t i = 4; i < bytes.size(); ++i)
-             {
-                 state = state * 1103515245u + 12345u;
-                 bytes[i] = char(state >> 24);
-             }
-         }},
+        {"garbage after the tag", [](const std::string&, std::string& bytes) { Scramble(bytes, 4); }},
+        // Only a tag with the kind's letters and another version byte is another version.
+        {"garbage from the first byte", [](const std::string&, std::string& bytes) { Scramble(bytes, 0); }},
         {"first offset past the end",
          [](const std::string& dump, std::string& bytes)
          {
