@@ -96,6 +96,18 @@ protected:
         return std::string(reinterpret_cast<const char*>(data), data->m_Size);
     }
 
+    // Declares "font_16" from the properties file "fonts/main.xml" and gives the block its XML
+    // compiles to, which a good dump of it holds.
+    std::string DeclareMainFontAndCompile()
+    {
+        WriteProperties("fonts/main.xml", kProperties);
+        Declare("<font id=\"font_16\" image=\"fonts/main\" file=\"fonts/main.xml\"/>");
+        CFontManager maker;
+        maker.SetTextureFinder(&FindTexture);
+        maker.LoadGroup(m_Declarations, nullptr);
+        return BlockBytes(*maker.FindResource("font_16"));
+    }
+
     mvtest::CTempDir m_Dir;
     std::filesystem::path m_OldFolder;
     CResourceDeclarations m_Declarations;
@@ -212,12 +224,7 @@ TEST_F(FontManagerTest, DumpIsReadFromAPackAtAnyOffset)
 
 TEST_F(FontManagerTest, DamagedDumpIsReportedAndTheXmlIsRead)
 {
-    WriteProperties("fonts/main.xml", kProperties);
-    Declare("<font id=\"font_16\" image=\"fonts/main\" file=\"fonts/main.xml\"/>");
-    CFontManager maker;
-    maker.SetTextureFinder(&FindTexture);
-    maker.LoadGroup(m_Declarations, nullptr);
-    const std::string good = BlockBytes(*maker.FindResource("font_16"));
+    const std::string good = DeclareMainFontAndCompile();
 
     std::string longer = good + '\0';
     std::string countTooLarge = good;
@@ -251,12 +258,7 @@ TEST_F(FontManagerTest, DamagedDumpIsReportedAndTheXmlIsRead)
 // structure; the XML is read in its place. Metrics up to the bound still load.
 TEST_F(FontManagerTest, DumpWithMetricsOutOfRangeIsRefusedAndTheXmlIsRead)
 {
-    WriteProperties("fonts/main.xml", kProperties);
-    Declare("<font id=\"font_16\" image=\"fonts/main\" file=\"fonts/main.xml\"/>");
-    CFontManager maker;
-    maker.SetTextureFinder(&FindTexture);
-    maker.LoadGroup(m_Declarations, nullptr);
-    const std::string good = BlockBytes(*maker.FindResource("font_16"));
+    const std::string good = DeclareMainFontAndCompile();
 
     const auto withMetric = [&good](size_t offset, int32_t value)
     {
