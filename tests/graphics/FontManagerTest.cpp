@@ -96,6 +96,23 @@ protected:
         return std::string(reinterpret_cast<const char*>(data), data->m_Size);
     }
 
+    // The font "font_16" as `manager` loads it with `dump` as its dump; null when none loads.
+    const CFont* LoadWithDump(CFontManager& manager, const std::string& dump)
+    {
+        m_Dir.Write("fonts/main.xml.bindump", dump);
+        manager.SetTextureFinder(&FindTexture);
+        manager.LoadGroup(m_Declarations, nullptr);
+        return manager.FindResource("font_16");
+    }
+
+    static size_t CountIn(const std::string& log, const std::string& message)
+    {
+        size_t found = 0;
+        for (size_t at = log.find(message); at != std::string::npos; at = log.find(message, at + 1))
+            ++found;
+        return found;
+    }
+
     // Declares "font_16" from the properties file "fonts/main.xml" and gives the block its XML
     // compiles to, which a good dump of it holds.
     std::string DeclareMainFontAndCompile()
@@ -233,23 +250,14 @@ TEST_F(FontManagerTest, DamagedDumpIsReportedAndTheXmlIsRead)
     wrongVersion[3] = 1;
     for (const std::string& dump : {longer, countTooLarge, wrongVersion, good.substr(0, 20)})
     {
-        m_Dir.Write("fonts/main.xml.bindump", dump);
         CFontManager manager;
-        manager.SetTextureFinder(&FindTexture);
-        manager.LoadGroup(m_Declarations, nullptr);
-        const CFont* font = manager.FindResource("font_16");
+        const CFont* font = LoadWithDump(manager, dump);
         ASSERT_NE(font, nullptr);
         EXPECT_EQ(BlockBytes(*font), good);
     }
     const std::string log = ReadLog();
     // Only the dump of another version is called so; the others are of this version, damaged.
-    const auto count = [&log](const std::string& message)
-    {
-        size_t found = 0;
-        for (size_t at = log.find(message); at != std::string::npos; at = log.find(message, at + 1))
-            ++found;
-        return found;
-    };
+    const auto count = [&log](const std::string& message) { return CountIn(log, message); };
     EXPECT_EQ(count("'fonts/main.xml.bindump' has wrong format version or is corrupted."), 1u);
     EXPECT_EQ(count("'fonts/main.xml.bindump' is damaged."), 3u);
 }
@@ -283,11 +291,8 @@ TEST_F(FontManagerTest, DumpWithMetricsOutOfRangeIsRefusedAndTheXmlIsRead)
     };
     for (const auto& c : refused)
     {
-        m_Dir.Write("fonts/main.xml.bindump", withMetric(c.offset, c.value));
         CFontManager manager;
-        manager.SetTextureFinder(&FindTexture);
-        manager.LoadGroup(m_Declarations, nullptr);
-        const CFont* font = manager.FindResource("font_16");
+        const CFont* font = LoadWithDump(manager, withMetric(c.offset, c.value));
         ASSERT_NE(font, nullptr) << c.logged;
         EXPECT_EQ(BlockBytes(*font), good) << c.logged;
     }
@@ -297,23 +302,14 @@ TEST_F(FontManagerTest, DumpWithMetricsOutOfRangeIsRefusedAndTheXmlIsRead)
                   std::string::npos)
             << c.logged << " in\n"
             << log;
-    const auto count = [&log](const std::string& message)
-    {
-        size_t found = 0;
-        for (size_t at = log.find(message); at != std::string::npos; at = log.find(message, at + 1))
-            ++found;
-        return found;
-    };
+    const auto count = [&log](const std::string& message) { return CountIn(log, message); };
     EXPECT_EQ(count("'fonts/main.xml.bindump' is damaged."), std::size(refused));
 
     for (const int32_t value : {16384, -16384})
     {
         const std::string dump = withMetric(16, value);
-        m_Dir.Write("fonts/main.xml.bindump", dump);
         CFontManager manager;
-        manager.SetTextureFinder(&FindTexture);
-        manager.LoadGroup(m_Declarations, nullptr);
-        const CFont* font = manager.FindResource("font_16");
+        const CFont* font = LoadWithDump(manager, dump);
         ASSERT_NE(font, nullptr);
         EXPECT_EQ(font->GetLineGap(), value);
         EXPECT_EQ(BlockBytes(*font), dump);
