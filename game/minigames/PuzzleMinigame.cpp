@@ -215,7 +215,7 @@ void CPuzzleMinigame::Render(mv::graphics::CRenderer& renderer)
 bool CPuzzleMinigame::OnMouseDown(const mv::core::CPoint& point)
 {
     RunHeldActivation();
-    if (!IsOverScene(point))
+    if (!IsOverScene(point) && !IsOnPuzzleButton(point))
         return !m_Solved && !IsWaitingForAchievement() && !IsBusy() && OnFramePress(point);
     if (m_Solved || IsWaitingForAchievement() || IsBusy())
         return m_Options.busyPressHandled;
@@ -238,6 +238,16 @@ bool CPuzzleMinigame::IsOverScene(const mv::core::CPoint& point) const
     const mv::core::CPoint& size = scene->GetSize();
     return scenePoint.x >= 0.0f && scenePoint.y >= 0.0f && scenePoint.x < float(size.x) &&
            scenePoint.y < float(size.y);
+}
+
+// A puzzle that asks its buttons itself is given a press on one of them wherever the button is drawn:
+// a scene shown shifted leaves part of the bottom-right corner beside it.
+bool CPuzzleMinigame::IsOnPuzzleButton(const mv::core::CPoint& point) const
+{
+    if (m_Options.frame != kFullFrameLifecycle)
+        return false;
+    return m_TextButton.HitTest(point) ||
+           (m_HintButton && m_HintButton->GetClickRect().Contains(point.x, point.y));
 }
 
 bool CPuzzleMinigame::OnFramePress(const mv::core::CPoint& point)

@@ -50,7 +50,8 @@ public:
         kBareFrame,
         // The full frame's lifecycle only: both buttons are made, updated and drawn and the HUD's hint
         // button is hidden while active, but presses and moves go to the puzzle untouched (after the
-        // busy test); it asks TextButton() and HintButton() itself.
+        // busy test), a press on either button even where it lies beside the scene; it asks
+        // TextButton() and HintButton() itself.
         kFullFrameLifecycle,
     };
 
@@ -176,6 +177,7 @@ private:
     void ReleaseFrame();
     void RunHeldActivation();
     bool IsOverScene(const mv::core::CPoint& point) const;
+    bool IsOnPuzzleButton(const mv::core::CPoint& point) const;
     void Finish(bool ownMove);
     bool OnFramePress(const mv::core::CPoint& point);
     bool OnButtonPress(const mv::core::CPoint& point);

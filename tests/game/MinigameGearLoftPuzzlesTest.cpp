@@ -769,20 +769,31 @@ TEST_F(GearLoftPuzzleTest, ACarriedScrapFollowsAndIsRefusedAtTheFrame)
             << c.position.x << "," << c.position.y;
 }
 
+// The letter shown where the game shows its close-up: the scene's top lies above the screen's, so
+// the hint button's lowest rows lie below the scene.
 TEST_F(GearLoftPuzzleTest, TheLastScrapDuringTheAchievementAndTheHintButtonCompleteOnce)
 {
     auto* puzzle = Start<game::CPaperPartsGame>("m07_paper", Scraps(5.0f));
     ASSERT_NE(puzzle, nullptr);
+    m_Level.ShowAsCloseUp("room");
+    const auto onScreen = [this](CPoint scenePoint)
+    {
+        const mv::core::CPointF at = m_Level.CloseUpView().SceneToView(mv::core::CPointF(scenePoint));
+        return CPoint(int(at.x), int(at.y));
+    };
     Host().m_QuickHint = true;
     for (int scrap = 0; scrap < game::CPaperPartsGame::kScraps; ++scrap)
-        PickAndPut(Near(scrap) - CPoint(5, 0));
+        PickAndPut(onScreen(Near(scrap) - CPoint(5, 0)));
     EXPECT_EQ(Host().m_SpeedAchievements, 1);
     EXPECT_FALSE(puzzle->IsSolved());
     EXPECT_EQ(Host().CountSound("gui_mini_game_completed"), 0);
     // The text button still speaks while waiting; the ready hint button finishes at once.
     EXPECT_TRUE(Press(1366 - 75, 768 - 180));
     EXPECT_EQ(Host().m_Said, std::vector<int>{375});
-    EXPECT_TRUE(Press(1366 - 20, 768 - 20));
+    const CPoint lowestRows(1366 - 20, 768 - 10);
+    ASSERT_GE(m_Level.CloseUpView().ViewToScene(mv::core::CPointF(lowestRows)).y, 768.0f)
+        << "below the scene";
+    EXPECT_TRUE(Press(lowestRows.x, lowestRows.y));
     EXPECT_TRUE(puzzle->IsSolved());
     EXPECT_EQ(Host().CountSound("gui_mini_game_completed"), 1);
     EXPECT_TRUE(Host().m_InventoryActive);

@@ -66,7 +66,16 @@ bool CMinigameQuestLevel::BuildPuzzleRoom(const std::string& objects, const std:
 void CMinigameQuestLevel::Show(const char* scene)
 {
     m_View.SetSceneQuietly(Scene(scene));
+    m_Host.m_TopView = &m_View;
     m_Manager.OnSceneChanged(&m_View);
+}
+
+void CMinigameQuestLevel::ShowAsCloseUp(const char* scene)
+{
+    m_CloseUpView.SetSceneQuietly(Scene(scene));
+    m_CloseUpView.UpdateLayout();
+    m_Host.m_TopView = &m_CloseUpView;
+    m_Manager.OnSceneChanged(&m_CloseUpView);
 }
 
 void CMinigameQuestLevel::Frame(double ms)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/minigames/MinigameManager.h"
+#include "game/shell/MinisceneView.h"
 #include "quest/SceneView.h"
 #include "tests/game/MinigameFakeHost.h"
 #include "tests/game/MinigameTestClock.h"
@@ -46,6 +47,8 @@ public:
                          const std::vector<std::pair<std::string, std::string>>& arguments);
     // The scene comes on top: the view shows it and the manager hears of it.
     void Show(const char* scene);
+    // The same, placed on the screen as the game places a close-up (CloseUpView).
+    void ShowAsCloseUp(const char* scene);
     // One frame of `ms`: the scripts, then the minigames.
     void Frame(double ms = 16.0);
 
@@ -54,6 +57,7 @@ public:
     game::CMinigameManager& Manager() { return m_Manager; }
     CMinigameFakeHost& Host() { return m_Host; }
     qe::CSceneView& View() { return m_View; }
+    game::CMinisceneView& CloseUpView() { return m_CloseUpView; }
     CMinigameTestClock& Clock() { return m_Clock; }
 
     // The last `length` letters or digits of an object's id, for a guid of its own (a guid keeps eleven).
@@ -69,6 +73,7 @@ private:
     CMinigameTestClock m_Clock;
     game::CMinigameManager m_Manager;
     qe::CSceneView m_View;
+    game::CMinisceneView m_CloseUpView;
     std::unique_ptr<qe::CLevel> m_Level;
 };
 

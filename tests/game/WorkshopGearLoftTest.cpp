@@ -5,6 +5,7 @@
 #include "tests/game/WorkshopGame.h"
 
 #include "core/Random.h"
+#include "game/minigames/MinigameHintButton.h"
 #include "game/minigames/puzzles/DartsBonusMinigame.h"
 #include "game/minigames/puzzles/ElementMoveMinigame.h"
 #include "game/minigames/puzzles/FerziBonusMinigame.h"
@@ -18,6 +19,7 @@
 #include "quest/ImageObject.h"
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
+#include "quest/SceneView.h"
 
 #include <gtest/gtest.h>
 
@@ -282,6 +284,25 @@ TEST_F(CWorkshopGearLoftTest, TheTornLetterIsPiecedTogether)
     auto* letter = Workshop().PuzzleAs<game::CPaperPartsGame>();
     ASSERT_NE(letter, nullptr);
     PlayLetter(*letter);
+    WaitForSolved("letter_puzzle");
+    EXPECT_TRUE(Workshop().IsSolved("letter_puzzle"));
+}
+
+// The letter's close-up shows its scene from 25 units above the screen's top, so the lowest rows of
+// its hint button lie below the scene; a press there is still the button's.
+TEST_F(CWorkshopGearLoftTest, TheLettersReadyHintButtonSolvesItFromItsLowestRows)
+{
+    ASSERT_TRUE(Open("letter"));
+    ASSERT_NE(Workshop().PuzzleAs<game::CPaperPartsGame>(), nullptr);
+    const mv::core::CPoint lowestRows(1340, 760);
+    const qe::CSceneView& closeUp = Window().GetSceneStack().GetTopView();
+    ASSERT_GE(closeUp.ViewToScene(mv::core::CPointF(lowestRows)).y, float(closeUp.GetScene()->GetSize().y))
+        << "below the scene";
+    Workshop().Game().PlayerClick(lowestRows.x, lowestRows.y);
+    // The button's short first stage, then its charge.
+    Workshop().Idle(1000 + game::CMinigameHintButton::GetRechargeTime() + 200);
+    EXPECT_FALSE(Workshop().IsSolved("letter_puzzle")) << "not before it is ready";
+    Workshop().Game().PlayerClick(lowestRows.x, lowestRows.y);
     WaitForSolved("letter_puzzle");
     EXPECT_TRUE(Workshop().IsSolved("letter_puzzle"));
 }
