@@ -17,14 +17,6 @@ constexpr int kTextButtonText = 500;
 constexpr int kCornerHintText = 1908;
 constexpr int kCornerWidth = 100;
 constexpr int kCornerHeight = 135;
-
-CPuzzleMinigame::SOptions LegacyOptions(CPuzzleMinigame::EFrame frame, bool speedAchievement)
-{
-    CPuzzleMinigame::SOptions options;
-    options.frame = frame;
-    options.speed = speedAchievement ? CPuzzleMinigame::kFullSpeedRule : CPuzzleMinigame::kNoSpeedRule;
-    return options;
-}
 } // namespace
 
 CPuzzleMinigame::CPuzzleMinigame(const SOptions& options) : m_Options(options)
@@ -34,11 +26,6 @@ CPuzzleMinigame::CPuzzleMinigame(const SOptions& options) : m_Options(options)
         const mv::core::CPoint size = GetDesignSize();
         m_TextButton.Init("windows_button_minigame", "font_16", kTextButtonText, size.x - 75, size.y - 180);
     }
-}
-
-CPuzzleMinigame::CPuzzleMinigame(EFrame frame, bool speedAchievement)
-    : CPuzzleMinigame(LegacyOptions(frame, speedAchievement))
-{
 }
 
 // The manager deletes a puzzle whose block is done, and every puzzle when the level goes, without

@@ -95,8 +95,6 @@ public:
     };
 
     explicit CPuzzleMinigame(const SOptions& options);
-    // The full or plain frame with the full speed rule or none, the sound at every solve.
-    CPuzzleMinigame(EFrame frame, bool speedAchievement);
     ~CPuzzleMinigame() override;
 
     // Solves once: later calls, and calls while the achievement shows (unless the puzzle takes

@@ -17,7 +17,6 @@ namespace mvtest
 class CTestPuzzle : public game::CPuzzleMinigame
 {
 public:
-    explicit CTestPuzzle(EFrame frame) : CPuzzleMinigame(frame, true) {}
     explicit CTestPuzzle(const SOptions& options) : CPuzzleMinigame(options) {}
 
     void Init() override
@@ -31,8 +30,15 @@ public:
         m_Board = GetArea("board");
     }
 
-    static qe::CMinigameBase* CreateFull(const char*) { return new CTestPuzzle(kFullFrame); }
-    static qe::CMinigameBase* CreatePlain(const char*) { return new CTestPuzzle(kPlainFrame); }
+    // The full or the plain frame with the full speed rule.
+    static qe::CMinigameBase* CreateFull(const char*)
+    {
+        return new CTestPuzzle({.frame = kFullFrame, .speed = kFullSpeedRule});
+    }
+    static qe::CMinigameBase* CreatePlain(const char*)
+    {
+        return new CTestPuzzle({.frame = kPlainFrame, .speed = kFullSpeedRule});
+    }
     // With the options the test put into s_Options.
     static qe::CMinigameBase* CreateWithOptions(const char*) { return new CTestPuzzle(s_Options); }
     static inline SOptions s_Options;

@@ -5,7 +5,7 @@
 #include "core/TimeSystem.h"
 #include "game/minigames/MinigameHost.h"
 #include "game/minigames/puzzles/DistancePick.h"
-#include "graphics/CursorManager.h"
+#include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/AreaObject.h"
 #include "quest/ClipObject.h"
 #include "quest/ImageObject.h"
@@ -22,7 +22,6 @@ constexpr float kDefaultStrokeLength = 300.0f;
 constexpr int kArrowCursor = 4;
 constexpr int kChalkCursor = 12;
 constexpr int kPointerCursor = 13;
-constexpr int kHandCursor = 101;
 constexpr int kNothingThereText = 252;
 
 // The figure's lines, between points counted from 0.
@@ -32,15 +31,6 @@ constexpr float kHalfPi = 1.5707963267948966f;
 constexpr float kThreeHalvesPi = 4.71238898038469f;
 constexpr float kPi = 3.1415927f;
 
-CPuzzleMinigame::SOptions Options()
-{
-    CPuzzleMinigame::SOptions options;
-    options.frame = CPuzzleMinigame::kPlainFrame;
-    options.completionSound = CPuzzleMinigame::kSoundAtOwnFinish;
-    options.freezeInventory = true;
-    return options;
-}
-
 bool InFigure(int i, int j)
 {
     for (const auto& line : kFigure)
@@ -48,14 +38,12 @@ bool InFigure(int i, int j)
             return true;
     return false;
 }
-
-void SetCursor(int id)
-{
-    mv::gui::CCursorManager::Instance().SetCursor(id);
-}
 } // namespace
 
-CBoardDrawGame::CBoardDrawGame() : CPuzzleMinigame(Options()) {}
+CBoardDrawGame::CBoardDrawGame()
+    : CPuzzleMinigame({.frame = kPlainFrame, .completionSound = kSoundAtOwnFinish, .freezeInventory = true})
+{
+}
 
 int CBoardDrawGame::LineIndex(int i, int j)
 {
@@ -349,12 +337,12 @@ void CBoardDrawGame::UpdateCursor() const
 {
     const mv::core::CPoint scenePoint = ToScene(GetMouse());
     if (m_BackArea && m_BackArea->HitTest(scenePoint))
-        return SetCursor(kArrowCursor);
+        return parts::SetCursor(kArrowCursor);
     if (m_ClearArea && m_ClearArea->HitTest(scenePoint))
-        return SetCursor(AnyLineVisible() ? kHandCursor : kPointerCursor);
+        return parts::SetCursor(AnyLineVisible() ? parts::kHandCursor : kPointerCursor);
     const int point = PointAt(scenePoint);
     const bool drawable = point >= 0 && (m_Selected < 0 ? HasFreeLink(point) : CanDraw(m_Selected, point));
-    SetCursor(drawable ? kChalkCursor : kPointerCursor);
+    parts::SetCursor(drawable ? kChalkCursor : kPointerCursor);
 }
 
 } // namespace game

@@ -1,6 +1,6 @@
 #include "game/minigames/puzzles/BoardWithHolesGame.h"
 
-#include "graphics/CursorManager.h"
+#include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/ImageObject.h"
 
 namespace game
@@ -9,7 +9,6 @@ namespace game
 namespace
 {
 constexpr int kSymbolCount = 12;
-constexpr int kHandCursor = 101;
 // A band is this much wider than a step is high.
 constexpr float kBandWidthOverStep = 23.0f;
 // The board's width and height in steps.
@@ -24,19 +23,12 @@ constexpr int kLastStep[CBoardWithHolesGame::kBandCount] = {5, 4, 4, 4, 5, 4};
 constexpr float kBaseY[CBoardWithHolesGame::kBandCount] = {133.0f, 153.0f, 162.5f, 172.5f, 141.0f, 170.0f};
 // How many hole rows lie between a band's two holes: bands 1 and 5 have them closer together.
 constexpr int kHoleGap[CBoardWithHolesGame::kBandCount] = {2, 3, 3, 3, 2, 3};
-
-CPuzzleMinigame::SOptions Options()
-{
-    CPuzzleMinigame::SOptions options;
-    options.frame = CPuzzleMinigame::kFullFrame;
-    options.speed = CPuzzleMinigame::kFullSpeedRule;
-    options.completionSound = CPuzzleMinigame::kSoundAtSolve;
-    options.busyPressHandled = false;
-    return options;
-}
 } // namespace
 
-CBoardWithHolesGame::CBoardWithHolesGame() : CPuzzleMinigame(Options()) {}
+CBoardWithHolesGame::CBoardWithHolesGame()
+    : CPuzzleMinigame({.frame = kFullFrame, .speed = kFullSpeedRule, .busyPressHandled = false})
+{
+}
 
 void CBoardWithHolesGame::Init()
 {
@@ -92,11 +84,11 @@ void CBoardWithHolesGame::UpdatePuzzle()
 {
     if (m_Drag.IsDragging())
     {
-        mv::gui::CCursorManager::Instance().SetCursor(kHandCursor);
+        parts::SetCursor(parts::kHandCursor);
         m_Drag.Follow(GetMouse().y);
     }
     else if (BandAt(ToScene(GetMouse())) >= 0)
-        mv::gui::CCursorManager::Instance().SetCursor(kHandCursor);
+        parts::SetCursor(parts::kHandCursor);
 }
 
 bool CBoardWithHolesGame::OnPress(const mv::core::CPoint& point)

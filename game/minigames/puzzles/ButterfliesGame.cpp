@@ -2,7 +2,7 @@
 
 #include "core/TimeSystem.h"
 #include "game/minigames/puzzles/DistancePick.h"
-#include "graphics/CursorManager.h"
+#include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/SceneObject.h"
 
 namespace game
@@ -10,24 +10,14 @@ namespace game
 
 namespace
 {
-constexpr int kHandCursor = 101;
 constexpr int kRingSize = 5;
 
 const mv::core::CPointF kPlaces[CButterfliesGame::kPlaceCount] = {{256, 79},  {441, 215}, {370, 440},
                                                                   {142, 434}, {71, 212},  {256, 260}};
 constexpr std::array<int, CButterfliesGame::kPlaceCount> kGoal{0, 1, 2, 3, 4, -1};
-
-CPuzzleMinigame::SOptions Options()
-{
-    CPuzzleMinigame::SOptions options;
-    options.frame = CPuzzleMinigame::kFullFrame;
-    options.speed = CPuzzleMinigame::kFullSpeedRule;
-    options.completionSound = CPuzzleMinigame::kSoundAtSolve;
-    return options;
-}
 } // namespace
 
-CButterfliesGame::CButterfliesGame() : CPuzzleMinigame(Options()) {}
+CButterfliesGame::CButterfliesGame() : CPuzzleMinigame({.frame = kFullFrame, .speed = kFullSpeedRule}) {}
 
 void CButterfliesGame::Init()
 {
@@ -68,10 +58,10 @@ void CButterfliesGame::UpdateShines() const
         qe::CSceneObject* shine = m_Shines[size_t(butterfly)];
         if (!shine)
             continue;
-        shine->SetFlags(qe::kObjectHidden);
+        parts::Hide(shine, parts::EHide::kFlagWord);
         const bool leaving = IsFlying() && m_From == butterfly;
         if (m_Occupants[size_t(butterfly)] == butterfly && !leaving)
-            shine->RemoveFlags(qe::kObjectHidden);
+            parts::Show(shine);
     }
 }
 
@@ -108,7 +98,7 @@ void CButterfliesGame::UpdatePuzzle()
             Land();
     }
     else if (MovablePlaceAt(ToScene(GetMouse())) >= 0)
-        mv::gui::CCursorManager::Instance().SetCursor(kHandCursor);
+        parts::SetCursor(parts::kHandCursor);
 }
 
 bool CButterfliesGame::OnPress(const mv::core::CPoint& point)

@@ -1,6 +1,6 @@
 #include "game/minigames/puzzles/FlowerBonus.h"
 
-#include "graphics/CursorManager.h"
+#include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/ImageObject.h"
 #include "quest/Scene.h"
 
@@ -12,7 +12,6 @@ namespace
 constexpr int kLeafCount = 3;
 constexpr float kRestDepth = 0.05f;
 constexpr float kCarryDepth = 0.5f;
-constexpr int kHandCursor = 101;
 // A carried piece is let go once the pointer leaves this square of the scene.
 constexpr int kPlayMin = 5;
 constexpr int kPlayMax = 505;
@@ -35,19 +34,11 @@ std::vector<mv::core::CPointF> CirclePositions()
 {
     return {{131.5f, 91.5f}, {273.5f, 91.5f}, {414.5f, 91.5f}};
 }
-
-CPuzzleMinigame::SOptions Options()
-{
-    CPuzzleMinigame::SOptions options;
-    options.frame = CPuzzleMinigame::kPlainFrame;
-    options.completionSound = CPuzzleMinigame::kSoundNever;
-    return options;
-}
 } // namespace
 
 FlowerBonus::FlowerBonus()
-    : CPuzzleMinigame(Options()), m_Places{CPlaceSnap(LeftPositions()), CPlaceSnap(RightPositions()),
-                                           CPlaceSnap(CirclePositions())}
+    : CPuzzleMinigame({.frame = kPlainFrame, .completionSound = kSoundNever}),
+      m_Places{CPlaceSnap(LeftPositions()), CPlaceSnap(RightPositions()), CPlaceSnap(CirclePositions())}
 {
 }
 
@@ -85,7 +76,7 @@ bool FlowerBonus::IsGoalMet() const
 void FlowerBonus::UpdatePuzzle()
 {
     if (!m_Carried.IsCarrying() && PieceAt(GetMouse()).piece >= 0)
-        mv::gui::CCursorManager::Instance().SetCursor(kHandCursor);
+        parts::SetCursor(parts::kHandCursor);
 }
 
 FlowerBonus::SHit FlowerBonus::PieceAt(const mv::core::CPoint& point) const

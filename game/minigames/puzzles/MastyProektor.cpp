@@ -1,6 +1,6 @@
 #include "game/minigames/puzzles/MastyProektor.h"
 
-#include "graphics/CursorManager.h"
+#include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/ImageObject.h"
 #include "quest/Scene.h"
 
@@ -15,7 +15,6 @@ constexpr float kGridTop = 66.0f;
 constexpr float kCell = 130.0f;
 constexpr float kRestDepth = 0.1f;
 constexpr float kCarryDepth = 0.5f;
-constexpr int kHandCursor = 101;
 // A carried tile is let go once the pointer leaves the scene.
 constexpr int kSceneWidth = 700;
 constexpr int kSceneHeight = 512;
@@ -32,17 +31,13 @@ std::vector<mv::core::CPointF> CellCorners()
                              float(cell / kColumns) * kCell + kGridTop);
     return corners;
 }
-
-CPuzzleMinigame::SOptions Options()
-{
-    CPuzzleMinigame::SOptions options;
-    options.frame = CPuzzleMinigame::kPlainFrame;
-    options.completionSound = CPuzzleMinigame::kSoundNever;
-    return options;
-}
 } // namespace
 
-MastyProektor::MastyProektor() : CPuzzleMinigame(Options()), m_Cells(CellCorners(), CPlaceSnap::kTopLeft) {}
+MastyProektor::MastyProektor()
+    : CPuzzleMinigame({.frame = kPlainFrame, .completionSound = kSoundNever}),
+      m_Cells(CellCorners(), CPlaceSnap::kTopLeft)
+{
+}
 
 void MastyProektor::Init()
 {
@@ -81,7 +76,7 @@ bool MastyProektor::IsGoalMet() const
 void MastyProektor::UpdatePuzzle()
 {
     if (!m_Carried.IsCarrying() && TileAt(GetMouse()) >= 0)
-        mv::gui::CCursorManager::Instance().SetCursor(kHandCursor);
+        parts::SetCursor(parts::kHandCursor);
 }
 
 bool MastyProektor::OnPress(const mv::core::CPoint& point)
