@@ -23,11 +23,6 @@ COpenPairsMinigame::COpenPairsMinigame()
 {
 }
 
-int COpenPairsMinigame::GetPartner(int block)
-{
-    return kPartners[block];
-}
-
 void COpenPairsMinigame::Init()
 {
     ReadCommonArguments();

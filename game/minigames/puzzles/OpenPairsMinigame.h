@@ -28,7 +28,6 @@ public:
     bool IsOpen(int block) const { return m_Open[size_t(block)]; }
     bool IsAnimating() const { return m_Animating; }
     int GetAnimationTime() const { return m_AnimationTime; }
-    static int GetPartner(int block);
 
 protected:
     void UpdatePuzzle() override;

@@ -62,11 +62,6 @@ CPaperPartsGame::~CPaperPartsGame()
     m_Hand.Cancel();
 }
 
-const mv::core::CPointF& CPaperPartsGame::GetTarget(int scrap)
-{
-    return kTargets[scrap];
-}
-
 void CPaperPartsGame::Init()
 {
     GetScene()->SetDepthSorting(true);

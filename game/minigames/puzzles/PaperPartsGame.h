@@ -24,7 +24,6 @@ public:
     static constexpr int kScraps = 19;
     static constexpr int kHintText = 375;
 
-    static const mv::core::CPointF& GetTarget(int scrap);
     // Whether a scrap of `size` may be carried to `position` (clear of the frame and of the bottom
     // corners of a screen `height` high).
     static bool IsAllowed(const mv::core::CPointF& position, const mv::core::CPointF& size, int height);
