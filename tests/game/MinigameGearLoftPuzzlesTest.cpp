@@ -808,6 +808,30 @@ TEST_F(GearLoftPuzzleTest, TheLastScrapDuringTheAchievementAndTheHintButtonCompl
     EXPECT_FALSE(m_Level.Level().IsScriptBusy());
 }
 
+// With a scrap in hand the text button still speaks, and the ready hint button solves the letter and
+// puts the scrap back where it was picked up.
+TEST_F(GearLoftPuzzleTest, WithAScrapInHandTheButtonsComeBeforeThePutDown)
+{
+    auto* puzzle = Start<game::CPaperPartsGame>("m07_paper", Scraps(50.0f));
+    ASSERT_NE(puzzle, nullptr);
+    const CPoint home = Near(2) + CPoint(40, 0);
+    Click(home.x, home.y);
+    ASSERT_EQ(puzzle->GetDragged(), 2);
+    EXPECT_EQ(puzzle->GetCarried().GetTile(), puzzle->GetScrap(2));
+    EXPECT_TRUE(Press(1366 - 75, 768 - 180));
+    EXPECT_EQ(Host().m_Said, std::vector<int>{375});
+    EXPECT_EQ(puzzle->GetDragged(), 2) << "still in hand";
+    Host().m_QuickHint = true;
+    Move(300, 300);
+    m_Level.Frame();
+    EXPECT_TRUE(Press(1366 - 20, 768 - 20));
+    EXPECT_TRUE(puzzle->IsSolved());
+    EXPECT_FALSE(CursorLocked());
+    EXPECT_FLOAT_EQ(puzzle->GetScrap(2)->GetPosition().x, 671.0f + 50.0f);
+    EXPECT_FLOAT_EQ(puzzle->GetScrap(2)->GetPosition().y, 164.5f);
+    EXPECT_EQ(Host().CountSound("locations_m07_library_paper_put"), 0);
+}
+
 TEST_F(GearLoftPuzzleTest, PaperSolveIsSilentAndLeavingPutsTheScrapBack)
 {
     auto* puzzle = Start<game::CPaperPartsGame>("m07_paper", Scraps(50.0f));
