@@ -498,7 +498,7 @@ TEST_F(StoreroomPlitkiTest, EveryTileCarriedOntoItsPlaceLiesThereAndTheLastSolve
     ASSERT_NE(puzzle, nullptr);
     for (int tile = 0; tile < 16; ++tile)
     {
-        const CPointF& place = mvtest::kStonePlaces[size_t(tile)];
+        const CPointF& place = mvtest::kStonePlaces[tile];
         // Tiles 6 and 13 lie in their places from the start.
         if (tile != 6 && tile != 13)
             Carry(Loose(tile), At(place));

@@ -246,8 +246,7 @@ protected:
         {
             const auto* stones = Workshop().PuzzleAs<game::PlitkiBonusMinigame>();
             if (stones && stones->IsLoose(tile))
-                Carry(At(stones->GetTile(tile)->GetPosition()),
-                      At(mvtest::kStonePlaces[size_t(tile)]));
+                Carry(At(stones->GetTile(tile)->GetPosition()), At(mvtest::kStonePlaces[tile]));
         }
     }
 };

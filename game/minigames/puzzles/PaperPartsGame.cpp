@@ -179,7 +179,8 @@ bool CPaperPartsGame::PickScrap(const mv::core::CPoint& point)
         // Not lifted: the scrap keeps its offset to the pointer.
         const mv::core::CPoint pointer = ToScene(mv::gui::CCursorManager::Instance().GetMousePosition());
         const mv::core::CPointF offset = m_Scraps[scrap]->GetPosition() - mv::core::CPointF(pointer);
-        PickUp(m_Scraps[scrap], point, kHandDepth, nullptr, {.lift = offset, .follow = ECarryFollow::kCursor});
+        PickUp(m_Scraps[scrap], point, kHandDepth, nullptr,
+               {.lift = offset, .follow = ECarryFollow::kCursor});
         return true;
     }
     return false;
