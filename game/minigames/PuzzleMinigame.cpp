@@ -208,7 +208,8 @@ bool CPuzzleMinigame::OnMouseDown(const mv::core::CPoint& point)
         return m_Options.busyPressHandled;
     if (OnFramePress(point))
         return true;
-    if (m_Carried.IsCarrying())
+    // A puzzle that asks its own buttons takes the press untouched and puts its piece down itself.
+    if (m_Carried.IsCarrying() && m_Options.frame != kFullFrameLifecycle)
         return DropPiece(ToScene(point));
     return OnPress(point);
 }

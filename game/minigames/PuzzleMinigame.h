@@ -106,7 +106,8 @@ public:
     void Update() final;
     void Render(mv::graphics::CRenderer& renderer) final;
     // The busy test first (the puzzle's IsBusy, the achievement wait, solved), then the frame's
-    // buttons or corner box, then a carried piece's drop, then the puzzle's OnPress.
+    // buttons or corner box, then a carried piece's drop (except in the frame whose puzzle asks its
+    // own buttons: it puts its piece down itself), then the puzzle's OnPress.
     bool OnMouseDown(const mv::core::CPoint& point) final;
     // The puzzle's OnHover, then (full frame) both buttons, so that each keeps its hover state; true
     // when any of them says so.

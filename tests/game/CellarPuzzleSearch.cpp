@@ -1,39 +1,46 @@
 #include "tests/game/CellarPuzzleSearch.h"
 
-#include "game/minigames/puzzles/YakorMinigame.h"
-
+#include <cstddef>
 #include <map>
 #include <queue>
-#include <utility>
 
 namespace mvtest
 {
 
+SWheelPicture ShiftWheel(SWheelPicture picture, int button)
+{
+    // A column's cells lie 3 apart, a row's side by side.
+    const int first = button < 3 ? button : 3 * (button - 3);
+    const int step = button < 3 ? 3 : 1;
+    const int leaving = picture[size_t(first)];
+    for (int k = 0; k < 2; ++k)
+        picture[size_t(first + step * k)] = picture[size_t(first + step * (k + 1))];
+    picture[size_t(first + step * 2)] = leaving;
+    return picture;
+}
+
 std::vector<int> SolveYakorPresses()
 {
-    using game::CYakorMinigame;
-    CYakorMinigame::Arrangement goal{};
-    for (int i = 0; i < CYakorMinigame::kCells; ++i)
-        goal[size_t(i)] = i;
-    std::map<CYakorMinigame::Arrangement, std::pair<CYakorMinigame::Arrangement, int>> from;
-    std::queue<CYakorMinigame::Arrangement> open;
-    open.push(CYakorMinigame::Start());
-    from[CYakorMinigame::Start()] = {CYakorMinigame::Start(), -1};
-    while (!open.empty() && !from.count(goal))
+    const SWheelPicture whole{0, 1, 2, 3, 4, 5, 6, 7, 8};
+    // Each picture reached, with the one it came from and the button pressed there.
+    std::map<SWheelPicture, std::pair<SWheelPicture, int>> from{{kWheelStart, {kWheelStart, -1}}};
+    std::queue<SWheelPicture> open;
+    open.push(kWheelStart);
+    while (!open.empty() && !from.count(whole))
     {
-        const CYakorMinigame::Arrangement at = open.front();
+        const SWheelPicture at = open.front();
         open.pop();
-        for (int line = 0; line < CYakorMinigame::kButtons; ++line)
+        for (int button = 0; button < 6; ++button)
         {
-            const CYakorMinigame::Arrangement next = CYakorMinigame::Shifted(at, line);
-            if (from.emplace(next, std::make_pair(at, line)).second)
+            const SWheelPicture next = ShiftWheel(at, button);
+            if (from.emplace(next, std::make_pair(at, button)).second)
                 open.push(next);
         }
     }
     std::vector<int> presses;
-    if (!from.count(goal))
+    if (!from.count(whole))
         return presses;
-    for (CYakorMinigame::Arrangement at = goal; at != CYakorMinigame::Start(); at = from[at].first)
+    for (SWheelPicture at = whole; at != kWheelStart; at = from[at].first)
         presses.insert(presses.begin(), from[at].second);
     return presses;
 }

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -220,18 +221,17 @@ TEST_F(OpenPairsTest, AMismatchShowsBothThenShutsThemWithOneSound)
     EXPECT_EQ(m_Room.Plays("locations_m05_corridor_picture_return"), 1);
 }
 
-TEST_F(OpenPairsTest, EveryPairOpenSolvesItOnceAndAZeroLengthIsOneMillisecond)
+// The eight pairs, each opened in turn: both doors stay open, and the last pair solves it once.
+TEST_F(OpenPairsTest, EachPairStaysOpenAndTheLastSolvesItOnceAndAZeroLengthIsOneMillisecond)
 {
     Start({{"anim_time", "0"}});
     EXPECT_EQ(m_Pairs->GetAnimationTime(), 1);
     EXPECT_FALSE(m_Room.Press(20, 20)) << "no door";
-    for (int k = 0; k < 16; ++k)
+    for (const auto& [first, second] : mvtest::kCupboardPairs)
     {
-        if (game::COpenPairsMinigame::GetPartner(k) > k)
-        {
-            Open(k);
-            Open(game::COpenPairsMinigame::GetPartner(k));
-        }
+        Open(first);
+        Open(second);
+        EXPECT_TRUE(m_Pairs->IsOpen(first) && m_Pairs->IsOpen(second)) << first << " and " << second;
     }
     EXPECT_EQ(m_Room.Plays(kCompletedSound), 1);
     EXPECT_EQ(m_Room.Plays("locations_m05_corridor_picture_return"), 0);
@@ -503,6 +503,30 @@ protected:
     game::CYakorMinigame* m_Picture = nullptr;
 };
 
+// Every part is shown on the cell the start gives it, and after each of the six buttons in turn on the
+// cell the shift rule gives it.
+TEST_F(YakorTest, ThePartsStartOnTheirCellsAndEachButtonShiftsItsLine)
+{
+    Start({{"anim_time", "0"}});
+    // The copies lie on the cells until a slide moves them.
+    std::array<mv::core::CPointF, 9> homes;
+    for (int cell = 0; cell < 9; ++cell)
+        homes[size_t(cell)] = CellPosition(cell);
+    mvtest::SWheelPicture expected = mvtest::kWheelStart;
+    for (int button = -1; button < 6; ++button)
+    {
+        if (button >= 0)
+        {
+            Shift(button);
+            expected = mvtest::ShiftWheel(expected, button);
+        }
+        EXPECT_EQ(m_Picture->GetArrangement(), expected) << "after button " << button;
+        for (int cell = 0; cell < 9; ++cell)
+            EXPECT_EQ(PartPosition(expected[size_t(cell)]), homes[size_t(cell)])
+                << "cell " << cell << " after button " << button;
+    }
+}
+
 TEST_F(YakorTest, TheLineSlidesTowardItsFirstCellAndThePartLeavingComesBackAsItsCopy)
 {
     Start();
@@ -524,8 +548,7 @@ TEST_F(YakorTest, TheLineSlidesTowardItsFirstCellAndThePartLeavingComesBackAsIts
     EXPECT_TRUE(m_Picture->IsSliding()) << "a slide ends only past its length";
     m_Room.Frame(1.0);
     EXPECT_FALSE(m_Picture->IsSliding());
-    const game::CYakorMinigame::Arrangement once =
-        game::CYakorMinigame::Shifted(game::CYakorMinigame::Start(), 0);
+    const mvtest::SWheelPicture once = mvtest::ShiftWheel(mvtest::kWheelStart, 0);
     EXPECT_EQ(m_Picture->GetArrangement(), once) << "the press during the slide did nothing";
     EXPECT_EQ(once[0], 5);
     EXPECT_EQ(once[6], 3) << "part_4 went round to the column's last cell";
@@ -534,7 +557,7 @@ TEST_F(YakorTest, TheLineSlidesTowardItsFirstCellAndThePartLeavingComesBackAsIts
     EXPECT_FALSE(m_Room.Object("button_1")->HasFlags(2));
     Shift(0);
     Shift(0);
-    EXPECT_EQ(m_Picture->GetArrangement(), game::CYakorMinigame::Start()) << "three shifts come back";
+    EXPECT_EQ(m_Picture->GetArrangement(), mvtest::kWheelStart) << "three shifts come back";
 }
 
 TEST_F(YakorTest, ARowSlidesTheOtherWayAndALongerTimeIsKept)
@@ -542,13 +565,13 @@ TEST_F(YakorTest, ARowSlidesTheOtherWayAndALongerTimeIsKept)
     Start({{"anim_time", "1000"}});
     EXPECT_FALSE(Press(3));
     m_Room.Frame(500.0);
-    const int first = game::CYakorMinigame::Start()[0];
+    const int first = mvtest::kWheelStart[0];
     EXPECT_FLOAT_EQ(PartPosition(first).x, CellPosition(0).x + 33.5f);
     EXPECT_FLOAT_EQ(PartPosition(first).y, CellPosition(0).y - 33.5f);
     m_Room.Frame(500.0);
     EXPECT_TRUE(m_Picture->IsSliding());
     m_Room.Frame(1.0);
-    EXPECT_EQ(m_Picture->GetArrangement(), game::CYakorMinigame::Shifted(game::CYakorMinigame::Start(), 3));
+    EXPECT_EQ(m_Picture->GetArrangement(), mvtest::ShiftWheel(mvtest::kWheelStart, 3));
 }
 
 TEST_F(YakorTest, TheSearchedPressesSolveItOnceAndAZeroTimeIsOneMillisecond)

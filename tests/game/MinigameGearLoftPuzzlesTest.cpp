@@ -12,6 +12,7 @@
 #include "quest/ImageObject.h"
 #include "quest/Level.h"
 #include "quest/SceneObject.h"
+#include "tests/game/GearLoftPuzzleTables.h"
 #include "tests/game/MinigameQuestLevel.h"
 #include "tests/game/PuzzleRoomTest.h"
 #include "tests/support/LogCapture.h"
@@ -697,7 +698,7 @@ std::string Scraps(float offsetX)
     std::string objects = Area("area_back", 1200, 50, 60);
     for (int scrap = 0; scrap < game::CPaperPartsGame::kScraps; ++scrap)
     {
-        const mv::core::CPointF& target = game::CPaperPartsGame::GetTarget(scrap);
+        const mv::core::CPointF& target = mvtest::kLetterTargets[size_t(scrap)];
         objects += Image("part" + std::to_string(scrap + 1), target.x + offsetX, target.y, 20);
     }
     return objects;
@@ -706,8 +707,23 @@ std::string Scraps(float offsetX)
 // A scrap 10 units right of its place is taken there.
 CPoint Near(int scrap)
 {
-    const mv::core::CPointF& target = game::CPaperPartsGame::GetTarget(scrap);
+    const mv::core::CPointF& target = mvtest::kLetterTargets[size_t(scrap)];
     return CPoint(int(target.x) + 10, int(target.y));
+}
+
+// Each scrap carried from 50 units right of its place onto it snaps there exactly, in full colour.
+TEST_F(GearLoftPuzzleTest, EveryScrapCarriedOntoItsPlaceIsFixedThere)
+{
+    auto* puzzle = Start<game::CPaperPartsGame>("m07_paper", Scraps(50.0f));
+    ASSERT_NE(puzzle, nullptr);
+    for (int scrap = 0; scrap < game::CPaperPartsGame::kScraps; ++scrap)
+    {
+        const mv::core::CPointF& target = mvtest::kLetterTargets[size_t(scrap)];
+        Carry(CPoint(int(target.x) + 50, int(target.y)), CPoint(int(target.x), int(target.y)));
+        EXPECT_TRUE(puzzle->IsFixed(scrap)) << scrap;
+        EXPECT_EQ(puzzle->GetScrap(scrap)->GetPosition(), target) << scrap;
+        EXPECT_EQ(puzzle->GetScrap(scrap)->GetColor().ToARGB(), 0xFFFFFFFFu) << scrap;
+    }
 }
 
 TEST_F(GearLoftPuzzleTest, ScrapsSnapWithinTheDistanceOnly)
@@ -801,6 +817,30 @@ TEST_F(GearLoftPuzzleTest, TheLastScrapDuringTheAchievementAndTheHintButtonCompl
     Play(200);
     EXPECT_EQ(Host().CountSound("gui_mini_game_completed"), 1);
     EXPECT_FALSE(m_Level.Level().IsScriptBusy());
+}
+
+// With a scrap in hand the text button still speaks, and the ready hint button solves the letter and
+// puts the scrap back where it was picked up.
+TEST_F(GearLoftPuzzleTest, WithAScrapInHandTheButtonsComeBeforeThePutDown)
+{
+    auto* puzzle = Start<game::CPaperPartsGame>("m07_paper", Scraps(50.0f));
+    ASSERT_NE(puzzle, nullptr);
+    const CPoint home = Near(2) + CPoint(40, 0);
+    Click(home.x, home.y);
+    ASSERT_EQ(puzzle->GetDragged(), 2);
+    EXPECT_EQ(puzzle->GetCarried().GetTile(), puzzle->GetScrap(2));
+    EXPECT_TRUE(Press(1366 - 75, 768 - 180));
+    EXPECT_EQ(Host().m_Said, std::vector<int>{375});
+    EXPECT_EQ(puzzle->GetDragged(), 2) << "still in hand";
+    Host().m_QuickHint = true;
+    Move(300, 300);
+    m_Level.Frame();
+    EXPECT_TRUE(Press(1366 - 20, 768 - 20));
+    EXPECT_TRUE(puzzle->IsSolved());
+    EXPECT_FALSE(CursorLocked());
+    EXPECT_FLOAT_EQ(puzzle->GetScrap(2)->GetPosition().x, 671.0f + 50.0f);
+    EXPECT_FLOAT_EQ(puzzle->GetScrap(2)->GetPosition().y, 164.5f);
+    EXPECT_EQ(Host().CountSound("locations_m07_library_paper_put"), 0);
 }
 
 TEST_F(GearLoftPuzzleTest, PaperSolveIsSilentAndLeavingPutsTheScrapBack)

@@ -491,15 +491,21 @@ TEST_F(StoreroomPlitkiTest, LeavingTheBoardDropsAtTheClampedPointAndAReadyHintPu
     EXPECT_TRUE(IsShown("stone_04_shadow"));
 }
 
-TEST_F(StoreroomPlitkiTest, EveryTileOnItsPlaceSolves)
+// Each loose tile carried onto its own place lies exactly there; the last one solves the pattern.
+TEST_F(StoreroomPlitkiTest, EveryTileCarriedOntoItsPlaceLiesThereAndTheLastSolves)
 {
     auto* puzzle = OpenPattern();
     ASSERT_NE(puzzle, nullptr);
     for (int tile = 0; tile < 16; ++tile)
     {
-        if (tile == 6 || tile == 13)
-            continue;
-        Carry(Loose(tile), At(game::PlitkiBonusMinigame::GetPlacePosition(tile)));
+        const CPointF& place = mvtest::kStonePlaces[tile];
+        // Tiles 6 and 13 lie in their places from the start.
+        if (tile != 6 && tile != 13)
+            Carry(Loose(tile), At(place));
+        char id[16];
+        std::snprintf(id, sizeof(id), "stone_%02d", tile + 1);
+        EXPECT_EQ(puzzle->GetPlaceContent(tile), tile);
+        EXPECT_EQ(Position(id), place) << id;
     }
     EXPECT_EQ(Host().m_SpeedAchievements, 1);
     Host().m_AchievementShowing = false;

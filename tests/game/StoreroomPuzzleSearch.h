@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Point.h"
+#include "core/PointF.h"
 
 #include <array>
 #include <vector>
@@ -43,5 +44,13 @@ std::vector<SPlankMove> SolvePlanks(const std::array<mv::core::CPoint, 12>& star
 // scale and pans 2 and 3 the other. `pans` gets the pan each place's weight goes to so that both
 // scales balance with the fewest weights changing pans; false when no sharing balances them.
 bool BalanceScales(const std::array<int, 12>& masses, std::array<int, 12>& pans);
+
+// The stone pattern: where tile n - 1 ("stone_nn") lies once in its own place, 4 x 4 places row by row,
+// in scene units.
+inline const mv::core::CPointF kStonePlaces[16] = {
+    {231.0f, 98.0f},  {306.5f, 105.5f}, {390.0f, 98.0f},   {473.5f, 98.5f},
+    {222.0f, 182.0f}, {298.0f, 190.0f}, {389.5f, 174.0f},  {465.0f, 182.0f},
+    {222.5f, 274.0f}, {306.5f, 266.0f}, {398.0f, 273.5f},  {474.0f, 266.0f},
+    {223.0f, 350.0f}, {306.0f, 349.0f}, {380.5f, 349.05f}, {466.0f, 349.5f}};
 
 } // namespace mvtest

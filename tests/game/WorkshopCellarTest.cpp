@@ -130,12 +130,8 @@ protected:
     void PlayCupboard()
     {
         SClicks clicks;
-        for (int block = 0; block < 16; ++block)
-        {
-            const int partner = game::COpenPairsMinigame::GetPartner(block);
-            if (partner > block)
-                clicks.insert(clicks.end(), {Door(block), Door(partner)});
-        }
+        for (const auto& [first, second] : mvtest::kCupboardPairs)
+            clicks.insert(clicks.end(), {Door(first), Door(second)});
         Workshop().Play(clicks);
     }
     // The bad figure fully up that goes down first, once the last shot's delay has passed; -1 when
@@ -228,11 +224,12 @@ TEST_F(CWorkshopCellarTest, TheCupboardShowsItsDoorsShutAndKeepsAPairOpen)
     EXPECT_FALSE(Workshop().Press(door.x, door.y)) << "a door's press goes on to the close-up";
     Workshop().Idle(500);
     EXPECT_FALSE(wooden(Workshop().PixelOnTop(door.x - 25, door.y - 25))) << "open on its sign";
-    Workshop().Play({Door(game::COpenPairsMinigame::GetPartner(0))});
+    const int partner = mvtest::kCupboardPairs[0].second;
+    Workshop().Play({Door(partner)});
     auto* cupboard = Workshop().PuzzleAs<game::COpenPairsMinigame>();
     ASSERT_NE(cupboard, nullptr);
     EXPECT_TRUE(cupboard->IsOpen(0));
-    EXPECT_TRUE(cupboard->IsOpen(game::COpenPairsMinigame::GetPartner(0)));
+    EXPECT_TRUE(cupboard->IsOpen(partner));
     PlayCupboard();
     EXPECT_TRUE(Workshop().WaitSolved(kCupboard.m_Block));
     EXPECT_TRUE(RoomLampLit(6));

@@ -20,6 +20,7 @@
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
 #include "quest/SceneView.h"
+#include "tests/game/GearLoftPuzzleTables.h"
 
 #include <gtest/gtest.h>
 
@@ -138,10 +139,13 @@ protected:
         for (int scrap = 0; scrap < game::CPaperPartsGame::kScraps; ++scrap)
         {
             const mv::core::CPointF from = letter.GetScrap(scrap)->GetPosition();
-            const mv::core::CPointF& to = game::CPaperPartsGame::GetTarget(scrap);
+            const mv::core::CPointF& to = mvtest::kLetterTargets[size_t(scrap)];
             Carry(int(from.x), int(from.y), int(to.x), int(to.y));
-            if (scrap < game::CPaperPartsGame::kScraps - 1)
-                EXPECT_TRUE(letter.IsFixed(scrap)) << scrap;
+            // The last one solves the letter, and the game lets go of it.
+            if (scrap == game::CPaperPartsGame::kScraps - 1)
+                break;
+            EXPECT_TRUE(letter.IsFixed(scrap)) << scrap;
+            EXPECT_EQ(letter.GetScrap(scrap)->GetPosition(), to) << scrap;
         }
     }
     void PlayElements(const game::CElementMoveMinigame& rack)

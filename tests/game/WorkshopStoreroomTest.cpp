@@ -246,8 +246,7 @@ protected:
         {
             const auto* stones = Workshop().PuzzleAs<game::PlitkiBonusMinigame>();
             if (stones && stones->IsLoose(tile))
-                Carry(At(stones->GetTile(tile)->GetPosition()),
-                      At(game::PlitkiBonusMinigame::GetPlacePosition(tile)));
+                Carry(At(stones->GetTile(tile)->GetPosition()), At(mvtest::kStonePlaces[tile]));
         }
     }
 };
@@ -416,16 +415,16 @@ TEST_F(CWorkshopStoreroomTest, StonesAreLaidOnTheirLettersAndTheWholePatternOpen
     EXPECT_EQ(stones->GetPlaceContent(13), 13);
     // A stone let go short of its place lies there, greyed, over its shadow.
     const CPoint start = At(stones->GetTile(0)->GetPosition());
-    const CPoint place0 = At(game::PlitkiBonusMinigame::GetPlacePosition(0));
+    const CPoint place0 = At(mvtest::kStonePlaces[0]);
     Carry(start, place0 + CPoint(15, 0));
     EXPECT_EQ(stones->GetPlaceContent(0), -1);
     EXPECT_TRUE(Shown("l3_storeroom_stones", "stone_01_shadow"));
     EXPECT_EQ(stones->GetTile(0)->GetColor().r, 150) << "greyed to the close-up's level";
     // The second E takes the first E's place, and the stone there may go to the other E.
-    const CPoint place13 = At(game::PlitkiBonusMinigame::GetPlacePosition(13));
+    const CPoint place13 = At(mvtest::kStonePlaces[13]);
     Carry(At(stones->GetTile(4)->GetPosition()), place13);
     EXPECT_EQ(stones->GetPlaceContent(13), 4);
-    Carry(place13, At(game::PlitkiBonusMinigame::GetPlacePosition(4)));
+    Carry(place13, At(mvtest::kStonePlaces[4]));
     EXPECT_EQ(stones->GetPlaceContent(4), 13);
     SolveStones();
     ASSERT_TRUE(WaitSolved("stones"));

@@ -23,9 +23,10 @@ COpenPairsMinigame::COpenPairsMinigame()
 {
 }
 
-int COpenPairsMinigame::GetPartner(int block)
+bool COpenPairsMinigame::IsAnimating() const
 {
-    return kPartners[block];
+    return m_Attempt == EAttempt::kOpeningFirst || m_Attempt == EAttempt::kOpeningSecond ||
+           m_Attempt == EAttempt::kClosingBoth;
 }
 
 void COpenPairsMinigame::Init()
@@ -61,7 +62,7 @@ void COpenPairsMinigame::UpdatePuzzle()
         for (int i = 0; i < kBlocks; ++i)
             ShowBlock(i, m_Open[size_t(i)] ? kOpenAt : kClosedAt);
     }
-    if (m_Animating)
+    if (IsAnimating())
         RunAnimation();
     else if (BlockAt(GetMouse()) >= 0)
         parts::SetCursor(parts::kHandCursor);
@@ -72,42 +73,40 @@ void COpenPairsMinigame::RunAnimation()
     m_Elapsed += int(mv::core::CTimeSystem::Instance().GetFrameDelta());
     if (m_Elapsed > m_AnimationTime)
     {
-        if (m_Closing)
+        if (m_Attempt == EAttempt::kClosingBoth)
             EndClosing();
         else
             EndOpening();
         return;
     }
     const int f = int(float(kClosedAt) / float(m_AnimationTime) * float(m_Elapsed));
-    if (m_Closing)
+    if (m_Attempt == EAttempt::kClosingBoth)
     {
         ShowBlock(m_First, f);
         ShowBlock(m_Second, f);
     }
     else
-        ShowBlock(m_Second >= 0 ? m_Second : m_First, kClosedAt - f);
+        ShowBlock(m_Attempt == EAttempt::kOpeningFirst ? m_First : m_Second, kClosedAt - f);
 }
 
 void COpenPairsMinigame::EndOpening()
 {
-    const int opened = m_Second >= 0 ? m_Second : m_First;
+    const int opened = m_Attempt == EAttempt::kOpeningFirst ? m_First : m_Second;
     ShowBlock(opened, kOpenAt);
     m_Open[size_t(opened)] = true;
-    if (m_Second < 0)
+    if (m_Attempt == EAttempt::kOpeningFirst)
     {
-        m_Animating = false;
+        m_Attempt = EAttempt::kFirstOpen;
         return;
     }
     if (m_Second == kPartners[m_First])
     {
-        m_Animating = false;
-        m_First = -1;
-        m_Second = -1;
+        m_Attempt = EAttempt::kIdle;
         if (std::all_of(m_Open.begin(), m_Open.end(), [](bool open) { return open; }))
             FinishPuzzle();
         return;
     }
-    m_Closing = true;
+    m_Attempt = EAttempt::kClosingBoth;
     m_Elapsed = 0;
 }
 
@@ -118,10 +117,7 @@ void COpenPairsMinigame::EndClosing()
         ShowBlock(block, kClosedAt);
         m_Open[size_t(block)] = false;
     }
-    m_First = -1;
-    m_Second = -1;
-    m_Closing = false;
-    m_Animating = false;
+    m_Attempt = EAttempt::kIdle;
     PlaySound("locations_m05_corridor_picture_return");
 }
 
@@ -130,9 +126,17 @@ bool COpenPairsMinigame::OnPress(const mv::core::CPoint& point)
     const int block = BlockAt(point);
     if (block < 0)
         return false;
-    (m_First < 0 ? m_First : m_Second) = block;
+    if (m_Attempt == EAttempt::kIdle)
+    {
+        m_First = block;
+        m_Attempt = EAttempt::kOpeningFirst;
+    }
+    else
+    {
+        m_Second = block;
+        m_Attempt = EAttempt::kOpeningSecond;
+    }
     PlaySound("locations_m14_garden_fountain_minigame");
-    m_Animating = true;
     m_Elapsed = 0;
     return false;
 }

@@ -26,19 +26,30 @@ public:
     void Init() override;
 
     bool IsOpen(int block) const { return m_Open[size_t(block)]; }
-    bool IsAnimating() const { return m_Animating; }
+    bool IsAnimating() const;
     int GetAnimationTime() const { return m_AnimationTime; }
-    static int GetPartner(int block);
 
 protected:
     void UpdatePuzzle() override;
-    bool IsBusy() const override { return m_Animating; }
+    bool IsBusy() const override { return IsAnimating(); }
     bool OnPress(const mv::core::CPoint& point) override;
     // Only the frame's buttons report a move as handled.
     bool OnHover(const mv::core::CPoint&) override { return false; }
     qe::CSceneObject* GetHintFallback() const override;
 
 private:
+    // Where the current attempt stands.
+    enum class EAttempt
+    {
+        kIdle,
+        kOpeningFirst,
+        // The first block open, waiting for the second.
+        kFirstOpen,
+        kOpeningSecond,
+        // The two blocks did not match and shut together.
+        kClosingBoth,
+    };
+
     void ShowBlock(int block, int position) const;
     void RunAnimation();
     void EndOpening();
@@ -48,10 +59,10 @@ private:
     std::vector<qe::CClipObject*> m_Blocks;
     std::array<bool, kBlocks> m_Open{};
     bool m_Placed = false;
+    EAttempt m_Attempt = EAttempt::kIdle;
+    // The attempt's blocks: the first from kOpeningFirst on, the second from kOpeningSecond on.
     int m_First = -1;
     int m_Second = -1;
-    bool m_Animating = false;
-    bool m_Closing = false;
     int m_AnimationTime = 500;
     int m_Elapsed = 0;
 };

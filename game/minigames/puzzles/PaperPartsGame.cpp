@@ -10,6 +10,7 @@
 #include "quest/ImageObject.h"
 #include "quest/Scene.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game
@@ -56,15 +57,12 @@ CPaperPartsGame::CPaperPartsGame()
         m_Depths[scrap] = float(scrap + 1) * kDepthStep;
 }
 
-// The manager may delete the puzzle with a scrap in hand.
-CPaperPartsGame::~CPaperPartsGame()
+int CPaperPartsGame::GetDragged() const
 {
-    m_Hand.Cancel();
-}
-
-const mv::core::CPointF& CPaperPartsGame::GetTarget(int scrap)
-{
-    return kTargets[scrap];
+    if (!m_Carried.IsCarrying())
+        return -1;
+    const auto found = std::find(m_Scraps.begin(), m_Scraps.end(), m_Carried.GetTile());
+    return found == m_Scraps.end() ? -1 : int(found - m_Scraps.begin());
 }
 
 void CPaperPartsGame::Init()
@@ -104,36 +102,32 @@ bool CPaperPartsGame::IsAllowed(const mv::core::CPointF& position, const mv::cor
 
 void CPaperPartsGame::UpdatePuzzle()
 {
-    if (m_Dragged >= 0)
-        FollowMouse();
+    if (m_Carried.IsCarrying())
+        parts::SetCursor(parts::kHandCursor);
 }
 
-void CPaperPartsGame::FollowMouse()
+bool CPaperPartsGame::IsInPlayArea(const mv::core::CPoint& scenePoint) const
 {
-    parts::SetCursor(parts::kHandCursor);
-    const mv::core::CPoint mouse = mv::gui::CCursorManager::Instance().GetMousePosition();
-    if (mouse == m_LastMouse)
-        return;
-    qe::CImageObject* scrap = m_Scraps[m_Dragged];
-    const mv::core::CPoint to = ToScene(mouse);
-    const mv::core::CPoint from = ToScene(m_LastMouse);
-    const mv::core::CPointF position = scrap->GetPosition();
-    const mv::core::CPointF moved(position.x + float(to.x - from.x), position.y + float(to.y - from.y));
-    if (!IsAllowed(moved, scrap->GetSize(), GetDesignSize().y))
-    {
-        // Carried against the frame: the scrap goes back where it was picked up and is put down there.
-        const mv::core::CPointF origin = m_Hand.GetOrigin();
-        scrap->SetPosition(origin.x, origin.y);
-        PutDownScrap();
-        return;
-    }
-    m_Hand.Follow(to);
-    m_LastMouse = mouse;
+    // A scrap picked up where it may not be carried stays in hand until the pointer moves.
+    if (scenePoint == m_Carried.GetMouse())
+        return true;
+    // The scrap goes where the pointer takes it, keeping its offset to it.
+    const mv::core::CPointF& offset = m_Carried.GetStyle().lift;
+    const mv::core::CPointF position(float(scenePoint.x) + offset.x, float(scenePoint.y) + offset.y);
+    return IsAllowed(position, m_Carried.GetTile()->GetSize(), GetDesignSize().y);
+}
+
+// Carried against the frame: the scrap goes back where it was picked up and is put down there.
+void CPaperPartsGame::OnLeavePlayArea(const mv::core::CPoint&)
+{
+    const mv::core::CPointF origin = m_Carried.GetOrigin();
+    m_Carried.GetTile()->SetPosition(origin.x, origin.y);
+    PutDownScrap();
 }
 
 bool CPaperPartsGame::OnHover(const mv::core::CPoint& point)
 {
-    if (m_Dragged >= 0)
+    if (m_Carried.IsCarrying())
         return false;
     if (TextButton().OnMouseMove(point))
         return true;
@@ -144,12 +138,13 @@ bool CPaperPartsGame::OnPress(const mv::core::CPoint& point)
 {
     if (OnButtonPress(point))
         return true;
-    if (m_Dragged < 0)
+    if (!m_Carried.IsCarrying())
         return PickScrap(point);
-    // The back area is tested with the press as it comes: the scene is as large as the screen.
+    // The back area is tested with the press as it comes: the scene is as large as the screen. The
+    // scrap goes back where it was picked up, loose as it was.
     if (m_BackArea->HitTest(point))
     {
-        LetGo();
+        m_Carried.Cancel();
         return false;
     }
     PutDownScrap();
@@ -180,10 +175,12 @@ bool CPaperPartsGame::PickScrap(const mv::core::CPoint& point)
         if (m_Fixed[scrap] || !m_Scraps[scrap]->HitTest(scenePoint))
             continue;
         PlaySound("locations_m07_library_paper_take");
-        m_Dragged = scrap;
-        m_LastMouse = point;
         parts::SetCursor(parts::kHandCursor);
-        m_Hand.PickUp(m_Scraps[scrap], scenePoint, kHandDepth, {.lift = {0.0f, 0.0f}});
+        // Not lifted: the scrap keeps its offset to the pointer.
+        const mv::core::CPoint pointer = ToScene(mv::gui::CCursorManager::Instance().GetMousePosition());
+        const mv::core::CPointF offset = m_Scraps[scrap]->GetPosition() - mv::core::CPointF(pointer);
+        PickUp(m_Scraps[scrap], point, kHandDepth, nullptr,
+               {.lift = offset, .follow = ECarryFollow::kCursor});
         return true;
     }
     return false;
@@ -191,10 +188,9 @@ bool CPaperPartsGame::PickScrap(const mv::core::CPoint& point)
 
 void CPaperPartsGame::PutDownScrap()
 {
-    const int scrap = m_Dragged;
+    const int scrap = GetDragged();
     qe::CImageObject* image = m_Scraps[scrap];
-    m_Hand.PutDown();
-    m_Dragged = -1;
+    m_Carried.PutDown();
     const mv::core::CPointF position = image->GetPosition();
     const mv::core::CPointF& target = kTargets[scrap];
     const float distance = std::hypot(target.x - position.x, target.y - position.y);
@@ -228,23 +224,6 @@ void CPaperPartsGame::Restack(int scrap)
     m_Depths[scrap] = float(kScraps) * kDepthStep;
     for (int other = 0; other < kScraps; ++other)
         m_Scraps[other]->SetDepth(m_Fixed[other] ? kFixedDepth : m_Depths[other]);
-}
-
-// The scrap in hand goes back where it was picked up, loose as it was.
-void CPaperPartsGame::LetGo()
-{
-    m_Hand.Cancel();
-    m_Dragged = -1;
-}
-
-void CPaperPartsGame::OnDeactivate()
-{
-    LetGo();
-}
-
-void CPaperPartsGame::OnSolved()
-{
-    LetGo();
 }
 
 qe::CSceneObject* CPaperPartsGame::GetHintFallback() const

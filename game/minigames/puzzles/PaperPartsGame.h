@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/PointF.h"
-#include "game/minigames/CarriedTile.h"
 #include "game/minigames/PuzzleMinigame.h"
 
 #include <array>
@@ -16,7 +15,6 @@ class CPaperPartsGame : public CPuzzleMinigame
 {
 public:
     CPaperPartsGame();
-    ~CPaperPartsGame() override;
 
     void Init() override;
     void UpdateLayout() override;
@@ -24,42 +22,37 @@ public:
     static constexpr int kScraps = 19;
     static constexpr int kHintText = 375;
 
-    static const mv::core::CPointF& GetTarget(int scrap);
     // Whether a scrap of `size` may be carried to `position` (clear of the frame and of the bottom
     // corners of a screen `height` high).
     static bool IsAllowed(const mv::core::CPointF& position, const mv::core::CPointF& size, int height);
 
     bool IsFixed(int scrap) const { return m_Fixed[scrap]; }
-    int GetDragged() const { return m_Dragged; }
+    // The scrap in hand, -1 none.
+    int GetDragged() const;
     float GetSnapDistance() const { return m_SnapDistance; }
     float GetStackDepth(int scrap) const { return m_Depths[scrap]; }
     qe::CImageObject* GetScrap(int scrap) const { return m_Scraps[scrap]; }
 
 protected:
-    void OnDeactivate() override;
-    void OnSolved() override;
     void UpdatePuzzle() override;
+    // The text and hint buttons come before a put-down.
     bool OnPress(const mv::core::CPoint& point) override;
     bool OnHover(const mv::core::CPoint& point) override;
+    bool IsInPlayArea(const mv::core::CPoint& scenePoint) const override;
+    void OnLeavePlayArea(const mv::core::CPoint& lastInside) override;
     qe::CSceneObject* GetHintFallback() const override;
 
 private:
     bool OnButtonPress(const mv::core::CPoint& point);
     bool PickScrap(const mv::core::CPoint& point);
-    void FollowMouse();
     void PutDownScrap();
     void Restack(int scrap);
-    void LetGo();
 
     std::array<bool, kScraps> m_Fixed{};
     std::array<float, kScraps> m_Depths{};
     std::array<qe::CImageObject*, kScraps> m_Scraps{};
     qe::CAreaObject* m_BackArea = nullptr;
     float m_SnapDistance = 10.0f;
-    int m_Dragged = -1;
-    // The scrap in hand; its own, so that the text and hint buttons come before a put-down.
-    CCarriedTile m_Hand;
-    mv::core::CPoint m_LastMouse;
 };
 
 } // namespace game

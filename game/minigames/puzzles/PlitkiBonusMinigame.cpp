@@ -49,11 +49,6 @@ PlitkiBonusMinigame::PlitkiBonusMinigame()
         m_PlaceContent[tile] = tile;
 }
 
-mv::core::CPointF PlitkiBonusMinigame::GetPlacePosition(int place)
-{
-    return kPlaces[place];
-}
-
 void PlitkiBonusMinigame::Init()
 {
     ReadCommonArguments();

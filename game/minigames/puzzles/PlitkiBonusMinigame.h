@@ -34,7 +34,6 @@ public:
     float GetLayer(int tile) const { return m_Layers[tile]; }
     qe::CImageObject* GetTile(int tile) const { return m_Tiles[tile]; }
     qe::CImageObject* GetShadow(int tile) const { return m_Shadows[tile]; }
-    static mv::core::CPointF GetPlacePosition(int place);
 
 protected:
     void UpdatePuzzle() override;

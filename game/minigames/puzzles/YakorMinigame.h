@@ -32,12 +32,6 @@ public:
     CYakorMinigame();
     void Init() override;
 
-    // The cells of line 0..5: columns 0..2, then rows 0..2.
-    static std::array<int, kSide> LineCells(int line);
-    // The arrangement after the line's shift.
-    static Arrangement Shifted(Arrangement arrangement, int line);
-    static Arrangement Start();
-
     const Arrangement& GetArrangement() const { return m_Arrangement; }
     bool IsSliding() const { return m_Line >= 0; }
     int GetSlideDuration() const { return m_Duration; }
@@ -51,6 +45,12 @@ protected:
     qe::CSceneObject* GetHintFallback() const override;
 
 private:
+    // The cells of line 0..5: columns 0..2, then rows 0..2.
+    static std::array<int, kSide> LineCells(int line);
+    // The arrangement after the line's shift.
+    static Arrangement Shifted(Arrangement arrangement, int line);
+    static Arrangement Start();
+
     void RunSlide();
     void EndSlide();
     void Layout() const;
