@@ -264,9 +264,9 @@ TEST_F(CWorkshopCellarTest, TheGalleryIsWonByShootingEveryBadFigureAndLeftMidRun
     EXPECT_EQ(gallery->GetState(), Gallery::kCounting) << "a fresh run";
     ASSERT_TRUE(PlayGallery());
     EXPECT_TRUE(Workshop().WaitSolved(kGallery.m_Block));
-    // The lamp lights and the prize cabinet opens before the player may leave.
-    Workshop().Idle(1000);
-    Workshop().Click(683, 680, 1000);
+    // The lamp lights, the prize cabinet opens and the gallery returns to the cellar by itself.
+    for (int i = 0; i < 300 && Workshop().MainScene() != "l3_cellar"; ++i)
+        Workshop().Idle(20);
     ASSERT_EQ(Workshop().MainScene(), "l3_cellar");
     EXPECT_TRUE(RoomLampLit(7));
     EXPECT_TRUE(Shown("l3_cellar", "cabinet_open")) << "the prize cabinet opens";
@@ -280,7 +280,7 @@ TEST_F(CWorkshopCellarTest, SevenSolvedPuzzlesLightTheCellarsLampInTheHall)
         Workshop().CloseCloseUp();
     }
     ASSERT_TRUE(Solve(kGallery));
-    Workshop().Click(683, 680, 1000);
+    Workshop().Game().PlayUntilIdle();
     for (int n = 1; n <= 7; ++n)
         EXPECT_TRUE(RoomLampLit(n)) << n;
     EXPECT_TRUE(Workshop().IsLampLit("l3_cellar"));

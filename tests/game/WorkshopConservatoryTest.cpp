@@ -152,7 +152,7 @@ void CWorkshopConservatoryTest::SolveBoard()
         const CPoint b = points[line[1]];
         Workshop().Play({{a.x, a.y, 400}, {b.x, b.y, 400}});
     }
-    Workshop().Game().PlayUntilIdle();
+    Workshop().Idle(600);
     EXPECT_TRUE(Workshop().IsSolved("chalk_board"));
     EXPECT_NE(Hud().GetInventory()->GetState(), uint32_t(game::CInventoryPanel::StateInactive));
     EXPECT_GT(Green(Workshop().PixelOnTop(395, 370)), 200) << "the line from point 6 to point 7 stays";

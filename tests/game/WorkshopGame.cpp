@@ -149,6 +149,8 @@ void CWorkshopGame::CloseCloseUp()
     // The top-left corner of the screen lies outside every close-up's frame.
     m_Game.PlayerClick(20, 20);
     m_Game.StepFor(kCloseUpOpenTime);
+    // A solved puzzle's answer may still be playing; the room takes clicks again once it is over.
+    m_Game.PlayUntilIdle();
 }
 
 bool CWorkshopGame::SolveCloseUp(const char* object, const char* closeUp, const char* block,

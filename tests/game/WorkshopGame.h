@@ -90,10 +90,12 @@ public:
     // A player click on an object of the scene shown; true once the close-up `closeUp` is on top.
     bool OpenCloseUp(const char* object, const char* closeUp);
     bool OpenCloseUp(const SCloseUp& closeUp) { return OpenCloseUp(closeUp.m_Object, closeUp.m_Scene); }
-    // A player click beside the close-up on top, which closes it.
+    // A player click beside the close-up on top, which closes it (unless a solved puzzle's answer
+    // has closed it already); then play until the scripts rest.
     void CloseCloseUp();
     // Opens a close-up, plays the clicks that solve its puzzle and waits for the puzzle's block
-    // `block`: true once that block is done (the close-up is left open).
+    // `block`: true once that block is done (the close-up is still open: the puzzle's answer plays
+    // in it, then closes it).
     bool SolveCloseUp(const char* object, const char* closeUp, const char* block,
                       const std::vector<SClick>& clicks);
     bool SolveCloseUp(const SCloseUp& closeUp, const std::vector<SClick>& clicks)

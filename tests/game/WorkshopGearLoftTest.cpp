@@ -195,11 +195,11 @@ protected:
         // The next close-up opens once the speed achievement has gone and the puzzle's lamp has lit.
         for (int i = 0; i < 500 && Workshop().Window().IsAchievementShowing(); ++i)
             Workshop().Idle(20);
-        // Clicks wait while the solve's scripts run; the letter fills the screen and has a way back instead
-        // of a side to click beside.
+        // Clicks wait while the solve's scripts run, whose answer closes the close-up by itself; the
+        // letter fills the screen and has no side to click beside.
         Workshop().Idle(600);
         if (what_ == "letter")
-            BackToTheLoft();
+            Workshop().Game().PlayUntilIdle();
         else
             Workshop().CloseCloseUp();
         Workshop().Idle(500);

@@ -140,7 +140,7 @@ protected:
     {
         return ((colour >> 16) & 0xFF) < 120 && ((colour >> 8) & 0xFF) < 120 && (colour & 0xFF) < 120;
     }
-    // Solves a close-up with its clicks; true once its block is done (the close-up stays open).
+    // Solves a close-up with its clicks; true once its block is done (its close-up is still open).
     bool Solve(const SCloseUp& closeUp) { return Workshop().SolveCloseUp(closeUp, Solution(closeUp)); }
 };
 
@@ -300,6 +300,38 @@ TEST_F(CWorkshopMusicRoomTest, TheCasketOpensOnASilverBell)
     const size_t items = Hud().GetInventory()->GetCount();
     Workshop().Play({{360, 180, 1500}});
     EXPECT_EQ(Hud().GetInventory()->GetCount(), items + 1) << "the bell is taken";
+    EXPECT_EQ(Workshop().TopScene(), "l3_music_room") << "taking the bell closes the casket";
+}
+
+// A solved puzzle answers where the player looks: the hero's line while its close-up is still open,
+// a piece of the close-up that the code left alone moves too, then the close-up closes by itself.
+TEST_F(CWorkshopMusicRoomTest, ASolvedPuzzleSaysItsLineMovesItsPieceAndClosesItsCloseUp)
+{
+    const struct
+    {
+        const SCloseUp* closeUp;
+        int lamp;
+        int line;
+        const char* piece;
+        bool shown;
+    } answers[] = {
+        {&kBirdcage, 2, 4171, "5", true},
+        {&kBlockWall, 3, 4172, "pressed_1", true},
+        {&kSwitchBox, 6, 4175, "switch_4", false},
+    };
+    for (const auto& answer : answers)
+    {
+        const char* scene = answer.closeUp->m_Scene;
+        EXPECT_NE(Shown(scene, answer.piece), answer.shown) << scene;
+        ASSERT_TRUE(Solve(*answer.closeUp)) << scene;
+        Workshop().Idle(600);
+        EXPECT_EQ(Workshop().TopScene(), scene) << "the close-up is still open";
+        EXPECT_EQ(Said(), Text(answer.line)) << scene;
+        EXPECT_EQ(Shown(scene, answer.piece), answer.shown) << scene;
+        Workshop().Idle(3000);
+        EXPECT_EQ(Workshop().TopScene(), "l3_music_room") << scene << " closes by itself";
+        EXPECT_TRUE(RoomLampLit(answer.lamp)) << scene;
+    }
 }
 
 TEST_F(CWorkshopMusicRoomTest, AllSevenPuzzlesLightTheRoomsLampInTheHallAndTheGuideHasItsPage)

@@ -413,6 +413,9 @@ TEST_F(CWorkshopStrongroomTest, AllSevenLocksLightTheHallLampAndWithEveryOtherRo
     }
     for (int n = 1; n <= 7; ++n)
         EXPECT_TRUE(RoomLampLit(n)) << n;
+    // The hall's lamp waits for the answer in the close-up.
+    for (int i = 0; i < 300 && !Workshop().IsLampLit(kRoom); ++i)
+        Workshop().Idle(20);
     EXPECT_TRUE(Workshop().IsLampLit(kRoom));
 
     // The player is taken from the strongbox to the hall, where the great clock strikes and the

@@ -40,6 +40,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace
@@ -468,6 +469,120 @@ TEST_F(DemoData, QuestScenesHaveContentObjectsInGuidOrderAndScriptsThatLinkUp)
         ASSERT_EQ(levelScenes.count(level->GetAttribute("id")), 1u) << level->GetAttribute("id");
         for (SettingsGroupPtr popup = level->GetFirstChild(); popup; popup = popup->GetNextSibling())
             EXPECT_EQ(levelScenes[level->GetAttribute("id")].count(popup->GetAttribute("id")), 1u);
+    }
+}
+
+// A solved puzzle answers where the player looks: a block its solve sets going says the hero's
+// line and, later in the same block, closes the puzzle's close-up (a puzzle filling the screen
+// leaves for another scene). A puzzle that shows a reward in its close-up closes it once the reward
+// is taken. Every object such a block shows, hides or plays is in its scene.
+TEST_F(DemoData, EveryPuzzleSaysALineInItsCloseUpAndThenClosesIt)
+{
+    struct SBlock
+    {
+        std::string m_Scene;
+        std::string m_Object;
+        std::set<std::string> m_Inputs;
+        std::vector<std::pair<std::string, std::string>> m_Commands;
+    };
+    const SettingsGroupPtr quest = Load("properties/quest.xml");
+    std::map<std::string, std::string> sceneNames;
+    std::set<std::string> closeUps;
+    Walk(quest->GetChild("Structure"),
+         [&](const CSettingsGroup& group)
+         {
+             if (!IsNamed(group, "scene"))
+                 return;
+             sceneNames[group.GetAttribute("guid")] = group.GetAttribute("id");
+             if (group.GetInt("flags") == 2)
+                 closeUps.insert(group.GetAttribute("id"));
+         });
+    std::map<std::string, std::set<std::string>> sceneObjects;
+    std::vector<SBlock> blocks;
+    std::vector<std::pair<std::string, SBlock>> puzzles;
+    for (SettingsGroupPtr content = quest->GetFirstChild(); content; content = content->GetNextSibling())
+    {
+        if (!IsNamed(*content, "scene_content"))
+            continue;
+        const std::string scene = sceneNames[content->GetAttribute("guid")];
+        Walk(content->GetChild("objects"),
+             [&](const CSettingsGroup& object) { sceneObjects[scene].insert(object.GetAttribute("id")); });
+        for (SettingsGroupPtr block = content->GetChild("scripts")->GetFirstChild(); block;
+             block = block->GetNextSibling())
+        {
+            SBlock found{scene, block->GetAttribute("object"), {}, {}};
+            Walk(block,
+                 [&](const CSettingsGroup& node)
+                 {
+                     if (IsNamed(node, "input"))
+                         found.m_Inputs.insert(node.GetAttribute("guid"));
+                     else if (node.HasAttribute("arg1"))
+                         found.m_Commands.emplace_back(node.GetName().CStr(), node.GetAttribute("arg1"));
+                 });
+            const std::string& minigame = block->GetAttribute("minigame");
+            if (!minigame.empty() && minigame != "hog" && minigame != "scroll_notepad" &&
+                minigame != "main_menu_back")
+                puzzles.emplace_back(block->GetAttribute("guid"), found);
+            blocks.push_back(found);
+        }
+    }
+    const auto closes = [&](const SBlock& block, const std::string& scene)
+    {
+        for (size_t i = 0; i < block.m_Commands.size(); ++i)
+        {
+            const auto& [command, argument] = block.m_Commands[i];
+            if ((command == "close_miniscene" && argument == scene) ||
+                (command == "open_scene" && closeUps.count(scene) == 0))
+                return i;
+        }
+        return block.m_Commands.size();
+    };
+    const auto says = [](const SBlock& block)
+    {
+        for (size_t i = 0; i < block.m_Commands.size(); ++i)
+        {
+            if (block.m_Commands[i].first == "say")
+                return i;
+        }
+        return block.m_Commands.size();
+    };
+    // Taking the reward that `block` shows closes the close-up.
+    const auto rewardCloses = [&](const SBlock& block, const std::string& scene)
+    {
+        for (const auto& [command, argument] : block.m_Commands)
+        {
+            for (const SBlock& take : blocks)
+            {
+                if (command == "show" && take.m_Scene == block.m_Scene && take.m_Object == argument &&
+                    closes(take, scene) < take.m_Commands.size())
+                    return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_GT(puzzles.size(), 60u);
+    for (const auto& [guid, puzzle] : puzzles)
+    {
+        // The library ladder only leads to its shelves: nothing waits for it to finish.
+        bool awaited = false;
+        bool answered = false;
+        for (const SBlock& block : blocks)
+        {
+            awaited = awaited || block.m_Inputs.count(guid) == 1;
+            if (block.m_Inputs.count(guid) == 0 || says(block) == block.m_Commands.size())
+                continue;
+            answered = answered || says(block) < closes(block, puzzle.m_Scene) ||
+                       rewardCloses(block, puzzle.m_Scene);
+            for (const auto& [command, argument] : block.m_Commands)
+            {
+                const size_t slash = argument.find('/');
+                if ((command == "show" || command == "hide" || command == "play_animation") &&
+                    slash != std::string::npos)
+                    EXPECT_EQ(sceneObjects[argument.substr(0, slash)].count(argument.substr(slash + 1)), 1u)
+                        << argument;
+            }
+        }
+        EXPECT_TRUE(answered || !awaited) << puzzle.m_Scene;
     }
 }
 
