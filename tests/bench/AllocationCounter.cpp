@@ -51,12 +51,19 @@ struct SRanges
 // the runtimes an allocation passes through on its way from the code that asked for it.
 SRanges s_Program;
 SRanges s_Runtime;
+// Where the program's file is mapped: callers are kept as offsets into the file.
+uintptr_t s_ProgramBase = 0;
 bool s_RangesKnown = false;
 constexpr int kMaxDepth = 24;
+
+using SCaller = mvbench::CAllocationCounter::SCaller;
 
 thread_local bool t_Counting = false;
 thread_local bool t_InHook = false;
 thread_local mvbench::CAllocationCounter::SCounts t_Counts;
+// Our allocations' callers in the stretch counted now.
+thread_local SCaller t_Callers[mvbench::CAllocationCounter::kMaxCallers];
+thread_local size_t t_CallerCount = 0;
 
 bool IsRuntime(const char* path)
 {
@@ -79,6 +86,8 @@ int CollectRanges(dl_phdr_info* info, size_t, void* data)
     SRanges* ranges = program ? &s_Program : IsRuntime(info->dlpi_name) ? &s_Runtime : nullptr;
     if (!ranges)
         return 0;
+    if (program)
+        s_ProgramBase = info->dlpi_addr;
     for (int i = 0; i < info->dlpi_phnum; ++i)
     {
         const ElfW(Phdr)& header = info->dlpi_phdr[i];
@@ -92,12 +101,13 @@ struct SWalk
 {
     uintptr_t caller = 0;
     bool reachedCaller = false;
-    bool ours = false;
     int depth = 0;
+    int frames = 0;
+    SCaller found;
 };
 
-// From the allocator's caller outwards, past the runtimes' frames, to the first frame of the code
-// that asked.
+// From the allocator's caller outwards, past the runtimes' frames, to the code that asked: its
+// innermost frames while they are ours, none when it is a library's.
 _Unwind_Reason_Code WalkFrame(_Unwind_Context* context, void* data)
 {
     SWalk& walk = *static_cast<SWalk*>(data);
@@ -110,20 +120,28 @@ _Unwind_Reason_Code WalkFrame(_Unwind_Context* context, void* data)
         if (!walk.reachedCaller)
             return _URC_NO_REASON;
     }
-    if (s_Runtime.Contains(address))
+    if (walk.frames == 0 && s_Runtime.Contains(address))
         return _URC_NO_REASON;
-    walk.ours = s_Program.Contains(address);
-    return _URC_END_OF_STACK;
+    if (!s_Program.Contains(address))
+        return _URC_END_OF_STACK;
+    // A return address lies past its call; one byte back lies in the call itself.
+    walk.found.frames[walk.frames++] = address - 1 - s_ProgramBase;
+    return walk.frames < SCaller::kFrames ? _URC_NO_REASON : _URC_END_OF_STACK;
 }
 
-bool IsFromOurCode(uintptr_t caller)
+bool FindOurCaller(uintptr_t caller, SCaller& found)
 {
-    if (!s_Runtime.Contains(caller))
-        return s_Program.Contains(caller);
+    // A library's own allocation (Mesa's, X11's) needs no walk.
+    if (!s_Runtime.Contains(caller) && !s_Program.Contains(caller))
+        return false;
     SWalk walk;
     walk.caller = caller;
     _Unwind_Backtrace(WalkFrame, &walk);
-    return walk.ours;
+    found = walk.found;
+    // Our code that the walk did not reach is still ours: its call is all that is known.
+    if (walk.frames == 0 && s_Program.Contains(caller))
+        found.frames[0] = caller - 1 - s_ProgramBase;
+    return found.frames[0] != 0;
 }
 
 void Note(void* caller)
@@ -132,8 +150,13 @@ void Note(void* caller)
         return;
     t_InHook = true;
     ++t_Counts.total;
-    if (IsFromOurCode(reinterpret_cast<uintptr_t>(caller)))
+    SCaller found;
+    if (FindOurCaller(reinterpret_cast<uintptr_t>(caller), found))
+    {
         ++t_Counts.ours;
+        if (t_CallerCount < mvbench::CAllocationCounter::kMaxCallers)
+            t_Callers[t_CallerCount++] = found;
+    }
     t_InHook = false;
 }
 
@@ -184,6 +207,7 @@ void CAllocationCounter::Start()
     // The unwinder sets itself up on its first walk; that must not count.
     _Unwind_Backtrace(IgnoreFrame, nullptr);
     t_Counts = SCounts();
+    t_CallerCount = 0;
     t_Counting = true;
 }
 
@@ -191,6 +215,11 @@ CAllocationCounter::SCounts CAllocationCounter::Stop()
 {
     t_Counting = false;
     return t_Counts;
+}
+
+std::vector<CAllocationCounter::SCaller> CAllocationCounter::GetCallers()
+{
+    return std::vector<SCaller>(t_Callers, t_Callers + t_CallerCount);
 }
 
 } // namespace mvbench
@@ -210,6 +239,11 @@ void CAllocationCounter::Start() {}
 CAllocationCounter::SCounts CAllocationCounter::Stop()
 {
     return SCounts();
+}
+
+std::vector<CAllocationCounter::SCaller> CAllocationCounter::GetCallers()
+{
+    return {};
 }
 
 } // namespace mvbench

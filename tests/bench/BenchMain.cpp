@@ -26,5 +26,9 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return mvbench::CGameReport(arguments.brief).Run() ? 0 : 1;
+    // The whole game with Mesa's threaded dispatch and without it, each beside its floors run alike.
+    bool measured = true;
+    for (const bool threaded : {true, false})
+        measured = mvbench::CGameReport(arguments.brief, threaded).Run() && measured;
+    return measured ? 0 : 1;
 }

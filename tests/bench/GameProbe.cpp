@@ -22,11 +22,11 @@
 #include "platform/gpu/Device.h"
 #include "quest/QuestRecords.h"
 #include "quest/QuestStructure.h"
+#include "tests/bench/AllocationCallers.h"
 #include "tests/bench/AllocationCounter.h"
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -258,6 +258,8 @@ double CGameProbe::MeasureScene(const char* name, bool closeUp)
     // Frame by frame: a steady frame is the median one; what a frame now and then does (a sound
     // starting, a save) shows as the most in one frame.
     std::vector<double> total(size_t(m_Counts.allocations)), ours(size_t(m_Counts.allocations));
+    double worst = 0.0;
+    std::vector<CAllocationCounter::SCaller> worstCallers;
     for (size_t i = 0; i < total.size(); ++i)
     {
         CAllocationCounter::Start();
@@ -265,16 +267,21 @@ double CGameProbe::MeasureScene(const char* name, bool closeUp)
         const CAllocationCounter::SCounts counts = CAllocationCounter::Stop();
         total[i] = double(counts.total);
         ours[i] = double(counts.ours);
+        if (ours[i] > worst)
+        {
+            worst = ours[i];
+            worstCallers = CAllocationCounter::GetCallers();
+        }
     }
     const double frames = double(samples.GetCount());
     m_Result.Write(
         "scene name=%s close_up=%d main_min=%.4f main_median=%.4f process_min=%.4f process_median=%.4f "
-        "draws=%.2f changes=%.2f allocations=%.1f ours=%.1f ours_most=%.0f counted=%d resident_kb=%llu "
-        "fps=%.2f snapshot=%s",
+        "draws=%.2f changes=%.2f allocations=%.1f ours=%.1f ours_most=%.0f ours_callers=%s counted=%d "
+        "resident_kb=%llu fps=%.2f snapshot=%s",
         name, closeUp ? 1 : 0, samples.MainMin(), samples.MainMedian(), samples.ProcessMin(),
         samples.ProcessMedian(), double(counters.draws) / frames,
         double(counters.textureChanges + counters.blendChanges) / frames, Median(total), Median(ours),
-        ours.empty() ? 0.0 : *std::max_element(ours.begin(), ours.end()),
+        worst, JoinCallers(worstCallers).c_str(),
         CAllocationCounter::IsAvailable() ? 1 : 0, (unsigned long long)ResidentKb(),
         seconds > 0 ? frames / seconds : 0.0, snapshot.empty() ? "-" : snapshot.c_str());
     return samples.ProcessMedian();

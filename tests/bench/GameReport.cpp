@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/bench/AllocationCallers.h"
 #include "tests/bench/Measure.h"
 
 extern char** environ;
@@ -62,12 +63,13 @@ void PrintTarget(const char* what, double value, double floor, const char* unit,
 
 } // namespace
 
-CGameReport::CGameReport(bool brief) : m_Brief(brief)
+CGameReport::CGameReport(bool brief, bool threaded) : m_Brief(brief), m_Threaded(threaded)
 {
     namespace fs = std::filesystem;
     // The game reads its data beside the program.
     fs::current_path(fs::read_symlink("/proc/self/exe").parent_path());
-    m_Folder = fs::temp_directory_path() / ("mv_bench_" + std::to_string(getpid()));
+    m_Folder = fs::temp_directory_path() /
+               ("mv_bench_" + std::to_string(getpid()) + (threaded ? "_threaded" : "_unthreaded"));
     fs::remove_all(m_Folder);
     const fs::path saves = m_Folder / "data/Miravolt/Clockmaker/saves";
     fs::create_directories(saves);
@@ -82,6 +84,8 @@ CGameReport::CGameReport(bool brief) : m_Brief(brief)
     if (!std::getenv("DISPLAY"))
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
+    // Every probe inherits it; the game only asks for threaded dispatch where nothing has chosen.
+    setenv("mesa_glthread", threaded ? "true" : "false", 1);
 }
 
 CGameReport::~CGameReport()
@@ -92,12 +96,15 @@ CGameReport::~CGameReport()
 
 bool CGameReport::Run()
 {
-    std::printf("\nThe whole game against its floors (%s)\n",
-                std::getenv("DISPLAY") ? "X display" : "SDL offscreen driver");
+    std::printf("\nThe whole game against its floors (%s), Mesa's threaded dispatch %s in the game "
+                "and in its floors (mesa_glthread=%s)\n",
+                std::getenv("DISPLAY") ? "X display" : "SDL offscreen driver", m_Threaded ? "ON" : "OFF",
+                m_Threaded ? "true" : "false");
     const bool measured = MeasureScenes() && MeasureReplay() && MeasureStartup();
     PrintStartup();
     PrintIdle();
     PrintScenes();
+    PrintWorstFrame();
     PrintTargets();
     std::fflush(stdout);
     return measured;
@@ -231,31 +238,66 @@ void CGameReport::PrintScenes() const
     const double floorMain = Number(m_Replay, "main_median");
     const double floorProcess = Number(m_Replay, "process_median");
     std::printf("\nScenes, per frame (ms: min / median; ratio: median against the replay floor below; "
-                "allocations: the median frame's, on the main thread (ours))\n");
-    std::printf("  %-26s %17s %6s %19s %6s %6s %7s %6s %13s %7s %6s\n", "scene", "main thread", "ratio",
-                "process", "ratio", "draws", "changes", "d/c", "allocs (ours)", "RSS MB", "fps");
+                "allocations: the median frame's on the main thread (ours, and ours in the worst frame))\n");
+    std::printf("  %-26s %17s %6s %19s %6s %6s %7s %6s %19s %7s %6s\n", "scene", "main thread", "ratio",
+                "process", "ratio", "draws", "changes", "d/c", "allocs (ours, worst)", "RSS MB", "fps");
     for (const SRecord& scene : m_Scenes)
     {
         const double draws = Number(scene, "draws"), changes = Number(scene, "changes");
         std::printf(
-            "  %-26s %7.3f / %7.3f %6.2f %8.2f / %8.2f %6.2f %6.1f %7.1f %6.2f %6.1f (%4.1f) %7.1f %6.1f\n",
+            "  %-26s %7.3f / %7.3f %6.2f %8.2f / %8.2f %6.2f %6.1f %7.1f %6.2f %6.1f (%4.1f, %3.0f) %7.1f "
+            "%6.1f\n",
             (Text(scene, "name") + (Number(scene, "close_up") > 0 ? " (close-up)" : "")).c_str(),
             Number(scene, "main_min"), Number(scene, "main_median"),
             Ratio(Number(scene, "main_median"), floorMain), Number(scene, "process_min"),
             Number(scene, "process_median"), Ratio(Number(scene, "process_median"), floorProcess), draws,
             changes, Ratio(draws, changes), Number(scene, "allocations"), Number(scene, "ours"),
-            Number(scene, "resident_kb") / 1024.0, Number(scene, "fps"));
+            Number(scene, "ours_most"), Number(scene, "resident_kb") / 1024.0, Number(scene, "fps"));
     }
     if (const SRecord* busiest = Busiest())
         std::printf(
             "  floor: %s's frame replayed  %7.3f / %7.3f        %8.2f / %8.2f        %6.0f %7.0f        "
-            "%6.1f        %7.1f\n",
+            "%6.1f              %7.1f\n",
             Text(*busiest, "name").c_str(), Number(m_Replay, "main_min"), floorMain,
             Number(m_Replay, "process_min"), floorProcess, Number(m_Replay, "draws"),
             Number(m_Replay, "changes"), Number(m_Replay, "allocations"),
             Number(m_Replay, "resident_kb") / 1024.0);
     if (!m_Scenes.empty() && Number(m_Scenes.front(), "counted") == 0)
         std::printf("  (allocations are not counted in a sanitizer build)\n");
+}
+
+// What a frame now and then does beside drawing (a save, a sound or music starting) shows here,
+// with where our code asked for each allocation.
+void CGameReport::PrintWorstFrame() const
+{
+    const SRecord* worst = nullptr;
+    int allocating = 0;
+    for (const SRecord& scene : m_Scenes)
+    {
+        allocating += Number(scene, "ours_most") > 0 ? 1 : 0;
+        if (!worst || Number(scene, "ours_most") > Number(*worst, "ours_most"))
+            worst = &scene;
+    }
+    if (!worst || Number(*worst, "counted") == 0)
+        return;
+    if (allocating == 0)
+    {
+        std::printf("\nNo frame of any scene made an engine allocation.\n");
+        return;
+    }
+    std::printf("\nThe worst frame's engine allocations: %.0f, in %s (its median frame: %.1f); %d of %zu "
+                "scenes had a frame with any. Its allocations by caller, innermost function first:\n",
+                Number(*worst, "ours_most"), Text(*worst, "name").c_str(), Number(*worst, "ours"), allocating,
+                m_Scenes.size());
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    int named = 0;
+    for (const SCallerCount& caller : NameCallers(Text(*worst, "ours_callers"), program))
+    {
+        std::printf("  %4d  %s\n", caller.count, caller.frames.c_str());
+        named += caller.count;
+    }
+    if (named < int(Number(*worst, "ours_most")))
+        std::printf("  (the callers of the first %d only)\n", named);
 }
 
 void CGameReport::PrintTargets() const
@@ -277,7 +319,7 @@ void CGameReport::PrintTargets() const
         most = std::max(most, Number(scene, "ours_most"));
     }
     std::printf("  %-44s %9.1f     (median frame, the most of any scene; all main-thread allocations in the "
-                "busiest: %.1f, replay floor: %.1f; the most in any one frame: %.0f)   target 0\n",
+                "busiest: %.1f, replay floor: %.1f; the worst frame: %.0f)   target 0\n",
                 "engine allocations per steady frame", ours, Number(*busiest, "allocations"),
                 Number(m_Replay, "allocations"), most);
     if (!m_GameFirstFrame.empty())
