@@ -216,8 +216,7 @@ void CTextObject::Draw(mv::graphics::CRenderer& renderer)
     {
         const mv::core::CRect box(TruncateToInt(m_TextRect.x), TruncateToInt(m_TextRect.y),
                                   TruncateToInt(m_TextRect.width), TruncateToInt(m_TextRect.height));
-        renderer.DrawTextString(m_Font, m_Text, &box, GetRenderFlags(), 0, &m_TextColor, nullptr, nullptr,
-                                nullptr, -1, -1);
+        renderer.DrawKeptText(m_Font, m_Text, &box, GetRenderFlags(), &m_TextColor, m_Lines);
     }
     if (m_Additive)
         renderer.PopBlendMode();

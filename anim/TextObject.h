@@ -4,6 +4,7 @@
 #include "core/Color.h"
 #include "core/RectF.h"
 #include "core/TransformedRect.h"
+#include "graphics/TextLines.h"
 
 #include <string>
 
@@ -99,6 +100,8 @@ private:
     float m_Insets[4] = {5.0f, 5.0f, 5.0f, 5.0f};
     const mv::graphics::CTexture* m_Background = nullptr;
     mv::core::CColor m_BackgroundColor;
+    // The text's line breaks from its last draw.
+    mv::graphics::CTextLines m_Lines;
 };
 
 } // namespace mv::misc::anim

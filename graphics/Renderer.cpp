@@ -739,6 +739,13 @@ bool CRenderer::DrawTextString(const CFont* font, const std::u16string& text, co
                     backgroundColour, selectedTextColour, selectionColour, selectionStart, selectionEnd);
 }
 
+bool CRenderer::DrawKeptText(const CFont* font, const std::u16string& text, const mv::core::CRect* rect,
+                             uint32_t flags, const CColor* textColour, CTextLines& lines)
+{
+    return m_TextRender->RenderText(*this, *m_DrawContext, font, text.c_str(), rect, flags, uint32_t(text.size()),
+                                    textColour, nullptr, nullptr, nullptr, -1, -1, &lines);
+}
+
 void CRenderer::DrawTextAligned(const CFont* font, const char16_t* text, float x, float y, int32_t horizontal,
                                 int32_t vertical, float, const CColor* textColour, const CColor* backgroundColour)
 {

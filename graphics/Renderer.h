@@ -34,6 +34,7 @@ class CRenderStateCache;
 class CRendererHost;
 class CSurface;
 class CTexture;
+class CTextLines;
 class CTextRender;
 struct Vertex;
 
@@ -192,6 +193,10 @@ public:
                                 const mv::core::CColor* selectedTextColour,
                                 const mv::core::CColor* selectionColour, int32_t selectionStart,
                                 int32_t selectionEnd);
+    // A whole text drawn frame after frame in one colour: its line breaks are kept in `lines` and
+    // measured again only when the text, the font, the flags or the rectangle's width change.
+    bool DrawKeptText(const CFont* font, const std::u16string& text, const mv::core::CRect* rect, uint32_t flags,
+                      const mv::core::CColor* textColour, CTextLines& lines);
     // The text anchored at (x, y): horizontal 0 centred, 1 right-aligned, else starting at x;
     // vertical 0 centred, 1 bottom-aligned, else starting at y. `unused` has no effect.
     virtual void DrawTextAligned(const CFont* font, const char16_t* text, float x, float y, int32_t horizontal,

@@ -6,6 +6,7 @@
 #include "core/Rect.h"
 #include "core/Scalar.h"
 #include "graphics/Font.h"
+#include "graphics/TextLines.h"
 #include "graphics/textwalk/WalkModuleCharPosCalculator.h"
 #include "graphics/textwalk/WalkModuleHitTester.h"
 #include "graphics/textwalk/WalkModuleNormalRender.h"
@@ -65,10 +66,12 @@ bool CTextRender::RenderText(CRenderer& renderer, CDrawContext& context, const C
                              const char16_t* text, const core::CRect* rect, uint32_t flags, uint32_t length,
                              const core::CColor* textColour, const core::CColor* backgroundColour,
                              const core::CColor* selectedTextColour, const core::CColor* selectionColour,
-                             int32_t selectionStart, int32_t selectionEnd)
+                             int32_t selectionStart, int32_t selectionEnd, CTextLines* lines)
 {
     if (!Prepare(font, text, rect, flags, length))
         return false;
+    if (lines != nullptr)
+        UseLines(*lines);
     m_Params.textColour = textColour;
     m_Params.backgroundColour = backgroundColour;
     m_Params.selectedTextColour = selectedTextColour;
@@ -93,6 +96,8 @@ bool CTextRender::RenderText(CRenderer& renderer, CDrawContext& context, const C
         AddModule(m_StrikethroughRender.get());
     }
     Walk();
+    // The lines belong to the caller: no later call may read them.
+    m_Lines = nullptr;
     return true;
 }
 
@@ -174,6 +179,16 @@ const FontGlyph& CTextRender::GetGlyphOrEmpty(const CFont& font, uint16_t code)
 int CTextRender::BreakLine(const char16_t* start, const char16_t* end, int32_t& width, uint32_t& length,
                            uint32_t& spaces) const
 {
+    const CTextLines::SLine* line = nullptr;
+    if (m_Lines != nullptr && end == m_Params.text + m_Params.length)
+        line = m_Lines->Find(uint32_t(start - m_Params.text));
+    if (line != nullptr)
+    {
+        width = line->width;
+        length = line->length;
+        spaces = line->spaces;
+        return line->result;
+    }
     return MeasureLine(start, end, (m_Params.flags & kFlagWordWrap) != 0, width, length, spaces);
 }
 
@@ -247,6 +262,7 @@ bool CTextRender::Prepare(const CFont* font, const char16_t* text, const core::C
                           uint32_t length)
 {
     ClearModules();
+    m_Lines = nullptr;
     if (!ValidateParams(text, font, rect, flags, length))
         return false;
     m_Params = Params();
@@ -311,6 +327,27 @@ int CTextRender::MeasureLine(const char16_t* start, const char16_t* end, bool wr
         }
         previous = code;
     }
+}
+
+void CTextRender::UseLines(CTextLines& lines)
+{
+    const CFont& font = *m_Params.font;
+    const char16_t* text = m_Params.text;
+    const uint32_t length = m_Params.length;
+    if (!lines.IsFor(font, text, length, m_Params.flags, m_Params.rect->width))
+    {
+        lines.Restart(font, text, length, m_Params.flags, m_Params.rect->width);
+        const bool wrap = (m_Params.flags & kFlagWordWrap) != 0;
+        CTextLines::SLine line;
+        do
+        {
+            line.start += line.length;
+            line.result =
+                MeasureLine(text + line.start, text + length, wrap, line.width, line.length, line.spaces);
+            lines.Add(line);
+        } while (line.result != kTextEnd);
+    }
+    m_Lines = &lines;
 }
 
 uint32_t CTextRender::CountLines() const

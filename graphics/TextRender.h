@@ -16,6 +16,7 @@ namespace mv::graphics
 class CDrawContext;
 class CFont;
 class CRenderer;
+class CTextLines;
 struct FontGlyph;
 
 // Lays out one UTF-16 text (one unit, one character) in one font inside one rectangle and walks it
@@ -110,11 +111,14 @@ public:
     CTextRender& operator=(const CTextRender&) = delete;
 
     // Draws the text with the renderer: selection bands, line backgrounds, underline and
-    // strike-through lines, then the glyphs over them. length 0 takes the text up to its zero.
+    // strike-through lines, then the glyphs over them. length 0 takes the text up to its zero. With
+    // `lines`, the line breaks come from there, measured again only when they were made for another
+    // text, font, flags or width.
     bool RenderText(CRenderer& renderer, CDrawContext& context, const CFont* font, const char16_t* text,
                     const core::CRect* rect, uint32_t flags, uint32_t length, const core::CColor* textColour,
                     const core::CColor* backgroundColour, const core::CColor* selectedTextColour,
-                    const core::CColor* selectionColour, int32_t selectionStart, int32_t selectionEnd);
+                    const core::CColor* selectionColour, int32_t selectionStart, int32_t selectionEnd,
+                    CTextLines* lines = nullptr);
     // The rectangle of character `index` in design units (rect.x, rect.y, 0, 0 for an empty text);
     // false for an index past the text or when no character could be placed.
     bool GetCharRect(const CFont* font, const char16_t* text, const core::CRect* rect, uint32_t flags,
@@ -151,12 +155,16 @@ private:
                  uint32_t length);
     int MeasureLine(const char16_t* start, const char16_t* end, bool wrap, int32_t& width, uint32_t& length,
                     uint32_t& spaces) const;
+    // The walk's lines from `lines`, made again first when they were made for another text.
+    void UseLines(CTextLines& lines);
     uint32_t CountLines() const;
     int32_t VerticalOffset() const;
     void Walk();
     bool WalkLine(uint32_t line, int32_t y, uint32_t& consumed);
 
     Params m_Params;
+    // The current call's kept lines; null when every line is measured.
+    const CTextLines* m_Lines = nullptr;
     std::unique_ptr<WalkModuleNormalRender> m_NormalRender;
     std::unique_ptr<WalkModuleSelectionRender> m_SelectionRender;
     std::unique_ptr<WalkModuleCharPosCalculator> m_CharPosCalculator;

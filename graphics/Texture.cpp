@@ -34,13 +34,13 @@ CTexture::CTexture(CSurface* surface, const char* name, int frameWidth, int fram
     }
     info->SetFrameCount(1);
     info->SetFrameSize(uint16_t(frameWidth), uint16_t(frameHeight));
-    m_Info = info;
-    m_OwnsInfo = true;
+    SetRecord(info, true);
 }
 
-CTexture::CTexture(CSurface* surface, const TextureInfo* info) : m_Info(info)
+CTexture::CTexture(CSurface* surface, const TextureInfo* info)
 {
     SetSurface(surface);
+    SetRecord(info, false);
 }
 
 CTexture::CTexture(const CTexture& other)
@@ -75,16 +75,22 @@ TextureInfo* CTexture::CopyRecord(const TextureInfo& info)
 
 void CTexture::TakeRecord(const TextureInfo* info)
 {
-    m_OwnsInfo = info && !info->IsShared();
-    m_Info = m_OwnsInfo ? CopyRecord(*info) : info;
+    const bool owns = info && !info->IsShared();
+    SetRecord(owns ? CopyRecord(*info) : info, owns);
+}
+
+void CTexture::SetRecord(const TextureInfo* info, bool owns)
+{
+    m_Info = info;
+    m_OwnsInfo = owns;
+    m_Animated = info && info->GetFrameCount() > 1;
 }
 
 void CTexture::FreeRecord()
 {
     if (m_OwnsInfo)
         delete[] reinterpret_cast<const uint8_t*>(m_Info);
-    m_Info = nullptr;
-    m_OwnsInfo = false;
+    SetRecord(nullptr, false);
 }
 
 void CTexture::SetSurface(CSurface* surface)
@@ -104,11 +110,6 @@ int CTexture::GetWidth() const
 int CTexture::GetHeight() const
 {
     return m_Info ? m_Info->GetFrameHeight() : 0;
-}
-
-bool CTexture::IsAnimated() const
-{
-    return m_Info && m_Info->GetFrameCount() > 1;
 }
 
 SUVRect CTexture::GetFrameUV(int frame) const

@@ -35,7 +35,8 @@ public:
     // The frame size from the record (a frame of an animated grid, not the surface); 0 without.
     int GetWidth() const;
     int GetHeight() const;
-    bool IsAnimated() const;
+    // Asked for every image at every tick: answered from the handle, not from the record.
+    bool IsAnimated() const { return m_Animated; }
     // The UV rectangle of the index; an index outside the rectangles gives rectangle 0.
     SUVRect GetFrameUV(int frame) const;
     // Rectangle 0, or (0, 0, 1, 1) when the record has none.
@@ -61,12 +62,16 @@ private:
     // The handle's own copy of the record.
     static TextureInfo* CopyRecord(const TextureInfo& info);
     void TakeRecord(const TextureInfo* info);
+    // Every record the handle holds comes through here, so the answers kept from it follow it.
+    void SetRecord(const TextureInfo* info, bool owns);
     void FreeRecord();
 
     CSurface* m_Surface = nullptr;
     const TextureInfo* m_Info = nullptr;
     // The record was made by this handle and is freed with it.
     bool m_OwnsInfo = false;
+    // The record has more than one frame; records never change under a handle.
+    bool m_Animated = false;
 };
 
 } // namespace mv::graphics

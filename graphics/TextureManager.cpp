@@ -59,6 +59,7 @@ bool CTextureManager::BuildTextureInfo(CTextureCatalog& catalog)
     m_Catalog = &catalog;
     m_CatalogBlob = catalog.GetBlob();
     m_Built = true;
+    ++m_TableCount;
     catalog.MarkReferenced();
     const float start = core::CTimeSystem::Instance().GetRealTime();
 
@@ -135,9 +136,14 @@ CSurface* CTextureManager::AddSurface(uint16_t width, uint16_t height, uint8_t f
     return m_Surfaces.back().get();
 }
 
+uint32_t CTextureManager::GetTableStamp() const
+{
+    return m_Built && m_Catalog->GetBlob() == m_CatalogBlob ? m_TableCount : 0;
+}
+
 CTexture* CTextureManager::FindTexture(const char* name)
 {
-    if (!name || !*name || !m_Built || m_Catalog->GetBlob() != m_CatalogBlob)
+    if (!name || !*name || GetTableStamp() == 0)
         return nullptr;
     const core::CFixedString fixed(name);
     if (fixed.IsEmpty())

@@ -48,6 +48,9 @@ public:
     // The handle of the texture with that name in the newest table, or null (also while the
     // catalogue holds another load than the table's); the pointer stays valid for the process.
     CTexture* FindTexture(const char* name);
+    // Changes whenever FindTexture may answer a name otherwise: a new table, or a catalogue load the
+    // table was not built from (0 while no table answers). Lookups kept across frames compare it.
+    uint32_t GetTableStamp() const;
 
     // A 32-bit surface whose device texture is made at once; null when that fails (the surface then
     // stays in the list).
@@ -113,6 +116,8 @@ private:
     std::list<std::unique_ptr<CSurface>> m_Surfaces;
     bool m_AllOnDemand = true;
     bool m_Built = false;
+    // Counts the tables built; the newest one's number is its stamp.
+    uint32_t m_TableCount = 0;
     const CTextureCatalog* m_Catalog = nullptr;
     // The blob the table was built from.
     const uint8_t* m_CatalogBlob = nullptr;

@@ -11,7 +11,6 @@
 #include "graphics/CursorManager.h"
 #include "graphics/Renderer.h"
 #include "graphics/Texture.h"
-#include "graphics/TextureManager.h"
 #include "gui/CursorService.h"
 #include "quest/Scene.h"
 #include "sound/AudioManager.h"
@@ -32,23 +31,11 @@ constexpr int kHudRoom = 150;
 constexpr int kTopShift = 50;
 constexpr uint32_t kFramelessFlag = 4;
 
-const char* const kCloseTextures[3] = {"windows_miniframe_button_closed_normal",
-                                       "windows_miniframe_button_closed_on",
-                                       "windows_miniframe_button_closed_press"};
-const char* const kInfoTextures[3] = {"windows_miniframe_button_info_normal",
-                                      "windows_miniframe_button_info_on",
-                                      "windows_miniframe_button_info_press"};
-
 uint32_t g_SkipRecharge = CMinisceneView::kSkipRecharge;
 
-const mv::graphics::CTexture* Texture(const char* name)
+mv::core::CPoint TextureSize(mv::graphics::CNamedTexture& named)
 {
-    return mv::graphics::CTextureManager::Instance().FindTexture(name);
-}
-
-mv::core::CPoint TextureSize(const char* name)
-{
-    const mv::graphics::CTexture* texture = Texture(name);
+    const mv::graphics::CTexture* texture = named.Get();
     return texture ? mv::core::CPoint(texture->GetWidth(), texture->GetHeight()) : mv::core::CPoint(0, 0);
 }
 
@@ -120,11 +107,11 @@ void CMinisceneView::UpdateLayout()
     m_SceneRect = mv::core::CRect((design.x - w) / 2, (design.y - kHudRoom - h) / 2 + kTopShift, w, h);
     m_FrameRect = mv::core::CRect(m_SceneRect.x - kFrameLeft, m_SceneRect.y - kFrameTop,
                                   w + kFrameLeft + kFrameRight, h + kFrameTop + kFrameBottom);
-    const mv::core::CPoint close = TextureSize(kCloseTextures[0]);
+    const mv::core::CPoint close = TextureSize(m_CloseTextures[0]);
     m_CloseRect =
         mv::core::CRect(m_FrameRect.x + m_FrameRect.width - close.x - 8, m_FrameRect.y, close.x, close.y);
     m_CloseState = 0;
-    const mv::core::CPoint info = TextureSize(kInfoTextures[0]);
+    const mv::core::CPoint info = TextureSize(m_InfoTextures[0]);
     m_InfoRect = mv::core::CRect(m_FrameRect.x + kFrameLeft - info.x / 2, m_FrameRect.y, info.x, info.y);
     m_InfoState = 0;
     m_SkipElapsed = 0;
@@ -175,10 +162,10 @@ void CMinisceneView::Render(mv::graphics::CRenderer& renderer)
 void CMinisceneView::RenderFrame(mv::graphics::CRenderer& renderer)
 {
     const mv::core::CColor white(0xFFFFFFFFu);
-    renderer.DrawImageNineSlice(Texture("windows_miniframe_miniframe"), ToRectF(m_FrameRect), 0, white);
-    renderer.DrawImage(Texture(kCloseTextures[m_CloseState]), ToRectF(m_CloseRect), 0, white);
+    renderer.DrawImageNineSlice(m_FrameTexture.Get(), ToRectF(m_FrameRect), 0, white);
+    renderer.DrawImage(m_CloseTextures[m_CloseState].Get(), ToRectF(m_CloseRect), 0, white);
     if (m_ControlsShown)
-        renderer.DrawImage(Texture(kInfoTextures[m_InfoState]), ToRectF(m_InfoRect), 0, white);
+        renderer.DrawImage(m_InfoTextures[m_InfoState].Get(), ToRectF(m_InfoRect), 0, white);
 }
 
 bool CMinisceneView::IsInSkipArea(int, int) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Rect.h"
+#include "graphics/NamedTexture.h"
 #include "quest/SceneView.h"
 
 #include <cstdint>
@@ -55,6 +56,16 @@ private:
     mv::core::CRect m_InfoRect;
     bool m_ControlsShown = false;
     uint32_t m_SkipElapsed = 0;
+    // Drawn every frame: looked up by name only when the texture table changes.
+    mv::graphics::CNamedTexture m_FrameTexture{"windows_miniframe_miniframe"};
+    mv::graphics::CNamedTexture m_CloseTextures[3] = {
+        mv::graphics::CNamedTexture("windows_miniframe_button_closed_normal"),
+        mv::graphics::CNamedTexture("windows_miniframe_button_closed_on"),
+        mv::graphics::CNamedTexture("windows_miniframe_button_closed_press")};
+    mv::graphics::CNamedTexture m_InfoTextures[3] = {
+        mv::graphics::CNamedTexture("windows_miniframe_button_info_normal"),
+        mv::graphics::CNamedTexture("windows_miniframe_button_info_on"),
+        mv::graphics::CNamedTexture("windows_miniframe_button_info_press")};
 };
 
 } // namespace game

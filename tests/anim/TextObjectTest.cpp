@@ -30,11 +30,11 @@ using mv::misc::anim::CTextObject;
 class CMadeFont
 {
 public:
-    bool Make()
+    bool Make(int pixelSize = 16)
     {
         mvtools::TrueTypeFontOptions options;
         options.m_Characters = mvtools::DefaultFontCharacters();
-        options.m_PixelSize = 16;
+        options.m_PixelSize = pixelSize;
         if (!mvtools::RenderTrueTypeFont(options, m_Made))
             return false;
         const std::string dump = mvtools::MakeFontDump(m_Made);
@@ -223,6 +223,69 @@ TEST(TextObjectGl, DrawsWithARealFontAndMirrorsInItsQuad)
     EXPECT_NEAR(std::count(columns[1].begin(), columns[1].end(), true), inked, 2);
     EXPECT_NEAR(first(columns[0]), int(kWidth) - 1 - last(columns[1]), 1);
     EXPECT_NEAR(last(columns[0]), int(kWidth) - 1 - first(columns[1]), 1);
+}
+
+// What a text object's line breaks depend on, set as a clip would set it.
+struct STextSetting
+{
+    const mv::graphics::CFont* font;
+    std::u16string text;
+    uint32_t flags;
+    float width;
+};
+
+std::vector<uint32_t> DrawSetting(animtest::CGlCanvas& canvas, CTextObject& text, const STextSetting& setting)
+{
+    constexpr float kHeight = 64.0f;
+    text.SetFont(setting.font);
+    text.SetTextFlags(setting.flags);
+    text.SetPosition(CPointF(0, 0));
+    text.SetQuad(CQuad(0, 0, setting.width, kHeight));
+    text.SetTextRect(CRectF(0, 0, setting.width, kHeight), false);
+    text.SetTextId(setting.text);
+    text.SetColor(mv::core::CColor(0xFFFFFFFFu));
+    mv::graphics::CRenderer& renderer = canvas.Renderer();
+    EXPECT_TRUE(renderer.BeginFrame());
+    renderer.Clear(mv::core::CColor(0xFF000000u));
+    text.Draw(renderer);
+    EXPECT_TRUE(renderer.EndFrame());
+    return canvas.Frame();
+}
+
+// A text object keeps its line breaks from one draw to the next: after any change of its text, font,
+// flags or width it must draw what a new object set up the same way draws.
+TEST(TextObjectGl, AChangedTextDrawsAsANewObjectWould)
+{
+    animtest::CGlData::Instance();
+    animtest::CGlCanvas canvas(120, 64);
+    ASSERT_TRUE(canvas.IsValid());
+    CMadeFont small, large;
+    ASSERT_TRUE(small.Make(16));
+    ASSERT_TRUE(small.MakeTexture());
+    ASSERT_TRUE(large.Make(20));
+    ASSERT_TRUE(large.MakeTexture());
+    constexpr uint32_t kWrapTop = 0x1 | 0x8 | CTextObject::kWordWrap;
+    constexpr uint32_t kOneLineMiddle = 0x1 | 0x10;
+    const std::u16string longer = u"Five six seven eight nine";
+    const STextSetting steps[] = {
+        {small.Font(), u"One two three four", kWrapTop, 120.0f},
+        {small.Font(), longer, kWrapTop, 120.0f},
+        {large.Font(), longer, kWrapTop, 120.0f},
+        {large.Font(), longer, kOneLineMiddle, 120.0f},
+        {large.Font(), longer, kWrapTop, 120.0f},
+        {large.Font(), longer, kWrapTop, 70.0f},
+    };
+    const char* const changes[] = {"first draw", "text", "font", "flags", "flags back", "width"};
+    CTextObject kept;
+    std::vector<uint32_t> previous;
+    for (size_t i = 0; i < std::size(steps); ++i)
+    {
+        const std::vector<uint32_t> drawn = DrawSetting(canvas, kept, steps[i]);
+        CTextObject fresh;
+        EXPECT_TRUE(drawn == DrawSetting(canvas, fresh, steps[i])) << "after a change of " << changes[i];
+        EXPECT_TRUE(drawn != previous) << "a change of " << changes[i] << " shows";
+        previous = drawn;
+    }
 }
 
 } // namespace

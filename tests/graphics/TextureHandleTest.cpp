@@ -160,6 +160,37 @@ TEST(TextureHandle, CopiesOwnTheirRecordUnlessShared)
     EXPECT_STREQ(owned.Info().GetName(), "anim");
 }
 
+// Whether a handle animates is kept with it: it must follow every record the handle takes.
+TEST(TextureHandle, AnimatedFollowsTheRecordTheHandleHolds)
+{
+    CRecord still(TextureInfo::kAnimLoop, {100}, {0});
+    CRecord moving(TextureInfo::kAnimLoop, {100, 100}, {0, 1});
+    CRecord sharedMoving(TextureInfo::kAnimLoop, {100, 100, 100}, {0, 1, 2}, 16, 16,
+                         TextureInfo::kFlagShared);
+    const CTexture stillHandle(nullptr, &still.Info());
+    const CTexture movingHandle(nullptr, &moving.Info());
+    const CTexture sharedHandle(nullptr, &sharedMoving.Info());
+    struct SStep
+    {
+        const char* what;
+        const CTexture* from;
+        bool animated;
+    };
+    const SStep steps[] = {{"a moving record", &movingHandle, true},
+                           {"a still record", &stillHandle, false},
+                           {"a shared moving record", &sharedHandle, true},
+                           {"no record", nullptr, false},
+                           {"a moving record again", &movingHandle, true}};
+    CTexture handle(nullptr, &still.Info());
+    for (const SStep& step : steps)
+    {
+        handle = step.from ? *step.from : CTexture();
+        EXPECT_EQ(handle.IsAnimated(), step.animated) << "assigned " << step.what;
+        const CTexture copy(handle);
+        EXPECT_EQ(copy.IsAnimated(), step.animated) << "copied after " << step.what;
+    }
+}
+
 TEST(TextureHandle, OverASurfaceMakesAOneFrameRecord)
 {
     CSurface surface(64, 32, 0);

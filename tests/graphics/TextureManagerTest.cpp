@@ -9,6 +9,7 @@
 #include "core/TimeSystem.h"
 #include "graphics/D3DDevice.h"
 #include "graphics/FontTextureFinder.h"
+#include "graphics/NamedTexture.h"
 #include "graphics/Renderer.h"
 #include "graphics/Surface.h"
 #include "graphics/Texture.h"
@@ -479,6 +480,30 @@ TEST(TextureManagerLookup, DeclaredSurfacesWaitForTheirFirstDraw)
     EXPECT_EQ(pic->GetWidth(), 4);
     EXPECT_EQ(pic->GetHeight(), 3);
     EXPECT_GE(pic->GetSurface()->GetRefCount(), 1);
+}
+
+// A name drawn every frame keeps its handle until the manager builds another table: a new load of the
+// catalogue hides it until that build, which gives the new table's handle.
+TEST(TextureManagerLookup, ANamedTextureFollowsTheNewestTable)
+{
+    BuildShared();
+    mv::graphics::CNamedTexture pic("pic");
+    const CTexture* first = pic.Get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(pic.Get(), first);
+    // The same catalogue from other bytes, as another start in the same process loads it; the
+    // tables point into the bytes for the rest of the process.
+    static std::list<std::vector<uint8_t>> s_Loads;
+    CTextureCatalog& catalog = SharedCatalog();
+    const std::vector<uint8_t>& again =
+        s_Loads.emplace_back(catalog.GetBlob(), catalog.GetBlob() + catalog.GetBlobSize());
+    ASSERT_TRUE(catalog.LoadDump(again.data(), again.size()));
+    EXPECT_EQ(pic.Get(), nullptr) << "no table of the new load yet";
+    ASSERT_TRUE(Manager().BuildTextureInfo(catalog));
+    const CTexture* second = pic.Get();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second, Manager().FindTexture("pic"));
 }
 
 TEST(TextureManagerLookup, AProbedFileGivesItsOwnSize)
