@@ -23,16 +23,6 @@ namespace
 constexpr uint32_t kAllAnchors = ANCHOR_LEFT | ANCHOR_RIGHT | ANCHOR_TOP | ANCHOR_BOTTOM;
 constexpr uint32_t kHiddenDisabled = WIDGET_HIDDEN | WIDGET_DISABLED;
 
-core::CQuad RectQuad(float left, float top, float right, float bottom)
-{
-    core::CQuad quad;
-    quad.corners[0] = core::CPointF(left, top);
-    quad.corners[1] = core::CPointF(right, top);
-    quad.corners[2] = core::CPointF(right, bottom);
-    quad.corners[3] = core::CPointF(left, bottom);
-    return quad;
-}
-
 } // namespace
 
 CListWidget::CListWidget(const CImageSource& background, const graphics::CFont* font,
@@ -273,15 +263,34 @@ void CListWidget::ClearHover()
     m_Hovered = -1;
 }
 
-int32_t CListWidget::RowAt(const core::CPoint& point) const
+core::CRectF CListWidget::ContentRect() const
 {
     const CInsetsF insets = GetInsets();
-    const float x = static_cast<float>(point.x) - insets.left;
-    const float y = static_cast<float>(point.y) - insets.top;
-    for (size_t i = 0; i < m_Lines.size(); ++i)
+    const core::CPointF size = GetSize();
+    float right = size.x - insets.right;
+    if (m_ScrollBar && (m_ScrollBar->GetFlags() & WIDGET_HIDDEN) == 0)
+        right -= m_ScrollBar->GetPreferredSize().x;
+    return core::CRectF(insets.left, insets.top, right - insets.left, size.y - insets.bottom - insets.top);
+}
+
+core::CRectF CListWidget::RowRect(int32_t row) const
+{
+    const CLabelWidget& line = *m_Lines[static_cast<size_t>(row)];
+    const core::CRectF content = ContentRect();
+    const float left = std::max(line.GetPosition().x + GetInsets().left, content.x);
+    const float top = std::max(line.GetPosition().y, content.y);
+    const float right =
+        std::min(line.GetPosition().x + GetInsets().left + line.GetSize().x, content.x + content.width);
+    const float bottom = std::min(line.GetPosition().y + line.GetSize().y, content.y + content.height);
+    return core::CRectF(left, top, std::max(right - left, 0.0f), std::max(bottom - top, 0.0f));
+}
+
+int32_t CListWidget::RowAt(const core::CPoint& point) const
+{
+    for (int32_t row = 0; row < GetLineCount(); ++row)
     {
-        if (m_Lines[i]->GetQuad().Contains(x, y))
-            return static_cast<int32_t>(i);
+        if (RowRect(row).Contains(point.x, point.y))
+            return row;
     }
     return -1;
 }
@@ -341,15 +350,9 @@ core::CPointF CListWidget::GetPreferredSize() const
 void CListWidget::Render(graphics::CRenderer* renderer)
 {
     CWidget::Render(renderer);
-    const CInsetsF insets = GetInsets();
-    const core::CPointF size = GetSize();
-    float right = size.x - insets.right;
-    if (m_ScrollBar && (m_ScrollBar->GetFlags() & WIDGET_HIDDEN) == 0)
-        right -= m_ScrollBar->GetPreferredSize().x;
-    renderer->SetClipRect(RectQuad(insets.left, insets.top, right, size.y - insets.bottom));
-    if (CLabelWidget* selected = GetLine(m_Selected))
-        renderer->FillQuad(selected->GetQuad().Translated(core::CPointF(insets.left, 0.0f)),
-                           GetStateColor(COLOR_SELECTION));
+    renderer->SetClipRect(core::CQuad(ContentRect()));
+    if (GetLine(m_Selected) != nullptr)
+        renderer->FillQuad(core::CQuad(RowRect(m_Selected)), GetStateColor(COLOR_SELECTION));
     for (const auto& line : m_Lines)
         line->RenderChild(renderer);
 }

@@ -2,6 +2,7 @@
 
 #include "core/Color.h"
 #include "core/FixedString.h"
+#include "core/RectF.h"
 #include "gui/Insets.h"
 #include "gui/Widget.h"
 
@@ -88,7 +89,12 @@ private:
     void FitScrollBar();
     void UpdateLineColors();
     void ClearHover();
-    // The first row under a point in list coordinates, or -1.
+    // Inside the insets and left of a shown scroll bar: the rows are drawn only there.
+    core::CRectF ContentRect() const;
+    // A row as drawn, selection bar included: its label's place moved right by the left inset and
+    // cut to the content area. Clicks and hovering follow the same rectangle.
+    core::CRectF RowRect(int32_t row) const;
+    // The row under a point in list coordinates, or -1.
     int32_t RowAt(const core::CPoint& point) const;
     void LoadScrollBar(const core::CSettingsGroup& look, const core::CSettingsGroup& templates);
     void LoadBackground(const core::CSettingsGroup& look);

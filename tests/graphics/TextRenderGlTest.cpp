@@ -64,11 +64,13 @@ private:
 class CMadeFont
 {
 public:
-    bool Make(const std::u16string& characters)
+    bool Make(const std::u16string& characters,
+              const std::string& path = mvtools::TrueTypeFontOptions().m_FontPath, int pixelSize = 20)
     {
         mvtools::TrueTypeFontOptions options;
+        options.m_FontPath = path;
         options.m_Characters = characters;
-        options.m_PixelSize = 20;
+        options.m_PixelSize = pixelSize;
         return mvtools::RenderTrueTypeFont(options, m_Made) && m_Font.Load(mvtools::MakeFontDump(m_Made)) &&
                m_Font.AttachTexture(m_Made);
     }
@@ -122,6 +124,48 @@ struct SCanvas
         }
     }
 };
+
+// Renders a line in white on black and tells which pixels show ink (above a faint level).
+std::vector<bool> InkOf(CGlText& gl, CFont& font, const std::u16string& text)
+{
+    const CColor white, none(0u);
+    const CRect rect(10, 12, 140, 40);
+    CRenderer& r = gl.Renderer();
+    std::vector<uint32_t> frame;
+    uint32_t width = 0, height = 0;
+    if (!r.BeginFrame() ||
+        !r.DrawTextString(&font, text, &rect, 0, 0, &white, &none, &white, &none, -1, -1) || !r.EndFrame() ||
+        !r.CaptureBackBuffer(frame, width, height, CRect()))
+        return {};
+    std::vector<bool> ink(frame.size());
+    for (size_t i = 0; i < frame.size(); ++i)
+        ink[i] = (frame[i] & 0xFF) >= 64;
+    return ink;
+}
+
+// The narrowest blank, row by row, between the ink of the line's first `split` characters and the
+// ink of the characters after them: the gap a reader sees between the two parts.
+int NarrowestGap(CGlText& gl, CFont& font, const std::u16string& text, size_t split)
+{
+    const std::vector<bool> line = InkOf(gl, font, text);
+    const std::vector<bool> head = InkOf(gl, font, text.substr(0, split));
+    int narrowest = int(kWidth);
+    for (uint32_t y = 0; y < kHeight && !line.empty() && !head.empty(); ++y)
+    {
+        int headRight = -1, tailLeft = -1;
+        for (uint32_t x = 0; x < kWidth; ++x)
+        {
+            const size_t i = size_t(y) * kWidth + x;
+            if (head[i])
+                headRight = int(x);
+            else if (line[i] && tailLeft < 0)
+                tailLeft = int(x);
+        }
+        if (headRight >= 0 && tailLeft >= 0)
+            narrowest = std::min(narrowest, tailLeft - headRight - 1);
+    }
+    return narrowest;
+}
 
 } // namespace
 
@@ -187,4 +231,21 @@ TEST(TextRenderGl, GlyphPixelsLandWhereTheLayoutPutsThem)
         }
     }
     EXPECT_GT(lit, 40) << "the glyphs showed";
+}
+
+// An italic "f" leans: its tail reaches left under the letter before it and its hook right over the
+// space after it. Drawn where the font puts it, it keeps the space after it about as wide as an "o"
+// does, and sits as close to its neighbours in "left" as an "l" does in "lelt".
+TEST(TextRenderGl, ItalicLettersKeepTheSpacesAroundThem)
+{
+    CGlText gl;
+    ASSERT_TRUE(gl.IsValid());
+    CMadeFont made;
+    ASSERT_TRUE(made.Make(u"ofthel", "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Italic.ttf", 17));
+    CFont& font = made.Font();
+    const int afterO = NarrowestGap(gl, font, u"o the", 1);
+    ASSERT_GE(afterO, 4) << "a space shows";
+    EXPECT_GE(NarrowestGap(gl, font, u"of the", 2), afterO - 1);
+    EXPECT_LE(NarrowestGap(gl, font, u"left", 2), NarrowestGap(gl, font, u"lelt", 2)) << "before the f";
+    EXPECT_LE(NarrowestGap(gl, font, u"left", 3), NarrowestGap(gl, font, u"lelt", 3)) << "after the f";
 }

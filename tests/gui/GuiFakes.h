@@ -284,11 +284,16 @@ public:
         m_Lines.push_back({mv::core::TransformedPoint(from, GetTransform()),
                            mv::core::TransformedPoint(to, GetTransform()), color});
     }
+    void FillQuad(const mv::core::CQuad& quad, const CColor&) override
+    {
+        m_Fills.push_back(quad.Transformed(GetTransform()));
+    }
 
     std::vector<Matrix3> m_Transforms{Matrix3()};
     std::vector<CColor> m_Colors{CColor()};
     std::vector<SLine> m_Lines;
     std::vector<mv::core::CQuad> m_Clips;
+    std::vector<mv::core::CQuad> m_Fills;
 };
 
 // The application side of the widgets for one test: a game time the test moves, a top window it

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 namespace
 {
@@ -141,6 +142,36 @@ TEST_F(CListTest, ClicksSelectAndHoverWinsOverSelection)
     m_Bench.Click(110, 100 + static_cast<int>(m_RowHeight * 4));
     EXPECT_EQ(list->GetSelectedIndex(), 1);
     EXPECT_TRUE(m_Root->m_ChildEvents.empty());
+}
+
+// A click anywhere on a row as it is drawn (below the list's top inset) selects that row, and
+// the selection bar is drawn over the pixel clicked.
+TEST_F(CListTest, ClicksAtTheTopMiddleAndBottomOfEachDrawnRowSelectIt)
+{
+    ListPtr list = LoadList(R"(<list_widget list_template="plain" list_height="4" x="100" y="100"/>)");
+    for (const char16_t* text : {u"a", u"b", u"c"})
+        list->AddLine(text);
+    list->SetSize(120.0f, list->GetSize().y);
+    const int height = static_cast<int>(m_RowHeight);
+    ASSERT_GT(height, 2);
+    const int firstTop = 100 + 6;
+    for (int32_t row = 0; row < 3; ++row)
+    {
+        for (const int offset : {0, height / 2, height - 1})
+        {
+            const int y = firstTop + row * height + offset;
+            SCOPED_TRACE("pixel row " + std::to_string(y));
+            list->SetSelectedIndex(-1, false);
+            m_Bench.Click(150, y);
+            ASSERT_EQ(list->GetSelectedIndex(), row);
+            guitest::CRecordingRenderer renderer;
+            list->RenderChild(&renderer);
+            ASSERT_FALSE(renderer.m_Fills.empty());
+            const mv::core::CQuad& bar = renderer.m_Fills.back();
+            EXPECT_LE(bar.corners[0].y, static_cast<float>(y));
+            EXPECT_GT(bar.corners[2].y, static_cast<float>(y));
+        }
+    }
 }
 
 TEST_F(CListTest, RemovingRowsMovesTheSelection)

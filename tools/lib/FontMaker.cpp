@@ -22,6 +22,8 @@ constexpr uint32_t kMaxTextureSize = 4096;
 struct SPicture
 {
     FontMakerGlyph m_Glyph;
+    // Columns from the pen to the first ink column; negative when the ink starts left of the pen.
+    int m_Bearing = 0;
     int m_InkWidth = 0;
     int m_InkHeight = 0;
     std::vector<uint8_t> m_Coverage;
@@ -35,10 +37,9 @@ uint32_t NextPowerOfTwo(uint32_t value)
     return result;
 }
 
-// Places the pictures in rows, left to right, and draws them; the texture height is the next
-// power of two that holds every row.
-bool PackPictures(std::vector<SPicture>& pictures, const int padding[4], uint32_t textureWidth,
-                  FontMakerResult& font)
+// Places the pictures in rows, left to right, and draws them with `padding` blank pixels on every
+// side; the texture height is the next power of two that holds every row.
+bool PackPictures(std::vector<SPicture>& pictures, int padding, uint32_t textureWidth, FontMakerResult& font)
 {
     int x = 0;
     int y = 0;
@@ -46,6 +47,8 @@ bool PackPictures(std::vector<SPicture>& pictures, const int padding[4], uint32_
     for (SPicture& picture : pictures)
     {
         FontMakerGlyph& glyph = picture.m_Glyph;
+        glyph.m_Width = picture.m_InkWidth + 2 * padding;
+        glyph.m_Height = picture.m_InkHeight + 2 * padding;
         if (glyph.m_Width > int(textureWidth))
             return false;
         if (x + glyph.m_Width > int(textureWidth))
@@ -72,8 +75,8 @@ bool PackPictures(std::vector<SPicture>& pictures, const int padding[4], uint32_
             for (int column = 0; column < picture.m_InkWidth; ++column)
             {
                 const uint32_t alpha = picture.m_Coverage[size_t(row) * picture.m_InkWidth + column];
-                const size_t px = size_t(picture.m_Glyph.m_X + padding[0] + column);
-                const size_t py = size_t(picture.m_Glyph.m_Y + padding[1] + row);
+                const size_t px = size_t(picture.m_Glyph.m_X + padding + column);
+                const size_t py = size_t(picture.m_Glyph.m_Y + padding + row);
                 font.m_Pixels[py * textureWidth + px] = (alpha << 24) | 0x00FFFFFF;
             }
         }
@@ -94,20 +97,35 @@ void CopyCoverage(const FT_Bitmap& bitmap, SPicture& picture)
     }
 }
 
-// The property file has no horizontal offset: a glyph is drawn at the pen position. A positive left
-// bearing therefore goes into the picture as blank columns, or narrow letters would sit too far
-// left. (A negative bearing cannot be written; such ink starts at the pen.)
-void AddLeftBearing(int bearing, SPicture& picture)
+// Puts blank columns before the ink of a picture.
+void AddBlankColumns(int columns, SPicture& picture)
 {
-    if (bearing <= 0 || picture.m_InkWidth == 0)
+    if (columns <= 0 || picture.m_InkWidth == 0)
         return;
-    const int width = picture.m_InkWidth + bearing;
+    const int width = picture.m_InkWidth + columns;
     std::vector<uint8_t> coverage(size_t(width) * picture.m_InkHeight, 0);
     for (int row = 0; row < picture.m_InkHeight; ++row)
         std::copy_n(picture.m_Coverage.begin() + ptrdiff_t(row) * picture.m_InkWidth, picture.m_InkWidth,
-                    coverage.begin() + ptrdiff_t(row) * width + bearing);
+                    coverage.begin() + ptrdiff_t(row) * width + columns);
     picture.m_InkWidth = width;
     picture.m_Coverage = std::move(coverage);
+}
+
+// The property file has no horizontal offset per glyph: every picture is drawn from the pen less the
+// font's left padding. Slanted letters such as an italic "f" or "j" start left of the pen, so the
+// left padding grows by the farthest such reach, and each picture gets blank columns for the rest
+// of its bearing; every ink column then lands where the font puts it. Returns that reach.
+int AlignToPen(std::vector<SPicture>& pictures)
+{
+    int reach = 0;
+    for (const SPicture& picture : pictures)
+    {
+        if (picture.m_InkWidth > 0)
+            reach = std::max(reach, -picture.m_Bearing);
+    }
+    for (SPicture& picture : pictures)
+        AddBlankColumns(reach + picture.m_Bearing, picture);
+    return reach;
 }
 
 void CollectKerning(FT_Face face, const std::u16string& characters, FontMakerResult& font)
@@ -151,17 +169,16 @@ bool RenderFace(FT_Face face, const TrueTypeFontOptions& options, FontMakerResul
         const FT_GlyphSlot slot = face->glyph;
         SPicture picture;
         CopyCoverage(slot->bitmap, picture);
-        AddLeftBearing(slot->bitmap_left, picture);
+        picture.m_Bearing = slot->bitmap_left;
         FontMakerGlyph& glyph = picture.m_Glyph;
         glyph.m_Code = code;
-        glyph.m_Width = picture.m_InkWidth + 2 * p;
-        glyph.m_Height = picture.m_InkHeight + 2 * p;
         glyph.m_Advance = std::clamp(int((slot->advance.x + 32) / 64), 0, 255);
         glyph.m_TopOffset = std::clamp(ascent - slot->bitmap_top, 0, 255);
         pictures.push_back(std::move(picture));
     }
+    font.m_Padding[0] += AlignToPen(pictures);
     CollectKerning(face, characters, font);
-    return PackPictures(pictures, font.m_Padding, options.m_TextureWidth, font);
+    return PackPictures(pictures, p, options.m_TextureWidth, font);
 }
 
 void AppendAttribute(std::string& out, const char* name, const std::string& value)
@@ -229,11 +246,11 @@ bool MakeFixedFont(const FixedFontOptions& options, FontMakerResult& font)
         picture.m_InkWidth = options.m_CellWidth;
         picture.m_InkHeight = options.m_CellHeight;
         picture.m_Coverage.assign(size_t(options.m_CellWidth) * options.m_CellHeight, 255);
-        picture.m_Glyph = {
-            code, 0, 0, options.m_CellWidth + 2 * p, options.m_CellHeight + 2 * p, options.m_Advance, 0};
+        picture.m_Glyph.m_Code = code;
+        picture.m_Glyph.m_Advance = options.m_Advance;
         pictures.push_back(std::move(picture));
     }
-    return PackPictures(pictures, font.m_Padding, options.m_TextureWidth, font);
+    return PackPictures(pictures, p, options.m_TextureWidth, font);
 }
 
 std::string WriteFontProperties(const FontMakerResult& font)

@@ -36,7 +36,8 @@ struct FontMakerResult
     Pixels m_Pixels;
     uint32_t m_Width = 0;
     uint32_t m_Height = 0;
-    // Padding left, top, right, bottom around every picture.
+    // Padding left, top, right, bottom around every picture. The left one also covers how far the
+    // ink of slanted letters reaches left of the pen: pictures are drawn from the pen less it.
     int m_Padding[4] = {};
     int m_Space = 0;
     // The line's cell height, top and bottom padding included.
