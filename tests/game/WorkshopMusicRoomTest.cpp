@@ -17,14 +17,20 @@
 #include "game/shell/hud/HintButton.h"
 #include "game/shell/hud/InventoryPanel.h"
 #include "graphics/CursorManager.h"
+#include "graphics/Surface.h"
+#include "graphics/Texture.h"
 #include "quest/GroupObject.h"
 #include "quest/Guid.h"
+#include "quest/ImageObject.h"
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
+#include "tests/game/DemoPictures.h"
 #include "tests/game/DemoSave.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -181,6 +187,43 @@ TEST_F(CWorkshopMusicRoomTest, TheBinocularsRollLookAndFindThreeDiscoveries)
     EXPECT_EQ(Said(), Text(948));
     Workshop().Play({Look()});
     Workshop().Play(TurnAndLook(3, 5, 9, 7));
+    Workshop().Idle(600);
+    EXPECT_TRUE(Workshop().IsSolved("binoculars"));
+    EXPECT_TRUE(RoomLampLit(1));
+}
+
+TEST_F(CWorkshopMusicRoomTest, TheBinocularsSayWhatToDoAndDoingWhatTheySayLightsTheLamp)
+{
+    ASSERT_TRUE(Open(kBinoculars));
+    // The words on the picture the close-up shows, as the build painted them.
+    auto* picture = dynamic_cast<qe::CImageObject*>(
+        Workshop().FindScene(kBinoculars.m_Scene)->FindObject("l3_binoculars_bg"));
+    ASSERT_TRUE(picture && picture->GetTexture() && picture->GetTexture()->GetSurface());
+    const std::vector<std::string> lines =
+        mvtest::CDemoPictures().Lines(picture->GetTexture()->GetSurface()->GetName());
+    const auto line = [&](const char* words)
+    {
+        const auto found = std::find_if(lines.begin(), lines.end(),
+                                        [&](const std::string& l) { return l.find(words) != std::string::npos; });
+        return found == lines.end() ? std::string() : *found;
+    };
+    const std::string task = line("each pair on the note");
+    EXPECT_NE(task.find("left then right"), std::string::npos) << ::testing::PrintToString(lines);
+    EXPECT_NE(task.find("look through the lens"), std::string::npos) << ::testing::PrintToString(lines);
+
+    // As the task says: each pair of the note set on the wheels, left then right, then a look.
+    int pairs[3][2] = {};
+    ASSERT_EQ(std::sscanf(line("Seen:").c_str(), "Seen: %d-%d, %d-%d, %d-%d", &pairs[0][0], &pairs[0][1],
+                          &pairs[1][0], &pairs[1][1], &pairs[2][0], &pairs[2][1]),
+              6);
+    auto* binoculars = Workshop().PuzzleAs<game::CBinokular>();
+    ASSERT_NE(binoculars, nullptr);
+    for (const auto& [left, right] : pairs)
+    {
+        Workshop().Play(TurnAndLook(binoculars->GetDigit(0), binoculars->GetDigit(1), left, right));
+        if (!Workshop().IsSolved("binoculars"))
+            Workshop().Play({Look()});
+    }
     Workshop().Idle(600);
     EXPECT_TRUE(Workshop().IsSolved("binoculars"));
     EXPECT_TRUE(RoomLampLit(1));
