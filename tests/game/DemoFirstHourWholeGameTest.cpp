@@ -1,7 +1,7 @@
 // What a new player meets in the demo's first hour, played in one game: the tutorial's lantern and
 // list bar answer where the player clicks and show it, the doorstep's note leaves once read, the
-// workshop's nailed crate says why it stays shut, and the first symbol's message names the count
-// that opens the secret chapter on the player's difficulty.
+// hall's stairs answer on their caption, the workshop's nailed crate says why it stays shut, and the
+// first symbol's message names the count that opens the secret chapter on the player's difficulty.
 
 #include "tests/game/WorkshopGame.h"
 
@@ -30,6 +30,8 @@ using mvtest::CWorkshopGame;
 constexpr int kListTop = 618;
 constexpr int kListBottom = 700;
 constexpr int kListColumn = 720;
+// The middle of the caption over the hall's stairs.
+const CPoint kStairsCaption(200, 342);
 
 class CFirstHourPlayer
 {
@@ -206,6 +208,15 @@ TEST(DemoFirstHourWholeGameTest, TheTutorialAndTheWorkshopAnswerWhereThePlayerLo
     player.UnlockTheDoor();
     ASSERT_EQ(player.Step(), 8);
     PlayTheTutorialsLastSteps(player);
+
+    // The cottage's hall: a click on the stairs' caption climbs them to the attic.
+    ASSERT_TRUE(game.Window().StartLevel("level_1", "HALL"));
+    demo.StepFor(100);
+    demo.PlayUntilIdle();
+    ASSERT_EQ(game.MainScene(), "HALL");
+    game.Click(kStairsCaption.x, kStairsCaption.y, 800);
+    demo.PlayUntilIdle();
+    EXPECT_EQ(game.MainScene(), "LIBRARY") << "the stairs' caption leads up";
 
     // Level 2's workshop: the crate, clicked without the hammer, says it is nailed shut; the first
     // symbol's message names the count that opens the secret chapter.
