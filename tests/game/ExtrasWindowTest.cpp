@@ -165,6 +165,8 @@ TEST_F(ExtrasWindowTest, TheLockedSecretChapterSaysHowManySymbolsItNeeds)
 {
     Settings().counters[3] = 0;
     Open();
+    Press(867, 578);
+    ASSERT_EQ(m_Window->GetMessageItem(), CExtrasWindow::kSecretChapterItem);
     for (uint16_t difficulty : {1, 2})
     {
         Settings().difficulty = difficulty;
