@@ -7,6 +7,7 @@
 
 #include "core/Application.h"
 #include "core/Path.h"
+#include "core/StringTable.h"
 #include "game/menus/ExtrasWindow.h"
 #include "game/menus/WallpaperExport.h"
 #include "game/shell/GameApplication.h"
@@ -157,6 +158,28 @@ TEST_F(ExtrasWindowTest, TooFewSymbolsKeepTheSecretChapterLockedWithTheCount)
     EXPECT_EQ(m_Window->GetSymbolsText(), u"24 / 35");
     Settings().difficulty = 2;
     EXPECT_EQ(m_Window->GetLockMessageTextId(), 1517);
+}
+
+// The locked chapter's message names the count of symbols that opens it on the player's difficulty.
+TEST_F(ExtrasWindowTest, TheLockedSecretChapterSaysHowManySymbolsItNeeds)
+{
+    Settings().counters[3] = 0;
+    Open();
+    Press(867, 578);
+    ASSERT_EQ(m_Window->GetMessageItem(), CExtrasWindow::kSecretChapterItem);
+    for (uint16_t difficulty : {1, 2})
+    {
+        Settings().difficulty = difficulty;
+        game::CProfileSettings probe = Settings();
+        uint16_t needed = 0;
+        while (!CExtrasWindow::IsSecretChapterOpen(probe))
+            probe.counters[3] = ++needed;
+        const std::u16string text =
+            mv::core::StringTable::Instance().GetString(m_Window->GetLockMessageTextId());
+        const std::string count = std::to_string(needed);
+        EXPECT_NE(text.find(std::u16string(count.begin(), count.end())), std::u16string::npos)
+            << "difficulty " << difficulty << " needs " << needed;
+    }
 }
 
 TEST_F(ExtrasWindowTest, EnoughSymbolsStartTheSecretChapterInPlaceOfTheMenu)

@@ -131,6 +131,19 @@ TEST(DemoArt, ButtonHoldsOneFramePerStateSideBySide)
     EXPECT_EQ(At(*button, 100, 0) >> 24, 0u);
 }
 
+// A board's light upper bar lies on the rows asked for, where a press on it is taken.
+TEST(DemoArt, APanelsSheenLiesOnTheRowsAskedFor)
+{
+    const auto panel = PaintElement("<panel width=\"200\" height=\"150\" colour=\"#FF3A2A1A\" edge=\"#FF8A5A2A\" "
+                                    "radius=\"20\" sheen_top=\"7\" sheen_height=\"22\"/>");
+    ASSERT_TRUE(panel);
+    const uint32_t plain = At(*panel, 100, 100);
+    for (uint32_t y : {8u, 18u, 28u})
+        EXPECT_NE(At(*panel, 100, y), plain) << "the bar covers row " << y;
+    for (uint32_t y : {31u, 40u, 54u})
+        EXPECT_EQ(At(*panel, 100, y), plain) << "below the bar, row " << y;
+}
+
 TEST(DemoArt, ColoursAreReadWithAndWithoutAlpha)
 {
     EXPECT_EQ(mvtools::CPictureBook::ParseColour("#102030", 0), 0xFF102030u);

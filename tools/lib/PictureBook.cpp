@@ -221,10 +221,12 @@ void CPictureBook::PaintPanel(const CSettingsGroup& element, CCanvas& canvas)
     else
         canvas.FillRoundRect(border, border, w - 2 * border, h - 2 * border, std::max(0.0f, radius - border),
                              fill);
-    // A sheen on the upper part of solid boards, unless asked without (it reads as a title bar);
-    // frames keep their middle clear.
+    // A sheen on the upper part of solid boards, unless asked without (it reads as a title bar, so a
+    // board whose bar a player must hit places it with "sheen_top" and "sheen_height"); frames keep
+    // their middle clear.
     if ((fill >> 24) != 0 && element.GetAttribute("sheen") != "false")
-        canvas.FillRoundRect(border * 2, border * 2, w - 4 * border, (h - 4 * border) / 3,
+        canvas.FillRoundRect(border * 2, Number(element, "sheen_top", border * 2), w - 4 * border,
+                             Number(element, "sheen_height", (h - 4 * border) / 3),
                              std::max(0.0f, radius - 2 * border), 0x18FFFFFF);
     // An open book: two pages meeting in a shaded fold down the middle.
     if (element.GetAttribute("pages") == "2")

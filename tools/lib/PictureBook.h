@@ -23,7 +23,8 @@ class CLabelPainter;
 //   item:   a shape on a transparent square with its caption underneath (when it has one), over
 //           a faint disc of the "backing" colour when given;
 //   panel:  a framed, rounded board, optionally with a caption; sheen="false" leaves out the light
-//           band on its upper part, pages="2" folds it into the two pages of an open book;
+//           band on its upper part ("sheen_top" and "sheen_height" place it, in pixels), pages="2"
+//           folds it into the two pages of an open book;
 //   button: "frames" boards side by side (normal, over, pressed, disabled) with one caption;
 //   icon:   a shape on a round badge, "frames" times side by side with growing highlight;
 //   cursor: a shape on a transparent square without caption.
