@@ -4,7 +4,7 @@
 #include "core/TimeSystem.h"
 #include "game/minigames/puzzles/BoardGrid.h"
 #include "game/minigames/puzzles/LinearTween.h"
-#include "graphics/CursorManager.h"
+#include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/ClipObject.h"
 #include "quest/ImageObject.h"
 
@@ -18,7 +18,6 @@ namespace
 
 using mv::core::CPoint;
 
-constexpr int kHandCursor = 101;
 const CBoardGrid kBoard({90.0f, 32.0f}, {53.0f, 53.0f}, 8, 8);
 const CPoint kGoal(3, 7);
 
@@ -204,7 +203,7 @@ void CColorDoorsMinigame::UpdateCursor(const CPoint& hover)
 {
     const bool onMove = HasSelection() && hover.x != -1;
     if (onMove || (m_Hovered.x != -1 && HasMove(m_Hovered)))
-        mv::gui::CCursorManager::Instance().SetCursor(kHandCursor);
+        parts::SetCursor(parts::kHandCursor);
 }
 
 void CColorDoorsMinigame::StepStar()

@@ -2,7 +2,7 @@
 
 #include "core/TimeSystem.h"
 #include "game/minigames/puzzles/NodeLinks.h"
-#include "graphics/CursorManager.h"
+#include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/AreaObject.h"
 #include "quest/ImageObject.h"
 
@@ -14,7 +14,6 @@ namespace game
 namespace
 {
 
-constexpr int kHandCursor = 101;
 constexpr int kStartLamp = 24;
 constexpr int kLastLamp = 4;
 constexpr float kLightTime = 200.0f;
@@ -155,7 +154,7 @@ void ControlPanelMinigame::UpdatePuzzle()
     }
     const mv::core::CPoint scenePoint = ToScene(GetMouse());
     if (IsOnReset(scenePoint) || LampUnder(scenePoint) != -1)
-        mv::gui::CCursorManager::Instance().SetCursor(kHandCursor);
+        parts::SetCursor(parts::kHandCursor);
 }
 
 void ControlPanelMinigame::EndLighting()

@@ -3,7 +3,7 @@
 #include "core/TimeSystem.h"
 #include "game/minigames/puzzles/BoardGrid.h"
 #include "game/minigames/puzzles/LinearTween.h"
-#include "graphics/CursorManager.h"
+#include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/ImageObject.h"
 
 #include <string>
@@ -16,7 +16,6 @@ namespace
 
 using mv::core::CPoint;
 
-constexpr int kHandCursor = 101;
 constexpr int kBlinkTime = 300;
 const CBoardGrid kBoard({20.0f, 24.0f}, {56.0f, 56.0f}, 11, 8);
 const CPoint kResetCell(0, 7);
@@ -191,7 +190,7 @@ void CMoveCrystalsMinigame::UpdatePuzzle()
 {
     const CPoint hover = CellUnder(GetMouse());
     if (hover == kResetCell)
-        mv::gui::CCursorManager::Instance().SetCursor(kHandCursor);
+        parts::SetCursor(parts::kHandCursor);
     const int delta = int(mv::core::CTimeSystem::Instance().GetFrameDelta());
     switch (m_State)
     {
@@ -245,7 +244,7 @@ void CMoveCrystalsMinigame::UpdateCursor(const CPoint& hover)
 {
     const bool onMove = HasSelection() && hover.x != -1;
     if (onMove || (m_Hovered.x != -1 && HasMove(m_Hovered)))
-        mv::gui::CCursorManager::Instance().SetCursor(kHandCursor);
+        parts::SetCursor(parts::kHandCursor);
 }
 
 bool CMoveCrystalsMinigame::IsOnTargets() const

@@ -3,7 +3,7 @@
 #include "core/TimeSystem.h"
 #include "game/minigames/puzzles/BoardGrid.h"
 #include "game/minigames/puzzles/LinearTween.h"
-#include "graphics/CursorManager.h"
+#include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/ImageObject.h"
 
 namespace game
@@ -12,7 +12,6 @@ namespace game
 namespace
 {
 
-constexpr int kHandCursor = 101;
 constexpr float kButtonRadius = 25.0f;
 constexpr int kColumns = 3;
 
@@ -52,7 +51,7 @@ void CMovingBoardPartsGame::Init()
         m_Buttons[block] = GetImage("button", block + 1);
         m_ButtonPoints[block] = m_Buttons[block]->GetPosition();
         // Shown only while their block turns.
-        m_Buttons[block]->SetFlags(qe::kObjectHidden);
+        parts::Hide(m_Buttons[block], parts::EHide::kFlagWord);
     }
     for (int part = 0; part < kParts; ++part)
     {
@@ -123,7 +122,7 @@ void CMovingBoardPartsGame::UpdatePuzzle()
         return;
     }
     if (ButtonUnder(GetMouse()) != -1)
-        mv::gui::CCursorManager::Instance().SetCursor(kHandCursor);
+        parts::SetCursor(parts::kHandCursor);
 }
 
 void CMovingBoardPartsGame::StepTurn()

@@ -3,7 +3,7 @@
 #include "core/TimeSystem.h"
 #include "game/minigames/puzzles/LinearTween.h"
 #include "game/minigames/puzzles/NodeLinks.h"
-#include "graphics/CursorManager.h"
+#include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/ImageObject.h"
 
 #include <algorithm>
@@ -15,7 +15,6 @@ namespace game
 namespace
 {
 
-constexpr int kHandCursor = 101;
 constexpr int kLightShells = 7;
 constexpr int kLastLeftNode = 6;
 constexpr int kFirstRightNode = 10;
@@ -89,7 +88,7 @@ void CSeashllMoveMinigame::Init()
     for (int highlight = 0; highlight < kHighlights; ++highlight)
     {
         m_Highlights[highlight] = GetImage("shine", highlight + 1);
-        m_Highlights[highlight]->SetFlags(qe::kObjectHidden);
+        parts::Hide(m_Highlights[highlight], parts::EHide::kFlagWord);
     }
 }
 
@@ -202,7 +201,7 @@ void CSeashllMoveMinigame::UpdatePuzzle()
     else
         hand = NearestNode(ToSceneF(GetMouse())) != -1;
     if (hand)
-        mv::gui::CCursorManager::Instance().SetCursor(kHandCursor);
+        parts::SetCursor(parts::kHandCursor);
 }
 
 void CSeashllMoveMinigame::StepMove()
