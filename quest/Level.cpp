@@ -141,6 +141,17 @@ bool CLevel::IsScriptBusy() const
     return m_Scripts && m_Scripts->IsBusy();
 }
 
+bool CLevel::IsScriptActing() const
+{
+    return m_Scripts && m_Scripts->IsActing();
+}
+
+void CLevel::RunScriptsToRest()
+{
+    if (m_Scripts)
+        m_Scripts->RunToRest();
+}
+
 void CLevel::SetCheatsEnabled(bool enabled)
 {
     for (const std::unique_ptr<CScene>& scene : m_Scenes)

@@ -55,7 +55,12 @@ public:
     void StartScripts();
     // Every frame; the first call starts the scripts.
     void UpdateScripts();
+    // A block runs commands (a wait before a line included).
     bool IsScriptBusy() const;
+    // A block is in the middle of its commands: no snapshot, and the player's clicks wait.
+    bool IsScriptActing() const;
+    // Leaving the game: what the scripts still have to wait, fade or animate ends at once.
+    void RunScriptsToRest();
     void SetCheatsEnabled(bool enabled);
     scripts::CLevelScripts* GetScripts() const { return m_Scripts.get(); }
 

@@ -197,7 +197,7 @@ void CGameApplication::Shutdown()
 void CGameApplication::OnQuit()
 {
     if (auto* window = dynamic_cast<CGameWindow*>(GetRootWindow().get()))
-        window->SaveGame();
+        window->SaveOnQuit();
     if (CProfileManager* profiles = CProfileManager::Instance())
         profiles->Save();
     CApplication::OnQuit();

@@ -537,6 +537,8 @@ public:
         if (!IsFinished() && !m_Window->GetHud().GetSymbolsCounter()->IsShown())
             Finish();
     }
+    // Leaving the game: the celebration is not waited for.
+    void Skip() override { Finish(); }
 
 private:
     CGameWindow* m_Window;
@@ -644,6 +646,13 @@ public:
         }
         CGameWindow* window = Window();
         if ((window && window->TakeAnimationSkipPress()) || m_Remaining == 0)
+            End();
+    }
+
+    // As the skip button ends it.
+    void Skip() override
+    {
+        if (!IsFinished())
             End();
     }
 

@@ -303,9 +303,12 @@ void CGameWindow::RunLevel(qe::CScene* scene)
 
 void CGameWindow::ReturnToMainMenu()
 {
+    // A script finished while leaving asks for the main menu: the game is on its way there.
+    if (m_Leaving)
+        return;
     if (m_Level)
     {
-        m_Level->StoreState();
+        StoreLeavingState();
         WriteSave();
     }
     mv::sound::CAudioManager& audio = mv::sound::CAudioManager::Instance();
@@ -468,7 +471,7 @@ bool CGameWindow::StoreState()
         m_SnapshotDeferred = true;
         return false;
     }
-    if (!m_Level || m_Level->IsScriptBusy() || m_NextLevelRequested)
+    if (!m_Level || m_Level->IsScriptActing() || m_NextLevelRequested)
         return false;
     auto buffer = std::make_unique<qe::CStateBuffer>();
     buffer->Allocate(GetStateSize());
@@ -510,6 +513,25 @@ void CGameWindow::SaveGame()
 {
     WriteSave();
     TellSaveFailure(*this);
+}
+
+void CGameWindow::SaveOnQuit()
+{
+    StoreLeavingState();
+    SaveGame();
+}
+
+// Snapshots wait until no block is in the middle of its commands, and a puzzle's answer or a lamp
+// keeps its blocks running for seconds after what the player did: left then, the save would be
+// from before it. So the scripts first end at once what they still wait, fade or animate.
+void CGameWindow::StoreLeavingState()
+{
+    if (!m_Level)
+        return;
+    m_Leaving = true;
+    m_Level->RunScriptsToRest();
+    m_Leaving = false;
+    m_Level->StoreState();
 }
 
 void CGameWindow::WriteSave()
@@ -855,7 +877,8 @@ void CGameWindow::OnUpdate()
     m_Cutscenes.Update();
     m_Ambient.Update(delta);
     m_AutosaveCountdown -= delta;
-    const bool busy = m_Level->IsScriptBusy();
+    // A block that only paces (a wait before its line) leaves the player their hands.
+    const bool busy = m_Level->IsScriptActing();
     if (!busy)
     {
         if (m_AutosaveCountdown < 1)
@@ -1058,7 +1081,7 @@ bool CGameWindow::DispatchPress(const mv::core::CPoint& point)
         return true;
     if (m_NextLevelRequested || !m_Level)
         return false;
-    if (m_Level->IsScriptBusy())
+    if (m_Level->IsScriptActing())
         return DropCarriedItem();
     if (m_Hud.OnMouseDown(point))
         return true;
@@ -1102,7 +1125,7 @@ bool CGameWindow::RoutePressToSceneStack(const mv::core::CPoint& point)
 {
     if (!m_SceneStack.OnPress(point, GetCarriedItem().CStr()))
         return false;
-    if (!m_Level->IsScriptBusy())
+    if (!m_Level->IsScriptActing())
         RefreshHover();
     return true;
 }
@@ -1127,7 +1150,7 @@ bool CGameWindow::OnMouseMove(const mv::core::CPoint& point, uint32_t modifiers,
         return true;
     if (m_Hud.OnMouseMove(point))
         return true;
-    if (m_Level->IsScriptBusy())
+    if (m_Level->IsScriptActing())
         return false;
     if (m_Minigames.OnMouseMove(point))
         return true;

@@ -100,6 +100,9 @@ public:
     bool StoreState() override;
     // Writes the last snapshot; a failure the player is to hear of is shown over this window.
     void SaveGame();
+    // The game is quit (its window closed, the system asking it to end): a fresh snapshot, taken as
+    // on leaving for the main menu, is written.
+    void SaveOnQuit();
     // The save file's teller, installed by the application: notes that the player is to be told,
     // which the window that is on screen after the save does.
     static void NoteSaveFailure(const std::u16string& path);
@@ -178,6 +181,8 @@ private:
 
     void LoadTemplate();
     void WriteSave();
+    // Leaving play: the scripts run to rest at once, then the snapshot is taken.
+    void StoreLeavingState();
     // The game's dialog over `owner` and its popups when a save failure was noted.
     static void TellSaveFailure(mv::gui::CBaseWindow& owner);
     void OpenMenu();
@@ -240,6 +245,7 @@ private:
     bool m_ScriptsStarting = false;
     bool m_LoadingParts = false;
     bool m_SnapshotDeferred = false;
+    bool m_Leaving = false;
     bool m_MinisceneClipping = false;
     int32_t m_AutosaveCountdown = kAutosavePeriod;
     bool m_NextLevelRequested = false;

@@ -135,9 +135,9 @@ void CSceneStack::NotifySceneChanged(qe::CSceneView& view)
         m_Window->OnSceneChanged(view);
 }
 
-bool CSceneStack::IsScriptBusy() const
+bool CSceneStack::IsScriptActing() const
 {
-    return m_Level && m_Level->IsScriptBusy();
+    return m_Level && m_Level->IsScriptActing();
 }
 
 void CSceneStack::Update()
@@ -175,7 +175,7 @@ void CSceneStack::Render(mv::graphics::CRenderer& renderer)
 
 bool CSceneStack::OnPress(const mv::core::CPoint& point, const char* item)
 {
-    if (IsScriptBusy())
+    if (IsScriptActing())
         return false;
     qe::CSceneView& top = GetTopView();
     qe::CScene* scene = top.GetScene();
@@ -192,7 +192,7 @@ bool CSceneStack::OnPress(const mv::core::CPoint& point, const char* item)
 
 bool CSceneStack::OnMouseMove(const mv::core::CPoint& point, const char* item)
 {
-    if (IsScriptBusy())
+    if (IsScriptActing())
         return false;
     if (m_Count > 0 && m_Miniscenes[m_Count - 1].OnMouseMove(point.x, point.y))
         return true;

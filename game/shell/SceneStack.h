@@ -56,7 +56,8 @@ public:
 
 private:
     void NotifySceneChanged(qe::CSceneView& view);
-    bool IsScriptBusy() const;
+    // A block of the level is in the middle of its commands: presses and moves wait.
+    bool IsScriptActing() const;
 
     qe::CLevel* m_Level = nullptr;
     CGameWindow* m_Window = nullptr;

@@ -153,7 +153,7 @@ const CSceneBlock* CActionMap::FindBestExit(const char* item, int& distance) con
 
 CSceneObject* CActionMap::FindHintTarget(const char* item, bool thisSceneOnly) const
 {
-    if (!m_LevelScripts || m_LevelScripts->IsBusy())
+    if (!m_LevelScripts || m_LevelScripts->IsActing())
         return nullptr;
     if (CSceneObject* here = FindAvailableAction(item))
         return here;

@@ -96,8 +96,7 @@ bool CBlockBase::RunCommand(const SCommandNode& tree, bool countBusy)
         BeginBusy();
     m_CommandCountsBusy = countBusy;
     m_Command = std::move(command);
-    if (m_Command->IsFinished())
-        FinishCommand();
+    SettleCommand();
     return true;
 }
 
@@ -105,9 +104,40 @@ void CBlockBase::UpdateCommand()
 {
     if (!m_Command)
         return;
+    // The block acts while its command runs: a wait that ends goes on to the next steps at once.
+    SetPacing(false);
     m_Command->Update();
-    if (m_Command && m_Command->IsFinished())
+    SettleCommand();
+}
+
+bool CBlockBase::SkipCommand()
+{
+    if (!m_Command)
+        return false;
+    SetPacing(false);
+    m_Command->Skip();
+    const bool finished = m_Command && m_Command->IsFinished();
+    SettleCommand();
+    return finished;
+}
+
+void CBlockBase::SettleCommand()
+{
+    if (!m_Command)
+        return;
+    if (m_Command->IsFinished())
         FinishCommand();
+    else
+        SetPacing(m_CommandCountsBusy && m_Command->IsPacing());
+}
+
+void CBlockBase::SetPacing(bool pacing)
+{
+    if (pacing == m_Pacing)
+        return;
+    m_Pacing = pacing;
+    if (m_SceneScripts)
+        m_SceneScripts->SetPacing(pacing);
 }
 
 void CBlockBase::FinishCommand()

@@ -22,7 +22,8 @@ class CSceneScripts;
 // One node of a scene's script graph. A block waits for the blocks listed as its inputs, fires
 // (runs commands or opens a minigame) and, once complete, signals the blocks that list it (its
 // outputs). Running commands count the block busy; each block ends exactly the busy counts it
-// began, so the level's count cannot drift.
+// began, so the level's count cannot drift. While its command has done nothing but wait (a pause
+// before its line), the block also counts as pacing: it has not begun to change the game.
 class CBlockBase
 {
 public:
@@ -33,6 +34,9 @@ public:
 
     // Per frame: advances the running command.
     virtual void Update();
+    // The game is being left: the running command ends at once what only takes time (as a skip
+    // does). True when the block finished something by it.
+    virtual bool SkipCommand();
     virtual void Start() = 0;
     virtual void Reset() = 0;
     virtual void Execute() = 0;
@@ -81,6 +85,9 @@ protected:
 
 private:
     void FinishCommand();
+    // A command that went on: finished, or still pacing or acting.
+    void SettleCommand();
+    void SetPacing(bool pacing);
 
     std::vector<CBlockBase*> m_Outputs;
     CSceneScripts* m_SceneScripts;
@@ -88,6 +95,7 @@ private:
     const SBlockRecord& m_Record;
     std::unique_ptr<CCommandBase> m_Command;
     bool m_CommandCountsBusy = false;
+    bool m_Pacing = false;
     int m_BusyBegun = 0;
     uint8_t m_State = 0;
 };

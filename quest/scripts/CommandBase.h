@@ -23,6 +23,12 @@ public:
     CCommandBase& operator=(const CCommandBase&) = delete;
 
     virtual void Update() = 0;
+    // The command has done nothing yet but wait: a block whose command only paces so far leaves the
+    // player their hands, and a snapshot then holds the block as not yet begun.
+    virtual bool IsPacing() const { return false; }
+    // Ends at once what only takes time (a wait, a fade, an animation's run), as a skip does; a
+    // command that waits for something else (a cutscene, the player) goes on as it was.
+    virtual void Skip() {}
 
     void Finish() { m_Finished = true; }
     bool IsFinished() const { return m_Finished; }

@@ -92,8 +92,32 @@ void CLevelScripts::EndBusy()
 {
     if (m_Busy == 0)
         return;
-    if (--m_Busy == 0 && m_Level)
+    // The ending block acted (a block stops pacing before its command ends).
+    if (--m_Busy == m_Pacing && m_Level)
         m_Level->StoreState();
+}
+
+void CLevelScripts::SetPacing(bool pacing)
+{
+    if (pacing)
+        ++m_Pacing;
+    else if (m_Pacing > 0)
+        --m_Pacing;
+}
+
+void CLevelScripts::RunToRest()
+{
+    // Each pass lets every block's command skip as far as it can; a chain of blocks that keep
+    // starting each other is cut off.
+    constexpr int kMostPasses = 100;
+    for (int pass = 0; pass < kMostPasses && IsBusy(); ++pass)
+    {
+        bool finished = false;
+        for (const std::unique_ptr<CSceneScripts>& scene : m_SceneScripts)
+            finished = scene->SkipCommands() || finished;
+        if (!finished)
+            return;
+    }
 }
 
 void CLevelScripts::SaveState(CStateBuffer& buffer) const

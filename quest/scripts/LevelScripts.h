@@ -19,7 +19,8 @@ namespace qe::scripts
 class CSceneScripts;
 
 // The script runtime of a level: the scene scripts with their blocks wired into one graph, driven
-// every frame, with the count of blocks that are busy running commands or a minigame.
+// every frame, with the count of blocks that are busy running commands or a minigame, and of those
+// the ones whose command only paces so far (a wait before a line): the others act.
 class CLevelScripts
 {
 public:
@@ -37,10 +38,21 @@ public:
     bool IsStarted() const { return m_Started; }
 
     void BeginBusy();
-    // When the count falls to 0 the level's owner is asked for a snapshot; it never goes below 0.
+    // When no block acts any more the level's owner is asked for a snapshot; the count never goes
+    // below 0.
     void EndBusy();
+    // A busy block's command only paces (true) or acts again (false).
+    void SetPacing(bool pacing);
     bool IsBusy() const { return m_Busy > 0; }
     int GetBusyCount() const { return m_Busy; }
+    // A block is in the middle of its commands: a snapshot now could restore it half-run, and the
+    // player's clicks wait. A block that only paces has not begun: restored, it starts again.
+    bool IsActing() const { return m_Busy > m_Pacing; }
+    // The game is being left: the running commands skip what only takes time, pass after pass, as
+    // finished blocks start the blocks that wait for them, until the level rests or nothing more
+    // ends (a command that waits for a cutscene). Busy counts end as in play, so the level's owner
+    // takes its snapshots as blocks finish.
+    void RunToRest();
 
     void SaveState(CStateBuffer& buffer) const;
     bool LoadState(CStateReader& reader);
@@ -68,6 +80,7 @@ private:
     bool m_Started = false;
     uint32_t m_BlockCount;
     int m_Busy = 0;
+    int m_Pacing = 0;
 };
 
 } // namespace qe::scripts

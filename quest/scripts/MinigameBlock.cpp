@@ -76,15 +76,26 @@ void CMinigameBlock::OnMinigameComplete()
 
 void CMinigameBlock::Update()
 {
-    if (HasState(kSolved) && !IsDone())
-    {
-        SetState(kDone, true);
-        SignalOutputs(false);
-        EndBusy();
-        m_Minigame = nullptr;
-        GetSceneScripts()->OnMinigameBlockChanged(this, false);
-    }
+    CompleteSolve();
     UpdateCommand();
+}
+
+bool CMinigameBlock::SkipCommand()
+{
+    const bool completed = CompleteSolve();
+    return CBlockBase::SkipCommand() || completed;
+}
+
+bool CMinigameBlock::CompleteSolve()
+{
+    if (!HasState(kSolved) || IsDone())
+        return false;
+    SetState(kDone, true);
+    SignalOutputs(false);
+    EndBusy();
+    m_Minigame = nullptr;
+    GetSceneScripts()->OnMinigameBlockChanged(this, false);
+    return true;
 }
 
 void CMinigameBlock::RunCommands()

@@ -25,6 +25,8 @@ public:
     CMinigameBlock(const SBlockRecord& record, CSceneScripts* sceneScripts, void* hostContext);
 
     void Update() override;
+    // A solve reported and not yet answered completes at once, then the running command skips.
+    bool SkipCommand() override;
     void Start() override;
     void Reset() override {}
     // Skip and cheat: the minigame solves itself and the block completes.
@@ -52,6 +54,8 @@ protected:
     void OnStateLoaded() override;
 
 private:
+    // Solved and not yet done: becomes done and signals its outputs (true).
+    bool CompleteSolve();
     bool CanOpen() const;
     void Open();
 

@@ -22,9 +22,19 @@ CParallelCommand::CParallelCommand(const SCommandNode& node, CScene* scene, void
 
 void CParallelCommand::Update()
 {
+    Step(&CCommandBase::Update);
+}
+
+void CParallelCommand::Skip()
+{
+    Step(&CCommandBase::Skip);
+}
+
+void CParallelCommand::Step(void (CCommandBase::*step)())
+{
     for (size_t i = 0; i < m_Running.size();)
     {
-        m_Running[i]->Update();
+        (m_Running[i].get()->*step)();
         if (m_Running[i]->IsFinished())
             m_Running.erase(m_Running.begin() + static_cast<std::ptrdiff_t>(i));
         else

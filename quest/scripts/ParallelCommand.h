@@ -19,8 +19,12 @@ class CParallelCommand : public CCommandBase
 public:
     CParallelCommand(const SCommandNode& node, CScene* scene, void* hostContext);
     void Update() override;
+    void Skip() override;
 
 private:
+    // Each running child updated or skipped; the finished ones leave.
+    void Step(void (CCommandBase::*step)());
+
     std::vector<std::unique_ptr<CCommandBase>> m_Running;
 };
 

@@ -17,6 +17,8 @@ class CPlayAnimationCommand : public CCommandBase
 public:
     CPlayAnimationCommand(const SCommandNode& node, CScene* scene, void* hostContext);
     void Update() override;
+    // The wait ends; the animation itself plays on in its object.
+    void Skip() override { Finish(); }
 
 private:
     // Starts the object's animation; the wait in ms (0 for none).

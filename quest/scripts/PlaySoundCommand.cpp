@@ -34,8 +34,15 @@ void CPlaySoundCommand::Update()
         return;
     const uint32_t delta = GetFrameDelta();
     m_Left = static_cast<uint32_t>(m_Left) <= delta ? 0 : m_Left - static_cast<int32_t>(delta);
-    if (m_Left > 0)
+    if (m_Left == 0)
+        Skip();
+}
+
+void CPlaySoundCommand::Skip()
+{
+    if (IsFinished())
         return;
+    m_Left = 0;
     mv::sound::CAudioManager::Instance().StopSound(m_Sound, 300.0f);
     Finish();
 }

@@ -17,6 +17,8 @@ class CPlaySoundCommand : public CCommandBase
 public:
     CPlaySoundCommand(const SCommandNode& node, CScene* scene, void* hostContext);
     void Update() override;
+    // The sound's limit is reached at once.
+    void Skip() override;
 
 private:
     int32_t m_Left = -1;

@@ -99,7 +99,7 @@ void CSceneScripts::SetShown(bool shown)
 
 bool CSceneScripts::TryAction(CSceneObject* object, const char* item)
 {
-    if (!m_LevelScripts || m_LevelScripts->IsBusy() || !object)
+    if (!m_LevelScripts || m_LevelScripts->IsActing() || !object)
         return false;
     const std::vector<CBlockBase*> actions = GetBlocksOfKind(kBlockAction);
     for (CBlockBase* block : actions)
@@ -140,6 +140,20 @@ void CSceneScripts::EndBusy()
 {
     if (m_LevelScripts)
         m_LevelScripts->EndBusy();
+}
+
+void CSceneScripts::SetPacing(bool pacing)
+{
+    if (m_LevelScripts)
+        m_LevelScripts->SetPacing(pacing);
+}
+
+bool CSceneScripts::SkipCommands()
+{
+    bool finished = false;
+    for (size_t i = 0; i < m_Blocks.size(); ++i)
+        finished = m_Blocks[i]->SkipCommand() || finished;
+    return finished;
 }
 
 void CSceneScripts::OnActionBlockChanged(CActionBlock* block, bool available)

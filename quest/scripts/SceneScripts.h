@@ -51,10 +51,14 @@ public:
     void Update();
     // The scene was opened (true) or closed (false): the scene event blocks hear it.
     void SetShown(bool shown);
-    // A click on a hit object with the held item; false while any block of the level runs commands.
+    // A click on a hit object with the held item; false while a block of the level is in the middle
+    // of its commands (one that only paces leaves the player their hands).
     bool TryAction(CSceneObject* object, const char* item);
     void BeginBusy();
     void EndBusy();
+    void SetPacing(bool pacing);
+    // Every block's running command skips what only takes time; true when one finished by it.
+    bool SkipCommands();
 
     void OnActionBlockChanged(CActionBlock* block, bool available);
     void OnSceneBlockChanged(CSceneBlock* block, bool available);

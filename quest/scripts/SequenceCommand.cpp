@@ -37,4 +37,21 @@ void CSequenceCommand::Update()
         StartNext();
 }
 
+bool CSequenceCommand::IsPacing() const
+{
+    // Children that finished at creation did their work then: only the first child can pace.
+    return m_Current && m_Next == 1 && m_Current->IsPacing();
+}
+
+void CSequenceCommand::Skip()
+{
+    while (m_Current)
+    {
+        m_Current->Skip();
+        if (!m_Current->IsFinished())
+            return;
+        StartNext();
+    }
+}
+
 } // namespace qe::scripts

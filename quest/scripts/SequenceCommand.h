@@ -19,6 +19,10 @@ class CSequenceCommand : public CCommandBase
 public:
     CSequenceCommand(const SCommandNode& node, CScene* scene, void* hostContext);
     void Update() override;
+    // Pacing while its first child is the one running and it paces.
+    bool IsPacing() const override;
+    // Skips child after child until one cannot be skipped or all are done.
+    void Skip() override;
 
 private:
     void StartNext();

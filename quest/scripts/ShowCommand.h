@@ -16,6 +16,11 @@ class CShowCommand : public CCommandBase
 public:
     CShowCommand(const SCommandNode& node, CScene* scene, void* hostContext);
     void Update() override;
+    void Skip() override
+    {
+        if (!IsFinished())
+            End();
+    }
 
 private:
     void End();

@@ -16,6 +16,8 @@ class CSleepCommand : public CCommandBase
 public:
     CSleepCommand(const SCommandNode& node, CScene* scene, void* hostContext);
     void Update() override;
+    bool IsPacing() const override { return !IsFinished(); }
+    void Skip() override { Finish(); }
 
 private:
     uint32_t m_Left = 0;
