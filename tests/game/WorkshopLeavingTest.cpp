@@ -1,0 +1,321 @@
+// Whole-game runs of a workshop room's last puzzle: what the game has answered to the solve is kept
+// when the player leaves while the puzzle's answer and the hall's lamp still play, through the in-game
+// menu or because the system ends the game (SIGTERM); and the lamp's wait before its line leaves the
+// player their hands.
+
+#include "tests/game/BoardPuzzleSearch.h"
+#include "tests/game/StoreroomPuzzleSearch.h"
+#include "tests/game/WorkshopGame.h"
+
+#include "core/StandaloneApplicationWindows.h"
+#include "game/minigames/puzzles/PlitkiBonusMinigame.h"
+#include "game/shell/GameHud.h"
+#include "game/shell/GameOptionsWindow.h"
+#include "game/shell/GameWindow.h"
+#include "game/shell/hud/InventoryPanel.h"
+#include "gui/Widget.h"
+#include "platform/Window.h"
+#include "platform/WindowsMessages.h"
+#include "quest/ImageObject.h"
+#include "quest/Level.h"
+#include "quest/ScriptRecords.h"
+#include "quest/scripts/BlockBase.h"
+#include "quest/scripts/LevelScripts.h"
+#include "quest/scripts/SceneScripts.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <csignal>
+#include <string>
+
+namespace
+{
+
+using mvtest::CWorkshopGame;
+using SCloseUp = CWorkshopGame::SCloseUp;
+
+// A room, the puzzle the case solves last in it (its other puzzles count as solved before), and the
+// player's moves that solve that puzzle in its open close-up.
+struct SRoom
+{
+    const char* room;
+    SCloseUp last;
+    void (*play)(CWorkshopGame& game);
+};
+
+void PlayCards(CWorkshopGame& game)
+{
+    // Each card picked up and put down: the spade to the middle, then hearts to cell 0, clubs to 2,
+    // the spade to 8 and the diamond to 4.
+    const int carries[][4] = {{256, 126, 250, 250},
+                              {386, 386, 126, 126},
+                              {256, 386, 386, 126},
+                              {256, 256, 386, 386},
+                              {126, 256, 256, 256}};
+    for (const auto& carry : carries)
+        game.Play({{carry[0], carry[1], 60}, {carry[2], carry[3], 60}});
+}
+
+void PlayLampPanel(CWorkshopGame& game)
+{
+    std::vector<CWorkshopGame::SClick> clicks;
+    for (int lamp : mvtest::SolveControlPanel())
+        clicks.push_back({70 + 66 * ((lamp - 1) % 9), 110 + 100 * ((lamp - 1) / 9), 300});
+    game.Play(clicks);
+}
+
+mv::core::CPoint At(const mv::core::CPointF& point)
+{
+    return mv::core::CPoint(int(std::lround(point.x)), int(std::lround(point.y)));
+}
+
+void PlayStones(CWorkshopGame& game)
+{
+    for (int tile = 0; tile < game::PlitkiBonusMinigame::kTiles; ++tile)
+    {
+        const auto* stones = game.PuzzleAs<game::PlitkiBonusMinigame>();
+        if (!stones || !stones->IsLoose(tile))
+            continue;
+        const mv::core::CPoint from = At(stones->GetTile(tile)->GetPosition());
+        const mv::core::CPoint to = At(mvtest::kStonePlaces[tile]);
+        game.Play({{from.x, from.y, 100}, {to.x, to.y, 100}});
+    }
+}
+
+const SRoom kRooms[] = {
+    {"l3_music_room",
+     {"area_keypad", "l3_keypad", "keypad"},
+     [](CWorkshopGame& game) {
+         game.Play({{450, 100}, {290, 260}, {290, 100}});
+     }},
+    {"l3_clock_room",
+     {"area_bag", "l3_bag", "bag_lock"},
+     [](CWorkshopGame& game) {
+         game.Play({{240, 220, 200}, {240, 220, 200}, {400, 220, 200}, {400, 220, 200}});
+     }},
+    {"l3_conservatory", {"area_card_table", "l3_conservatory_cards", "cards"}, PlayCards},
+    {"l3_study",
+     {"area_valves", "l3_study_valves", "valves_puzzle"},
+     [](CWorkshopGame& game) {
+         game.Play({{80, 220, 200}, {200, 220, 200}, {320, 220, 200}, {440, 220, 300}});
+     }},
+    {"l3_games_room", {"area_lamp_panel", "l3_lamp_panel", "lamp_panel"}, PlayLampPanel},
+    {"l3_gear_loft",
+     {"area_darts", "l3_gear_loft_darts", "darts_puzzle"},
+     [](CWorkshopGame& game) {
+         game.Play({{255, 255, 600}, {75, 255, 600}, {25, 25, 600}, {25, 25, 600}, {25, 25, 600}});
+     }},
+    {"l3_storeroom", {"area_stones", "l3_storeroom_stones", "stones_puzzle"}, PlayStones},
+    {"l3_cellar",
+     {"area_pipes", "l3_cellar_pipes", "cellar_pipes"},
+     [](CWorkshopGame& game) {
+         game.Play({{110, 250, 700}, {210, 250, 700}, {260, 370, 700}, {460, 370, 700}});
+     }},
+    {"l3_strongroom",
+     {"area_bag", "l3_strongroom_bag", "strongroom_bag"},
+     [](CWorkshopGame& game) {
+         game.Play({{360, 200, 250}, {440, 200, 250}, {280, 290, 250}, {440, 290, 250}});
+     }},
+};
+
+const SRoom& Storeroom()
+{
+    return kRooms[6];
+}
+
+// When the player leaves: in the first frame in which the puzzle's block is done (its answer has
+// just begun), or in the first frame after the answer has closed the close-up (the hall's lamp still
+// waits to light).
+enum class EMoment
+{
+    Solved,
+    CloseUpClosed
+};
+
+// How: the in-game menu's "Main Menu" and then Play, or a SIGTERM and the next start.
+enum class EWay
+{
+    Menu,
+    Sigterm
+};
+
+class CWorkshopLeavingTest : public mvtest::CWorkshopTest
+{
+protected:
+    void SetUp() override
+    {
+        CWorkshopTest::SetUp();
+        // A best time is kept already: fast solves finish at once, without the speed achievement.
+        Workshop().SetBestTime(1);
+    }
+
+    static qe::scripts::CBlockBase* FindBlockByGuid(int64_t guid)
+    {
+        for (const auto& scene : Workshop().Level().GetScripts()->GetSceneScripts())
+            for (const auto& block : scene->GetBlocks())
+                if (block->GetGuid() == guid)
+                    return block.get();
+        return nullptr;
+    }
+    static qe::scripts::CBlockBase* Lamp(const SRoom& room)
+    {
+        return Workshop().FindBlock(("lamp_" + std::string(room.room).substr(3)).c_str());
+    }
+
+    // Into the room, whose other puzzles are then solved as a skip solves them (their answers played),
+    // and the last puzzle's close-up opened and solved by the player's moves, up to the moment.
+    static void SolveTheRoomsLastPuzzle(const SRoom& room, EMoment moment)
+    {
+        ASSERT_TRUE(Workshop().OpenRoom(room.room));
+        qe::scripts::CBlockBase* lamp = Lamp(room);
+        ASSERT_NE(lamp, nullptr);
+        for (int64_t guid : lamp->GetRecord().m_UnblockInputs)
+        {
+            qe::scripts::CBlockBase* puzzle = FindBlockByGuid(guid);
+            ASSERT_NE(puzzle, nullptr);
+            if (std::string(puzzle->GetIdText()) != room.last.m_Block)
+                puzzle->Execute();
+        }
+        Workshop().Game().PlayUntilIdle();
+        ASSERT_FALSE(Workshop().IsLampLit(room.room));
+        ASSERT_TRUE(Workshop().OpenCloseUp(room.last));
+        room.play(Workshop());
+        for (int i = 0; i < 500 && !Workshop().IsSolved(room.last.m_Block); ++i)
+            Workshop().Idle(20);
+        ASSERT_TRUE(Workshop().IsSolved(room.last.m_Block));
+        ASSERT_EQ(Workshop().TopScene(), room.last.m_Scene) << "the answer plays in the close-up";
+        if (moment == EMoment::Solved)
+            return;
+        for (int i = 0; i < 500 && Workshop().TopScene() == room.last.m_Scene; ++i)
+            Workshop().Idle(20);
+        ASSERT_EQ(Workshop().TopScene(), room.room);
+        ASSERT_FALSE(Workshop().IsLampLit(room.room)) << "the lamp waits for the answer's line";
+    }
+
+    static void ClickChild(const mv::gui::CBaseWidget& window, const char* id)
+    {
+        const auto widget = window.FindChild(mv::core::CAtom(mv::core::CFixedString(id)), true);
+        ASSERT_NE(widget, nullptr) << id;
+        const mv::core::CPointF at = widget->GetAbsolutePosition(true);
+        const mv::core::CPointF size = widget->GetSize();
+        Workshop().Game().PlayerClick(int(at.x + size.x / 2), int(at.y + size.y / 2));
+    }
+
+    // The menu button, then the menu's "Main Menu" (which saves the game), then Play on the main menu.
+    static void LeaveThroughTheMenuAndPlay()
+    {
+        ClickChild(Window(), "menu_button");
+        auto* menu = dynamic_cast<game::CGameOptionsWindow*>(Window().GetPopup().get());
+        ASSERT_NE(menu, nullptr);
+        ClickChild(*menu, "main_menu_btn");
+        Workshop().Idle(200);
+        ASSERT_TRUE(Workshop().Game().EnterPlay());
+    }
+
+    // The system ends the game with SIGTERM: SDL turns the signal into a quit message, and the game
+    // quits through its window's messages, saving. Raised here only when the game has a handler
+    // for it, so that a game without one fails the case instead of ending the test program.
+    static void QuitBySigterm()
+    {
+        struct sigaction current = {};
+        ASSERT_EQ(sigaction(SIGTERM, nullptr, &current), 0);
+        ASSERT_NE(current.sa_handler, SIG_DFL) << "nothing turns SIGTERM into a quit";
+        raise(SIGTERM);
+        mv::core::CStandaloneApplicationWindows* host =
+            mv::core::CStandaloneApplicationWindows::GetInstance();
+        plat::SMessage message;
+        for (int i = 0; i < 100; ++i)
+        {
+            if (!host->GetWindowHandle()->PeekMessage(message))
+                continue;
+            host->WindowProc(message.window, message.message, message.wParam, message.lParam);
+            if (message.message == plat::WM_QUIT)
+                return;
+        }
+        FAIL() << "no quit message came";
+    }
+
+    // After a SIGTERM the next start continues the save it left (the game quit; the window of
+    // this process is still there, and takes the save up again).
+    static void ContinueAfterSigterm()
+    {
+        ASSERT_EQ(Window().LoadSavedGame(), 2);
+        Workshop().Idle(20);
+    }
+
+    // Every room's last puzzle, left at the moment: back in play the puzzle is solved and the room's
+    // lamp burns in the hall.
+    static void LeaveEachRoomAt(EMoment moment, EWay way)
+    {
+        for (const SRoom& room : kRooms)
+        {
+            SCOPED_TRACE(room.room);
+            ASSERT_TRUE(Workshop().EnterWorkshop());
+            SolveTheRoomsLastPuzzle(room, moment);
+            if (HasFatalFailure())
+                return;
+            if (way == EWay::Menu)
+                LeaveThroughTheMenuAndPlay();
+            else
+            {
+                QuitBySigterm();
+                if (HasFatalFailure())
+                    return;
+                ContinueAfterSigterm();
+            }
+            if (HasFatalFailure())
+                return;
+            EXPECT_TRUE(Workshop().IsSolved(room.last.m_Block));
+            EXPECT_TRUE(Workshop().IsLampLit(room.room));
+        }
+    }
+};
+
+TEST_F(CWorkshopLeavingTest, ASolveLeftThroughTheMenuAsItsAnswerBeginsIsKept)
+{
+    LeaveEachRoomAt(EMoment::Solved, EWay::Menu);
+}
+
+TEST_F(CWorkshopLeavingTest, ASolveLeftThroughTheMenuAsItsCloseUpClosesIsKept)
+{
+    LeaveEachRoomAt(EMoment::CloseUpClosed, EWay::Menu);
+}
+
+TEST_F(CWorkshopLeavingTest, ASolveEndedBySigtermAsItsAnswerBeginsIsKept)
+{
+    LeaveEachRoomAt(EMoment::Solved, EWay::Sigterm);
+}
+
+TEST_F(CWorkshopLeavingTest, ASolveEndedBySigtermAsItsCloseUpClosesIsKept)
+{
+    LeaveEachRoomAt(EMoment::CloseUpClosed, EWay::Sigterm);
+}
+
+// The storeroom's last puzzle opens the hatch on a coin; the hall's lamp waits before its line, and
+// meanwhile the player takes the coin with the first click on it.
+TEST_F(CWorkshopLeavingTest, TheRewardIsTakenWhileTheHallsLampWaits)
+{
+    const SRoom& room = Storeroom();
+    SolveTheRoomsLastPuzzle(room, EMoment::CloseUpClosed);
+    if (HasFatalFailure())
+        return;
+    for (int i = 0; i < 100 && !Workshop().IsShown(room.room, "hatch_coin"); ++i)
+        Workshop().Idle(20);
+    ASSERT_TRUE(Workshop().IsShown(room.room, "hatch_coin"));
+    game::CInventoryPanel* inventory = Hud().GetInventory();
+    const uint32_t items = inventory->GetCount();
+    // Until the hatch has opened on the coin the room's answer still acts; its fade is short.
+    Workshop().Idle(400);
+    ASSERT_TRUE(Workshop().Level().IsScriptBusy()) << "the lamp's wait still runs";
+    ASSERT_FALSE(Workshop().IsLampLit(room.room));
+    const mv::core::CPoint coin = Workshop().ObjectOnTop("hatch_coin");
+    Workshop().Game().PlayerClick(coin.x, coin.y);
+    Workshop().Idle(100);
+    EXPECT_EQ(inventory->GetCount(), items + 1) << "the coin is taken";
+    EXPECT_FALSE(Workshop().IsLampLit(room.room)) << "before the lamp's line";
+    Workshop().Game().PlayUntilIdle();
+    EXPECT_TRUE(Workshop().IsLampLit(room.room));
+}
+
+} // namespace
