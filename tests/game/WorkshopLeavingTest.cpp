@@ -13,11 +13,13 @@
 #include "game/shell/GameOptionsWindow.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/hud/InventoryPanel.h"
+#include "game/shell/hud/ReplicaBubble.h"
 #include "gui/Widget.h"
 #include "platform/Window.h"
 #include "platform/WindowsMessages.h"
 #include "quest/ImageObject.h"
 #include "quest/Level.h"
+#include "quest/Scene.h"
 #include "quest/ScriptRecords.h"
 #include "quest/scripts/BlockBase.h"
 #include "quest/scripts/LevelScripts.h"
@@ -177,9 +179,16 @@ protected:
             if (std::string(puzzle->GetIdText()) != room.last.m_Block)
                 puzzle->Execute();
         }
+        // The blocks answer their solves in the next frame.
+        Workshop().Idle(20);
         Workshop().Game().PlayUntilIdle();
+        // The answers' lines are read to their end (a click on the speech bubble only closes it), and
+        // a scene they open again has faded in.
+        for (int i = 0; i < 500 && (Hud().GetReplicaBubble()->IsShowing() || Window().IsTransitionRunning());
+             ++i)
+            Workshop().Idle(20);
         ASSERT_FALSE(Workshop().IsLampLit(room.room));
-        ASSERT_TRUE(Workshop().OpenCloseUp(room.last));
+        ASSERT_TRUE(Workshop().OpenCloseUp(room.last)) << Workshop().TopScene();
         room.play(Workshop());
         for (int i = 0; i < 500 && !Workshop().IsSolved(room.last.m_Block); ++i)
             Workshop().Idle(20);

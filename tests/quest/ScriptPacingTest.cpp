@@ -17,7 +17,7 @@ namespace
 using mv::core::CPoint;
 
 // The lock's action hides the picture and waits a second (it acts); the lamp, fed by it, waits two
-// seconds and fades in (it paces first); the bell's action hides the bell at once.
+// seconds and fades in (it paces first); the bell rope's action hides the bell at once.
 std::string PacingQuestXml()
 {
     return questtest::QuestXml(
@@ -26,6 +26,7 @@ std::string PacingQuestXml()
           <image id="picture" guid="P1" image_id="no_such_texture" offset="600 300" size="100 100"/>
           <image id="lamp" guid="P2" object_flags="2" image_id="no_such_texture" offset="900 300" size="100 100"/>
           <image id="bell" guid="P3" image_id="no_such_texture" offset="150 550" size="100 100"/>
+          <area id="rope" guid="L2"><point offset="100 500"/><point offset="200 500"/><point offset="200 600"/><point offset="100 600"/></area>
           <area id="lock" guid="L1"><point offset="300 100"/><point offset="400 100"/><point offset="400 200"/><point offset="300 200"/></area>
         </objects><scripts>
           <action_block guid="A1" id="open_lock" object="lock" active_object="">
@@ -35,7 +36,7 @@ std::string PacingQuestXml()
             <commands><sequence><sleep p1="2000"/><show p1="lamp" p2="500"/></sequence></commands>
             <unblock_inputs><input guid="A1"/></unblock_inputs>
           </auto_action_block>
-          <action_block guid="A3" id="ring_bell" object="bell" active_object="">
+          <action_block guid="A3" id="ring_bell" object="rope" active_object="">
             <correct_commands><hide p1="bell"/></correct_commands>
           </action_block>
         </scripts></scene_content>)");
