@@ -469,7 +469,9 @@ TEST_F(StoreroomPlitkiTest, LookAlikeTilesTakeTheirPartnersPlaceAndFreeTheTileTh
     EXPECT_EQ(puzzle->GetPlaceContent(13), 4);
 }
 
-TEST_F(StoreroomPlitkiTest, LeavingTheBoardDropsAtTheClampedPointAndAReadyHintPutsTheTileBack)
+// A ready hint solves the pattern: the tile in hand is let go and lies in its own place with the
+// others, as the whole pattern shows them.
+TEST_F(StoreroomPlitkiTest, LeavingTheBoardDropsAtTheClampedPointAndAReadyHintLaysTheTileInItsPlace)
 {
     auto* puzzle = OpenPattern();
     ASSERT_NE(puzzle, nullptr);
@@ -487,8 +489,9 @@ TEST_F(StoreroomPlitkiTest, LeavingTheBoardDropsAtTheClampedPointAndAReadyHintPu
     EXPECT_TRUE(Press(kHintButton.x, kHintButton.y));
     EXPECT_TRUE(puzzle->IsSolved());
     EXPECT_FALSE(CursorLocked());
-    EXPECT_EQ(Position("stone_04"), CPointF(160, 450));
-    EXPECT_TRUE(IsShown("stone_04_shadow"));
+    EXPECT_EQ(Position("stone_04"), mvtest::kStonePlaces[3]);
+    EXPECT_FALSE(IsShown("stone_04_shadow"));
+    EXPECT_EQ(puzzle->GetPlaceContent(3), 3);
 }
 
 // Each loose tile carried onto its own place lies exactly there; the last one solves the pattern.

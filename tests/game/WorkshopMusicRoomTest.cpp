@@ -360,7 +360,7 @@ TEST_F(CWorkshopMusicRoomTest, ASolvedPuzzleSaysItsLineMovesItsPieceAndClosesIts
     } answers[] = {
         {&kBirdcage, 2, 4171, "5", true},
         {&kBlockWall, 3, 4172, "pressed_1", true},
-        {&kSwitchBox, 6, 4175, "switch_4", false},
+        {&kSwitchBox, 6, 4175, "power_lamp", true},
     };
     for (const auto& answer : answers)
     {

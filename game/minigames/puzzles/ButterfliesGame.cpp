@@ -125,6 +125,16 @@ void CButterfliesGame::Land()
         FinishPuzzle();
 }
 
+void CButterfliesGame::OnSolved()
+{
+    // A butterfly caught in flight stops where it is (the puzzle takes no more frames): it is put
+    // on its place with the others.
+    m_Flight = CLinearMover();
+    m_Occupants = kGoal;
+    PlaceButterflies();
+    UpdateShines();
+}
+
 qe::CSceneObject* CButterfliesGame::GetHintFallback() const
 {
     return m_Butterflies[0];

@@ -35,6 +35,8 @@ protected:
     bool IsBusy() const override { return IsFlying(); }
     bool OnPress(const mv::core::CPoint& point) override;
     bool OnHover(const mv::core::CPoint&) override { return false; }
+    // A skip lands every butterfly on its own place, so that the case looks solved.
+    void OnSolved() override;
     qe::CSceneObject* GetHintFallback() const override;
 
 private:

@@ -86,6 +86,16 @@ void ControlPanelMinigame::Reset()
     m_Shines[kStartLamp]->RemoveFlags(qe::kObjectHidden);
 }
 
+void ControlPanelMinigame::OnSolved()
+{
+    m_State = EState::kIdle;
+    m_ResetButton->RemoveFlags(qe::kObjectHidden);
+    m_Lit.fill(true);
+    for (qe::CImageObject* shine : m_Shines)
+        shine->RemoveFlags(qe::kObjectHidden);
+    m_Current = kLastLamp;
+}
+
 bool ControlPanelMinigame::IsOnReset(const mv::core::CPoint& scenePoint) const
 {
     return m_ResetArea->HitTest(scenePoint);

@@ -27,6 +27,8 @@ protected:
     void UpdatePuzzle() override;
     bool IsBusy() const override { return m_State != EState::kIdle; }
     bool OnPress(const mv::core::CPoint& point) override;
+    // A skip lights every lamp, as the panel stands once solved.
+    void OnSolved() override;
     qe::CSceneObject* GetHintFallback() const override;
 
 private:

@@ -211,6 +211,19 @@ bool CElementMoveMinigame::DropPiece(const mv::core::CPoint& scenePoint)
     return true;
 }
 
+void CElementMoveMinigame::OnSolved()
+{
+    EndDrag();
+    m_State = kIdle;
+    m_Order.SendHome();
+    Arrange();
+    SeekShownClips(0);
+    parts::Hide(m_LeverUp, parts::EHide::kAddFlag);
+    parts::Show(m_LeverDown);
+    for (qe::CImageObject* indicator : m_Indicators)
+        parts::Hide(indicator, parts::EHide::kAddFlag);
+}
+
 // A carried element goes back into its slot: its clip shows again.
 void CElementMoveMinigame::EndDrag()
 {

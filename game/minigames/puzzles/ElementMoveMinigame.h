@@ -44,7 +44,9 @@ protected:
     bool DropPiece(const mv::core::CPoint& scenePoint) override;
     bool IsInPlayArea(const mv::core::CPoint& scenePoint) const override;
     void OnDeactivate() override { EndDrag(); }
-    void OnSolved() override { EndDrag(); }
+    // A skip leaves the rack as the player's last pull does: every element on its name, the lever
+    // down and every lamp out.
+    void OnSolved() override;
     qe::CSceneObject* GetHintFallback() const override;
 
 private:

@@ -198,10 +198,7 @@ void CPaperPartsGame::PutDownScrap()
     Restack(scrap);
     if (distance > m_SnapDistance)
         return;
-    image->SetPosition(target.x, target.y);
-    image->SetColor(mv::core::CColor(kFixedColour));
-    image->SetDepth(kFixedDepth);
-    m_Fixed[scrap] = true;
+    Fix(scrap);
     for (bool fixed : m_Fixed)
     {
         if (!fixed)
@@ -210,6 +207,21 @@ void CPaperPartsGame::PutDownScrap()
     FinishPuzzle();
     if (IsSolved())
         PlayCompletionSound();
+}
+
+void CPaperPartsGame::Fix(int scrap)
+{
+    qe::CImageObject* image = m_Scraps[scrap];
+    image->SetPosition(kTargets[scrap].x, kTargets[scrap].y);
+    image->SetColor(mv::core::CColor(kFixedColour));
+    image->SetDepth(kFixedDepth);
+    m_Fixed[scrap] = true;
+}
+
+void CPaperPartsGame::OnSolved()
+{
+    for (int scrap = 0; scrap < kScraps; ++scrap)
+        Fix(scrap);
 }
 
 // The scrap put down goes on top of the loose scraps; those above its old place close the gap.

@@ -41,11 +41,15 @@ protected:
     bool IsInPlayArea(const mv::core::CPoint& scenePoint) const override;
     void OnLeavePlayArea(const mv::core::CPoint& lastInside) override;
     qe::CSceneObject* GetHintFallback() const override;
+    // A skip fixes every scrap, so that the letter shows whole.
+    void OnSolved() override;
 
 private:
     bool OnButtonPress(const mv::core::CPoint& point);
     bool PickScrap(const mv::core::CPoint& point);
     void PutDownScrap();
+    // Snaps the scrap onto its place in full colour; it stays there.
+    void Fix(int scrap);
     void Restack(int scrap);
 
     std::array<bool, kScraps> m_Fixed{};

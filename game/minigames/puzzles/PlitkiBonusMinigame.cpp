@@ -72,6 +72,16 @@ void PlitkiBonusMinigame::Init()
     }
 }
 
+void PlitkiBonusMinigame::OnSolved()
+{
+    m_Dragged = -1;
+    for (int tile = 0; tile < kTiles; ++tile)
+    {
+        m_PlaceContent[tile] = tile;
+        LayIn(tile, tile, kPlacedDepth);
+    }
+}
+
 bool PlitkiBonusMinigame::IsLoose(int tile) const
 {
     return std::find(m_PlaceContent.begin(), m_PlaceContent.end(), tile) == m_PlaceContent.end();

@@ -44,7 +44,8 @@ protected:
     // Drops at the pointer's scene point pulled back inside the board.
     void OnLeavePlayArea(const mv::core::CPoint& lastInside) override;
     void OnDeactivate() override { m_Dragged = -1; }
-    void OnSolved() override { m_Dragged = -1; }
+    // A skip lays every stone in its own place, as the whole pattern shows them.
+    void OnSolved() override;
     qe::CSceneObject* GetHintFallback() const override;
 
 private:

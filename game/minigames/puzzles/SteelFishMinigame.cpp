@@ -56,6 +56,13 @@ void SteelFishMinigame::Judge(int key)
         parts::Show(each);
 }
 
+void SteelFishMinigame::OnSolved()
+{
+    m_Progress = kKeys;
+    for (qe::CSceneObject* each : m_Keys.GetAll())
+        parts::Hide(each, parts::EHide::kAddFlag);
+}
+
 bool SteelFishMinigame::OnPress(const mv::core::CPoint& point)
 {
     const int key = m_Keys.FirstHit(ToScene(point), IsUp);

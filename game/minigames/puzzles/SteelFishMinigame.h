@@ -28,6 +28,8 @@ protected:
     bool OnPress(const mv::core::CPoint& point) override;
     bool OnHover(const mv::core::CPoint&) override { return false; }
     qe::CSceneObject* GetHintFallback() const override { return m_Keys.Get(0); }
+    // A skip turns every key, as the player's last turn leaves them.
+    void OnSolved() override;
 
 private:
     void Judge(int key);

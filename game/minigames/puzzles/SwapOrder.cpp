@@ -22,6 +22,12 @@ bool CSwapOrder::IsAllHome() const
     return true;
 }
 
+void CSwapOrder::SendHome()
+{
+    for (int place = 0; place < GetSize(); ++place)
+        m_Order[place] = place;
+}
+
 void CSwapOrder::TakeCorners(const std::vector<qe::CSceneObject*>& pieces)
 {
     m_Corners.clear();

@@ -27,6 +27,8 @@ public:
     void Swap(int first, int second);
     bool IsHome(int place) const { return m_Order[place] == place; }
     bool IsAllHome() const;
+    // Every piece onto its own place, as a solved puzzle shows them.
+    void SendHome();
 
     // The corner of each place: `pieces[p]`'s top-left corner where it stands at the start; a null
     // piece (a hole) gives (-1, -1) and is never moved.
