@@ -6,8 +6,9 @@ namespace mv::diag
 {
 
 // Installs the process's crash handler: a crash writes out the log's buffered lines, writes
-// "crashdump-<local time>.dmp" (signal, fault address and call stack) into the crash-dump folder
-// and then ends the process as it would have ended anyway. Until SetCrashDumpFolder has been called a crash
+// "crashdump-<local time>.dmp" (signal, fault address and call stack; a later crash of the same
+// minute numbered, so that none replaces another) into the crash-dump folder and then ends the
+// process as it would have ended anyway. Until SetCrashDumpFolder has been called a crash
 // writes no dump.
 bool InstallCrashHandler();
 

@@ -3,6 +3,7 @@
 #include "core/Log.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <ctime>
@@ -19,6 +20,7 @@ namespace
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr size_t kAltStackSize = 64 * 1024;
 constexpr int kMaxFrames = 64;
+constexpr unsigned kMaxDumpsPerMinute = 1000;
 
 // Everything the handler reads is prepared beforehand in static storage.
 char g_AltStack[kAltStackSize];
@@ -143,11 +145,8 @@ void WriteAll(int fd, const char* data, size_t length)
 
 void WriteDump(int signal, const siginfo_t* info)
 {
-    char path[sizeof(g_DumpFolder) + 64];
     const int64_t local = static_cast<int64_t>(time(nullptr)) + g_UtcOffsetSeconds.load();
-    if (!FormatCrashDumpPath(path, sizeof(path), g_DumpFolder, local))
-        return;
-    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int fd = CreateCrashDumpFile(g_DumpFolder, local);
     if (fd < 0)
         return;
     char header[256];
@@ -181,7 +180,8 @@ void OnCrashSignal(int signal, siginfo_t* info, void*)
 
 } // namespace
 
-bool FormatCrashDumpPath(char* out, size_t capacity, const char* folder, int64_t localSeconds)
+bool FormatCrashDumpPath(char* out, size_t capacity, const char* folder, int64_t localSeconds,
+                         unsigned number)
 {
     int64_t days = localSeconds / 86400;
     int64_t secondsOfDay = localSeconds % 86400;
@@ -205,8 +205,28 @@ bool FormatCrashDumpPath(char* out, size_t capacity, const char* folder, int64_t
     text.AppendUnsigned(static_cast<uint64_t>(secondsOfDay / 3600), 2);
     text.Append("-");
     text.AppendUnsigned(static_cast<uint64_t>(secondsOfDay % 3600 / 60), 2);
+    if (number > 1)
+    {
+        text.Append(".");
+        text.AppendUnsigned(number);
+    }
     text.Append(".dmp");
     return text.Fits();
+}
+
+int CreateCrashDumpFile(const char* folder, int64_t localSeconds)
+{
+    char path[sizeof(g_DumpFolder) + 64];
+    for (unsigned number = 1; number <= kMaxDumpsPerMinute; ++number)
+    {
+        if (!FormatCrashDumpPath(path, sizeof(path), folder, localSeconds, number))
+            return -1;
+        // A dump never replaces an earlier one, nor writes through a link planted under its name.
+        const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 
 bool InstallCrashSignalHandler()

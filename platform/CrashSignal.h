@@ -22,8 +22,15 @@ void SetCrashFlush(void (*flush)());
 void SetCrashDumpFolder(const std::string& folder);
 
 // folder + "/crashdump-" + the local time as year-month-day-hour-minute ("%i-%02i-%02i-%02i-%02i")
-// + ".dmp", for local time given as seconds since 1970 with the UTC offset already added. Uses
+// + ".dmp", for local time given as seconds since 1970 with the UTC offset already added; a
+// `number` above 1 (the minute's later dumps) comes before the extension as "." + number. Uses
 // only async-signal-safe operations; false when the result does not fit.
-bool FormatCrashDumpPath(char* out, size_t capacity, const char* folder, int64_t localSeconds);
+bool FormatCrashDumpPath(char* out, size_t capacity, const char* folder, int64_t localSeconds,
+                         unsigned number = 1);
+
+// A new dump file in `folder` for that local time, readable and writable by its owner only: the
+// minute's first free name, so that every crash keeps its own dump. A descriptor, or -1.
+// Async-signal-safe.
+int CreateCrashDumpFile(const char* folder, int64_t localSeconds);
 
 } // namespace plat

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,23 +20,29 @@ namespace plat
 namespace
 {
 
-// A new file beside `to` (named after it, never an existing one), open for writing; null when none
-// can be made. An owner-only file is the owner's from its creation; any other takes the umask.
-FILE* OpenTemporaryBeside(const std::string& to, std::string& temporary,
-                          EFileAccess access = EFileAccess::OwnerOnly)
+// A new file beside `to` (named after it, never an existing one nor through a link), open for
+// writing; -1 when none can be made. An owner-only file is the owner's from its creation; any other
+// takes the umask.
+int CreateTemporaryBeside(const std::string& to, std::string& temporary, EFileAccess access)
 {
     const mode_t mode = access == EFileAccess::OwnerOnly ? 0600 : 0666;
     static std::atomic<unsigned> counter{0};
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
+    for (int attempt = 0; attempt < 100; ++attempt)
     {
         char suffix[48];
         snprintf(suffix, sizeof(suffix), ".%d.%u.tmp", int(getpid()), counter++);
         temporary = to + suffix;
-        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd < 0 && errno != EEXIST)
-            return nullptr;
+        const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
     }
+    return -1;
+}
+
+FILE* OpenTemporaryBeside(const std::string& to, std::string& temporary,
+                          EFileAccess access = EFileAccess::OwnerOnly)
+{
+    const int fd = CreateTemporaryBeside(to, temporary, access);
     if (fd < 0)
         return nullptr;
     FILE* file = fdopen(fd, "wb");
@@ -55,6 +64,42 @@ bool CommitTemporary(FILE* file, const std::string& temporary, const std::string
         return true;
     unlink(temporary.c_str());
     return false;
+}
+
+bool IsDecimal(std::string_view text)
+{
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The process that made `name` when it is a temporary of the atomic writes ("<name>.<pid>.<n>.tmp");
+// 0 for any other name.
+pid_t TemporaryOwner(std::string_view name)
+{
+    constexpr std::string_view kSuffix = ".tmp";
+    if (!name.ends_with(kSuffix))
+        return 0;
+    name.remove_suffix(kSuffix.size());
+    const size_t counterDot = name.rfind('.');
+    if (counterDot == std::string_view::npos || !IsDecimal(name.substr(counterDot + 1)))
+        return 0;
+    name = name.substr(0, counterDot);
+    const size_t pidDot = name.rfind('.');
+    if (pidDot == std::string_view::npos || pidDot == 0)
+        return 0;
+    const std::string_view digits = name.substr(pidDot + 1);
+    pid_t pid = 0;
+    if (!IsDecimal(digits) ||
+        std::from_chars(digits.data(), digits.data() + digits.size(), pid).ec != std::errc())
+        return 0;
+    return pid;
+}
+
+// This process has no write under way while it clears its folders; a process that can be signalled,
+// or that exists under another user, may still be writing.
+bool IsRunningElsewhere(pid_t pid)
+{
+    return pid != getpid() && (kill(pid, 0) == 0 || errno == EPERM);
 }
 
 void SyncFolderOf(const std::string& path)
@@ -162,6 +207,27 @@ bool SyncFile(const std::string& path)
     return synced;
 }
 
+int RemoveStaleTemporaries(const std::string& folder)
+{
+    std::vector<SFolderEntry> entries;
+    if (!ListFolder(folder, entries))
+        return 0;
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    int removed = 0;
+    for (const SFolderEntry& entry : entries)
+    {
+        const pid_t owner = TemporaryOwner(entry.name);
+        if (owner <= 0 || IsRunningElsewhere(owner))
+            continue;
+        // A link or a folder under such a name is nothing the writes made.
+        struct stat info;
+        const std::string path = prefix + entry.name;
+        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
 bool CopyFileAtomic(const std::string& from, const std::string& to)
 {
     // Opening a pipe or a device could block or never end.
@@ -205,11 +271,16 @@ int CreatePrivateFile(const std::string& path)
 {
     if (path.empty())
         return -1;
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    // A file that existed keeps its rights through open: an old log may be readable by all.
-    if (fd >= 0 && fchmod(fd, 0600) != 0)
+    // Opening the old name for writing would follow a link planted there (or write into the file a
+    // hard link shares): the new file is made under a name of its own and takes the old one's place.
+    std::string temporary;
+    const int fd = CreateTemporaryBeside(path, temporary, EFileAccess::OwnerOnly);
+    if (fd < 0)
+        return -1;
+    if (rename(temporary.c_str(), path.c_str()) != 0)
     {
         close(fd);
+        unlink(temporary.c_str());
         return -1;
     }
     return fd;

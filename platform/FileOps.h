@@ -39,6 +39,10 @@ bool RenameFile(const std::string& from, const std::string& to);
 bool FlushToDisk(FILE* file);
 // The same for a file already written and closed.
 bool SyncFile(const std::string& path);
+// Removes from `folder` the temporary files that the writes below leave when the program ends
+// inside one ("<name>.<pid>.<n>.tmp", regular files), except those of another process that still
+// runs; this process must have no write under way. The number removed.
+int RemoveStaleTemporaries(const std::string& folder);
 // Copies the regular file `from` over `to` so that `to` is never seen half written: the copy goes
 // to a temporary file beside `to` (its owner's alone), is flushed to the disk and renamed into
 // place. False (and `to` untouched) on any failure.
@@ -56,8 +60,8 @@ enum class EFileAccess
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size,
                      EFileAccess access = EFileAccess::OwnerOnly);
 
-// A file for writing, created (an old one truncated) readable and writable by its owner only; a
-// descriptor, or -1.
+// A new file for writing in place of `path`, readable and writable by its owner only: whatever was
+// there (an old file, a link) is replaced, never written through. A descriptor, or -1.
 int CreatePrivateFile(const std::string& path);
 // Writes all the bytes, retrying short writes; false on an error. Async-signal-safe, so a crash
 // handler may use it.

@@ -4,6 +4,7 @@
 #include "anim/ParticleLibrary.h"
 #include "core/FontManager.h"
 #include "core/InputReplayHooks.h"
+#include "core/Log.h"
 #include "core/MessageBox.h"
 #include "core/Path.h"
 #include "core/ResourceDeclarations.h"
@@ -31,6 +32,7 @@
 #include "gui/ApplicationSettings.h"
 #include "gui/BaseWindow.h"
 #include "platform/Display.h"
+#include "platform/FileOps.h"
 #include "platform/MessageBox.h"
 #include "platform/WindowsMessages.h"
 #include "quest/QuestScripts.h"
@@ -46,6 +48,20 @@ namespace
 {
 
 constexpr int32_t kReturnKey = 13;
+
+// A write that a kill or a crash cut short leaves its temporary file beside the file it was to
+// replace; nothing else ever removes it. Only the game's own folders are cleared, once this
+// instance holds the single-instance lock and before it writes anything there.
+void RemoveStaleTemporaries(const std::u16string& userDataFolder)
+{
+    for (const std::u16string& folder : {userDataFolder, mv::core::AppendPath(userDataFolder, u"saves")})
+    {
+        const std::string path = mv::core::ToDiskPath(folder.c_str());
+        if (const int removed = plat::RemoveStaleTemporaries(path))
+            mv::core::CLog::Instance().Write("game", 1, "%d unfinished temporary files removed from %s",
+                                             removed, path.c_str());
+    }
+}
 
 } // namespace
 
@@ -97,6 +113,7 @@ bool CGameApplication::Init()
     InstallHooks();
     if (!CApplication::Init())
         return false;
+    RemoveStaleTemporaries(GetUserDataPath());
     if (mv::mt::CThreadPool* pool = mv::mt::CThreadPool::Instance())
         pool->Start();
     if (!IsScreenWideEnough())

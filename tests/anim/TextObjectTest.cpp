@@ -38,11 +38,14 @@ public:
         if (!mvtools::RenderTrueTypeFont(options, m_Made))
             return false;
         const std::string dump = mvtools::MakeFontDump(m_Made);
-        m_Storage.assign((dump.size() + 3) / 4, 0);
-        std::memcpy(m_Storage.data(), dump.data(), dump.size());
-        if (!mv::graphics::IsFontDataValid(m_Storage.data(), dump.size()))
+        // A new block made while the old one lives: data made again take another address, as a
+        // reload's do.
+        std::vector<uint32_t> storage((dump.size() + 3) / 4, 0);
+        std::memcpy(storage.data(), dump.data(), dump.size());
+        if (!mv::graphics::IsFontDataValid(storage.data(), dump.size()))
             return false;
-        m_Font.SetData(reinterpret_cast<const mv::graphics::FontData*>(m_Storage.data()));
+        m_Font.SetData(reinterpret_cast<const mv::graphics::FontData*>(storage.data()));
+        m_Storage = std::move(storage);
         return true;
     }
     bool MakeTexture()
@@ -228,16 +231,19 @@ TEST(TextObjectGl, DrawsWithARealFontAndMirrorsInItsQuad)
 // What a text object's line breaks depend on, set as a clip would set it.
 struct STextSetting
 {
-    const mv::graphics::CFont* font;
+    CMadeFont* font;
     std::u16string text;
     uint32_t flags;
     float width;
+    // Above 0: the font's data are made again at this pixel size before the draw, as a reload
+    // replaces them under the same font.
+    int remadeAt = 0;
 };
 
 std::vector<uint32_t> DrawSetting(animtest::CGlCanvas& canvas, CTextObject& text, const STextSetting& setting)
 {
     constexpr float kHeight = 64.0f;
-    text.SetFont(setting.font);
+    text.SetFont(setting.font->Font());
     text.SetTextFlags(setting.flags);
     text.SetPosition(CPointF(0, 0));
     text.SetQuad(CQuad(0, 0, setting.width, kHeight));
@@ -268,18 +274,24 @@ TEST(TextObjectGl, AChangedTextDrawsAsANewObjectWould)
     constexpr uint32_t kOneLineMiddle = 0x1 | 0x10;
     const std::u16string longer = u"Five six seven eight nine";
     const STextSetting steps[] = {
-        {small.Font(), u"One two three four", kWrapTop, 120.0f},
-        {small.Font(), longer, kWrapTop, 120.0f},
-        {large.Font(), longer, kWrapTop, 120.0f},
-        {large.Font(), longer, kOneLineMiddle, 120.0f},
-        {large.Font(), longer, kWrapTop, 120.0f},
-        {large.Font(), longer, kWrapTop, 70.0f},
+        {&small, u"One two three four", kWrapTop, 120.0f},
+        {&small, longer, kWrapTop, 120.0f},
+        {&large, longer, kWrapTop, 120.0f},
+        {&large, longer, kOneLineMiddle, 120.0f},
+        {&large, longer, kWrapTop, 120.0f},
+        {&large, longer, kWrapTop, 70.0f},
+        {&large, longer, kWrapTop, 70.0f, 14},
     };
-    const char* const changes[] = {"first draw", "text", "font", "flags", "flags back", "width"};
+    const char* const changes[] = {"first draw", "text", "font", "flags", "flags back", "width", "font data"};
     CTextObject kept;
     std::vector<uint32_t> previous;
     for (size_t i = 0; i < std::size(steps); ++i)
     {
+        if (steps[i].remadeAt > 0)
+        {
+            ASSERT_TRUE(steps[i].font->Make(steps[i].remadeAt));
+            ASSERT_TRUE(steps[i].font->MakeTexture());
+        }
         const std::vector<uint32_t> drawn = DrawSetting(canvas, kept, steps[i]);
         CTextObject fresh;
         EXPECT_TRUE(drawn == DrawSetting(canvas, fresh, steps[i])) << "after a change of " << changes[i];

@@ -81,6 +81,21 @@ TEST(CrashHandlerTest, AbortWritesADump)
     EXPECT_NE(mvtest::ReadFileBytes(dumps[0].string()).find("(SIGABRT)"), std::string::npos);
 }
 
+// A crash soon after another (the game restarted and crashed again) leaves the first dump as it was.
+TEST(CrashHandlerTest, CrashesInARowEachKeepTheirDump)
+{
+    mvtest::CTempDir dir;
+    EXPECT_EQ(CrashInChild(dir.Path().string(), [] { raise(SIGSEGV); }), SIGSEGV);
+    EXPECT_EQ(CrashInChild(dir.Path().string(), [] { abort(); }), SIGABRT);
+    const auto dumps = DumpsIn(dir.Path());
+    ASSERT_EQ(dumps.size(), 2u);
+    std::string both;
+    for (const auto& dump : dumps)
+        both += mvtest::ReadFileBytes(dump.string());
+    EXPECT_NE(both.find("(SIGSEGV)"), std::string::npos);
+    EXPECT_NE(both.find("(SIGABRT)"), std::string::npos);
+}
+
 TEST(CrashHandlerTest, CrashBeforeTheFolderIsKnownWritesNoDump)
 {
     mvtest::CTempDir dir;

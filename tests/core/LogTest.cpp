@@ -116,6 +116,41 @@ TEST(Log, TheFileIsItsOwnersAloneAndLongLinesAndRunsStayWhole)
     log.Close();
 }
 
+// Whatever stands at the log's name in the player's folder (a link to another file, a hard link that
+// shares one) is replaced by the new log; the file it led to keeps its bytes and its rights.
+TEST(Log, ALinkWhereTheLogGoesLeavesItsTargetUntouched)
+{
+    const struct
+    {
+        const char* what;
+        void (*plant)(const std::filesystem::path& target, const std::filesystem::path& log);
+    } cases[] = {
+        {"symbolic link",
+         [](const auto& target, const auto& log) { std::filesystem::create_symlink(target, log); }},
+        {"dangling link", [](const auto& target, const auto& log)
+         { std::filesystem::create_symlink(target.string() + ".missing", log); }},
+        {"hard link",
+         [](const auto& target, const auto& log) { std::filesystem::create_hard_link(target, log); }},
+    };
+    for (const auto& c : cases)
+    {
+        mvtest::CTempDir dir;
+        const std::string target = dir.Write("notes.txt", "the player's own notes\n");
+        std::filesystem::permissions(target, std::filesystem::perms(0644));
+        const std::string path = dir.File("log.mvlog");
+        c.plant(target, path);
+        auto& log = mv::core::CLog::Instance();
+        log.Open(path);
+        log.Write("test", 3, "a line");
+        log.Close();
+        EXPECT_EQ(mvtest::ReadFileBytes(target), "the player's own notes\n") << c.what;
+        EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms(0644)) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(target + ".missing")) << c.what;
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path))) << c.what;
+        EXPECT_NE(mvtest::ReadFileBytes(path).find("[test][3]: a line\n"), std::string::npos) << c.what;
+    }
+}
+
 TEST(Log, AssertionMessagesAreCutAtTheirBufferSize)
 {
     mvtest::CLogCapture capture;

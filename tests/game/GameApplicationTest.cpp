@@ -16,7 +16,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -82,20 +85,59 @@ TEST(GameApplicationTest, AltEnterSwitchesBetweenWindowAndFullScreen)
               std::string::npos);
 }
 
-TEST(GameApplicationTest, TheNextStartKeepsTheProfileAndTheWindow)
+// A process that has ended and can be looked up no more.
+std::string EndedProcess()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return std::to_string(child);
+}
+
+// The next start also clears what writes cut short by a kill left in the player's folders (a
+// temporary beside each file the write was to replace), and only that.
+TEST(GameApplicationTest, TheNextStartKeepsThePlayerAndTheWindowAndClearsCutWrites)
 {
     mvtest::CTempDir player;
+    std::string uid;
     {
         CDemoGame game(player.Path());
         ASSERT_TRUE(game.Start());
+        uid = CProfileManager::Instance()->GetCurrentProfile()->GetUid().CStr();
         PressAltEnter();
         game.Quit();
     }
     CDemoGame game(player.Path());
-    ASSERT_TRUE(game.Start());
+    const std::string save = mvtest::ReadFileBytes(game.SavesFile(uid + ".save"));
+    ASSERT_FALSE(save.empty());
+    const std::filesystem::path userData =
+        std::filesystem::path(game.SavesFile("")).parent_path().parent_path();
+    const std::string ended = EndedProcess();
+    const struct
+    {
+        std::filesystem::path path;
+        bool removed;
+    } files[] = {
+        {game.SavesFile(uid + ".save." + ended + ".0.tmp"), true},
+        {game.SavesFile(uid + ".prf." + ended + ".1.tmp"), true},
+        {userData / ("log.mvlog." + ended + ".2.tmp"), true},
+        // A writer that still runs (another program's here) may yet rename its file into place.
+        {game.SavesFile("settings.xml." + std::to_string(getppid()) + ".0.tmp"), false},
+        {game.SavesFile("notes.txt"), false},
+    };
+    for (const auto& file : files)
+        std::ofstream(file.path) << save;
+
+    ASSERT_TRUE(game.StartAtMenu());
+    for (const auto& file : files)
+        EXPECT_EQ(std::filesystem::exists(file.path), !file.removed) << file.path;
+    EXPECT_EQ(mvtest::ReadFileBytes(game.SavesFile(uid + ".save")), save);
     EXPECT_TRUE(game.App().HadProfiles());
     EXPECT_EQ(CProfileManager::Instance()->GetProfileCount(), 1u);
+    EXPECT_EQ(std::string(CProfileManager::Instance()->GetCurrentProfile()->GetUid().CStr()), uid);
     EXPECT_FALSE(game.App().GetRenderer().IsFullscreen());
+    ASSERT_TRUE(game.EnterPlay());
 }
 
 // The entry point itself: "--version" anywhere shows the box (on standard error when headless)

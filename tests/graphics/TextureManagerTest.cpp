@@ -346,6 +346,14 @@ protected:
     static constexpr uint16_t kLarge = 1024;
     static constexpr uint16_t kSmall = 4;
 
+    // The manager lives on for the process's next tests, while the names of this test's surfaces
+    // go with the test: they leave the manager with it (their holds ended with the test's body).
+    void TearDown() override
+    {
+        Manager().PurgeUnused();
+        TextureManagerTest::TearDown();
+    }
+
     // The path lives as long as the test: surface names are not copied.
     const std::string& WriteImage(const std::string& name, uint16_t size)
     {

@@ -1,8 +1,14 @@
 #include "platform/CrashSignal.h"
 
+#include "platform/FileOps.h"
+#include "tests/support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -38,6 +44,42 @@ TEST(CrashSignalTest, DumpNameCarriesTheLocalMinute)
         ASSERT_TRUE(plat::FormatCrashDumpPath(path, sizeof(path), "/data", c.seconds));
         EXPECT_STREQ(path, c.expected);
     }
+}
+
+TEST(CrashSignalTest, ALaterDumpOfTheMinuteIsNumbered)
+{
+    char path[128];
+    ASSERT_TRUE(plat::FormatCrashDumpPath(path, sizeof(path), "/data", Seconds(2012, 2, 3, 14, 5), 2));
+    EXPECT_STREQ(path, "/data/crashdump-2012-02-03-14-05.2.dmp");
+    ASSERT_TRUE(plat::FormatCrashDumpPath(path, sizeof(path), "/data", Seconds(2012, 2, 3, 14, 5), 13));
+    EXPECT_STREQ(path, "/data/crashdump-2012-02-03-14-05.13.dmp");
+}
+
+// Crashes in the same second each keep their own dump; a link planted under a dump's name is
+// passed over, its target untouched.
+TEST(CrashSignalTest, EveryDumpOfTheSameSecondGetsAFileOfItsOwn)
+{
+    mvtest::CTempDir dir;
+    const std::string folder = dir.Path().string();
+    const int64_t second = Seconds(2012, 2, 3, 14, 5) + 7;
+    const std::string target = dir.Write("notes.txt", "kept");
+    std::filesystem::create_symlink(target, dir.File("crashdump-2012-02-03-14-05.2.dmp"));
+    const std::vector<std::string> expected = {"crashdump-2012-02-03-14-05.dmp",
+                                               "crashdump-2012-02-03-14-05.3.dmp",
+                                               "crashdump-2012-02-03-14-05.4.dmp"};
+    for (const std::string& name : expected)
+    {
+        const int fd = plat::CreateCrashDumpFile(folder.c_str(), second);
+        ASSERT_GE(fd, 0);
+        EXPECT_TRUE(plat::WriteToDescriptor(fd, name.data(), name.size()));
+        plat::CloseDescriptor(fd);
+    }
+    for (const std::string& name : expected)
+    {
+        EXPECT_EQ(mvtest::ReadFileBytes(dir.File(name)), name);
+        EXPECT_EQ(std::filesystem::status(dir.File(name)).permissions(), std::filesystem::perms(0600));
+    }
+    EXPECT_EQ(mvtest::ReadFileBytes(target), "kept");
 }
 
 TEST(CrashSignalTest, NameThatDoesNotFitFails)

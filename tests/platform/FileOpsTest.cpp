@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -116,6 +118,93 @@ TEST(FileOpsTest, DataWrittenForAllTakesTheUmaskAndPlayerFilesStayPrivate)
         EXPECT_EQ(mode(dir.File("own.bin")), std::filesystem::perms(0600)) << std::oct << test.umask;
     }
     EXPECT_EQ(mvtest::ReadFileBytes(dir.File("data.bin")), "dump");
+}
+
+// A link planted in the player's folder where a file goes is replaced by the new file; the file it
+// led to keeps its bytes and its rights.
+TEST(FileOpsTest, ALinkWhereAFileGoesIsReplacedAndItsTargetKept)
+{
+    const struct
+    {
+        const char* what;
+        bool (*write)(const std::string& path);
+    } cases[] = {
+        {"atomic write", [](const std::string& path) { return plat::WriteFileAtomic(path, "new", 3); }},
+        {"private file",
+         [](const std::string& path)
+         {
+             const int fd = plat::CreatePrivateFile(path);
+             const bool written = fd >= 0 && plat::WriteToDescriptor(fd, "new", 3);
+             plat::CloseDescriptor(fd);
+             return written;
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        mvtest::CTempDir dir;
+        const std::string target = dir.Write("elsewhere.txt", "kept");
+        std::filesystem::permissions(target, std::filesystem::perms(0644));
+        const std::string path = dir.File("hero.save");
+        std::filesystem::create_symlink(target, path);
+        ASSERT_TRUE(c.write(path)) << c.what;
+        EXPECT_EQ(mvtest::ReadFileBytes(target), "kept") << c.what;
+        EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms(0644)) << c.what;
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path))) << c.what;
+        EXPECT_EQ(mvtest::ReadFileBytes(path), "new") << c.what;
+    }
+}
+
+// A process that has ended and can be looked up no more.
+pid_t EndedProcess()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+// What a write cut short leaves (a temporary named after its file, the writer's process and a
+// number) goes at the next start, unless its writer still runs; nothing else is touched.
+TEST(FileOpsTest, StaleTemporariesOfEndedWritersAreRemoved)
+{
+    mvtest::CTempDir dir;
+    const std::string ended = std::to_string(EndedProcess());
+    const std::string running = std::to_string(getppid());
+    const std::string own = std::to_string(getpid());
+    const struct
+    {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {"hero.save." + ended + ".0.tmp", true},
+        {"hero.prf.bp." + ended + ".17.tmp", true},
+        {"log.mvlog." + own + ".3.tmp", true},
+        {"settings.xml." + running + ".0.tmp", false},
+        {"hero.save", false},
+        {"hero.save.bp", false},
+        {"notes." + ended + ".tmp", false},
+        {"." + ended + ".0.tmp", false},
+        {"hero.save." + ended + ".x.tmp", false},
+        {"hero.save.-" + ended + ".0.tmp", false},
+        {"hero.save." + ended + ".0.tmp.old", false},
+        {"hero.save.99999999999999999999.0.tmp", false},
+    };
+    for (const auto& c : cases)
+        dir.Write(c.name, "bytes");
+    // Only regular files are the writes' own: a link or a folder under such a name stays.
+    const std::string link = "linked." + ended + ".0.tmp";
+    const std::string folder = "folder." + ended + ".0.tmp";
+    std::filesystem::create_symlink(dir.File("hero.save"), dir.File(link));
+    std::filesystem::create_directory(dir.File(folder));
+
+    EXPECT_EQ(plat::RemoveStaleTemporaries(dir.Path().string()), 3);
+    for (const auto& c : cases)
+        EXPECT_EQ(std::filesystem::exists(dir.File(c.name)), !c.removed) << c.name;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File(link)));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File(folder)));
+    EXPECT_EQ(mvtest::ReadFileBytes(dir.File("hero.save")), "bytes");
+    EXPECT_EQ(plat::RemoveStaleTemporaries(dir.File("missing")), 0);
 }
 
 TEST(FileOpsTest, TheExecutablePathNamesThisTestProgram)
