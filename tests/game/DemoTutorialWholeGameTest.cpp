@@ -1,5 +1,6 @@
 // The tutorial of the demo's level 1 as a new player meets it: its board over the garden, its skip
-// button, a game left in the middle of it and continued, and the skip button's question. The whole
+// button, the key's caption in the inventory, a game left in the middle of it and continued, and the
+// skip button's question. The whole
 // walk through its steps is played by the story's test.
 
 #include "tests/game/DemoGame.h"
@@ -7,9 +8,11 @@
 #include "core/Atom.h"
 #include "core/FixedString.h"
 #include "core/Point.h"
+#include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/GenericDialog.h"
 #include "game/shell/SceneStack.h"
+#include "game/shell/hud/InventoryPanel.h"
 #include "gui/Widget.h"
 #include "quest/Level.h"
 #include "quest/Scene.h"
@@ -34,6 +37,15 @@ const CPoint kMapClose(1320, 40);
 const CPoint kKey(1090, 690);
 const CPoint kDoor(800, 450);
 const CPoint kBottomEdge(683, 760);
+// The inventory's first cell, once it has slid up.
+const CPoint kKeyCell(503, 723);
+
+// The caption the inventory shows beside the pointer.
+std::u16string Caption(const game::CInventoryPanel& inventory)
+{
+    const char16_t* name = inventory.GetHoveredName();
+    return name ? name : u"";
+}
 
 class CTutorialPlayer
 {
@@ -117,6 +129,18 @@ TEST(DemoTutorialWholeGameTest, AGameLeftMidTutorialGoesOnFromItsStepAndTheSkipB
     game.PlayerMove(kBottomEdge.x, kBottomEdge.y);
     game.StepFor(500);
     ASSERT_EQ(player.Step(), 6);
+
+    // The key's cell names it when the pointer rests on it; once the key is on the pointer, its own
+    // cell shows no caption.
+    const game::CInventoryPanel& inventory = *player.Window().GetHud().GetInventory();
+    game.PlayerMove(kKeyCell.x, kKeyCell.y);
+    game.StepFor(100);
+    EXPECT_EQ(Caption(inventory), u"Key");
+    ASSERT_EQ(player.ClickForStep(kKeyCell, 100), 7) << "the key on the pointer";
+    EXPECT_EQ(Caption(inventory), u"") << "over the held key's own cell";
+    game.PlayerMove(kKeyCell.x + 10, kKeyCell.y);
+    game.StepFor(100);
+    EXPECT_EQ(Caption(inventory), u"") << "over the held key's own cell";
 
     // Left for the main menu and continued: the inventory's steps begin again at the door's.
     player.Window().ReturnToMainMenu();

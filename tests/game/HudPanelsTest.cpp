@@ -321,6 +321,24 @@ TEST_F(HudPanelsTest, ALoadRefusesMoreThanTwentyItemsAndPathsTheLevelLacks)
     EXPECT_EQ(inventory.GetItem(0), Object("HOUSE_ENTER/key"));
 }
 
+TEST_F(HudPanelsTest, AnItemIsNamedBesideThePointerAndANamelessOneShowsNoCaption)
+{
+    game::CInventoryPanel& inventory = *Hud().GetInventory();
+    inventory.AddItem(Object("HOUSE_ENTER/key"), false);
+    inventory.AddItem(Object("l1_cabinet/cabinet_panel"), false);
+    inventory.Open(true);
+    m_Game.StepFor(320);
+    const auto caption = [&inventory](const CPoint& at)
+    {
+        inventory.OnMouseMove(at);
+        const char16_t* name = inventory.GetHoveredName();
+        return std::u16string(name ? name : u"");
+    };
+    const mv::core::CPointF centre = inventory.GetCellCenter(0);
+    EXPECT_EQ(caption(CPoint(int(centre.x), int(centre.y))), u"Key");
+    EXPECT_EQ(caption(CPoint(int(centre.x) + 90, int(centre.y))), u"") << "the panel has no name";
+}
+
 // ---- Item ring ----
 
 TEST_F(HudPanelsTest, ARingThatHidItsItemShowsItAgainWhenItLetsGo)

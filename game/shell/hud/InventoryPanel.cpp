@@ -516,8 +516,7 @@ void CInventoryPanel::Render(mv::graphics::CRenderer& renderer)
                      cell.object == held ? kHeldAlpha : 255);
     }
     renderer.PopState();
-    if (m_Hovering && m_State == StateOpen)
-        DrawHoveredName(renderer);
+    DrawHoveredName(renderer);
 }
 
 void CInventoryPanel::DrawObjectAt(mv::graphics::CRenderer& renderer, qe::CSceneObject* object,
@@ -547,13 +546,21 @@ void CInventoryPanel::DrawObjectAt(mv::graphics::CRenderer& renderer, qe::CScene
     renderer.PopColor();
 }
 
+const char16_t* CInventoryPanel::GetHoveredName() const
+{
+    // An item on the pointer hides the names, as it does the hover itself, until it goes back.
+    if (!m_Hovering || m_State != StateOpen || (m_ItemRing && !m_ItemRing->IsEmpty()))
+        return nullptr;
+    const qe::CSceneObject* object = m_Cells[m_HoveredCell % kCellCount].object;
+    const int id = object ? std::atoi(object->GetHint().c_str()) : 0;
+    return id ? mv::core::StringTable::Instance().GetString(id) : nullptr;
+}
+
 void CInventoryPanel::DrawHoveredName(mv::graphics::CRenderer& renderer) const
 {
-    const qe::CSceneObject* object = m_Cells[m_HoveredCell % kCellCount].object;
-    if (!object || !m_Font)
+    const char16_t* name = GetHoveredName();
+    if (!name || !m_Font)
         return;
-    const int id = std::atoi(object->GetHint().c_str());
-    const char16_t* name = id ? mv::core::StringTable::Instance().GetString(id) : u"empty object name";
     const mv::core::CColor white;
     renderer.DrawTextAligned(m_Font, name, m_Pointer.x + 15.0f, m_Pointer.y - 15.0f, -1, 1, 0.0f, &white,
                              nullptr);

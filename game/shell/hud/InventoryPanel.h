@@ -71,6 +71,10 @@ public:
     // Keeps the cell within the visible strip; its item's centre.
     mv::core::CPointF ScrollToCell(uint32_t cell);
     mv::core::CPointF GetCellCenter(uint32_t cell) { return ScrollToCell(cell); }
+    // The name shown beside the empty pointer over an item of the open panel: the string-table text
+    // of the item's "hint" number. Null when no item is hovered, an item is on the pointer, or the
+    // item has no name: a nameless item shows no caption.
+    const char16_t* GetHoveredName() const;
     void StartHintFocus(int32_t ms);
     void StopHintFocus();
 
