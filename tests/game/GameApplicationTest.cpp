@@ -105,6 +105,8 @@ TEST(GameApplicationTest, TheNextStartKeepsThePlayerAndTheWindowAndClearsCutWrit
         CDemoGame game(player.Path());
         ASSERT_TRUE(game.Start());
         uid = CProfileManager::Instance()->GetCurrentProfile()->GetUid().CStr();
+        // The level's opening scripts at rest: the quit writes a save.
+        game.PlayUntilIdle();
         PressAltEnter();
         game.Quit();
     }
