@@ -19,7 +19,6 @@
 #include "platform/WindowsMessages.h"
 #include "quest/ImageObject.h"
 #include "quest/Level.h"
-#include "quest/Scene.h"
 #include "quest/ScriptRecords.h"
 #include "quest/scripts/BlockBase.h"
 #include "quest/scripts/LevelScripts.h"
@@ -27,8 +26,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <iterator>
 #include <string>
 
 namespace
@@ -123,7 +124,8 @@ const SRoom kRooms[] = {
 
 const SRoom& Storeroom()
 {
-    return kRooms[6];
+    return *std::find_if(std::begin(kRooms), std::end(kRooms),
+                         [](const SRoom& room) { return std::string(room.room) == "l3_storeroom"; });
 }
 
 // When the player leaves: in the first frame in which the puzzle's block is done (its answer has
