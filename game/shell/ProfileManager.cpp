@@ -54,6 +54,13 @@ bool WriteDocument(const std::u16string& path, const std::string& text)
     return false;
 }
 
+// Whether the file holds `text` already: it was the last read or written there, and the file is
+// still in its place (not removed or replaced behind the game's back).
+bool IsOnDisk(const std::u16string& path, const std::string& text, const std::string& onDisk)
+{
+    return text == onDisk && plat::IsRegularFile(mv::core::ToDiskPath(path.c_str()));
+}
+
 void SetGroupVolume(const char* group, uint16_t volume)
 {
     mv::sound::CAudioManager::Instance().SetGroupVolume(mv::core::CFixedString(group), volume);
@@ -327,7 +334,7 @@ bool CProfileManager::SaveProfileFile(SSlot& slot)
 {
     const std::string text = slot.profile.ToXml();
     std::u16string path;
-    if (text == slot.onDisk || !FormProfilePath(slot.profile, u".prf", path))
+    if (!FormProfilePath(slot.profile, u".prf", path) || IsOnDisk(path, text, slot.onDisk))
         return true;
     // A profile that is damaged later (a full disk, a crash of the system) falls back to this.
     CSaveGameFile::BackUp(path);
@@ -354,7 +361,7 @@ bool CProfileManager::SaveSettingsFile()
 {
     const std::string text = SettingsXml();
     std::u16string path;
-    if (text == m_SettingsOnDisk || !FormPath(u"settings.xml", path))
+    if (!FormPath(u"settings.xml", path) || IsOnDisk(path, text, m_SettingsOnDisk))
         return true;
     if (!WriteDocument(path, text))
         return false;
