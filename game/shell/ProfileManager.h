@@ -38,8 +38,8 @@ public:
     void Load();
     // Writes each profile and "settings.xml" that differs from what was last read or written there,
     // or whose file is gone (the game saves every few seconds, and each write is a backup and two
-    // flushes to the disk); nothing while there is no profile. False (logged) when a file could not be written: it is
-    // tried again at the next save.
+    // flushes to the disk); nothing while there is no profile. False (logged) when a file could not
+    // be written: it is tried again at the next save.
     bool Save();
     // True once when the last Save failed, until a Save succeeds again: the player is told then,
     // as of a save game that cannot be written.
