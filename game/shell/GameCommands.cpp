@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace game
 {
@@ -525,7 +526,10 @@ public:
         CGameHud& hud = m_Window->GetHud();
         const mv::core::CPointF place =
             m_Window->GetSceneStack().GetTopView().SceneToView(object->GetPosition());
-        const bool wait = hud.GetSymbolsCounter()->AddSymbol(place);
+        const qe::CLevel* level = m_Window->GetLevel();
+        const std::string symbol = std::string(level ? level->GetName().CStr() : "") + "/" +
+                                   scene->GetName().CStr() + "/" + node.GetArgument(0);
+        const bool wait = hud.GetSymbolsCounter()->AddSymbol(symbol, place);
         hud.GetMap()->OnSpecialObjectTaken(scene->GetName().CStr());
         object->AddFlags(kDisabled | kHidden | kRemoved);
         if (!wait)

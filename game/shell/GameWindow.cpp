@@ -547,7 +547,11 @@ void CGameWindow::WriteSave()
     // The profiles go first: the player's holds the difficulty chosen for this game (without it the
     // next start would ask for it again) and the counters that go with the save.
     if (CProfileManager* profiles = CProfileManager::Instance())
+    {
         profiles->Save();
+        if (profiles->TakeFailureToTell())
+            NoteSaveFailure(path);
+    }
     CSaveGameFile::Write(path, m_StateBuffer->GetData(), m_StateBuffer->GetSize());
 }
 

@@ -1,5 +1,6 @@
 #include "game/shell/Profile.h"
 
+#include "core/Files.h"
 #include "core/Log.h"
 #include "core/Path.h"
 #include "core/Settings.h"
@@ -8,6 +9,10 @@
 #include "core/XmlWriter.h"
 #include "platform/FileOps.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace game
@@ -41,38 +46,96 @@ void WriteFlag(mv::core::CXmlElementWriter& element, const char* key, uint8_t va
     element.WriteAttribute(key, value ? "true" : "false");
 }
 
+void LogFile(const char* before, const std::u16string& path, const char* after)
+{
+    mv::core::CLog::Instance().Write("game", 2, "%s'%s'%s", before, mv::core::WideToUtf8(path).c_str(),
+                                     after);
+}
+
+void LogRefused(const char* what, const std::u16string& path, int error)
+{
+    mv::core::CLog::Instance().Write("game", 2, "%s '%s': %s.", what, mv::core::WideToUtf8(path).c_str(),
+                                     std::strerror(error));
+}
+
+// At most `size` bytes of the file; false (logged with the system's reason) when it cannot be
+// opened or read.
+bool ReadBytes(const std::u16string& path, uint64_t size, std::string& bytes)
+{
+    FILE* file = mv::core::OpenFileW(path.c_str(), u"rb");
+    if (!file)
+    {
+        LogRefused("Can't open", path, errno);
+        return false;
+    }
+    bytes.resize(size);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    const int error = std::ferror(file) ? errno : 0;
+    std::fclose(file);
+    if (error != 0)
+        LogRefused("Can't read", path, error);
+    return error == 0;
+}
+
+void ReadSymbols(const mv::core::CSettingsGroup& element, std::vector<std::string>& symbols)
+{
+    for (mv::core::SettingsGroupPtr child = element.GetFirstChild(); child; child = child->GetNextSibling())
+    {
+        const std::string& place = child->GetAttribute("place");
+        if (child->GetName() == "symbol" && !place.empty())
+            symbols.push_back(place);
+    }
+}
+
 } // namespace
 
 void CProfileSettings::ClearCounters()
 {
     for (uint16_t& counter : counters)
         counter = 0;
+    foundSymbols.clear();
 }
 
-bool CProfile::LoadDocument(const std::u16string& path, mv::core::CSettings& root)
+bool CProfileSettings::MarkSymbolFound(const std::string& symbol)
+{
+    if (std::find(foundSymbols.begin(), foundSymbols.end(), symbol) != foundSymbols.end())
+        return false;
+    foundSymbols.push_back(symbol);
+    return true;
+}
+
+EDocumentRead CProfile::LoadDocument(const std::u16string& path, mv::core::CSettings& root)
 {
     const std::string diskPath = mv::core::ToDiskPath(path.c_str());
     // A file not written yet (the first start) is no fault worth a warning.
     if (!plat::PathExists(diskPath))
-        return false;
+        return EDocumentRead::Missing;
     uint64_t size = 0;
     if (!plat::GetFileSize(diskPath, size) || size > kMaxFileSize)
     {
-        mv::core::CLog::Instance().Write("game", 2, "'%s' is no file of a possible size.",
-                                         mv::core::WideToUtf8(path).c_str());
-        return false;
+        LogFile("", path, " is no file of a possible size.");
+        return EDocumentRead::Damaged;
     }
-    return root.LoadXml(path);
+    std::string bytes;
+    if (!ReadBytes(path, size, bytes))
+        return EDocumentRead::Unreadable;
+    if (bytes.empty() || !root.ParseXml(bytes.data(), bytes.size(), mv::core::WideToUtf8(path).c_str()))
+    {
+        LogFile("", path, " is no readable document.");
+        return EDocumentRead::Damaged;
+    }
+    return EDocumentRead::Read;
 }
 
-bool CProfile::Load(const std::u16string& path)
+EDocumentRead CProfile::Load(const std::u16string& path)
 {
     mv::core::CSettings root;
-    if (LoadDocument(path, root) && Read(*root.GetFirstChildOrEmpty()))
-        return true;
-    mv::core::CLog::Instance().Write("game", 2, "Can't load profile '%s'.",
-                                     mv::core::WideToUtf8(path).c_str());
-    return false;
+    EDocumentRead result = LoadDocument(path, root);
+    if (result == EDocumentRead::Read && !Read(*root.GetFirstChildOrEmpty()))
+        result = EDocumentRead::Damaged;
+    if (result != EDocumentRead::Read)
+        LogFile("Can't load profile ", path, ".");
+    return result;
 }
 
 bool CProfile::Read(const mv::core::CSettingsGroup& element)
@@ -92,10 +155,11 @@ bool CProfile::Read(const mv::core::CSettingsGroup& element)
     ReadWord(element, "stream", m_Settings.stream);
     for (int i = 0; i < 8; ++i)
         ReadWord(element, kCounterKeys[i], m_Settings.counters[i]);
+    ReadSymbols(element, m_Settings.foundSymbols);
     return true;
 }
 
-bool CProfile::Save(const std::u16string& path) const
+std::string CProfile::ToXml() const
 {
     mv::core::CXmlWriter writer(true);
     {
@@ -111,8 +175,13 @@ bool CProfile::Save(const std::u16string& path) const
         WriteNumber(element, "stream", m_Settings.stream);
         for (int i = 0; i < 8; ++i)
             WriteNumber(element, kCounterKeys[i], m_Settings.counters[i]);
+        for (const std::string& symbol : m_Settings.foundSymbols)
+        {
+            mv::core::CXmlElementWriter child(element, "symbol");
+            child.WriteAttribute("place", symbol.c_str());
+        }
     }
-    return writer.SaveToFile(path);
+    return writer.GetBuffer();
 }
 
 } // namespace game

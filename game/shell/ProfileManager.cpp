@@ -45,6 +45,22 @@ void RemoveWithBackup(const std::u16string& path)
     mv::core::RemoveFileW(path.c_str());
 }
 
+// Writes the document whole in place of the file (never half written); false (logged) on failure.
+bool WriteDocument(const std::u16string& path, const std::string& text)
+{
+    if (plat::WriteFileAtomic(mv::core::ToDiskPath(path.c_str()), text.data(), text.size()))
+        return true;
+    mv::core::CLog::Instance().Write("game", 3, "Can't write '%s'.", mv::core::WideToUtf8(path).c_str());
+    return false;
+}
+
+// Whether the file holds `text` already: it was the last read or written there, and the file is
+// still in its place (not removed or replaced behind the game's back).
+bool IsOnDisk(const std::u16string& path, const std::string& text, const std::string& onDisk)
+{
+    return text == onDisk && plat::IsRegularFile(mv::core::ToDiskPath(path.c_str()));
+}
+
 void SetGroupVolume(const char* group, uint16_t volume)
 {
     mv::sound::CAudioManager::Instance().SetGroupVolume(mv::core::CFixedString(group), volume);
@@ -106,6 +122,8 @@ void CProfileManager::Load()
         slot.free = true;
     m_Count = 0;
     m_Current = nullptr;
+    m_Unreadable.clear();
+    m_SettingsOnDisk.clear();
 
     // A profile whose file is gone while its backup is left is listed too; the backup restores it.
     std::vector<std::u16string> ids;
@@ -115,8 +133,7 @@ void CProfileManager::Load()
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     for (const std::u16string& id : ids)
     {
-        std::u16string file;
-        if (FormPath((id + u".prf").c_str(), file) && !LoadProfileFile(file))
+        if (!LoadProfileFile(id))
             break;
     }
     AdoptLostSaves();
@@ -140,8 +157,8 @@ void CProfileManager::ListIds(const std::u16string& suffix, std::vector<std::u16
     }
 }
 
-// A save whose profile was never written (a game killed in its first session) or cannot be read
-// any more would be out of reach, and a new player would start afresh beside it: its id gets a
+// A save whose profile was never written (a game killed in its first session) or is damaged
+// would be out of reach, and a new player would start afresh beside it: its id gets a
 // default profile, as a first start makes one, so that Play continues it.
 void CProfileManager::AdoptLostSaves()
 {
@@ -156,7 +173,7 @@ void CProfileManager::AdoptLostSaves()
     for (const std::u16string& id : ids)
     {
         CProfileUid uid;
-        if (!uid.Assign(mv::core::WideToUtf8(id).c_str()) || HasUid(uid))
+        if (!uid.Assign(mv::core::WideToUtf8(id).c_str()) || IsIdTaken(uid))
             continue;
         SSlot* slot = FindFreeSlot();
         if (!slot)
@@ -170,15 +187,19 @@ void CProfileManager::AdoptLostSaves()
         slot->profile.SetName(mv::core::StringTable::Instance().GetString(kDefaultNameId));
         slot->profile.SetUid(uid);
         slot->free = false;
+        slot->onDisk.clear();
         ++m_Count;
         mv::core::CLog::Instance().Write(
             "game", 2, "The saves of '%s' have no usable profile; a default profile takes them.", uid.CStr());
     }
 }
 
-// False when no slot is left, which ends the listing.
-bool CProfileManager::LoadProfileFile(const std::u16string& file)
+// The profile of the id `id`; false when no slot is left, which ends the listing.
+bool CProfileManager::LoadProfileFile(const std::u16string& id)
 {
+    std::u16string file;
+    if (!FormPath((id + u".prf").c_str(), file))
+        return true;
     SSlot* slot = FindFreeSlot();
     if (!slot)
     {
@@ -187,7 +208,20 @@ bool CProfileManager::LoadProfileFile(const std::u16string& file)
         return false;
     }
     CProfile profile;
-    if (!ReadProfileOrBackup(file, profile))
+    bool fileWhole = false;
+    const EDocumentRead read = ReadProfileOrBackup(file, profile, fileWhole);
+    if (read == EDocumentRead::Unreadable)
+    {
+        // Neither a default player nor a new one may write over it: the player comes back once the
+        // file can be read again.
+        CProfileUid uid;
+        if (uid.Assign(mv::core::WideToUtf8(id).c_str()))
+            m_Unreadable.push_back(uid);
+        mv::core::CLog::Instance().Write("game", 2, "Profile '%s' cannot be read; it is left as it is.",
+                                         mv::core::WideToUtf8(file).c_str());
+        return true;
+    }
+    if (read != EDocumentRead::Read)
         return true;
     if (HasUid(profile.GetUid()))
     {
@@ -197,29 +231,40 @@ bool CProfileManager::LoadProfileFile(const std::u16string& file)
     }
     slot->profile = profile;
     slot->free = false;
+    slot->onDisk = fileWhole ? profile.ToXml() : std::string();
     ++m_Count;
     return true;
 }
 
-// The profile in `file`, or in its backup when the file is damaged; the backup then replaces it.
-bool CProfileManager::ReadProfileOrBackup(const std::u16string& file, CProfile& profile)
+// The profile in `file`, or in its backup when the file is damaged or missing; the backup then
+// replaces it. Unreadable when the file, or the backup it would fall back to, cannot be read: both
+// are left as they are. `fileWhole` tells whether `file` now holds the profile.
+EDocumentRead CProfileManager::ReadProfileOrBackup(const std::u16string& file, CProfile& profile,
+                                                   bool& fileWhole)
 {
     const std::u16string name = mv::core::FindFileName(file.c_str());
     const bool present = mv::core::PathExists(file);
-    if (present && profile.Load(file) && NamesFile(profile, name))
-        return true;
+    const EDocumentRead read = present ? profile.Load(file) : EDocumentRead::Missing;
+    fileWhole = read == EDocumentRead::Read && NamesFile(profile, name);
+    if (fileWhole || read == EDocumentRead::Unreadable)
+        return read;
     const std::u16string backup = GetBackupPath(file);
-    if (!mv::core::PathExists(backup) || !profile.Load(backup) || !NamesFile(profile, name))
+    const EDocumentRead backupRead =
+        mv::core::PathExists(backup) ? profile.Load(backup) : EDocumentRead::Missing;
+    if (backupRead == EDocumentRead::Unreadable)
+        return backupRead;
+    if (backupRead != EDocumentRead::Read || !NamesFile(profile, name))
     {
         mv::core::CLog::Instance().Write("game", 2,
                                          "Skipped profile '%s': neither it nor its backup can be used.",
                                          mv::core::WideToUtf8(file).c_str());
-        return false;
+        return EDocumentRead::Damaged;
     }
     mv::core::CLog::Instance().Write("game", 2, "Profile '%s' is %s; its backup replaces it.",
                                      mv::core::WideToUtf8(file).c_str(), present ? "damaged" : "missing");
-    plat::CopyFileAtomic(mv::core::ToDiskPath(backup.c_str()), mv::core::ToDiskPath(file.c_str()));
-    return true;
+    fileWhole =
+        plat::CopyFileAtomic(mv::core::ToDiskPath(backup.c_str()), mv::core::ToDiskPath(file.c_str()));
+    return EDocumentRead::Read;
 }
 
 // The id names the profile's files, so it must be the file's own name.
@@ -232,7 +277,7 @@ void CProfileManager::LoadSettingsFile()
 {
     std::u16string path;
     mv::core::CSettings root;
-    if (!FormPath(u"settings.xml", path) || !CProfile::LoadDocument(path, root))
+    if (!FormPath(u"settings.xml", path) || CProfile::LoadDocument(path, root) != EDocumentRead::Read)
     {
         SetScreenMode(m_ScreenMode);
         return;
@@ -245,40 +290,62 @@ void CProfileManager::LoadSettingsFile()
     SetPreserveAspectRatio(preserve, true);
 
     CProfileUid uid;
-    if (!uid.Assign(element.GetAttribute("current_profile_uid").c_str()))
-        return;
-    for (SSlot& slot : m_Slots)
+    if (uid.Assign(element.GetAttribute("current_profile_uid").c_str()))
     {
-        if (!slot.free && slot.profile.GetUid() == uid)
+        for (SSlot& slot : m_Slots)
         {
-            slot.profile.GetSettings().keepAspect = preserve ? 1 : 0;
-            m_Current = &slot.profile;
-            return;
+            if (!slot.free && slot.profile.GetUid() == uid)
+            {
+                slot.profile.GetSettings().keepAspect = preserve ? 1 : 0;
+                m_Current = &slot.profile;
+                break;
+            }
         }
     }
+    m_SettingsOnDisk = SettingsXml();
 }
 
-void CProfileManager::Save()
+bool CProfileManager::Save()
 {
     if (m_Count == 0)
-        return;
-    for (const SSlot& slot : m_Slots)
+        return true;
+    bool saved = true;
+    for (SSlot& slot : m_Slots)
     {
-        std::u16string path;
-        if (slot.free || !FormProfilePath(slot.profile, u".prf", path))
-            continue;
-        // A profile that is damaged later (a full disk, a crash of the system) falls back to this.
-        CSaveGameFile::BackUp(path);
-        slot.profile.Save(path);
+        if (!slot.free)
+            saved = SaveProfileFile(slot) && saved;
     }
-    SaveSettingsFile();
+    saved = SaveSettingsFile() && saved;
+    m_SaveFailing = !saved;
+    if (saved)
+        m_FailureTold = false;
+    return saved;
 }
 
-void CProfileManager::SaveSettingsFile()
+bool CProfileManager::TakeFailureToTell()
 {
+    if (!m_SaveFailing || m_FailureTold)
+        return false;
+    m_FailureTold = true;
+    return true;
+}
+
+bool CProfileManager::SaveProfileFile(SSlot& slot)
+{
+    const std::string text = slot.profile.ToXml();
     std::u16string path;
-    if (!FormPath(u"settings.xml", path))
-        return;
+    if (!FormProfilePath(slot.profile, u".prf", path) || IsOnDisk(path, text, slot.onDisk))
+        return true;
+    // A profile that is damaged later (a full disk, a crash of the system) falls back to this.
+    CSaveGameFile::BackUp(path);
+    if (!WriteDocument(path, text))
+        return false;
+    slot.onDisk = text;
+    return true;
+}
+
+std::string CProfileManager::SettingsXml() const
+{
     mv::core::CXmlWriter writer(true);
     {
         mv::core::CXmlElementWriter element(writer, "GameSettings");
@@ -287,7 +354,19 @@ void CProfileManager::SaveSettingsFile()
         if (m_Current)
             element.WriteAttribute("current_profile_uid", m_Current->GetUid().CStr());
     }
-    writer.SaveToFile(path);
+    return writer.GetBuffer();
+}
+
+bool CProfileManager::SaveSettingsFile()
+{
+    const std::string text = SettingsXml();
+    std::u16string path;
+    if (!FormPath(u"settings.xml", path) || IsOnDisk(path, text, m_SettingsOnDisk))
+        return true;
+    if (!WriteDocument(path, text))
+        return false;
+    m_SettingsOnDisk = text;
+    return true;
 }
 
 CProfile* CProfileManager::AddProfile(const char16_t* name)
@@ -296,12 +375,13 @@ CProfile* CProfileManager::AddProfile(const char16_t* name)
     if (m_Count >= kMaxProfiles || !slot)
         return nullptr;
     CProfileUid uid = CProfileUid::Generate();
-    while (HasUid(uid))
+    while (IsIdTaken(uid))
         uid = CProfileUid::Generate();
     slot->profile = CProfile();
     slot->profile.SetName(name);
     slot->profile.SetUid(uid);
     slot->free = false;
+    slot->onDisk.clear();
     ++m_Count;
     return &slot->profile;
 }
@@ -318,18 +398,19 @@ void CProfileManager::DeleteProfile(CProfile* profile)
         SelectProfile(GetProfile(0));
 }
 
-// Every save of the profile goes with it: a later profile could draw the same id.
+// Every save of the profile goes with it: a later profile could draw the same id. The saves go
+// first: a save left by a crash before the profile is gone would come back without its player's
+// name. Each backup goes before its file, so that a crash between the two leaves no lone backup.
 void CProfileManager::DeleteProfileFiles(const CProfile& profile)
 {
-    // Each backup goes before its file, so that a crash between the two leaves no lone backup.
     std::u16string path;
-    if (FormProfilePath(profile, u".prf", path))
-        RemoveWithBackup(path);
     for (const char16_t* suffix : kSaveSuffixes)
     {
         if (FormProfilePath(profile, suffix, path))
             RemoveWithBackup(path);
     }
+    if (FormProfilePath(profile, u".prf", path))
+        RemoveWithBackup(path);
 }
 
 void CProfileManager::SelectProfile(CProfile* profile)
@@ -493,6 +574,11 @@ bool CProfileManager::HasUid(const CProfileUid& uid) const
 {
     return std::any_of(std::begin(m_Slots), std::end(m_Slots),
                        [&uid](const SSlot& slot) { return !slot.free && slot.profile.GetUid() == uid; });
+}
+
+bool CProfileManager::IsIdTaken(const CProfileUid& uid) const
+{
+    return HasUid(uid) || std::find(m_Unreadable.begin(), m_Unreadable.end(), uid) != m_Unreadable.end();
 }
 
 CProfileManager::SSlot* CProfileManager::FindSlot(const CProfile* profile)

@@ -12,8 +12,9 @@ namespace game
 // The players' profiles (at most ten, each an XML file named by its id in the saves folder, with a
 // ".bp" backup of its previous version that replaces a damaged or missing file), the current
 // profile, and "settings.xml" with what belongs to the installation: the screen mode, the aspect
-// switch and the current profile. Callers keep pointers to profiles: a profile stays in its slot
-// until it is deleted. Main thread only.
+// switch and the current profile. A profile file the system refuses to give is never replaced: its
+// player is left out until it can be read. Callers keep pointers to profiles: a profile stays in
+// its slot until it is deleted. Main thread only.
 class CProfileManager
 {
 public:
@@ -35,14 +36,20 @@ public:
     // without a usable profile a default profile of their id, then reads "settings.xml", which
     // applies the stored screen mode.
     void Load();
-    // Writes every profile and "settings.xml"; nothing while there is no profile.
-    void Save();
+    // Writes each profile and "settings.xml" that differs from what was last read or written there,
+    // or whose file is gone (the game saves every few seconds, and each write is a backup and two
+    // flushes to the disk); nothing while there is no profile. False (logged) when a file could not
+    // be written: it is tried again at the next save.
+    bool Save();
+    // True once when the last Save failed, until a Save succeeds again: the player is told then,
+    // as of a save game that cannot be written.
+    bool TakeFailureToTell();
 
     // A new profile with default settings in the first free slot, neither selected nor saved;
     // null when ten exist.
     CProfile* AddProfile(const char16_t* name);
-    // Removes the profile's files and frees its slot; a current profile is replaced by the first
-    // one left.
+    // Removes the profile's files, its saves first, and frees its slot; a current profile is
+    // replaced by the first one left.
     void DeleteProfile(CProfile* profile);
     // Makes the profile current and applies its settings; null leaves none current.
     void SelectProfile(CProfile* profile);
@@ -86,19 +93,25 @@ private:
     {
         CProfile profile;
         bool free = true;
+        // The profile file's text as last read or written; empty when the file is not known to
+        // hold this profile.
+        std::string onDisk;
     };
 
     bool FormPath(const char16_t* fileName, std::u16string& path) const;
     bool FormProfilePath(const CProfile& profile, const char16_t* extension, std::u16string& path) const;
     void ListIds(const std::u16string& suffix, std::vector<std::u16string>& ids) const;
-    bool LoadProfileFile(const std::u16string& file);
+    bool LoadProfileFile(const std::u16string& id);
     void AdoptLostSaves();
-    static bool ReadProfileOrBackup(const std::u16string& file, CProfile& profile);
+    static EDocumentRead ReadProfileOrBackup(const std::u16string& file, CProfile& profile, bool& fileWhole);
     static bool NamesFile(const CProfile& profile, const std::u16string& fileName);
     void LoadSettingsFile();
-    void SaveSettingsFile();
+    std::string SettingsXml() const;
+    bool SaveProfileFile(SSlot& slot);
+    bool SaveSettingsFile();
     void DeleteProfileFiles(const CProfile& profile);
     bool HasUid(const CProfileUid& uid) const;
+    bool IsIdTaken(const CProfileUid& uid) const;
     SSlot* FindSlot(const CProfile* profile);
     SSlot* FindFreeSlot();
     void ApplySettings();
@@ -108,6 +121,11 @@ private:
     SSlot m_Slots[kMaxProfiles];
     uint32_t m_Count = 0;
     CProfile* m_Current = nullptr;
+    // The ids whose profile file could not be read: no other player may take them.
+    std::vector<CProfileUid> m_Unreadable;
+    std::string m_SettingsOnDisk;
+    bool m_SaveFailing = false;
+    bool m_FailureTold = false;
 };
 
 } // namespace game

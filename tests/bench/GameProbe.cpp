@@ -27,8 +27,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 namespace mvbench
 {
@@ -69,7 +71,7 @@ plat::gpu::CDevice* Device()
 CGameProbe::CGameProbe(const SGameProbeOptions& options) : m_Options(options), m_Result(options.resultPath)
 {
     if (options.brief)
-        m_Counts = SCounts{2, 3, 2, 3};
+        m_Counts = SCounts{2, 3, 2, 3, 2};
 }
 
 CGameProbe::~CGameProbe()
@@ -104,7 +106,7 @@ bool CGameProbe::Run()
     if (m_Options.startupOnly)
         return true;
     MeasureIdle("main_menu");
-    return EnterPlay() && VisitScenes();
+    return EnterPlay() && VisitScenes() && MeasureAutosave();
 }
 
 bool CGameProbe::Pass()
@@ -280,11 +282,39 @@ double CGameProbe::MeasureScene(const char* name, bool closeUp)
         "resident_kb=%llu fps=%.2f snapshot=%s",
         name, closeUp ? 1 : 0, samples.MainMin(), samples.MainMedian(), samples.ProcessMin(),
         samples.ProcessMedian(), double(counters.draws) / frames,
-        double(counters.textureChanges + counters.blendChanges) / frames, Median(total), Median(ours),
-        worst, JoinCallers(worstCallers).c_str(),
-        CAllocationCounter::IsAvailable() ? 1 : 0, (unsigned long long)ResidentKb(),
-        seconds > 0 ? frames / seconds : 0.0, snapshot.empty() ? "-" : snapshot.c_str());
+        double(counters.textureChanges + counters.blendChanges) / frames, Median(total), Median(ours), worst,
+        JoinCallers(worstCallers).c_str(), CAllocationCounter::IsAvailable() ? 1 : 0,
+        (unsigned long long)ResidentKb(), seconds > 0 ? frames / seconds : 0.0,
+        snapshot.empty() ? "-" : snapshot.c_str());
     return samples.ProcessMedian();
+}
+
+// The autosave's frame against the frames between, on the wall clock (a save waits for the disk),
+// with as many players as the game keeps: every one of them has a profile that a save may write.
+bool CGameProbe::MeasureAutosave()
+{
+    game::CProfileManager* profiles = game::CProfileManager::Instance();
+    while (profiles->GetProfileCount() < game::CProfileManager::kMaxProfiles)
+        profiles->AddProfile(u"Bench");
+    profiles->Save();
+    game::CGameWindow* window = Window();
+    if (!window || !PassUntil([window] { return window->StoreState(); }, kShortWait))
+        return Fail("no game state to save");
+    std::vector<double> frames, saving;
+    for (int i = 0; i < m_Counts.autosaves; ++i)
+    {
+        double start = MonotonicMs();
+        Pass();
+        frames.push_back(MonotonicMs() - start);
+        start = MonotonicMs();
+        window->SaveGame();
+        Pass();
+        saving.push_back(MonotonicMs() - start);
+    }
+    m_Result.Write("autosave players=%u frame_median=%.4f save_median=%.4f save_most=%.4f",
+                   profiles->GetProfileCount(), Median(frames), Median(saving),
+                   *std::max_element(saving.begin(), saving.end()));
+    return true;
 }
 
 // One frame recorded by the render snapshot, kept under the scene's name (the snapshot's own file

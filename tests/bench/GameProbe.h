@@ -37,8 +37,9 @@ struct SGameProbeOptions
 // The game in this process, run as a player runs it: through the host's main loop (a window
 // message, the application's tick, its frame), past the logos and the intro video to the main
 // menu's buttons, "play", then every scene of the demo in turn. Writes what it measures as result
-// records: the start-up, the idle main menu, and per scene the frame costs, the draws against
-// the texture and blend changes, the allocations, the resident memory and a render snapshot.
+// records: the start-up, the idle main menu, per scene the frame costs, the draws against the
+// texture and blend changes, the allocations, the resident memory and a render snapshot, and the
+// frame that saves the game beside the frames that do not.
 class CGameProbe
 {
 public:
@@ -57,6 +58,7 @@ private:
         int measure = 60;
         int allocations = 20;
         int idle = 180;
+        int autosaves = 15;
     };
 
     bool Pass();
@@ -69,6 +71,7 @@ private:
     bool OpenScene(const char* level, const qe::SSceneRecord& scene);
     // The process's processor time per frame (median).
     double MeasureScene(const char* name, bool closeUp);
+    bool MeasureAutosave();
     std::string TakeSnapshot(const char* name);
     void PostClick(float x, float y);
     bool ClickWidget(const mv::gui::CBaseWidget* widget);

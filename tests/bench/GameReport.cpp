@@ -105,6 +105,7 @@ bool CGameReport::Run()
     PrintIdle();
     PrintScenes();
     PrintWorstFrame();
+    PrintAutosave();
     PrintTargets();
     std::fflush(stdout);
     return measured;
@@ -152,6 +153,8 @@ bool CGameReport::MeasureScenes()
             m_Scenes.push_back(record);
         else if (record.at("kind") == "idle")
             m_Idle.push_back(record);
+        else if (record.at("kind") == "autosave")
+            m_Autosave = record;
     }
     return !m_Scenes.empty();
 }
@@ -298,6 +301,17 @@ void CGameReport::PrintWorstFrame() const
     }
     if (named < int(Number(*worst, "ours_most")))
         std::printf("  (the callers of the first %d only)\n", named);
+}
+
+// The autosave runs on the main thread: its frame is as long as the game waits for the disk.
+void CGameReport::PrintAutosave() const
+{
+    if (m_Autosave.empty())
+        return;
+    std::printf("\nThe autosave's frame, %.0f players, ms on the wall clock (median / most): %8.2f / %8.2f   "
+                "a frame without it (median): %8.2f\n",
+                Number(m_Autosave, "players"), Number(m_Autosave, "save_median"),
+                Number(m_Autosave, "save_most"), Number(m_Autosave, "frame_median"));
 }
 
 void CGameReport::PrintTargets() const

@@ -38,6 +38,7 @@ private:
     void PrintIdle() const;
     void PrintScenes() const;
     void PrintWorstFrame() const;
+    void PrintAutosave() const;
     void PrintTargets() const;
     const SRecord* Busiest() const;
 
@@ -49,6 +50,7 @@ private:
     std::vector<double> m_WindowFirstFrame;
     std::vector<SRecord> m_Scenes;
     std::vector<SRecord> m_Idle;
+    SRecord m_Autosave;
     SRecord m_Replay;
 };
 

@@ -12,9 +12,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <linux/capability.h>
 #include <map>
+#include <set>
 #include <string>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace
 {
@@ -26,6 +32,54 @@ std::string Prf(const char* uid, const char* extra = "")
 {
     return std::string("<?xml version=\"1.0\"?>\n<Profile name=\"P ") + uid + "\" uid=\"" + uid + "\" " +
            extra + "/>\n";
+}
+
+// Takes from this thread, while it lives, the capabilities by which root reads any file: a file
+// without read rights is then refused to the test as it is to a player.
+class CNoReadOverride
+{
+public:
+    CNoReadOverride()
+    {
+        m_Header.version = _LINUX_CAPABILITY_VERSION_3;
+        syscall(SYS_capget, &m_Header, m_Saved);
+        __user_cap_data_struct lowered[2] = {m_Saved[0], m_Saved[1]};
+        lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE | 1u << CAP_DAC_READ_SEARCH);
+        syscall(SYS_capset, &m_Header, lowered);
+    }
+    ~CNoReadOverride() { syscall(SYS_capset, &m_Header, m_Saved); }
+    CNoReadOverride(const CNoReadOverride&) = delete;
+    CNoReadOverride& operator=(const CNoReadOverride&) = delete;
+
+private:
+    __user_cap_header_struct m_Header{};
+    __user_cap_data_struct m_Saved[2]{};
+};
+
+// Each file of the folder by its inode: a file written again is renamed into place anew.
+std::map<std::string, ino_t> Inodes(const std::string& folder)
+{
+    std::map<std::string, ino_t> inodes;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        struct stat status = {};
+        if (stat(entry.path().c_str(), &status) == 0)
+            inodes[entry.path().filename().string()] = status.st_ino;
+    }
+    return inodes;
+}
+
+std::set<std::string> Written(const std::map<std::string, ino_t>& before,
+                              const std::map<std::string, ino_t>& after)
+{
+    std::set<std::string> written;
+    for (const auto& [name, inode] : after)
+    {
+        const auto old = before.find(name);
+        if (old == before.end() || old->second != inode)
+            written.insert(name);
+    }
+    return written;
 }
 
 class ProfileManagerTest : public ::testing::Test
@@ -461,6 +515,184 @@ TEST_F(ProfileManagerTest, KilledAtEveryStepOfASaveThePlayerComesBack)
             ASSERT_EQ(manager->GetProfileCount(), 1u) << point;
             const uint16_t counter = manager->GetProfile(0)->GetSettings().counters[0];
             EXPECT_TRUE(counter == 2 || counter == 3) << point;
+        });
+    if (points < 0)
+        GTEST_SKIP() << "this system does not let a test trace its children";
+}
+
+// The game saves every few seconds, and each profile written is a backup and two flushes to the
+// disk: a save writes a profile or "settings.xml" only when it differs from what was read or last
+// written.
+TEST_F(ProfileManagerTest, ASaveWritesOnlyTheFilesThatChanged)
+{
+    {
+        CProfileManager manager(Saves());
+        for (int i = 0; i < 10; ++i)
+            manager.AddProfile(u"P");
+        manager.SelectProfile(manager.GetProfile(0));
+        manager.Save();
+    }
+    auto manager = Loaded();
+    ASSERT_EQ(manager->GetProfileCount(), 10u);
+    const std::string current = manager->GetCurrentProfile()->GetUid().CStr();
+    struct SCase
+    {
+        const char* what;
+        std::function<void()> change;
+        std::set<std::string> written;
+    };
+    const SCase cases[] = {
+        {"nothing", [] {}, {}},
+        {"a counter of the current player",
+         [&] { ++manager->GetCurrentSettings()->counters[2]; },
+         {current + ".prf", current + ".prf.bp"}},
+        {"the music volume", [&] { manager->SetMusicVolume(20); }, {current + ".prf", current + ".prf.bp"}},
+        {"a symbol found",
+         [&] { manager->GetCurrentSettings()->MarkSymbolFound("level_1/HALL/symbol"); },
+         {current + ".prf", current + ".prf.bp"}},
+        {"the screen mode", [&] { manager->SetScreenMode(0); }, {"settings.xml"}},
+        {"nothing again", [] {}, {}},
+    };
+    for (const SCase& c : cases)
+    {
+        const auto before = Inodes(m_Dir.File("data/saves"));
+        c.change();
+        EXPECT_TRUE(manager->Save()) << c.what;
+        EXPECT_EQ(Written(before, Inodes(m_Dir.File("data/saves"))), c.written) << c.what;
+    }
+    auto again = Loaded();
+    EXPECT_EQ(again->GetCurrentSettings()->counters[2], 1);
+    EXPECT_EQ(again->GetCurrentSettings()->musicVolume, 20);
+    EXPECT_EQ(again->GetCurrentSettings()->foundSymbols, std::vector<std::string>{"level_1/HALL/symbol"});
+    EXPECT_EQ(again->GetScreenMode(), 0u);
+}
+
+// A profile that cannot be written is tried again at every save, and told once until a save
+// succeeds again.
+TEST_F(ProfileManagerTest, AProfileThatCannotBeWrittenIsTriedAgainAndToldOnce)
+{
+    CProfileManager manager(Saves());
+    CProfile* profile = manager.AddProfile(u"P");
+    manager.SelectProfile(profile);
+    const std::string prf = SavesFile(std::string(profile->GetUid().CStr()) + ".prf");
+    std::filesystem::create_directories(prf + "/kept");
+    EXPECT_FALSE(manager.Save());
+    EXPECT_TRUE(manager.TakeFailureToTell());
+    EXPECT_FALSE(manager.TakeFailureToTell());
+    EXPECT_FALSE(manager.Save()) << "nothing changed, but the profile is not on the disk yet";
+    EXPECT_FALSE(manager.TakeFailureToTell());
+    std::filesystem::remove_all(prf);
+    EXPECT_TRUE(manager.Save());
+    EXPECT_FALSE(manager.TakeFailureToTell());
+    EXPECT_TRUE(std::filesystem::is_regular_file(prf));
+    std::filesystem::remove(prf);
+    std::filesystem::create_directories(prf);
+    profile->GetSettings().counters[0] = 1;
+    EXPECT_FALSE(manager.Save());
+    EXPECT_TRUE(manager.TakeFailureToTell()) << "failing again after a save that succeeded";
+}
+
+// A profile the system refuses to give (its rights taken, a failing disk) may well be whole: it is
+// not damage. Its player is left out while it cannot be read; no default player takes their saves
+// and nothing is written over the file or its backup; once it can be read, the player is back.
+TEST_F(ProfileManagerTest, AProfileThatCannotBeReadIsLeftAsItIs)
+{
+    const std::string intact = Prf("abcd1234", "a1=\"5\" a2=\"7\" a3=\"3\"");
+    const std::string older = Prf("abcd1234", "a1=\"4\"");
+    struct SCase
+    {
+        const char* what;
+        std::map<std::string, std::string> files;
+        const char* unreadable;
+        // What abcd1234's first counter is once the file can be read again.
+        uint16_t counter;
+    };
+    const SCase cases[] = {
+        {"the profile, with a save", {{"abcd1234.prf", intact}, {"abcd1234.save", "s"}}, "abcd1234.prf", 5},
+        {"the profile, with its backup",
+         {{"abcd1234.prf", intact}, {"abcd1234.prf.bp", older}, {"abcd1234.save", "s"}},
+         "abcd1234.prf",
+         5},
+        {"the backup of a damaged profile",
+         {{"abcd1234.prf", "<Profile"}, {"abcd1234.prf.bp", older}, {"abcd1234.save", "s"}},
+         "abcd1234.prf.bp",
+         4},
+    };
+    for (const SCase& c : cases)
+    {
+        std::filesystem::remove_all(m_Dir.File("data"));
+        WriteSave("zzzz0000.prf", Prf("zzzz0000"));
+        for (const auto& [name, bytes] : c.files)
+            WriteSave(name, bytes);
+        const std::string locked = SavesFile(c.unreadable);
+        std::filesystem::permissions(locked, std::filesystem::perms::none);
+        std::unique_ptr<CProfileManager> manager;
+        {
+            CNoReadOverride noOverride;
+            if (std::ifstream(locked).good())
+                GTEST_SKIP() << "this system lets the test read a file without read rights";
+            mvtest::CLogCapture log;
+            manager = Loaded();
+            EXPECT_NE(log.Text().find("Permission denied"), std::string::npos) << c.what << "\n"
+                                                                               << log.Text();
+        }
+        ASSERT_EQ(manager->GetProfileCount(), 1u) << c.what;
+        manager->SelectProfile(manager->GetProfile(0));
+        EXPECT_STREQ(manager->GetCurrentProfile()->GetUid().CStr(), "zzzz0000") << c.what;
+        manager->GetCurrentSettings()->counters[0] = 9;
+        manager->Save();
+        std::filesystem::permissions(locked, std::filesystem::perms::owner_read |
+                                                 std::filesystem::perms::owner_write);
+        std::set<std::string> files;
+        for (const auto& [name, inode] : Inodes(m_Dir.File("data/saves")))
+        {
+            if (name.starts_with("abcd1234"))
+                files.insert(name);
+        }
+        EXPECT_EQ(files.size(), c.files.size()) << c.what;
+        for (const auto& [name, bytes] : c.files)
+            EXPECT_EQ(mvtest::ReadFileBytes(SavesFile(name)), bytes) << c.what << ": " << name;
+
+        const CProfile* player = nullptr;
+        auto later = Loaded();
+        for (uint32_t i = 0; i < later->GetProfileCount(); ++i)
+        {
+            if (std::string(later->GetProfile(i)->GetUid().CStr()) == "abcd1234")
+                player = later->GetProfile(i);
+        }
+        ASSERT_NE(player, nullptr) << c.what;
+        EXPECT_EQ(mv::core::WideToUtf8(player->GetName().CStr()), "P abcd1234") << c.what;
+        EXPECT_EQ(player->GetSettings().counters[0], c.counter) << c.what;
+    }
+}
+
+// A player deleted by a game killed at any step is gone, or comes back as themselves: their saves
+// go before their profile, so no default player takes the saves of a deleted one.
+TEST_F(ProfileManagerTest, APlayerDeletedByAKilledGameIsGoneOrComesBackAsThemselves)
+{
+    std::unique_ptr<CProfileManager> deleting;
+    const int points = mvtest::ForEachKillPoint(
+        [&]
+        {
+            std::filesystem::remove_all(m_Dir.File("data"));
+            deleting = std::make_unique<CProfileManager>(Saves());
+            CProfile* profile = deleting->AddProfile(u"Kept");
+            deleting->SelectProfile(profile);
+            deleting->Save();
+            profile->GetSettings().counters[0] = 1;
+            deleting->Save();
+            const std::string uid = profile->GetUid().CStr();
+            for (const char* suffix : {".save", ".save.bp", ".saveb", ".savec.bp"})
+                WriteSave(uid + suffix, "s");
+        },
+        [&] { deleting->DeleteProfile(deleting->GetProfile(0)); },
+        [&](int point)
+        {
+            auto manager = Loaded();
+            if (manager->GetProfileCount() == 0)
+                return;
+            ASSERT_EQ(manager->GetProfileCount(), 1u) << point;
+            EXPECT_EQ(std::u16string(manager->GetProfile(0)->GetName().CStr()), u"Kept") << point;
         });
     if (points < 0)
         GTEST_SKIP() << "this system does not let a test trace its children";

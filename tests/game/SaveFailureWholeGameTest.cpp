@@ -1,13 +1,16 @@
-// Whole-game runs where the game cannot be saved: the player reads it in the game's own dialog, once
-// in the run, over the game or over the main menu the game returns to.
+// Whole-game runs where the game cannot be saved, its save or the player's profile: the player reads
+// it in the game's own dialog, once in the run, over the game or over the main menu the game
+// returns to.
 
 #include "tests/game/DemoGame.h"
 
 #include "core/Path.h"
 #include "core/StringTable.h"
+#include "core/TextConversion.h"
 #include "game/menus/MainMenuWindow.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/GenericDialog.h"
+#include "game/shell/ProfileManager.h"
 #include "gui/LabelWidget.h"
 #include "tests/game/MenusInput.h"
 
@@ -39,44 +42,70 @@ int SaveFailureDialogs(const mv::gui::CBaseWindow& window)
     return count;
 }
 
-// A folder in place of the save file: no save can be written there, the player's root included.
-std::filesystem::path BlockTheSave(CDemoGame& game)
+// A folder in place of the file: nothing can be written there, the player's root included.
+std::filesystem::path Block(const std::u16string& path)
 {
-    std::u16string path;
-    EXPECT_TRUE(game.Window()->GetSavePath(path));
     const std::filesystem::path disk = mv::core::ToDiskPath(path.c_str());
     std::filesystem::remove(disk);
     std::filesystem::create_directories(disk / "kept");
     return disk;
 }
 
+std::filesystem::path BlockTheSave(CDemoGame& game)
+{
+    std::u16string path;
+    EXPECT_TRUE(game.Window()->GetSavePath(path));
+    return Block(path);
+}
+
+// The player's profile keeps their options and counters beside the save.
+std::filesystem::path BlockTheProfile(CDemoGame&)
+{
+    const game::CProfileManager& profiles = *game::CProfileManager::Instance();
+    return Block(profiles.GetSavesFolder() + u"/" +
+                 mv::core::Utf8ToWide(profiles.GetCurrentProfile()->GetUid().CStr()) + u".prf");
+}
+
+// Play that changes the player's counters (a hint taken, the map opened), then the save.
+void PlayAndSave(CDemoGame& game)
+{
+    ++game::CProfileManager::Instance()->GetCurrentSettings()->counters[0];
+    game.Window()->SaveGame();
+    game.Step(20);
+}
+
 TEST(SaveFailureWholeGameTest, AFailedSaveIsToldOverTheGameOnceInTheRun)
 {
-    CDemoGame game;
-    game.AskForWindow();
-    ASSERT_TRUE(game.Start());
-    game.PlayUntilIdle();
-    ASSERT_TRUE(game.Window()->StoreState());
-    const std::filesystem::path save = BlockTheSave(game);
-    const std::u16string said = mv::core::StringTable::Instance().GetString(kSaveFailedTextId);
-    ASSERT_NE(said.find(u"cannot be saved"), std::u16string::npos);
+    struct SCase
+    {
+        const char* what;
+        std::filesystem::path (*block)(CDemoGame&);
+    };
+    for (const SCase& c : {SCase{"the save", &BlockTheSave}, SCase{"the profile", &BlockTheProfile}})
+    {
+        CDemoGame game;
+        game.AskForWindow();
+        ASSERT_TRUE(game.Start()) << c.what;
+        game.PlayUntilIdle();
+        ASSERT_TRUE(game.Window()->StoreState()) << c.what;
+        const std::filesystem::path blocked = c.block(game);
+        const std::u16string said = mv::core::StringTable::Instance().GetString(kSaveFailedTextId);
+        ASSERT_NE(said.find(u"cannot be saved"), std::u16string::npos);
 
-    game.Window()->SaveGame();
-    game.Step(20);
-    EXPECT_EQ(SaveFailureDialogs(*game.Window()), 1);
-    // Failing again while the dialog is open, or after it was closed, tells nothing new.
-    game.Window()->SaveGame();
-    game.Step(20);
-    EXPECT_EQ(SaveFailureDialogs(*game.Window()), 1);
-    ASSERT_NE(game.Window()->GetPopup(), nullptr);
-    ASSERT_TRUE(game.ClickWidget(Child(*game.Window()->GetPopup(), "ok_button")));
-    game.Step(20);
-    EXPECT_EQ(game.Window()->GetPopup(), nullptr);
-    game.StepFor(game::CGameWindow::kAutosavePeriod + 1000);
-    game.Window()->SaveGame();
-    game.Step(20);
-    EXPECT_EQ(SaveFailureDialogs(*game.Window()), 0);
-    EXPECT_TRUE(std::filesystem::is_directory(save / "kept"));
+        PlayAndSave(game);
+        EXPECT_EQ(SaveFailureDialogs(*game.Window()), 1) << c.what;
+        // Failing again while the dialog is open, or after it was closed, tells nothing new.
+        PlayAndSave(game);
+        EXPECT_EQ(SaveFailureDialogs(*game.Window()), 1) << c.what;
+        ASSERT_NE(game.Window()->GetPopup(), nullptr) << c.what;
+        ASSERT_TRUE(game.ClickWidget(Child(*game.Window()->GetPopup(), "ok_button"))) << c.what;
+        game.Step(20);
+        EXPECT_EQ(game.Window()->GetPopup(), nullptr) << c.what;
+        game.StepFor(game::CGameWindow::kAutosavePeriod + 1000);
+        PlayAndSave(game);
+        EXPECT_EQ(SaveFailureDialogs(*game.Window()), 0) << c.what;
+        EXPECT_TRUE(std::filesystem::is_directory(blocked / "kept")) << c.what;
+    }
 }
 
 TEST(SaveFailureWholeGameTest, ASaveThatFailsOnTheWayToTheMainMenuIsToldThere)

@@ -4,9 +4,16 @@
 #include "anim/TextObject.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
+#include "quest/Scene.h"
+#include "quest/SceneObject.h"
+#include "quest/SceneView.h"
 #include "tests/game/DemoGame.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -27,6 +34,7 @@ protected:
     // A counter that has found `found` symbols before, at the difficulty.
     std::unique_ptr<CSymbolsCounter> MakeCounter(uint16_t found, uint16_t difficulty)
     {
+        m_Profile->ClearCounters();
         m_Profile->counters[3] = found;
         m_Profile->difficulty = difficulty;
         return std::make_unique<CSymbolsCounter>();
@@ -55,7 +63,7 @@ std::u16string CountText(const CSymbolsCounter& counter)
 TEST_F(SymbolsCounterTest, TheFirstSymbolShowsItsCountThenItsMessage)
 {
     auto counter = MakeCounter(0, 1);
-    EXPECT_FALSE(counter->AddSymbol(mv::core::CPointF(500, 400)));
+    EXPECT_FALSE(counter->AddSymbol("level_1/HALL/symbol", mv::core::CPointF(500, 400)));
     EXPECT_EQ(m_Profile->counters[3], 1) << "the profile keeps the count at once";
     ASSERT_TRUE(counter->IsShown());
     EXPECT_EQ(CountText(*counter), u"1 / 35");
@@ -87,7 +95,8 @@ TEST_F(SymbolsCounterTest, TheMessagesAndTheCompletedSetDependOnTheDifficulty)
     for (const SCase& test : cases)
     {
         auto counter = MakeCounter(test.before, test.difficulty);
-        EXPECT_EQ(counter->AddSymbol(mv::core::CPointF(500, 400)), test.complete) << test.before;
+        EXPECT_EQ(counter->AddSymbol("level_1/HALL/symbol", mv::core::CPointF(500, 400)), test.complete)
+            << test.before;
         EXPECT_EQ(counter->GetPendingMessage(), test.message) << test.before;
         EXPECT_EQ(counter->GetCount(), test.before + 1u);
     }
@@ -96,7 +105,7 @@ TEST_F(SymbolsCounterTest, TheMessagesAndTheCompletedSetDependOnTheDifficulty)
 TEST_F(SymbolsCounterTest, ALongFrameAdvancesTheDisplayByAtMostOneHundredMilliseconds)
 {
     auto counter = MakeCounter(3, 1);
-    counter->AddSymbol(mv::core::CPointF(500, 400));
+    counter->AddSymbol("level_1/HALL/symbol", mv::core::CPointF(500, 400));
     Play(*counter, 500, 500);
     EXPECT_EQ(counter->GetElapsed(), 100);
 }
@@ -104,7 +113,7 @@ TEST_F(SymbolsCounterTest, ALongFrameAdvancesTheDisplayByAtMostOneHundredMillise
 TEST_F(SymbolsCounterTest, TheLastSymbolIsShortAndIsFollowedByTheCollector)
 {
     auto counter = MakeCounter(34, 1);
-    EXPECT_TRUE(counter->AddSymbol(mv::core::CPointF(500, 400)));
+    EXPECT_TRUE(counter->AddSymbol("level_1/HALL/symbol", mv::core::CPointF(500, 400)));
     EXPECT_EQ(CountText(*counter), u"35 / 35");
     EXPECT_EQ(counter->GetDisplayTime(), 2500);
     Play(*counter, 2500);
@@ -117,7 +126,7 @@ TEST_F(SymbolsCounterTest, TheLastSymbolIsShortAndIsFollowedByTheCollector)
 TEST_F(SymbolsCounterTest, ASceneChangeBringsTheCollectorAtOnce)
 {
     auto counter = MakeCounter(34, 1);
-    counter->AddSymbol(mv::core::CPointF(500, 400));
+    counter->AddSymbol("level_1/HALL/symbol", mv::core::CPointF(500, 400));
     Play(*counter, 300);
     counter->Reset();
     ASSERT_TRUE(counter->IsShown());
@@ -130,13 +139,93 @@ TEST_F(SymbolsCounterTest, ASceneChangeBringsTheCollectorAtOnce)
 TEST_F(SymbolsCounterTest, TheDisplayIsDrawnInTheUpperLeftArea)
 {
     auto counter = MakeCounter(4, 1);
-    counter->AddSymbol(mv::core::CPointF(900, 400));
+    counter->AddSymbol("level_1/HALL/symbol", mv::core::CPointF(900, 400));
     uint32_t width = 0;
     uint32_t height = 0;
     const std::vector<uint32_t> pixels = m_Game.CaptureDrawing(
         [&](mv::graphics::CRenderer& renderer) { counter->Render(renderer); }, width, height);
     EXPECT_NE(m_Game.PixelAt(pixels, width, 20, 110), 0xFF000000u);
     EXPECT_EQ(m_Game.PixelAt(pixels, width, 600, 600), 0xFF000000u);
+}
+
+// The hall's symbol, as the scene on top shows it; null when it is taken.
+const qe::CSceneObject* HallSymbol(mvtest::CDemoGame& game)
+{
+    const qe::CScene* scene = game.Window()->GetSceneStack().GetTopView().GetScene();
+    const qe::CSceneObject* symbol = scene ? scene->FindObject("symbol") : nullptr;
+    constexpr uint16_t kHiddenOrRemoved = 2 | 4;
+    return symbol && (symbol->GetFlags() & kHiddenOrRemoved) == 0 ? symbol : nullptr;
+}
+
+void TakeHallSymbol(mvtest::CDemoGame& game)
+{
+    const qe::CSceneObject* symbol = HallSymbol(game);
+    ASSERT_NE(symbol, nullptr);
+    const mv::core::CPointF at =
+        game.Window()->GetSceneStack().GetTopView().SceneToView(symbol->GetPosition());
+    game.PlayerClick(int(at.x), int(at.y));
+    game.PlayUntilIdle();
+    EXPECT_EQ(HallSymbol(game), nullptr) << "the symbol is taken";
+}
+
+uint16_t SymbolsCounted()
+{
+    return game::CProfileManager::Instance()->GetCurrentSettings()->counters[3];
+}
+
+// A game killed after a symbol was found leaves the player's folder as the moment had it: the count
+// may be on the disk before the level's save, which still holds the symbol (the profile is written
+// whenever the player's options change). Found again, the symbol counts once.
+TEST(SymbolsCounterWholeGameTest, ASymbolFoundAgainAfterAKillCountsOnce)
+{
+    namespace fs = std::filesystem;
+    mvtest::CTempDir scratch;
+    struct SMoment
+    {
+        const char* what;
+        fs::path folder;
+    };
+    const std::vector<SMoment> moments = {{"just after the find", scratch.Path() / "found"},
+                                          {"after a write of the profile", scratch.Path() / "profile"},
+                                          {"after the next save", scratch.Path() / "saved"}};
+    {
+        mvtest::CDemoGame game;
+        // The player's folder as a kill at this moment leaves it.
+        const auto keep = [&game](const SMoment& moment)
+        {
+            fs::create_directories(moment.folder);
+            fs::copy(game.PlayerFolder() / "data", moment.folder / "data", fs::copy_options::recursive);
+        };
+        game.AskForWindow();
+        ASSERT_TRUE(game.Start());
+        game.PlayUntilIdle();
+        game.Window()->OpenScene("HALL", false, false);
+        game.StepFor(200);
+        game.PlayUntilIdle();
+        ASSERT_TRUE(game.Window()->StoreState());
+        game.Window()->SaveGame();
+        ASSERT_EQ(SymbolsCounted(), 0);
+        TakeHallSymbol(game);
+        ASSERT_EQ(SymbolsCounted(), 1);
+        keep(moments[0]);
+        game::CProfileManager::Instance()->Save();
+        keep(moments[1]);
+        ASSERT_TRUE(game.Window()->StoreState());
+        game.Window()->SaveGame();
+        keep(moments[2]);
+    }
+    for (const SMoment& moment : moments)
+    {
+        mvtest::CDemoGame game(moment.folder);
+        ASSERT_TRUE(game.Start()) << moment.what;
+        game.PlayUntilIdle();
+        ASSERT_EQ(std::string(game.Window()->GetSceneStack().GetTopView().GetScene()->GetName().CStr()),
+                  "HALL")
+            << moment.what;
+        if (HallSymbol(game))
+            TakeHallSymbol(game);
+        EXPECT_EQ(SymbolsCounted(), 1) << moment.what;
+    }
 }
 
 } // namespace

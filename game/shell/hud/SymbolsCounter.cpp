@@ -41,9 +41,13 @@ CSymbolsCounter::CSymbolsCounter()
 
 CSymbolsCounter::~CSymbolsCounter() = default;
 
-bool CSymbolsCounter::AddSymbol(const mv::core::CPointF& place)
+bool CSymbolsCounter::AddSymbol(const std::string& symbol, const mv::core::CPointF& place)
 {
-    ++m_Count;
+    // A symbol back in its scene after a game killed before its level was saved was counted
+    // already, when the profile was written after the find.
+    CProfileSettings* profile = hud::GetProfile();
+    if (!profile || profile->MarkSymbolFound(symbol))
+        ++m_Count;
     Show(place);
     return m_Count == kTotal || (m_Count == kCompletedBelowHard && !IsHard());
 }
@@ -73,14 +77,12 @@ void CSymbolsCounter::Show(const mv::core::CPointF& place)
         QueueMessage(kCompletedMessage);
 }
 
-// A found symbol survives a quit at once: the profile keeps the count and the level its state.
+// The count goes to the disk with the level's next save, which writes the profile first; the profile
+// names the symbols it counted, so whichever of the two a kill leaves, no symbol counts twice.
 void CSymbolsCounter::StoreCount()
 {
     if (CProfileSettings* profile = hud::GetProfile())
-    {
         profile->counters[kSymbolsCounter] = static_cast<uint16_t>(m_Count);
-        CProfileManager::Instance()->Save();
-    }
     CGameWindow* window = hud::GetWindow();
     if (window && window->GetLevel())
         window->GetLevel()->StoreState();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace mv::graphics
 {
@@ -20,8 +21,9 @@ namespace game
 class CSceneStack;
 
 // Counts the collectible symbols found in the scenes. Each find shows the count in the upper left
-// area and an effect at the symbol's place, stores the count in the current profile and, at the
-// first, the 25th and the 35th symbol, adds a message or the collector's display.
+// area and an effect at the symbol's place, stores the count in the current profile (written with
+// the next save, beside the level that no longer holds the symbol) and, at the first, the 25th and
+// the 35th symbol, adds a message or the collector's display.
 class CSymbolsCounter
 {
 public:
@@ -38,9 +40,10 @@ public:
     CSymbolsCounter& operator=(const CSymbolsCounter&) = delete;
 
     void Init(CSceneStack* sceneStack) { m_SceneStack = sceneStack; }
-    // Counts a found symbol and shows it at `place` (view coordinates). True when the set is
-    // complete: the 35th symbol, or the 25th below the hardest difficulty.
-    bool AddSymbol(const mv::core::CPointF& place);
+    // Counts a found symbol, named by its level, scene and object, unless the profile counted it
+    // before, and shows it at `place` (view coordinates). True when the set is complete: the 35th
+    // symbol, or the 25th below the hardest difficulty.
+    bool AddSymbol(const std::string& symbol, const mv::core::CPointF& place);
     void Show(const mv::core::CPointF& place);
     void Reset();
     void Hide();
