@@ -736,7 +736,15 @@ protected:
         m_Room.AddClip("lose", 1000);
         m_Room.AddClip("win", 1000);
     }
+    // Opens the gallery and starts its first run with a click on the stage.
     void Start(const Arguments& arguments = {})
+    {
+        Open(arguments);
+        EXPECT_TRUE(m_Room.Press(700, 100)) << "the click that starts the run";
+        ASSERT_EQ(m_Gallery->GetState(), Gallery::kCounting);
+        m_Room.Frame();
+    }
+    void Open(const Arguments& arguments = {})
     {
         std::string objects;
         for (int row = 0; row < 4; ++row)
@@ -827,8 +835,15 @@ protected:
 
 TEST_F(ShootingRangeTest, TheCountdownRunsFirstThenTheFiguresComeUpAndTravelByTheSchedule)
 {
-    Start();
-    EXPECT_EQ(m_Gallery->GetState(), Gallery::kCounting) << "started by the first frame after Init";
+    Open();
+    m_Room.Frames(60, 50.0);
+    EXPECT_EQ(m_Gallery->GetState(), Gallery::kWaiting) << "nothing comes up before the player's click";
+    EXPECT_EQ(m_Gallery->GetRunClock(), 0);
+    EXPECT_FALSE(Visible("anim_counting"));
+    EXPECT_EQ(m_Room.Plays("locations_m16_clinic_cellar_minigame_start"), 0);
+    EXPECT_TRUE(m_Room.Press(700, 100));
+    EXPECT_EQ(m_Gallery->GetState(), Gallery::kCounting) << "started by the click";
+    EXPECT_EQ(Shots(), 0) << "the starting click is no shot";
     EXPECT_EQ(m_Room.Plays("locations_m16_clinic_cellar_minigame_start"), 1);
     EXPECT_TRUE(Visible("anim_counting"));
     EXPECT_FALSE(Visible("anim_lose"));
@@ -1073,6 +1088,8 @@ TEST_F(ShootingRangeTest, LeavingGivesTheHudAndPointerBackAndComingBackStartsAne
     EXPECT_FALSE(mv::gui::CCursorManager::Instance().IsLocked());
     m_Room.Level().Show("room");
     m_Room.Frame();
+    EXPECT_EQ(m_Gallery->GetState(), Gallery::kWaiting);
+    EXPECT_TRUE(m_Room.Press(700, 100));
     EXPECT_EQ(m_Gallery->GetState(), Gallery::kCounting);
     EXPECT_EQ(m_Room.Plays("locations_m16_clinic_cellar_minigame_start"), 2);
     EXPECT_FALSE(m_Room.Host().m_InventoryActive);

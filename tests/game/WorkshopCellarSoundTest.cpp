@@ -25,9 +25,10 @@ protected:
 
 TEST_F(CWorkshopCellarSoundTest, AShotSoundsAndAPressWithinTheShotDelayIsSilent)
 {
-    // Through the booth, and past the countdown.
+    // Through the booth, a click on the stage to start, and past the countdown.
     Workshop().Click(1210, 500, 1000);
     ASSERT_EQ(Workshop().MainScene(), "l3_cellar_gallery");
+    Workshop().Click(683, 300, 20);
     Workshop().Idle(3000);
     auto* gallery = Workshop().PuzzleAs<Gallery>();
     ASSERT_NE(gallery, nullptr);

@@ -155,12 +155,33 @@ protected:
         }
         return next;
     }
+    // The player's click on the stage that starts the first run.
+    static void StartGallery() { Workshop().Click(683, 300, 20); }
+    // The bad figure a player with the reaction time `reaction` (ms) shoots now: the first to have
+    // come up of those up for that long; -1 when there is none, or the last shot's delay still runs.
+    static int ReactTo(const Gallery& gallery, int reaction)
+    {
+        if (gallery.GetState() != Gallery::kRunning || gallery.GetShotCooldown() > 0)
+            return -1;
+        int next = -1;
+        for (int i = 0; i < Gallery::kAppearances; ++i)
+        {
+            const Gallery::SAppearance& a = gallery.GetAppearance(i);
+            const bool seen = a.started && gallery.GetRunClock() - a.start >= reaction;
+            if (!a.good && seen && !a.finished && a.hitTime < 0 &&
+                (next < 0 || a.start < gallery.GetAppearance(next).start))
+                next = i;
+        }
+        return next;
+    }
     // Shoots the bad figures as they come until the winning clip runs; false when the run was lost.
     bool PlayGallery()
     {
         auto* gallery = Workshop().PuzzleAs<Gallery>();
         if (!gallery)
             return false;
+        if (gallery->GetState() == Gallery::kWaiting)
+            StartGallery();
         for (int i = 0; i < 5000 && gallery->GetState() != Gallery::kWinning; ++i)
         {
             if (gallery->GetState() == Gallery::kLost)
@@ -244,6 +265,7 @@ TEST_F(CWorkshopCellarTest, TheGalleryIsWonByShootingEveryBadFigureAndLeftMidRun
     auto* gallery = Workshop().PuzzleAs<Gallery>();
     ASSERT_NE(gallery, nullptr);
     EXPECT_FALSE(Hud().GetHintButton()->IsVisible());
+    StartGallery();
     Workshop().Game().PlayerMove(Workshop().OnTop(700, 300).x, Workshop().OnTop(700, 300).y);
     Workshop().Idle(3200);
     ASSERT_EQ(gallery->GetState(), Gallery::kRunning);
@@ -261,7 +283,7 @@ TEST_F(CWorkshopCellarTest, TheGalleryIsWonByShootingEveryBadFigureAndLeftMidRun
     ASSERT_TRUE(Open(kGallery));
     gallery = Workshop().PuzzleAs<Gallery>();
     ASSERT_NE(gallery, nullptr);
-    EXPECT_EQ(gallery->GetState(), Gallery::kCounting) << "a fresh run";
+    EXPECT_EQ(gallery->GetState(), Gallery::kWaiting) << "a fresh run waits for the player";
     ASSERT_TRUE(PlayGallery());
     EXPECT_TRUE(Workshop().WaitSolved(kGallery.m_Block));
     // The lamp lights, the prize cabinet opens and the gallery returns to the cellar by itself.
@@ -270,6 +292,48 @@ TEST_F(CWorkshopCellarTest, TheGalleryIsWonByShootingEveryBadFigureAndLeftMidRun
     ASSERT_EQ(Workshop().MainScene(), "l3_cellar");
     EXPECT_TRUE(RoomLampLit(7));
     EXPECT_TRUE(Shown("l3_cellar", "cabinet_open")) << "the prize cabinet opens";
+}
+
+// Opened, the gallery says what to do and nothing comes up until the player clicks the stage: the
+// first figure no longer goes by while the task is read.
+TEST_F(CWorkshopCellarTest, TheGallerySaysItsTaskAndWaitsForTheFirstClick)
+{
+    ASSERT_TRUE(Open(kGallery));
+    auto* gallery = Workshop().PuzzleAs<Gallery>();
+    ASSERT_NE(gallery, nullptr);
+    Workshop().Idle(1000);
+    EXPECT_EQ(Said(), Text(4892));
+    Workshop().Idle(6000);
+    EXPECT_EQ(gallery->GetRunClock(), 0) << "no run while the task is read";
+    EXPECT_FALSE(gallery->GetAppearance(0).started);
+    EXPECT_FALSE(Shown(kGallery.m_Scene, "anim_lose")) << "nothing got away";
+    StartGallery();
+    EXPECT_EQ(gallery->GetState(), Gallery::kCounting);
+    EXPECT_TRUE(Shown(kGallery.m_Scene, "anim_counting"));
+}
+
+// The figures' times and the one figure that may not get away are the gallery's own; a player who
+// shoots each bad figure 0.4 s after it comes up, one at a time in the order they came, wins it.
+TEST_F(CWorkshopCellarTest, APlayerShootingEachFigureFourTenthsOfASecondAfterItComesUpWins)
+{
+    ASSERT_TRUE(Open(kGallery));
+    auto* gallery = Workshop().PuzzleAs<Gallery>();
+    ASSERT_NE(gallery, nullptr);
+    StartGallery();
+    for (int i = 0; i < 5000 && gallery->GetState() != Gallery::kWinning; ++i)
+    {
+        ASSERT_NE(gallery->GetState(), Gallery::kLost) << "at " << gallery->GetRunClock() << " ms";
+        const int target = ReactTo(*gallery, 400);
+        if (target < 0)
+        {
+            Workshop().Idle(20);
+            continue;
+        }
+        const mv::core::CPointF at = gallery->GetFigure(gallery->GetAppearance(target))->GetPosition();
+        Workshop().Click(int(at.x), int(at.y) - 15, 20);
+    }
+    EXPECT_EQ(gallery->GetState(), Gallery::kWinning);
+    EXPECT_TRUE(Workshop().WaitSolved(kGallery.m_Block));
 }
 
 TEST_F(CWorkshopCellarTest, SevenSolvedPuzzlesLightTheCellarsLampInTheHall)
@@ -294,6 +358,7 @@ TEST_F(CWorkshopCellarTest, SevenSolvedPuzzlesLightTheCellarsLampInTheHall)
 TEST_F(CWorkshopCellarTest, ASavedGalleryBeginsItsRunAgain)
 {
     ASSERT_TRUE(Open(kGallery));
+    StartGallery();
     Workshop().Idle(5000);
     auto* gallery = Workshop().PuzzleAs<Gallery>();
     ASSERT_NE(gallery, nullptr);
@@ -302,8 +367,8 @@ TEST_F(CWorkshopCellarTest, ASavedGalleryBeginsItsRunAgain)
     EXPECT_EQ(Workshop().MainScene(), kGallery.m_Scene);
     gallery = Workshop().PuzzleAs<Gallery>();
     ASSERT_NE(gallery, nullptr);
-    EXPECT_EQ(gallery->GetState(), Gallery::kCounting);
-    EXPECT_LT(gallery->GetRunClock(), 1000);
+    EXPECT_EQ(gallery->GetState(), Gallery::kWaiting);
+    EXPECT_EQ(gallery->GetRunClock(), 0);
 }
 
 } // namespace

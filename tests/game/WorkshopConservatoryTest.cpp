@@ -204,6 +204,20 @@ TEST_F(CWorkshopConservatoryTest, EveryPuzzleSolvedByClicksLightsItsLampAndAllFi
     EXPECT_TRUE(Workshop().IsLampLit(kRoom));
 }
 
+// The flower bed says which rings each leaf takes, and holds to it: a leaf carried to the ring beside
+// it diagonally, one of the other leaves' rows, goes back.
+TEST_F(CWorkshopConservatoryTest, TheFlowerBedSaysWhichRowsOfRingsEachLeafKeepsTo)
+{
+    const char* flower = "l3_conservatory_flower";
+    ASSERT_TRUE(Workshop().OpenCloseUp("area_flower_bed", flower));
+    Workshop().Idle(600);
+    EXPECT_EQ(Said(), Text(4392));
+    Carry(99, 237, 165, 174);
+    EXPECT_EQ(Position(flower, "leaf_left1"), CPointF(99, 237)) << "a left leaf on a right leaf's ring";
+    Carry(99, 237, 99, 367);
+    EXPECT_EQ(Position(flower, "leaf_left1"), CPointF(99, 367)) << "down its own column of rings";
+}
+
 TEST_F(CWorkshopConservatoryTest, AFirstFastSolveShowsTheAchievementAndTheCaseOpensOnAGem)
 {
     Workshop().SetBestTime(0);
@@ -251,13 +265,15 @@ TEST_F(CWorkshopConservatoryTest, LeavingMidMoveFreesTheCursorAndGivesTheHudBack
     Workshop().Click(99, 237);
     ASSERT_TRUE(CursorLocked());
     // Carried out of the flower bed to the right, then on into the bottom-right corner: put down
-    // once, and the hint text never toggled.
+    // once, and the hint text never toggled: the task said at the opening stays.
+    const bool saying = Hud().GetReplicaBubble()->IsShowing();
     Workshop().Game().PlayerMove(1340, 300);
     Workshop().Idle(100);
     Workshop().Game().PlayerMove(1340, 740);
     Workshop().Idle(100);
     EXPECT_FALSE(CursorLocked());
-    EXPECT_FALSE(Hud().GetReplicaBubble()->IsShowing());
+    EXPECT_EQ(Hud().GetReplicaBubble()->IsShowing(), saying);
+    EXPECT_EQ(Said(), Text(4392));
     EXPECT_EQ(Position(flower, "leaf_left1"), CPointF(99, 237));
     // Taken again, and the game goes elsewhere (as the map does) while it is carried.
     Workshop().Click(99, 237);

@@ -206,6 +206,25 @@ TEST_F(CWorkshopGamesRoomTest, TheLampPanelLightsAPathFrom25To5)
     EXPECT_TRUE(RoomLampLit(2));
 }
 
+// The panel's joins are not drawn: its task says that a lamp lights only when it is joined to the last
+// one lit, and that the hand shows which those are.
+TEST_F(CWorkshopGamesRoomTest, TheLampPanelSaysWhichLampsMayComeNext)
+{
+    ASSERT_TRUE(Open(kPanel));
+    Workshop().Idle(600);
+    EXPECT_EQ(Said(), Text(4592));
+    const auto cursorOver = [](int lamp)
+    {
+        const mv::core::CPoint at = Workshop().OnTop(Lamp(lamp).x, Lamp(lamp).y);
+        Workshop().Game().PlayerMove(at.x, at.y);
+        Workshop().Idle(40);
+        return mv::gui::CCursorManager::Instance().GetCursor();
+    };
+    constexpr int kHand = 101;
+    EXPECT_EQ(cursorOver(24), kHand) << "lamp 24 is joined to lamp 25";
+    EXPECT_NE(cursorOver(1), kHand) << "lamp 1 is not";
+}
+
 TEST_F(CWorkshopGamesRoomTest, TheCrystalsSlideOntoTheirRings)
 {
     ASSERT_TRUE(Open(kTray));

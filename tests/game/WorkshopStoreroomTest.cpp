@@ -293,6 +293,29 @@ TEST_F(CWorkshopStoreroomTest, WiresAreLaidSoThatEveryBulbLightsAndACarriedWireG
     EXPECT_FALSE(Workshop().IsLampLit(kRoom));
 }
 
+// A wire's ends are drawn over the bulbs of the columns they light: a wire reaches the bulbs of its
+// first and last columns and stops short of the next ones, so that a player sees which bulbs it lights.
+TEST_F(CWorkshopStoreroomTest, EachWireEndsUnderTheBulbsOfItsEndColumns)
+{
+    ASSERT_TRUE(Open("wires"));
+    auto* rack = Workshop().PuzzleAs<game::CProvodaGame>();
+    ASSERT_NE(rack, nullptr);
+    const auto copper = [](uint32_t colour)
+    { return Red(colour) > 170 && Green(colour) > 100 && Green(colour) < 170 && Blue(colour) < 100; };
+    for (int wire = 0; wire < game::CProvodaGame::kWires; ++wire)
+    {
+        // The bulbs stand 50 apart over the columns from x 100; the rows lie 60 apart from y 100.
+        const CPoint cell = rack->GetCell(wire);
+        const int first = 100 + 50 * cell.x;
+        const int last = 100 + 50 * (cell.x + game::CProvodaGame::GetLength(wire) - 1);
+        const int y = 100 + 60 * cell.y;
+        EXPECT_TRUE(copper(Workshop().PixelOnTop(first, y))) << "wire " << wire + 1 << " at its first bulb";
+        EXPECT_TRUE(copper(Workshop().PixelOnTop(last, y))) << "wire " << wire + 1 << " at its last bulb";
+        EXPECT_FALSE(copper(Workshop().PixelOnTop(first - 20, y))) << "wire " << wire + 1 << " before it";
+        EXPECT_FALSE(copper(Workshop().PixelOnTop(last + 20, y))) << "wire " << wire + 1 << " past it";
+    }
+}
+
 TEST_F(CWorkshopStoreroomTest, PlanksSlideAsideUntilTheRedOneLeavesByTheExit)
 {
     ASSERT_TRUE(Open("crate"));

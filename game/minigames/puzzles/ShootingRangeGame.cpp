@@ -200,7 +200,7 @@ void CShootingRangeGame::OnActivate()
     m_ShotCooldown = 0;
     m_RightTime = -1;
     m_WrongRunning = false;
-    StartRun();
+    AwaitStart();
 }
 
 void CShootingRangeGame::OnDeactivate()
@@ -222,7 +222,14 @@ void CShootingRangeGame::LockCursor(bool locked)
     mv::gui::CCursorManager::Instance().SetLocked(locked);
 }
 
-void CShootingRangeGame::StartRun()
+void CShootingRangeGame::AwaitStart()
+{
+    ClearStage();
+    parts::Hide(m_Counting, parts::EHide::kAddFlag);
+    m_State = kWaiting;
+}
+
+void CShootingRangeGame::ClearStage()
 {
     for (const std::array<SFigure, kRows * kPlaces>* figures : {&m_Good, &m_Bad})
     {
@@ -240,11 +247,6 @@ void CShootingRangeGame::StartRun()
     }
     m_ShotCooldown = 0;
     HideMarks();
-    parts::SeekClip(m_Counting, 0);
-    m_Counting->Play();
-    parts::Show(m_Counting);
-    m_RunClock = 0;
-    PlaySound(m_StartSound.c_str());
     parts::Hide(m_Wrong, parts::EHide::kAddFlag);
     // A run lost and left during the losing clip shows the rest of the clip when the gallery opens.
     if (m_LoseTime < m_Lose->GetDuration())
@@ -254,8 +256,18 @@ void CShootingRangeGame::StartRun()
     }
     else
         parts::Hide(m_Lose, parts::EHide::kAddFlag);
-    m_State = kCounting;
     m_RightTime = -1;
+}
+
+void CShootingRangeGame::StartRun()
+{
+    ClearStage();
+    parts::SeekClip(m_Counting, 0);
+    m_Counting->Play();
+    parts::Show(m_Counting);
+    m_RunClock = 0;
+    PlaySound(m_StartSound.c_str());
+    m_State = kCounting;
 }
 
 void CShootingRangeGame::HideMarks()
@@ -337,6 +349,8 @@ void CShootingRangeGame::UpdateWin(int dt)
 
 void CShootingRangeGame::UpdateRun(int dt)
 {
+    if (m_State == kWaiting)
+        return;
     UpdateRightClip(dt);
     m_RunClock += dt;
     if (m_State == kCounting)
@@ -504,6 +518,11 @@ bool CShootingRangeGame::OnPress(const mv::core::CPoint& point)
         return false;
     if (OnButtonPress(point))
         return true;
+    if (m_State == kWaiting)
+    {
+        StartRun();
+        return true;
+    }
     if (m_State == kLost || m_ShotCooldown > 0)
         return true;
     if (!parts::IsHidden(m_Lose) || !parts::IsHidden(m_Counting))

@@ -17,7 +17,8 @@ class CImageObject;
 namespace game
 {
 
-// A timed shooting gallery on a stage of four rows of three places. After a countdown, figures come
+// A timed shooting gallery on a stage of four rows of three places. Opened, it waits for the player's
+// first click, so that the task can be read before anything moves. After a countdown, figures come
 // up by a fixed schedule: bad ones must be shot before they go down again, good ones must not be
 // shot. Row 0's figures also travel across the stage. A bad figure that escapes, or a good one hit,
 // loses the run: a losing clip plays, the stage clears and the run starts again from the countdown.
@@ -30,6 +31,8 @@ class CShootingRangeGame : public CPuzzleMinigame
 public:
     enum EState
     {
+        // Opened: nothing comes up until the player clicks the stage.
+        kWaiting,
         kCounting,
         kRunning,
         // A run was lost: the losing clip, then the figures go down before the next run.
@@ -101,6 +104,10 @@ private:
     void LookUpFigures();
     SFigure LookUpFigure(const std::string& id) const;
     const SFigure& FigureOf(const SAppearance& appearance) const;
+    // Clears the stage and waits for the player's click.
+    void AwaitStart();
+    // Clears the stage for a run.
+    void ClearStage();
     void StartRun();
     void LockCursor(bool locked);
     void Aim();
@@ -125,7 +132,7 @@ private:
     bool IsBehindRail(int row, const mv::core::CPoint& scenePoint) const;
     void HideMarks();
 
-    EState m_State = kCounting;
+    EState m_State = kWaiting;
     std::array<SAppearance, kAppearances> m_Appearances{};
     std::array<SFigure, kRows * kPlaces> m_Good{};
     std::array<SFigure, kRows * kPlaces> m_Bad{};
