@@ -43,12 +43,6 @@ void WriteFlag(mv::core::CXmlElementWriter& element, const char* key, uint8_t va
 
 } // namespace
 
-void CProfileSettings::ClearCounters()
-{
-    for (uint16_t& counter : counters)
-        counter = 0;
-}
-
 bool CProfile::LoadDocument(const std::u16string& path, mv::core::CSettings& root)
 {
     const std::string diskPath = mv::core::ToDiskPath(path.c_str());

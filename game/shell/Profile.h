@@ -28,8 +28,6 @@ struct CProfileSettings
     // Kept in "settings.xml" for the current profile, not in the profile file.
     uint16_t keepAspect = 1;
     uint16_t counters[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-
-    void ClearCounters();
 };
 
 // A player: display name, the id that names the files, and the settings block.
