@@ -1,7 +1,8 @@
 // A player's save made by an earlier version of the game, whose quest lacked what was added since
 // (the lantern's glow in level 1, the bands' task line in the workshop), continues where it was
 // left; a save the game cannot use at all is set aside before a new game begins, and the player's
-// counters stay as they were.
+// counters stay as they were. One game for all cases, as the workshop's suites have it; the
+// cottage's case starts level 1 afresh in it.
 
 #include "tests/game/DemoSave.h"
 #include "tests/game/WorkshopGame.h"
@@ -32,7 +33,7 @@ namespace
 
 using mvtest::CWorkshopGame;
 
-class CEarlierSaveWholeGameTest : public mvtest::CWorkshopTest
+class CWorkshopEarlierSaveTest : public mvtest::CWorkshopTest
 {
 protected:
     static mvtest::CDemoGame& Game() { return Workshop().Game(); }
@@ -72,7 +73,7 @@ protected:
 
 // The cottage's garden with the key taken and the letter read, saved before the lantern had its
 // glow: it continues in the garden with the key in hand, the glow hidden as a new game has it.
-TEST_F(CEarlierSaveWholeGameTest, ACottageSaveFromBeforeTheLanternsGlowContinuesInPlace)
+TEST_F(CWorkshopEarlierSaveTest, ACottageSaveFromBeforeTheLanternsGlowContinuesInPlace)
 {
     ASSERT_TRUE(Window().StartLevel("level_1", nullptr));
     Game().StepFor(100);
@@ -98,7 +99,7 @@ TEST_F(CEarlierSaveWholeGameTest, ACottageSaveFromBeforeTheLanternsGlowContinues
 
 // The workshop with the conservatory's lamp lit, saved in the conservatory before the bands had
 // their task line: it continues in the conservatory with the lamp lit.
-TEST_F(CEarlierSaveWholeGameTest, AWorkshopSaveFromBeforeTheBandsTaskLineContinuesInPlace)
+TEST_F(CWorkshopEarlierSaveTest, AWorkshopSaveFromBeforeTheBandsTaskLineContinuesInPlace)
 {
     Workshop().MarkRoomSolved("l3_conservatory");
     Game().PlayUntilIdle();
@@ -113,7 +114,7 @@ TEST_F(CEarlierSaveWholeGameTest, AWorkshopSaveFromBeforeTheBandsTaskLineContinu
 
 // Saves know the chessboard's squares by the guids they had when the squares were listed row by
 // row, one after the other counting down, whatever order they are drawn in now.
-TEST_F(CEarlierSaveWholeGameTest, TheChessboardsSquaresKeepTheGuidsEarlierSavesKnowThemBy)
+TEST_F(CWorkshopEarlierSaveTest, TheChessboardsSquaresKeepTheGuidsEarlierSavesKnowThemBy)
 {
     const qe::CLevel& level = Workshop().Level();
     const qe::CScene* board = nullptr;
@@ -141,7 +142,7 @@ TEST_F(CEarlierSaveWholeGameTest, TheChessboardsSquaresKeepTheGuidsEarlierSavesK
 // A save and backup the game cannot use: the box says that the save is kept aside, the counters stay
 // while the player has not answered, and after OK the new game's saves leave the set-aside save as
 // it was, with the counters still as they were.
-TEST_F(CEarlierSaveWholeGameTest, AnUnusableSaveIsKeptAsideAndTheCountersStay)
+TEST_F(CWorkshopEarlierSaveTest, AnUnusableSaveIsKeptAsideAndTheCountersStay)
 {
     game::CProfileSettings& settings = *game::CProfileManager::Instance()->GetCurrentSettings();
     settings.counters[0] = 5;
