@@ -122,8 +122,8 @@ bool CGroupObject::LoadState(CStateReader& reader)
                                         [&span](const CSceneObject* c) { return c->GetGuid() == span.guid; });
         if (child == pending.end())
         {
-            mv::core::CLog::Instance().Write("quest", 1, "group '%s': a saved child is no longer in the quest",
-                                             GetFullName().c_str());
+            mv::core::CLog::Instance().Write(
+                "quest", 1, "group '%s': a saved child is no longer in the quest", GetFullName().c_str());
             continue;
         }
         if (!(*child)->LoadSpan(reader, span))

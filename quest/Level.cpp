@@ -239,12 +239,12 @@ bool CLevel::LoadState(const uint8_t* data, uint32_t size)
             return false;
         CStateReader sceneReader(data + reader.GetPosition(), end - reader.GetPosition());
         reader.Skip(end - reader.GetPosition());
-        const auto scene =
-            std::find_if(pending.begin(), pending.end(), [guid](const CScene* s) { return s->GetGuid() == guid; });
+        const auto scene = std::find_if(pending.begin(), pending.end(),
+                                        [guid](const CScene* s) { return s->GetGuid() == guid; });
         if (scene == pending.end())
         {
-            mv::core::CLog::Instance().Write("quest", 1, "level '%s': a saved scene is no longer in the quest",
-                                             m_Name.CStr());
+            mv::core::CLog::Instance().Write(
+                "quest", 1, "level '%s': a saved scene is no longer in the quest", m_Name.CStr());
             continue;
         }
         if (!(*scene)->LoadState(sceneReader) || sceneReader.IsFailed())
@@ -256,8 +256,8 @@ bool CLevel::LoadState(const uint8_t* data, uint32_t size)
                                          scene->GetName().CStr());
     if (!HasScriptsOfScenes(reader, saved))
     {
-        mv::core::CLog::Instance().Write("quest", 2, "level '%s': the saved scripts are not those of its scenes",
-                                         m_Name.CStr());
+        mv::core::CLog::Instance().Write(
+            "quest", 2, "level '%s': the saved scripts are not those of its scenes", m_Name.CStr());
         return false;
     }
     if (!m_Scripts->LoadState(reader) || reader.IsFailed())
@@ -288,8 +288,9 @@ bool CLevel::FindSavedSceneEnd(const CStateReader& reader, uint32_t scenesAfter,
         }
     }
     if (found != 1)
-        mv::core::CLog::Instance().Write("quest", 2, "level '%s': a saved scene at byte %zu reads %s", m_Name.CStr(),
-                                         reader.GetPosition(), found == 0 ? "no way" : "more than one way");
+        mv::core::CLog::Instance().Write("quest", 2, "level '%s': a saved scene at byte %zu reads %s",
+                                         m_Name.CStr(), reader.GetPosition(),
+                                         found == 0 ? "no way" : "more than one way");
     return found == 1;
 }
 

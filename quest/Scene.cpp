@@ -416,8 +416,8 @@ bool CScene::LoadState(CStateReader& reader)
                                          [guid](const CSceneObject* o) { return o->GetGuid() == guid; });
         if (object == pending.end())
         {
-            mv::core::CLog::Instance().Write("quest", 1, "scene '%s': a saved object is no longer in the quest",
-                                             m_Name.CStr());
+            mv::core::CLog::Instance().Write(
+                "quest", 1, "scene '%s': a saved object is no longer in the quest", m_Name.CStr());
             continue;
         }
         if (!(*object)->LoadSpan(reader, spans[i]))

@@ -43,7 +43,8 @@ bool CSceneObject::LoadSpan(const CStateReader& reader, const SStateSpan& span)
 {
     if ((GetType() == kTypeGroup) != span.group)
     {
-        mv::core::CLog::Instance().Write("quest", 1, "the save holds object '%s' as another kind; it starts afresh",
+        mv::core::CLog::Instance().Write("quest", 1,
+                                         "the save holds object '%s' as another kind; it starts afresh",
                                          GetFullName().c_str());
         return true;
     }

@@ -128,7 +128,8 @@ bool CSpanSearch::Trace(size_t from, uint32_t count, const std::vector<int64_t>&
             // One start reads to different ends, so an end reached twice is reached from two starts.
             for (const SReading& reading : readings)
             {
-                const auto [step, added] = layers[i].try_emplace(reading.end, SStep{start, reading.group, false});
+                const auto [step, added] =
+                    layers[i].try_emplace(reading.end, SStep{start, reading.group, false});
                 if (!added)
                     step->second.ambiguous = true;
             }

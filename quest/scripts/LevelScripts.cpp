@@ -122,7 +122,8 @@ bool CLevelScripts::LoadState(CStateReader& reader)
         {
             if (!CSceneScripts::SkipState(reader))
                 return false;
-            mv::core::CLog::Instance().Write("quest", 1, "the saved scripts of a scene no longer in the quest are passed over");
+            mv::core::CLog::Instance().Write(
+                "quest", 1, "the saved scripts of a scene no longer in the quest are passed over");
             continue;
         }
         if (!(*scene)->LoadState(reader))

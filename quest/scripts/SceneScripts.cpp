@@ -267,12 +267,12 @@ bool CSceneScripts::LoadState(CStateReader& reader)
     for (uint32_t i = 0; i < count; ++i)
     {
         const int64_t guid = reader.ReadI64();
-        const auto block =
-            std::find_if(pending.begin(), pending.end(), [guid](const CBlockBase* b) { return b->GetGuid() == guid; });
+        const auto block = std::find_if(pending.begin(), pending.end(),
+                                        [guid](const CBlockBase* b) { return b->GetGuid() == guid; });
         if (block == pending.end())
         {
-            mv::core::CLog::Instance().Write("quest", 1, "scene '%s': a saved script block is no longer in the quest",
-                                             SceneName());
+            mv::core::CLog::Instance().Write(
+                "quest", 1, "scene '%s': a saved script block is no longer in the quest", SceneName());
             reader.Skip(kBlockStateSize - 8);
             continue;
         }
@@ -281,8 +281,9 @@ bool CSceneScripts::LoadState(CStateReader& reader)
         pending.erase(block);
     }
     for (const CBlockBase* block : pending)
-        mv::core::CLog::Instance().Write("quest", 1, "script block '%s' of scene '%s' is not in the save; it starts afresh",
-                                         block->GetIdText(), SceneName());
+        mv::core::CLog::Instance().Write(
+            "quest", 1, "script block '%s' of scene '%s' is not in the save; it starts afresh",
+            block->GetIdText(), SceneName());
     return !reader.IsFailed();
 }
 

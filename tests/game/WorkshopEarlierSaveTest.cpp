@@ -89,8 +89,8 @@ TEST_F(CWorkshopEarlierSaveTest, ACottageSaveFromBeforeTheLanternsGlowContinuesI
     Workshop().CloseCloseUp();
     ASSERT_TRUE(Window().GetLevel()->FindObjectByPath("HOUSE_ENTER/key")->HasFlags(qe::kObjectHidden));
 
-    ASSERT_NO_FATAL_FAILURE(ExpectCutSaveContinuesInPlace([](const std::filesystem::path& save)
-                                  { return mvtest::CutObjectRecord(save, "L1K", "BUt"); }));
+    ASSERT_NO_FATAL_FAILURE(ExpectCutSaveContinuesInPlace(
+        [](const std::filesystem::path& save) { return mvtest::CutObjectRecord(save, "L1K", "BUt"); }));
     const qe::CSceneObject* glow = Window().GetLevel()->FindObjectByPath("hidden_homeless/lantern_glow");
     ASSERT_NE(glow, nullptr);
     EXPECT_TRUE(glow->HasFlags(qe::kObjectHidden));
@@ -106,8 +106,8 @@ TEST_F(CWorkshopEarlierSaveTest, AWorkshopSaveFromBeforeTheBandsTaskLineContinue
     ASSERT_TRUE(Workshop().IsLampLit("l3_conservatory"));
     ASSERT_TRUE(Workshop().OpenRoom("l3_conservatory"));
 
-    ASSERT_NO_FATAL_FAILURE(ExpectCutSaveContinuesInPlace([](const std::filesystem::path& save)
-                                  { return mvtest::CutBlockRecord(save, "L33E", "K33Y"); }));
+    ASSERT_NO_FATAL_FAILURE(ExpectCutSaveContinuesInPlace(
+        [](const std::filesystem::path& save) { return mvtest::CutBlockRecord(save, "L33E", "K33Y"); }));
     EXPECT_TRUE(Workshop().IsLampLit("l3_conservatory"));
     EXPECT_NE(Workshop().FindBlock("bands_task"), nullptr);
 }
@@ -131,7 +131,8 @@ TEST_F(CWorkshopEarlierSaveTest, TheChessboardsSquaresKeepTheGuidsEarlierSavesKn
             squares.push_back(object);
     }
     ASSERT_EQ(squares.size(), 64u);
-    std::sort(squares.begin(), squares.end(), [](const qe::CSceneObject* a, const qe::CSceneObject* b)
+    std::sort(squares.begin(), squares.end(),
+              [](const qe::CSceneObject* a, const qe::CSceneObject* b)
               { return std::string(a->GetId()) < b->GetId(); });
     EXPECT_EQ(squares.front()->GetGuid(), qe::PackGuid("6Bbz"));
     EXPECT_EQ(squares.back()->GetGuid(), qe::PackGuid("6Bay"));
@@ -158,7 +159,8 @@ TEST_F(CWorkshopEarlierSaveTest, AnUnusableSaveIsKeptAsideAndTheCountersStay)
     Game().Step(20);
     auto* dialog = dynamic_cast<game::CGenericDialog*>(menu.GetPopup().get());
     ASSERT_NE(dialog, nullptr);
-    const auto* label = dynamic_cast<const mv::gui::CLabelWidget*>(game::FindMenuChild(*dialog, "message_label"));
+    const auto* label =
+        dynamic_cast<const mv::gui::CLabelWidget*>(game::FindMenuChild(*dialog, "message_label"));
     ASSERT_NE(label, nullptr);
     EXPECT_NE(label->GetText().find(u"kept in the saves folder (*.unread)"), std::u16string::npos);
     EXPECT_EQ(settings.counters[0], 5) << "not cleared before the player has answered";
@@ -182,7 +184,8 @@ TEST_F(CWorkshopEarlierSaveTest, AnUnusableSaveIsKeptAsideAndTheCountersStay)
     EXPECT_EQ(settings.counters[0], 5);
     EXPECT_EQ(settings.counters[1], 7);
     EXPECT_EQ(settings.counters[2], 3);
-    const std::string profile = mvtest::ReadFileBytes((save.parent_path() / (save.stem().string() + ".prf")).string());
+    const std::string profile =
+        mvtest::ReadFileBytes((save.parent_path() / (save.stem().string() + ".prf")).string());
     EXPECT_NE(profile.find("a1=\"5\""), std::string::npos) << profile;
     EXPECT_NE(profile.find("a2=\"7\""), std::string::npos);
 }

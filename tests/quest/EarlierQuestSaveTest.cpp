@@ -48,7 +48,8 @@ std::string QuestWith(const Parts& parts)
     std::string levels = R"(<level id="L1"><scene id="s" guid="S" flags="1" size="800 600"/>{SCENE}
         <scene id="t" guid="T"/></level>)";
     std::string contents = std::string(R"(<scene_content guid="S"><objects>
-          <area id="a" guid="sz">)") + kSquare + R"(</area>{S_MID}
+          <area id="a" guid="sz">)") +
+                           kSquare + R"(</area>{S_MID}
           <group id="g" guid="sx"><area id="c" guid="gz"/>{G_CHILD}<image id="i" guid="gx"/></group>
           <area id="lock" guid="sw"><point offset="300 100"/><point offset="400 100"/><point offset="400 200"/><point offset="300 200"/></area>
           <area id="b" guid="sv"/>{S_END}
@@ -150,11 +151,14 @@ std::string Resumed(const Parts& parts, const std::vector<uint8_t>& save)
 
 const std::string kLeaf = R"(<area id="old" guid="sy"/>)";
 const std::string kLeafAtEnd = R"(<image id="old" guid="su"/>)";
-const std::string kGroup = R"(<group id="old" guid="sy"><area id="o1" guid="oz"/><group id="o2" guid="oy"><area id="o3" guid="oxz"/><image id="o4" guid="oxy"/></group><area id="o5" guid="ow"/></group>)";
-const std::string kGroupAtEnd = R"(<group id="end" guid="su"><group id="p1" guid="pz"><area id="p2" guid="pyz"/></group></group>)";
+const std::string kGroup =
+    R"(<group id="old" guid="sy"><area id="o1" guid="oz"/><group id="o2" guid="oy"><area id="o3" guid="oxz"/><image id="o4" guid="oxy"/></group><area id="o5" guid="ow"/></group>)";
+const std::string kGroupAtEnd =
+    R"(<group id="end" guid="su"><group id="p1" guid="pz"><area id="p2" guid="pyz"/></group></group>)";
 const std::string kEmptyGroupAtEnd = R"(<group id="old" guid="ty"/>)";
 const std::string kChild = R"(<area id="old" guid="gy"/>)";
-const std::string kGroupChild = R"(<group id="old" guid="gy"><image id="o1" guid="oz"/><area id="o2" guid="oy"/></group>)";
+const std::string kGroupChild =
+    R"(<group id="old" guid="gy"><image id="o1" guid="oz"/><area id="o2" guid="oy"/></group>)";
 const std::string kBlock = R"(<action_block guid="A9" id="old" object="b"/>)";
 const std::string kScene = R"(<scene id="u" guid="U"/>)";
 const std::string kSceneContent = R"(<scene_content guid="U"><objects><area id="u1" guid="uz"/>
