@@ -1,5 +1,6 @@
 #include "quest/GroupObject.h"
 
+#include "core/Log.h"
 #include "core/MessageBox.h"
 #include "quest/AreaObject.h"
 #include "quest/ClipObject.h"
@@ -12,6 +13,7 @@
 #include "quest/StateReader.h"
 #include "quest/VideoObject.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace qe
@@ -107,13 +109,28 @@ bool CGroupObject::LoadState(CStateReader& reader)
 {
     if (!CSceneObject::LoadState(reader))
         return false;
-    if (reader.ReadU32() != m_Children.size() || reader.IsFailed())
+    const uint32_t count = reader.ReadU32();
+    std::vector<SStateSpan> spans;
+    if (reader.IsFailed() || !reader.FindObjectStateSpans(count, {}, spans))
         return false;
-    for (CSceneObject* child : m_Children)
+    // Children are known by their guids: one the save lacks keeps its state, one the quest no longer
+    // has is passed over.
+    std::vector<CSceneObject*> pending = m_Children;
+    for (const SStateSpan& span : spans)
     {
-        if (!child->LoadState(reader))
+        const auto child = std::find_if(pending.begin(), pending.end(),
+                                        [&span](const CSceneObject* c) { return c->GetGuid() == span.guid; });
+        if (child == pending.end())
+        {
+            mv::core::CLog::Instance().Write(
+                "quest", 1, "group '%s': a saved child is no longer in the quest", GetFullName().c_str());
+            continue;
+        }
+        if (!(*child)->LoadSpan(reader, span))
             return false;
+        pending.erase(child);
     }
+    reader.Skip(reader.GetRemaining());
     return true;
 }
 

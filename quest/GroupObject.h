@@ -33,6 +33,7 @@ public:
     void SetAngle(float radians) override;
     // The base state, the child count, then each child's state.
     void SaveState(CStateBuffer& buffer) const override;
+    // Reads to the reader's end, which must be where the group's state ends (it has no length).
     bool LoadState(CStateReader& reader) override;
     void Render(mv::graphics::CRenderer& renderer) override;
     uint32_t GetStateSize() const override;

@@ -16,11 +16,50 @@
 #include "quest/VideoObject.h"
 #include "quest/scripts/LevelScripts.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 namespace qe
 {
+
+namespace
+{
+
+// Whether the bytes from the reader's position begin `scenes` saved scenes and end with saved
+// scripts. A scene is taken as begun when the first object its list names is the first whose state
+// follows the list; scenes without objects are passed by.
+bool IsRestOfSavedLevel(CStateReader& reader, uint32_t scenes)
+{
+    for (; scenes > 0; --scenes)
+    {
+        if (reader.GetRemaining() < 16)
+            return false;
+        reader.ReadI64();
+        const uint32_t objects = reader.ReadU32();
+        reader.ReadU32();
+        if (objects > reader.GetRemaining() / 12)
+            return false;
+        if (objects > 0)
+        {
+            const int64_t first = reader.PeekI64();
+            reader.Skip(size_t(objects) * 12);
+            return reader.GetRemaining() >= 8 && reader.PeekI64() == first;
+        }
+    }
+    std::vector<int64_t> scripts;
+    return scripts::CLevelScripts::ReadSavedScenes(reader, scripts);
+}
+
+// Every scene has its scripts, even without blocks, and they are saved in the order of the scenes:
+// a reading of the scenes after which the scripts are of other scenes is no reading of a save.
+bool HasScriptsOfScenes(CStateReader reader, const std::vector<int64_t>& scenes)
+{
+    std::vector<int64_t> scripts;
+    return scripts::CLevelScripts::ReadSavedScenes(reader, scripts) && scripts == scenes;
+}
+
+} // namespace
 
 CLevel::CLevel(CSavableState* owner) : m_Owner(owner)
 {
@@ -186,17 +225,51 @@ bool CLevel::SaveState(CStateBuffer& buffer)
     return !buffer.IsOverrun();
 }
 
+// A save made before the quest changed still loads: scenes, objects and script blocks are known by
+// their guids, so one the save lacks starts afresh and one the quest no longer has is passed over.
+// The size is the save's own, whatever the quest's state would take now.
 bool CLevel::LoadState(const uint8_t* data, uint32_t size)
 {
     if (!m_Scripts)
         return false;
     CStateReader reader(data, size);
-    if (reader.ReadU32() != m_Scenes.size() || reader.IsFailed())
+    const uint32_t count = reader.ReadU32();
+    // Each scene takes at least its guid, object count and visits.
+    if (reader.IsFailed() || count > reader.GetRemaining() / 16)
         return false;
+    std::vector<CScene*> pending;
     for (const std::unique_ptr<CScene>& scene : m_Scenes)
+        pending.push_back(scene.get());
+    std::vector<int64_t> saved;
+    for (uint32_t i = 0; i < count; ++i)
     {
-        if (reader.ReadI64() != scene->GetGuid() || !scene->LoadState(reader))
+        const int64_t guid = reader.ReadI64();
+        saved.push_back(guid);
+        size_t end = 0;
+        if (reader.IsFailed() || !FindSavedSceneEnd(reader, count - i - 1, end))
             return false;
+        CStateReader sceneReader(data + reader.GetPosition(), end - reader.GetPosition());
+        reader.Skip(end - reader.GetPosition());
+        const auto scene = std::find_if(pending.begin(), pending.end(),
+                                        [guid](const CScene* s) { return s->GetGuid() == guid; });
+        if (scene == pending.end())
+        {
+            mv::core::CLog::Instance().Write(
+                "quest", 1, "level '%s': a saved scene is no longer in the quest", m_Name.CStr());
+            continue;
+        }
+        if (!(*scene)->LoadState(sceneReader) || sceneReader.IsFailed())
+            return false;
+        pending.erase(scene);
+    }
+    for (const CScene* scene : pending)
+        mv::core::CLog::Instance().Write("quest", 1, "scene '%s' is not in the save; it starts afresh",
+                                         scene->GetName().CStr());
+    if (!HasScriptsOfScenes(reader, saved))
+    {
+        mv::core::CLog::Instance().Write(
+            "quest", 2, "level '%s': the saved scripts are not those of its scenes", m_Name.CStr());
+        return false;
     }
     if (!m_Scripts->LoadState(reader) || reader.IsFailed())
         return false;
@@ -207,6 +280,29 @@ bool CLevel::LoadState(const uint8_t* data, uint32_t size)
         return false;
     }
     return true;
+}
+
+// A scene's saved state has no length: of the places where its objects' states may end, the one
+// taken is the one after which the rest of the level reads, `scenesAfter` scenes and then the
+// scripts to the end. A save read two ways is refused rather than guessed at.
+bool CLevel::FindSavedSceneEnd(const CStateReader& reader, uint32_t scenesAfter, size_t& end) const
+{
+    int found = 0;
+    for (size_t place : CScene::FindSavedStateEnds(reader))
+    {
+        CStateReader rest(reader.GetData(), reader.GetSize());
+        rest.Skip(place);
+        if (IsRestOfSavedLevel(rest, scenesAfter))
+        {
+            end = place;
+            ++found;
+        }
+    }
+    if (found != 1)
+        mv::core::CLog::Instance().Write("quest", 2, "level '%s': a saved scene at byte %zu reads %s",
+                                         m_Name.CStr(), reader.GetPosition(),
+                                         found == 0 ? "no way" : "more than one way");
+    return found == 1;
 }
 
 CSceneObject* CLevel::GetNullObject(int type) const

@@ -24,6 +24,7 @@ class CSavableState;
 class CScene;
 class CSceneObject;
 class CStateBuffer;
+class CStateReader;
 struct SLevelRecord;
 struct SLevelScriptRecord;
 
@@ -69,7 +70,7 @@ public:
     // False, writing nothing, when the level's state no longer has the size computed when it was
     // built (objects were added or removed since) or the buffer has no room for it.
     bool SaveState(CStateBuffer& buffer);
-    // The level's own state of exactly `size` bytes.
+    // The level's own state of exactly `size` bytes, saved by this quest or an earlier one.
     bool LoadState(const uint8_t* data, uint32_t size);
     uint32_t GetStateSize() const { return m_StateSize; }
 
@@ -81,6 +82,7 @@ public:
 
 private:
     uint32_t ComputeStateSize() const;
+    bool FindSavedSceneEnd(const CStateReader& reader, uint32_t scenesAfter, size_t& end) const;
     void MakeNullObjects();
 
     std::vector<std::unique_ptr<CScene>> m_Scenes;

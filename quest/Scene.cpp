@@ -1,5 +1,6 @@
 #include "quest/Scene.h"
 
+#include "core/Log.h"
 #include "core/MessageBox.h"
 #include "quest/AreaObject.h"
 #include "quest/ClipObject.h"
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 
 namespace qe
 {
@@ -34,6 +34,30 @@ bool DrawsBefore(const CSceneObject* a, const CSceneObject* b)
     if (difference <= -1.1920929e-7f)
         return false;
     return a->GetGuid() > b->GetGuid();
+}
+
+// What a saved scene's state holds before its objects' states: the visits, and the objects' guids
+// and depths in the order their states follow.
+struct SSavedHead
+{
+    uint32_t visits = 0;
+    std::vector<int64_t> guids;
+    std::vector<float> depths;
+};
+
+bool ReadSavedHead(CStateReader& reader, SSavedHead& head)
+{
+    const uint32_t count = reader.ReadU32();
+    head.visits = reader.ReadU32();
+    // Each object takes 12 bytes in the list and at least 12 for its state.
+    if (reader.IsFailed() || count > reader.GetRemaining() / 24)
+        return false;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        head.guids.push_back(reader.ReadI64());
+        head.depths.push_back(reader.ReadF32());
+    }
+    return !reader.IsFailed();
 }
 
 } // namespace
@@ -375,37 +399,47 @@ void CScene::SaveState(CStateBuffer& buffer)
 
 bool CScene::LoadState(CStateReader& reader)
 {
-    const uint32_t count = reader.ReadU32();
-    m_Visits = reader.ReadU32();
-    if (reader.IsFailed() || count != m_Objects.size())
+    SSavedHead head;
+    std::vector<SStateSpan> spans;
+    if (!ReadSavedHead(reader, head) ||
+        !reader.FindObjectStateSpans(static_cast<uint32_t>(head.guids.size()), head.guids, spans))
         return false;
-    std::map<int64_t, float> depths;
-    std::vector<int64_t> order;
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        order.push_back(reader.ReadI64());
-        depths[order.back()] = reader.ReadF32();
-    }
-    if (reader.IsFailed())
-        return false;
-    for (CSceneObject* object : m_Objects)
-    {
-        const auto found = depths.find(object->GetGuid());
-        object->SetDepth(found == depths.end() ? 0.0f : found->second);
-    }
-    // The states follow in the saved order, which need not be the order the depths sort into:
-    // each goes to the first object of its guid not yet loaded.
+    m_Visits = head.visits;
+    // Objects are known by their guids: one the save lacks keeps its state and place, one the quest
+    // no longer has is passed over. The states follow in the saved order, which need not be the
+    // order the depths sort into: each goes to the first object of its guid not yet loaded.
     std::vector<CSceneObject*> pending = m_Objects;
-    for (int64_t guid : order)
+    for (size_t i = 0; i < spans.size(); ++i)
     {
+        const int64_t guid = spans[i].guid;
         const auto object = std::find_if(pending.begin(), pending.end(),
                                          [guid](const CSceneObject* o) { return o->GetGuid() == guid; });
-        if (object == pending.end() || !(*object)->LoadState(reader))
+        if (object == pending.end())
+        {
+            mv::core::CLog::Instance().Write(
+                "quest", 1, "scene '%s': a saved object is no longer in the quest", m_Name.CStr());
+            continue;
+        }
+        if (!(*object)->LoadSpan(reader, spans[i]))
             return false;
+        (*object)->SetDepth(head.depths[i]);
         pending.erase(object);
     }
+    for (const CSceneObject* object : pending)
+        mv::core::CLog::Instance().Write("quest", 1, "object '%s' is not in the save; it starts afresh",
+                                         object->GetFullName().c_str());
+    reader.Skip(reader.GetRemaining());
     SortByDepth();
     return true;
+}
+
+std::vector<size_t> CScene::FindSavedStateEnds(const CStateReader& reader)
+{
+    CStateReader head = reader;
+    SSavedHead saved;
+    if (!ReadSavedHead(head, saved))
+        return {};
+    return head.FindObjectStateEnds(static_cast<uint32_t>(saved.guids.size()), saved.guids);
 }
 
 CSceneObject* CScene::FindHintAction(const char* item, bool thisSceneOnly) const

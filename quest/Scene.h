@@ -4,6 +4,7 @@
 #include "core/Point.h"
 #include "core/Rect.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -99,8 +100,12 @@ public:
     void Deactivate(bool stopVideos);
 
     void SaveState(CStateBuffer& buffer);
+    // Reads to the reader's end, which must be where the scene's saved state ends: its objects'
+    // states have no lengths, so only the level can tell (FindSavedStateEnds).
     bool LoadState(CStateReader& reader);
     uint32_t GetStateSize() const;
+    // Every place where a saved scene's state at the reader's position may end; nothing is read.
+    static std::vector<size_t> FindSavedStateEnds(const CStateReader& reader);
 
     // Queries answered by the scene's scripts; false, null or 0 without scripts.
     CSceneObject* FindHintAction(const char* item, bool thisSceneOnly) const;

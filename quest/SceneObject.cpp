@@ -1,6 +1,7 @@
 #include "quest/SceneObject.h"
 
 #include "core/Color.h"
+#include "core/Log.h"
 #include "graphics/Renderer.h"
 #include "quest/QuestRecords.h"
 #include "quest/Scene.h"
@@ -36,6 +37,19 @@ bool CSceneObject::LoadState(CStateReader& reader)
         return false;
     m_Flags = static_cast<uint16_t>(flags & 0xFFFF);
     return true;
+}
+
+bool CSceneObject::LoadSpan(const CStateReader& reader, const SStateSpan& span)
+{
+    if ((GetType() == kTypeGroup) != span.group)
+    {
+        mv::core::CLog::Instance().Write("quest", 1,
+                                         "the save holds object '%s' as another kind; it starts afresh",
+                                         GetFullName().c_str());
+        return true;
+    }
+    CStateReader state(reader.GetData() + span.start, span.end - span.start);
+    return LoadState(state) && state.GetRemaining() == 0;
 }
 
 bool CSceneObject::OnClick(const mv::core::CPoint&)

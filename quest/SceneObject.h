@@ -22,6 +22,7 @@ class CScene;
 class CStateBuffer;
 class CStateReader;
 struct SObjectRecord;
+struct SStateSpan;
 
 // Run-time type codes of scene objects (the dump's record types are numbered differently).
 enum ESceneObjectType : int
@@ -65,6 +66,10 @@ public:
     virtual void SaveState(CStateBuffer& buffer) const;
     // False, changing nothing, when the stored guid is not this object's.
     virtual bool LoadState(CStateReader& reader);
+    // The state that `span` of the reader's bytes holds (see CStateReader). A state saved for
+    // another kind of object (a group's for a single object, or the reverse) is left, and the
+    // object keeps its state. False when the state does not load or leaves bytes of the span.
+    bool LoadSpan(const CStateReader& reader, const SStateSpan& span);
     virtual bool OnClick(const mv::core::CPoint& point);
     virtual void Render(mv::graphics::CRenderer& renderer) = 0;
     // Bytes SaveState writes.

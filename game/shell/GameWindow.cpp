@@ -199,16 +199,18 @@ bool CGameWindow::StartGame(bool otherChapter, uint8_t which, uint32_t)
             return true;
         }
     }
-    if (CProfileManager* profiles = CProfileManager::Instance())
-    {
-        if (CProfileSettings* settings = profiles->GetCurrentSettings())
-            settings->ClearCounters();
-    }
+    // The player is told, and the counters that go with the save are kept: whether a new game
+    // begins is the player's answer.
     return false;
 }
 
+// A save still in place here could not be used (the player was told): it is set aside, so that
+// the new game's saves never write over it.
 bool CGameWindow::StartNewGame()
 {
+    std::u16string path;
+    if (GetSavePath(path) && CSaveGameFile::HasSave(path))
+        CSaveGameFile::SetAside(path);
     return StartFirstLevel();
 }
 
@@ -611,13 +613,17 @@ int CGameWindow::RestoreSnapshot(const std::vector<uint8_t>& bytes)
     std::unique_ptr<qe::CLevel> level =
         qe::CQuestStructure::Instance().CreateLevel(header.level.CStr(), this, this);
     qe::CScene* scene = level ? level->FindScene(header.scene.CStr()) : nullptr;
-    if (!scene || header.levelSize != level->GetStateSize() ||
-        !level->LoadState(bytes.data() + CSaveGameFile::kHeaderSize, header.levelSize))
+    if (!scene || !level->LoadState(bytes.data() + CSaveGameFile::kHeaderSize, header.levelSize))
     {
         mv::core::CLog::Instance().Write("game", 2, "Save game level '%s' cannot be restored.",
                                          header.level.CStr());
         return 1;
     }
+    if (header.levelSize != level->GetStateSize())
+        mv::core::CLog::Instance().Write("game", 1,
+                                         "Save game level '%s' was made by another version of the quest; "
+                                         "what it lacks starts afresh.",
+                                         header.level.CStr());
     qe::CStateReader parts(bytes.data() + partsStart, static_cast<uint32_t>(bytes.size() - partsStart));
     if (!m_Hud.Load(parts, level.get()) || parts.IsFailed() ||
         !CSaveGameFile::HasChecksumAt(bytes.data(), bytes.size(), checksumAt))

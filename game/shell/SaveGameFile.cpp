@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <string>
 
 namespace game
 {
@@ -86,6 +87,22 @@ bool CSaveGameFile::Remove(const std::u16string& path)
 {
     mv::core::RemoveFileW(GetBackupPath(path).c_str());
     return mv::core::RemoveFileW(path.c_str());
+}
+
+void CSaveGameFile::SetAside(const std::u16string& path)
+{
+    for (const std::u16string& file : {path, GetBackupPath(path)})
+    {
+        if (!mv::core::PathExists(file))
+            continue;
+        std::u16string aside = file + kAsideSuffix;
+        for (int n = 2; mv::core::PathExists(aside); ++n)
+            aside = file + kAsideSuffix + mv::core::Utf8ToWide(std::to_string(n));
+        if (plat::RenameFile(mv::core::ToDiskPath(file.c_str()), mv::core::ToDiskPath(aside.c_str())))
+            Log(2, "A save that cannot be used is kept as", aside);
+        else
+            Log(3, "Can't set aside the save that cannot be used", file);
+    }
 }
 
 bool CSaveGameFile::Read(const std::u16string& path, std::vector<uint8_t>& bytes)

@@ -34,6 +34,8 @@ public:
     static constexpr size_t kChecksumSize = 4;
     // No level's state comes near this; a larger file is refused before it is read.
     static constexpr uint64_t kMaxSize = 16u << 20;
+    // What a save set aside is named after: "<player id>.save.unread".
+    static constexpr const char16_t* kAsideSuffix = u".unread";
 
     // Tells the player that the game cannot be saved. This file knows no windows: the game
     // installs the teller; without one, the failure is only logged.
@@ -63,6 +65,11 @@ public:
     // Removes the save and its backup (the finished story); the backup goes first, so that a crash
     // between the two leaves the save, which still loads.
     static bool Remove(const std::u16string& path);
+    // Moves a save that cannot be used, and its backup, out of the way of the saves to come: each
+    // is renamed to its name with kAsideSuffix (and a number from 2 when that is taken), a name the
+    // game never writes to, so the player's progress is kept for a later version of the game or a
+    // look by hand. Logged with the new names.
+    static void SetAside(const std::u16string& path);
 
     // Reads the header and checks that the file is exactly header + parts + checksum long. False
     // (logged) for a short file, a damaged name or a size that does not add up.

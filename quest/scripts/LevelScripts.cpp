@@ -10,6 +10,7 @@
 #include "quest/scripts/SceneBlock.h"
 #include "quest/scripts/SceneScripts.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace qe::scripts
@@ -129,14 +130,45 @@ void CLevelScripts::SaveState(CStateBuffer& buffer) const
 
 bool CLevelScripts::LoadState(CStateReader& reader)
 {
-    if (reader.ReadU32() != m_SceneScripts.size() || reader.IsFailed())
+    const uint32_t count = reader.ReadU32();
+    // Each scene's scripts take at least their guid and block count.
+    if (reader.IsFailed() || count > reader.GetRemaining() / 12)
         return false;
+    std::vector<CSceneScripts*> pending;
     for (const std::unique_ptr<CSceneScripts>& scene : m_SceneScripts)
+        pending.push_back(scene.get());
+    for (uint32_t i = 0; i < count; ++i)
     {
-        if (!scene->LoadState(reader))
+        const int64_t guid = reader.PeekI64();
+        const auto scene = std::find_if(pending.begin(), pending.end(),
+                                        [guid](const CSceneScripts* s) { return s->GetGuid() == guid; });
+        if (scene == pending.end())
+        {
+            if (!CSceneScripts::SkipState(reader))
+                return false;
+            mv::core::CLog::Instance().Write(
+                "quest", 1, "the saved scripts of a scene no longer in the quest are passed over");
+            continue;
+        }
+        if (!(*scene)->LoadState(reader))
+            return false;
+        pending.erase(scene);
+    }
+    return !reader.IsFailed();
+}
+
+bool CLevelScripts::ReadSavedScenes(CStateReader& reader, std::vector<int64_t>& scenes)
+{
+    scenes.clear();
+    if (reader.GetRemaining() < 4)
+        return false;
+    for (uint32_t count = reader.ReadU32(); count > 0; --count)
+    {
+        scenes.push_back(reader.PeekI64());
+        if (!CSceneScripts::SkipState(reader))
             return false;
     }
-    return true;
+    return reader.GetRemaining() == 0;
 }
 
 uint32_t CLevelScripts::GetStateSize() const

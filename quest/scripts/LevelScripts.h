@@ -55,7 +55,13 @@ public:
     void RunToRest();
 
     void SaveState(CStateBuffer& buffer) const;
+    // Each scene's scripts are known by the scene's guid: those the save lacks keep their state,
+    // saved ones of a scene the level no longer has are passed over.
     bool LoadState(CStateReader& reader);
+    // Whether the bytes from the reader's position to its end are the saved state of a level's
+    // scripts, whichever they are, and the guids of the scenes it holds scripts of; the reader is
+    // moved on.
+    static bool ReadSavedScenes(CStateReader& reader, std::vector<int64_t>& scenes);
     uint32_t GetStateSize() const;
     uint32_t GetBlockCount() const { return m_BlockCount; }
     CScene* FindScene(const char* name) const;

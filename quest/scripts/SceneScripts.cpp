@@ -1,5 +1,6 @@
 #include "quest/scripts/SceneScripts.h"
 
+#include "core/Log.h"
 #include "core/Point.h"
 #include "quest/Scene.h"
 #include "quest/ScriptRecords.h"
@@ -16,8 +17,16 @@
 #include "quest/scripts/SceneBlock.h"
 #include "quest/scripts/SceneEventBlock.h"
 
+#include <algorithm>
+
 namespace qe::scripts
 {
+
+namespace
+{
+// A block's guid and its state byte.
+constexpr uint32_t kBlockStateSize = 9;
+} // namespace
 
 CSceneScripts::CSceneScripts(CLevelScripts* levelScripts, const SSceneScriptRecord& record, CScene* scene,
                              void* hostContext)
@@ -261,19 +270,57 @@ void CSceneScripts::SaveState(CStateBuffer& buffer) const
 
 bool CSceneScripts::LoadState(CStateReader& reader)
 {
-    if (reader.ReadI64() != m_Guid || reader.ReadU32() != m_Blocks.size() || reader.IsFailed())
+    if (reader.ReadI64() != m_Guid)
         return false;
+    const uint32_t count = reader.ReadU32();
+    if (reader.IsFailed() || count > reader.GetRemaining() / kBlockStateSize)
+        return false;
+    std::vector<CBlockBase*> pending;
     for (const std::unique_ptr<CBlockBase>& block : m_Blocks)
+        pending.push_back(block.get());
+    for (uint32_t i = 0; i < count; ++i)
     {
-        if (reader.ReadI64() != block->GetGuid() || reader.IsFailed() || !block->LoadState(reader))
+        const int64_t guid = reader.ReadI64();
+        const auto block = std::find_if(pending.begin(), pending.end(),
+                                        [guid](const CBlockBase* b) { return b->GetGuid() == guid; });
+        if (block == pending.end())
+        {
+            mv::core::CLog::Instance().Write(
+                "quest", 1, "scene '%s': a saved script block is no longer in the quest", SceneName());
+            reader.Skip(kBlockStateSize - 8);
+            continue;
+        }
+        if (!(*block)->LoadState(reader))
             return false;
+        pending.erase(block);
     }
+    for (const CBlockBase* block : pending)
+        mv::core::CLog::Instance().Write(
+            "quest", 1, "script block '%s' of scene '%s' is not in the save; it starts afresh",
+            block->GetIdText(), SceneName());
+    return !reader.IsFailed();
+}
+
+bool CSceneScripts::SkipState(CStateReader& reader)
+{
+    if (reader.GetRemaining() < 12)
+        return false;
+    reader.ReadI64();
+    const uint32_t count = reader.ReadU32();
+    if (count > reader.GetRemaining() / kBlockStateSize)
+        return false;
+    reader.Skip(size_t(count) * kBlockStateSize);
     return true;
+}
+
+const char* CSceneScripts::SceneName() const
+{
+    return m_Scene ? m_Scene->GetName().CStr() : "";
 }
 
 uint32_t CSceneScripts::GetStateSize() const
 {
-    return 12 + 9 * static_cast<uint32_t>(m_Blocks.size());
+    return 12 + kBlockStateSize * static_cast<uint32_t>(m_Blocks.size());
 }
 
 } // namespace qe::scripts

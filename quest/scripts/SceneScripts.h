@@ -84,8 +84,13 @@ public:
     std::vector<const char*> GetActionTextsOn(const CSceneObject* object) const;
 
     void SaveState(CStateBuffer& buffer) const;
+    // Blocks are known by their guids: one the save lacks keeps its state, one these scripts no
+    // longer have is passed over.
     bool LoadState(CStateReader& reader);
     uint32_t GetStateSize() const;
+    // Steps over the saved state of one scene's scripts, whichever they are; false when it does not
+    // fit in the bytes left (the reader is then left where it stood or within them).
+    static bool SkipState(CStateReader& reader);
 
     const std::vector<std::unique_ptr<CBlockBase>>& GetBlocks() const { return m_Blocks; }
     int GetBlockCount() const { return static_cast<int>(m_Blocks.size()); }
@@ -99,6 +104,8 @@ public:
     CCheatOverlay& GetCheatOverlay() { return m_CheatOverlay; }
 
 private:
+    // The scene's name, for the log.
+    const char* SceneName() const;
     std::unique_ptr<CBlockBase> CreateBlock(uint32_t kind, const SBlockRecord& record, void* hostContext);
 
     CScene* m_Scene;

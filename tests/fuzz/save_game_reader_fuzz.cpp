@@ -58,7 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         header.minigameSize != game::CGameWindow::kMinigameSaveSize ||
         header.ambientSize != game::CGameWindow::kAmbientSaveSize || !level ||
         header.level.Compare("L") != 0 || !level->FindScene(header.scene.CStr()) ||
-        header.levelSize != level->GetStateSize() ||
         !level->LoadState(bytes.data() + CSaveGameFile::kHeaderSize, header.levelSize))
         return 0;
     qe::CStateReader parts(bytes.data() + partsStart, static_cast<uint32_t>(bytes.size() - partsStart));

@@ -29,4 +29,13 @@ bool WriteEditedSave(const std::filesystem::path& path, std::string& save, size_
 // (one the level does not have), its checksum fitted; false when the save or the record is not found.
 bool RenameBlockRecord(const std::filesystem::path& path, const char* guid, const char* other);
 
+// Rewrites the save at `path` as a quest without the object `object` (a single object, not a group)
+// of the scene `scene` (guids as quest.xml gives them) would have written it: its entry in the
+// scene's list and its state are cut out, the counts, the level's size and the checksum fitted.
+// False when the save or the records are not found.
+bool CutObjectRecord(const std::filesystem::path& path, const char* scene, const char* object);
+
+// The same for the script block `block` of the scene `scene`.
+bool CutBlockRecord(const std::filesystem::path& path, const char* scene, const char* block);
+
 } // namespace mvtest

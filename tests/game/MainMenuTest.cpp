@@ -309,8 +309,10 @@ TEST(MainMenuTest, AnUnreadableSaveNamesThePlayerAsPlainTextAndStartsANewGameOnO
     WaitForButtons(game);
     game.ClickWidget(Child(menu, "play_button"));
     ASSERT_NE(menu.GetPopup(), nullptr);
-    EXPECT_EQ(MessageOf(menu.GetPopup().get()),
-              u"The saved game of %s%n%d Ann cannot be read. A new game will begin.");
+    EXPECT_EQ(
+        MessageOf(menu.GetPopup().get()),
+        u"The saved game of %s%n%d Ann cannot be read. It is kept in the saves folder (*.unread), and a "
+        u"new game will begin.");
     EXPECT_EQ(game.Window(), nullptr);
     game.ClickWidget(Child(*menu.GetPopup(), "ok_button"));
     game.Step(20);
