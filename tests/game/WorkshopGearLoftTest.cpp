@@ -22,6 +22,7 @@
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
 #include "quest/SceneView.h"
+#include "tests/game/DemoPictures.h"
 #include "tests/game/GearLoftPuzzleTables.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,11 @@ namespace
 
 using mvtest::CWorkshopGame;
 using SClick = CWorkshopGame::SClick;
+
+bool Overlap(const mv::core::CRect& a, const mv::core::CRect& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
 
 SClick Square(int column, int row)
 {
@@ -169,7 +175,7 @@ protected:
     // The letter's way back: a fade that ignores presses until it ends leads back to the loft.
     static void BackToTheLoft()
     {
-        Workshop().Click(683, 24);
+        Workshop().Click(683, 72);
         for (int i = 0; i < 100 && Workshop().Window().IsTransitionRunning(); ++i)
             Workshop().Idle(20);
     }
@@ -325,6 +331,22 @@ TEST_F(CWorkshopGearLoftTest, TheLetterLiesOnTheScreenWithItsTitleAndBothWaysBac
         return rect.x >= screen.x && rect.y >= screen.y && rect.x + rect.width <= screen.width &&
                rect.y + rect.height <= screen.height;
     };
+    // The way back's caption is painted clear of the title.
+    const mvtest::CDemoPictures pictures;
+    int captions = 0;
+    for (const mvtest::CDemoPictures::SScene& scene : pictures.Scenes())
+    {
+        if (scene.path != "textures/scenes/l3_gear_loft_letter.jpg")
+            continue;
+        for (const mvtest::CDemoPictures::SThing& thing : scene.things)
+        {
+            if (thing.caption.text != "Back to the loft")
+                continue;
+            ++captions;
+            EXPECT_FALSE(Overlap(pictures.CaptionBox(scene.title), pictures.CaptionBox(thing.caption)));
+        }
+    }
+    EXPECT_EQ(captions, 1);
     for (bool closeButton : {false, true})
     {
         ASSERT_TRUE(Open("letter"));
@@ -338,12 +360,12 @@ TEST_F(CWorkshopGearLoftTest, TheLetterLiesOnTheScreenWithItsTitleAndBothWaysBac
         const mv::core::CPoint bottomRight = Workshop().OnTop(1366, 768);
         EXPECT_TRUE(onScreen(
             mv::core::CRect(topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y)));
-        // The way back's area: (583, 4) to (783, 44).
-        const mv::core::CPoint backFrom = Workshop().OnTop(583, 4);
-        const mv::core::CPoint backTo = Workshop().OnTop(783, 44);
+        // The way back's area: (583, 52) to (783, 92), under the title.
+        const mv::core::CPoint backFrom = Workshop().OnTop(583, 52);
+        const mv::core::CPoint backTo = Workshop().OnTop(783, 92);
         EXPECT_TRUE(
             onScreen(mv::core::CRect(backFrom.x, backFrom.y, backTo.x - backFrom.x, backTo.y - backFrom.y)));
-        const mv::core::CPoint back = Workshop().OnTop(683, 24);
+        const mv::core::CPoint back = Workshop().OnTop(683, 72);
         const mv::core::CRect close = view.GetCloseRect();
         if (closeButton)
             Workshop().Game().PlayerClick(close.x + close.width / 2, close.y + close.height / 2);
