@@ -1,0 +1,148 @@
+// Where the hero's speech shows: along the bottom of the screen, over no room's title or caption and
+// over no close-up's close button, however long the line the demo says.
+
+#include "tests/game/WorkshopGame.h"
+
+#include "core/Rect.h"
+#include "game/shell/GameHud.h"
+#include "game/shell/GameWindow.h"
+#include "game/shell/MinisceneView.h"
+#include "game/shell/SceneStack.h"
+#include "game/shell/hud/ReplicaBubble.h"
+#include "quest/Level.h"
+#include "quest/Scene.h"
+#include "tests/game/DemoPictures.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using mv::core::CRect;
+
+bool Overlap(const CRect& a, const CRect& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// The values of an attribute wherever quest.xml gives it.
+std::set<std::string> QuestValues(const char* attribute)
+{
+    const std::string quest = mvtest::ReadSourceFile("demo/game/properties/quest.xml");
+    const std::regex pattern(std::string(attribute) + "=\"([^\"]+)\"");
+    std::set<std::string> values;
+    for (std::sregex_iterator it(quest.begin(), quest.end(), pattern), end; it != end; ++it)
+        values.insert((*it)[1]);
+    return values;
+}
+
+class CWorkshopSpeechBubbleTest : public mvtest::CWorkshopTest
+{
+protected:
+    // The lines the scripts say and the puzzles' hints: the shortest and the longest make the
+    // bubble's narrowest and its tallest and widest shapes.
+    static std::vector<std::u16string> ShortestAndLongestLines()
+    {
+        std::set<std::string> ids;
+        const std::string quest = mvtest::ReadSourceFile("demo/game/properties/quest.xml");
+        for (const char* pattern : {"<say arg1=\"([0-9]+)\"", "key=\"say_hint\" value=\"([0-9]+)\""})
+        {
+            const std::regex said(pattern);
+            for (std::sregex_iterator it(quest.begin(), quest.end(), said), end; it != end; ++it)
+                ids.insert((*it)[1]);
+        }
+        std::u16string shortest, longest;
+        for (const std::string& id : ids)
+        {
+            const std::u16string line = Text(std::stoi(id));
+            if (shortest.empty() || line.size() < shortest.size())
+                shortest = line;
+            if (line.size() > longest.size())
+                longest = line;
+        }
+        EXPECT_GT(longest.size(), 100u);
+        return {shortest, longest};
+    }
+
+    // Where the bubble saying `line` shows on the screen.
+    static CRect BubbleOnScreen(const std::u16string& line)
+    {
+        game::CReplicaBubble& bubble = *Hud().GetReplicaBubble();
+        bubble.SayText(line.c_str());
+        const CRect& frame = bubble.GetFrameRect();
+        const int bottom = std::min(frame.y + frame.height, 768);
+        const CRect shown(frame.x, frame.y, frame.width, bottom - frame.y);
+        bubble.Hide();
+        return shown;
+    }
+};
+
+// Every room, hall and close-up picture that the quest shows: its title and its captions stay clear of
+// the bubble.
+TEST_F(CWorkshopSpeechBubbleTest, TheBubbleCoversNoRoomsTitleNorCaption)
+{
+    const mvtest::CDemoPictures pictures;
+    std::set<std::string> shown;
+    for (const std::string& image : QuestValues("image_id"))
+        shown.insert(pictures.PathOf(image));
+    for (const std::u16string& line : ShortestAndLongestLines())
+    {
+        const CRect bubble = BubbleOnScreen(line);
+        int rooms = 0;
+        for (const mvtest::CDemoPictures::SScene& scene : pictures.Scenes())
+        {
+            if (!shown.count(scene.path) || scene.size != mv::core::CPoint(1366, 768))
+                continue;
+            ++rooms;
+            std::vector<mvtest::CDemoPictures::SCaption> captions = {scene.title};
+            for (const mvtest::CDemoPictures::SThing& thing : scene.things)
+                captions.push_back(thing.caption);
+            for (const mvtest::CDemoPictures::SCaption& caption : captions)
+                if (!caption.text.empty())
+                    EXPECT_FALSE(Overlap(pictures.CaptionBox(caption), bubble))
+                        << scene.path << ": " << caption.text;
+        }
+        EXPECT_GT(rooms, 20);
+    }
+}
+
+// Each close-up of the workshop opened over its room: the bubble leaves its close button clear.
+TEST_F(CWorkshopSpeechBubbleTest, TheBubbleCoversNoCloseUpsCloseButton)
+{
+    const std::vector<std::u16string> lines = ShortestAndLongestLines();
+    game::CSceneStack& stack = Window().GetSceneStack();
+    int closeUps = 0;
+    for (int i = 0; i < Workshop().Level().GetSceneCount(); ++i)
+    {
+        const qe::CScene* scene = Workshop().Level().GetScene(i);
+        if (!scene->HasFlags(qe::kSceneMini))
+            continue;
+        ++closeUps;
+        Window().OpenScene(scene->GetName().CStr(), false, false);
+        ASSERT_EQ(stack.GetMinisceneCount(), 1u) << scene->GetName().CStr();
+        const CRect close = stack.GetMinisceneView(0).GetCloseRect();
+        for (const std::u16string& line : lines)
+            EXPECT_FALSE(Overlap(close, BubbleOnScreen(line))) << scene->GetName().CStr();
+        stack.RemoveView(0);
+    }
+    EXPECT_GT(closeUps, 50);
+}
+
+// The colour board says how it is played as it opens: its close button shows whole beside the line.
+TEST_F(CWorkshopSpeechBubbleTest, TheColourBoardsOpeningLineLeavesItsCloseButtonClear)
+{
+    ASSERT_TRUE(Workshop().OpenRoom("l3_storeroom"));
+    ASSERT_TRUE(Workshop().OpenCloseUp("area_colours", "l3_storeroom_colours"));
+    const game::CReplicaBubble& bubble = *Hud().GetReplicaBubble();
+    ASSERT_TRUE(bubble.IsShowing());
+    game::CSceneStack& stack = Window().GetSceneStack();
+    EXPECT_FALSE(
+        Overlap(stack.GetMinisceneView(stack.GetMinisceneCount() - 1).GetCloseRect(), bubble.GetFrameRect()));
+}
+
+} // namespace
