@@ -4,6 +4,7 @@
 #include "core/SettingsGroup.h"
 #include "core/TextConversion.h"
 #include "tools/lib/LabelPainter.h"
+#include "tools/lib/PictureBook.h"
 
 #include <gtest/gtest.h>
 
@@ -39,28 +40,6 @@ float Number(const mv::core::CSettingsGroup& element, const char* name, float fa
     return text.empty() ? fallback : float(std::atof(text.c_str()));
 }
 
-// A scene's things and where the build paints their captions: under each thing unless "label_y" puts
-// it elsewhere, 20 pixels high unless "label_size" says otherwise; the title along the top.
-CDemoPictures::SScene ReadScene(const mv::core::CSettingsGroup& picture)
-{
-    CDemoPictures::SScene scene;
-    scene.path = picture.GetAttribute("path");
-    scene.size = mv::core::CPoint(int(Number(picture, "width", 0)), int(Number(picture, "height", 0)));
-    if (picture.GetAttribute("style") != "clear")
-        scene.title = {picture.GetAttribute("title"), std::max(18, scene.size.y / 24),
-                       float(scene.size.x) / 2, 8};
-    for (mv::core::SettingsGroupPtr thing = picture.GetFirstChild(); thing; thing = thing->GetNextSibling())
-    {
-        const float x = Number(*thing, "x", 0), y = Number(*thing, "y", 0);
-        const float w = Number(*thing, "w", 0), h = Number(*thing, "h", 0);
-        scene.things.push_back({thing->GetAttribute("shape"),
-                                mv::core::CRect(int(x), int(y), int(w), int(h)),
-                                {thing->GetAttribute("label"), int(Number(*thing, "label_size", 20)),
-                                 x + w / 2, Number(*thing, "label_y", y + h + 2)}});
-    }
-    return scene;
-}
-
 } // namespace
 
 std::string ReadSourceFile(const std::string& relativePath)
@@ -71,7 +50,9 @@ std::string ReadSourceFile(const std::string& relativePath)
     return text.str();
 }
 
-CDemoPictures::CDemoPictures() : m_Painter(std::make_unique<mvtools::CLabelPainter>(kCaptionFont))
+CDemoPictures::CDemoPictures()
+    : m_Painter(std::make_unique<mvtools::CLabelPainter>(kCaptionFont)),
+      m_Book(std::make_unique<mvtools::CPictureBook>(kCaptionFont))
 {
     const std::filesystem::path art = SourceRoot() / "demo/art";
     for (const std::filesystem::path& folder : {art, art / "rooms"})
@@ -105,6 +86,43 @@ void CDemoPictures::ReadManifest(const std::string& file)
             if (!thing->GetAttribute("label").empty())
                 lines.push_back(thing->GetAttribute("label"));
     }
+}
+
+// A scene's things and where the build paints their captions: under each thing unless "label_y" puts
+// it elsewhere, 20 pixels high unless "label_size" says otherwise; the title along the top.
+CDemoPictures::SScene CDemoPictures::ReadScene(const mv::core::CSettingsGroup& picture)
+{
+    CDemoPictures::SScene scene;
+    scene.path = picture.GetAttribute("path");
+    scene.size = mv::core::CPoint(int(Number(picture, "width", 0)), int(Number(picture, "height", 0)));
+    if (picture.GetAttribute("style") != "clear")
+        scene.title = {picture.GetAttribute("title"), std::max(18, scene.size.y / 24),
+                       float(scene.size.x) / 2, 8};
+    for (mv::core::SettingsGroupPtr thing = picture.GetFirstChild(); thing; thing = thing->GetNextSibling())
+    {
+        const float x = Number(*thing, "x", 0), y = Number(*thing, "y", 0);
+        const float w = Number(*thing, "w", 0), h = Number(*thing, "h", 0);
+        SThing painted{thing->GetAttribute("shape"),
+                       mv::core::CRect(int(x), int(y), int(w), int(h)),
+                       {thing->GetAttribute("label"), int(Number(*thing, "label_size", 20)), x + w / 2,
+                        Number(*thing, "label_y", y + h + 2)}};
+        const SCaption caption = painted.caption;
+        const bool note =
+            painted.shape == "scroll" && !caption.text.empty() && caption.top >= y && caption.top < y + h;
+        if (note)
+            painted.caption.text.clear();
+        scene.things.push_back(painted);
+        if (!note)
+            continue;
+        const float paperLeft = mvtools::CPictureBook::kPaperLeft;
+        const float paperBottom = y + h * (1 - mvtools::CPictureBook::kPaperTop);
+        for (const mvtools::CPictureBook::SNoteLine& line : m_Book->NoteLines(
+                 caption.text, caption.pixelSize, w * (1 - 2 * paperLeft), caption.top, paperBottom))
+            scene.things.push_back({"line",
+                                    mv::core::CRect(int(caption.centreX), int(line.top), 0, 0),
+                                    {line.text, line.pixelSize, caption.centreX, line.top}});
+    }
+    return scene;
 }
 
 CDemoPictures::~CDemoPictures() = default;

@@ -11,6 +11,12 @@
 namespace mvtools
 {
 class CLabelPainter;
+class CPictureBook;
+} // namespace mvtools
+
+namespace mv::core
+{
+class CSettingsGroup;
 }
 
 namespace mvtest
@@ -30,7 +36,8 @@ public:
         float centreX = 0;
         float top = 0;
     };
-    // A thing of a scene: its shape in its box, and its caption (no text when it has none).
+    // A thing of a scene: its shape in its box, and its caption (no text when it has none). A note's
+    // caption, wrapped on its scroll, follows the scroll as things of shape "line", one a line.
     struct SThing
     {
         std::string shape;
@@ -62,11 +69,13 @@ public:
 
 private:
     void ReadManifest(const std::string& file);
+    SScene ReadScene(const mv::core::CSettingsGroup& picture);
 
     std::map<std::string, std::vector<std::string>> m_Lines;
     std::map<std::string, std::string> m_Paths;
     std::vector<SScene> m_Scenes;
     std::unique_ptr<mvtools::CLabelPainter> m_Painter;
+    std::unique_ptr<mvtools::CPictureBook> m_Book;
 };
 
 // The demo's data file (relative to the source tree's root) as text; empty when it cannot be read.
