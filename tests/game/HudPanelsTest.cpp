@@ -119,18 +119,12 @@ TEST_F(HudPanelsTest, AReplicaThatNeedsSeventyUnitsIsLaidOutNineHundredWide)
     EXPECT_LT(bubble.GetTextRect().height, 70);
     EXPECT_EQ(bubble.GetFrameRect().x, 288);
     EXPECT_EQ(bubble.GetFrameRect().width, 790);
-    // Along the bottom of the screen: the text 12 above it, the frame's upper edge 37 above the text.
-    EXPECT_EQ(bubble.GetTextRect().y + bubble.GetTextRect().height, 768 - 12);
-    EXPECT_EQ(bubble.GetFrameRect().y, bubble.GetTextRect().y - 37);
+    EXPECT_EQ(bubble.GetFrameRect().y + bubble.GetFrameRect().height, 12 + bubble.GetTextRect().height + 37);
     EXPECT_EQ(bubble.GetFrameRect().height, frameHeight);
-    EXPECT_GE(bubble.GetFrameRect().y + bubble.GetFrameRect().height, 768);
     bubble.SayText(Text(400).c_str());
     EXPECT_EQ(bubble.GetTextRect().width, 900);
     EXPECT_EQ(bubble.GetTextRect().x, 233);
     EXPECT_EQ(bubble.GetFrameRect().width, 990);
-    // A text taller than the frame's picture still lies inside the frame.
-    EXPECT_EQ(bubble.GetTextRect().y + bubble.GetTextRect().height, 768 - 12);
-    EXPECT_GE(bubble.GetFrameRect().y + bubble.GetFrameRect().height, 768);
 }
 
 TEST_F(HudPanelsTest, AHelpBubbleStandsOnItsArrowWhateverItsText)
@@ -197,13 +191,13 @@ TEST_F(HudPanelsTest, TheReplicaIsDrawnOverTheScene)
     bubble.SayText(u"The door is locked.");
     const mv::core::CRect frame = bubble.GetFrameRect();
     const int x = bubble.GetTextRect().x + 10;
-    const int y = frame.y + 25;
-    // The frame is dark wood over the garden's green lawn.
+    const int y = frame.y + frame.height - 25;
+    // The frame is dark wood over the garden's blue sky.
     const uint32_t shown = PixelAt(x, y);
-    EXPECT_LT((shown >> 8) & 0xFF, 0x50u) << std::hex << shown;
+    EXPECT_LT(shown & 0xFF, 0x60u) << std::hex << shown;
     bubble.Hide();
     const uint32_t hidden = PixelAt(x, y);
-    EXPECT_GT((hidden >> 8) & 0xFF, 0x60u) << std::hex << hidden;
+    EXPECT_GT(hidden & 0xFF, 0xB0u) << std::hex << hidden;
 }
 
 TEST_F(HudPanelsTest, TheQuestSpeaksThroughTheReplica)

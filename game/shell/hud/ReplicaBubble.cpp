@@ -20,11 +20,11 @@ namespace game
 
 namespace
 {
-// The replica frame's insets around its text: its sides, the text's distance from the bottom of the
-// screen, and the frame's upper edge above the text.
+// The replica frame's insets around its text; the top is also the text's distance from the top of
+// the screen.
 constexpr int kReplicaLeft = 45;
-constexpr int kReplicaEdge = 12;
-constexpr int kReplicaInner = 37;
+constexpr int kReplicaTop = 12;
+constexpr int kReplicaBottom = 37;
 // The help frame's insets around its text.
 constexpr int kHelpSide = 25;
 constexpr int kHelpEdge = 7;
@@ -86,14 +86,11 @@ void CReplicaBubble::SayText(const char16_t* text)
         width = kReplicaWideWidth;
         height = MeasureHeight(width);
     }
-    // Along the bottom of the screen: the rooms' titles and the close-ups' close buttons lie at the
-    // top, and the rooms keep their captions above the bottom band. The frame stands on the text's
-    // upper edge and runs down off the screen.
-    const mv::core::CPoint design = GetDesignSize();
-    m_TextRect = mv::core::CRect((design.x - width) / 2, design.y - kReplicaEdge - height, width, height);
-    const int frameHeight = std::max(HeightOf(m_ReplicaFrame), kReplicaInner + height + kReplicaEdge);
-    m_FrameRect = mv::core::CRect(m_TextRect.x - kReplicaLeft, m_TextRect.y - kReplicaInner,
-                                  width + 2 * kReplicaLeft, frameHeight);
+    m_TextRect = mv::core::CRect((GetDesignSize().x - width) / 2, kReplicaTop, width, height);
+    const int frameHeight = HeightOf(m_ReplicaFrame);
+    m_FrameRect =
+        mv::core::CRect(m_TextRect.x - kReplicaLeft, kReplicaTop + height + kReplicaBottom - frameHeight,
+                        width + 2 * kReplicaLeft, frameHeight);
 }
 
 void CReplicaBubble::SayHelp(uint32_t textId, int32_t x, int32_t y)

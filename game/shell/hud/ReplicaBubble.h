@@ -18,7 +18,7 @@ namespace game
 
 class CSceneStack;
 
-// One line of the hero's speech on the game screen. A replica is centred at the bottom of the screen
+// One line of the hero's speech on the game screen. A replica is centred at the top of the screen
 // and hides itself after a time that grows with its length; a help bubble points with an arrow at
 // a point of the scene and stays until it is hidden. It never takes the mouse.
 class CReplicaBubble
