@@ -30,6 +30,19 @@ constexpr uint32_t kCaptionOutline = 0xE0201008;
 constexpr float kNoteLineHeight = 1.2f;
 constexpr int kSmallestNoteSize = 9;
 
+std::vector<std::string> SplitWords(const std::string& text)
+{
+    std::vector<std::string> words;
+    for (size_t start = 0; start < text.size();)
+    {
+        const size_t end = std::min(text.find(' ', start), text.size());
+        if (end > start)
+            words.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return words;
+}
+
 bool EndsWith(const std::string& text, const char* tail)
 {
     const std::string suffix = tail;
@@ -300,14 +313,7 @@ bool CPictureBook::PaintIcon(const CSettingsGroup& element, CCanvas& canvas)
 std::vector<CPictureBook::SNoteLine> CPictureBook::NoteLines(const std::string& text, int pixelSize,
                                                              float width, float top, float bottom)
 {
-    std::vector<std::string> words;
-    for (size_t start = 0; start < text.size();)
-    {
-        const size_t end = std::min(text.find(' ', start), text.size());
-        if (end > start)
-            words.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
+    const std::vector<std::string> words = SplitWords(text);
     for (;; --pixelSize)
     {
         std::vector<SNoteLine> lines;
