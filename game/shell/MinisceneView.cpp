@@ -15,6 +15,9 @@
 #include "quest/Scene.h"
 #include "sound/AudioManager.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace game
 {
 
@@ -62,6 +65,23 @@ int GetTutorialStep()
     return window ? window->GetTutorialStep() : -1;
 }
 
+// The scene's size times the scale; a close-up whose frame would not fit the screen is shown smaller,
+// as large as the frame allows, so that none of it lies off the screen.
+mv::core::CPoint FittedSize(const mv::core::CPoint& sceneSize, float scale, bool frameless,
+                            const mv::core::CPoint& design)
+{
+    const int w = static_cast<int>(float(sceneSize.x) * scale);
+    const int h = static_cast<int>(float(sceneSize.y) * scale);
+    const int roomX = design.x - (frameless ? 0 : kFrameLeft + kFrameRight);
+    const int roomY = design.y - (frameless ? 0 : kFrameTop + kFrameBottom);
+    if (w <= 0 || h <= 0 || roomX <= 0 || roomY <= 0 || (w <= roomX && h <= roomY))
+        return mv::core::CPoint(w, h);
+    // The side that overflows more sets the size, in whole units, keeping the scene's proportions.
+    if (int64_t(w) * roomY > int64_t(h) * roomX)
+        return mv::core::CPoint(roomX, static_cast<int>(int64_t(h) * roomX / w));
+    return mv::core::CPoint(static_cast<int>(int64_t(w) * roomY / h), roomY);
+}
+
 } // namespace
 
 uint32_t CMinisceneView::GetSkipRechargeTime()
@@ -99,12 +119,18 @@ void CMinisceneView::UpdateLayout()
 {
     if (!GetScene())
         return;
-    const mv::core::CPoint sceneSize = GetScene()->GetSize();
-    const int w = static_cast<int>(float(sceneSize.x) * m_Scale);
-    const int h = static_cast<int>(float(sceneSize.y) * m_Scale);
     const mv::core::CPoint design = mv::core::CApplication::GetInstance()->GetRenderer().GetSourceSize();
+    const mv::core::CPoint size = FittedSize(GetScene()->GetSize(), m_Scale, IsFrameless(), design);
+    const int w = size.x;
+    const int h = size.y;
     SetViewSize(w, h);
-    m_SceneRect = mv::core::CRect((design.x - w) / 2, (design.y - kHudRoom - h) / 2 + kTopShift, w, h);
+    // Above the HUD where there is room; where there is not, the frame stays on the screen, so that the
+    // close button and the top of the scene (its title, often its way back) stay in sight.
+    const int top = IsFrameless() ? 0 : kFrameTop;
+    const int bottom = IsFrameless() ? 0 : kFrameBottom;
+    const int y =
+        std::clamp((design.y - kHudRoom - h) / 2 + kTopShift, top, std::max(top, design.y - bottom - h));
+    m_SceneRect = mv::core::CRect((design.x - w) / 2, y, w, h);
     m_FrameRect = mv::core::CRect(m_SceneRect.x - kFrameLeft, m_SceneRect.y - kFrameTop,
                                   w + kFrameLeft + kFrameRight, h + kFrameTop + kFrameBottom);
     const mv::core::CPoint close = TextureSize(m_CloseTextures[0]);

@@ -2,9 +2,14 @@
 
 #include "core/Settings.h"
 #include "core/SettingsGroup.h"
+#include "core/TextConversion.h"
+#include "tools/lib/LabelPainter.h"
+#include "tools/lib/PictureBook.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +28,18 @@ std::filesystem::path SourceRoot()
     return source ? source : ".";
 }
 
+// The font the demo's build paints its captions with.
+constexpr char kCaptionFont[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// A painted line is this many times its pixel size tall, from the top of its tallest letters to the
+// bottom of its lowest.
+constexpr float kLineHeight = 1.2f;
+
+float Number(const mv::core::CSettingsGroup& element, const char* name, float fallback)
+{
+    const std::string& text = element.GetAttribute(name);
+    return text.empty() ? fallback : float(std::atof(text.c_str()));
+}
+
 } // namespace
 
 std::string ReadSourceFile(const std::string& relativePath)
@@ -34,6 +51,8 @@ std::string ReadSourceFile(const std::string& relativePath)
 }
 
 CDemoPictures::CDemoPictures()
+    : m_Painter(std::make_unique<mvtools::CLabelPainter>(kCaptionFont)),
+      m_Book(std::make_unique<mvtools::CPictureBook>(kCaptionFont))
 {
     const std::filesystem::path art = SourceRoot() / "demo/art";
     for (const std::filesystem::path& folder : {art, art / "rooms"})
@@ -55,14 +74,64 @@ void CDemoPictures::ReadManifest(const std::string& file)
     mv::core::CSettings manifest;
     EXPECT_TRUE(manifest.LoadXmlText(ReadSourceFile(file))) << file;
     const mv::core::SettingsGroupPtr root = manifest.GetFirstChildOrEmpty();
-    for (mv::core::SettingsGroupPtr picture = root->GetFirstChild(); picture; picture = picture->GetNextSibling())
+    for (mv::core::SettingsGroupPtr picture = root->GetFirstChild(); picture;
+         picture = picture->GetNextSibling())
     {
+        if (picture->GetName() == "scene")
+            m_Scenes.push_back(ReadScene(*picture));
         std::vector<std::string>& lines = m_Lines[picture->GetAttribute("path")];
         lines.push_back(picture->GetAttribute("title"));
-        for (mv::core::SettingsGroupPtr thing = picture->GetFirstChild(); thing; thing = thing->GetNextSibling())
+        for (mv::core::SettingsGroupPtr thing = picture->GetFirstChild(); thing;
+             thing = thing->GetNextSibling())
             if (!thing->GetAttribute("label").empty())
                 lines.push_back(thing->GetAttribute("label"));
     }
+}
+
+// A scene's things and where the build paints their captions: under each thing unless "label_y" puts
+// it elsewhere, 20 pixels high unless "label_size" says otherwise; the title along the top.
+CDemoPictures::SScene CDemoPictures::ReadScene(const mv::core::CSettingsGroup& picture)
+{
+    CDemoPictures::SScene scene;
+    scene.path = picture.GetAttribute("path");
+    scene.size = mv::core::CPoint(int(Number(picture, "width", 0)), int(Number(picture, "height", 0)));
+    if (picture.GetAttribute("style") != "clear")
+        scene.title = {picture.GetAttribute("title"), std::max(18, scene.size.y / 24),
+                       float(scene.size.x) / 2, 8};
+    for (mv::core::SettingsGroupPtr thing = picture.GetFirstChild(); thing; thing = thing->GetNextSibling())
+    {
+        const float x = Number(*thing, "x", 0), y = Number(*thing, "y", 0);
+        const float w = Number(*thing, "w", 0), h = Number(*thing, "h", 0);
+        SThing painted{thing->GetAttribute("shape"),
+                       mv::core::CRect(int(x), int(y), int(w), int(h)),
+                       {thing->GetAttribute("label"), int(Number(*thing, "label_size", 20)), x + w / 2,
+                        Number(*thing, "label_y", y + h + 2)}};
+        const SCaption caption = painted.caption;
+        const bool note =
+            painted.shape == "scroll" && !caption.text.empty() && caption.top >= y && caption.top < y + h;
+        if (note)
+            painted.caption.text.clear();
+        scene.things.push_back(painted);
+        if (!note)
+            continue;
+        const float paperLeft = mvtools::CPictureBook::kPaperLeft;
+        const float paperBottom = y + h * (1 - mvtools::CPictureBook::kPaperTop);
+        for (const mvtools::CPictureBook::SNoteLine& line : m_Book->NoteLines(
+                 caption.text, caption.pixelSize, w * (1 - 2 * paperLeft), caption.top, paperBottom))
+            scene.things.push_back({"line",
+                                    mv::core::CRect(int(caption.centreX), int(line.top), 0, 0),
+                                    {line.text, line.pixelSize, caption.centreX, line.top}});
+    }
+    return scene;
+}
+
+CDemoPictures::~CDemoPictures() = default;
+
+mv::core::CRect CDemoPictures::CaptionBox(const SCaption& caption) const
+{
+    const int width = m_Painter->Measure(mv::core::Utf8ToWide(caption.text), caption.pixelSize);
+    return mv::core::CRect(int(std::floor(caption.centreX - float(width) / 2)), int(std::floor(caption.top)),
+                           width, int(std::ceil(float(caption.pixelSize) * kLineHeight)));
 }
 
 std::vector<std::string> CDemoPictures::Lines(const std::string& path) const

@@ -1,8 +1,23 @@
 #pragma once
 
+#include "core/Point.h"
+#include "core/Rect.h"
+
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace mvtools
+{
+class CLabelPainter;
+class CPictureBook;
+} // namespace mvtools
+
+namespace mv::core
+{
+class CSettingsGroup;
+}
 
 namespace mvtest
 {
@@ -13,20 +28,54 @@ namespace mvtest
 class CDemoPictures
 {
 public:
+    // A caption as the build paints it: a line centred on `centreX`, its top at `top`.
+    struct SCaption
+    {
+        std::string text;
+        int pixelSize = 0;
+        float centreX = 0;
+        float top = 0;
+    };
+    // A thing of a scene: its shape in its box, and its caption (no text when it has none). A note's
+    // caption, wrapped on its scroll, follows the scroll as things of shape "line", one a line.
+    struct SThing
+    {
+        std::string shape;
+        mv::core::CRect box;
+        SCaption caption;
+    };
+    // A scene picture: its size, its title along its top (no text when it has none) and its things.
+    struct SScene
+    {
+        std::string path;
+        mv::core::CPoint size;
+        SCaption title;
+        std::vector<SThing> things;
+    };
+
     // Reads every manifest of the source tree, and the image names of the demo's resource list.
     CDemoPictures();
+    ~CDemoPictures();
 
     // The lines painted on the picture, its title first (empty when it has none); no lines for a
     // picture the manifests do not paint.
     std::vector<std::string> Lines(const std::string& path) const;
     // The path of the picture a quest image names ("l3_binoculars_bg"); empty when it names none.
     std::string PathOf(const std::string& imageId) const;
+    // Every scene picture of the manifests, in their order.
+    const std::vector<SScene>& Scenes() const { return m_Scenes; }
+    // Where a caption's letters lie, measured with the font the build paints them with.
+    mv::core::CRect CaptionBox(const SCaption& caption) const;
 
 private:
     void ReadManifest(const std::string& file);
+    SScene ReadScene(const mv::core::CSettingsGroup& picture);
 
     std::map<std::string, std::vector<std::string>> m_Lines;
     std::map<std::string, std::string> m_Paths;
+    std::vector<SScene> m_Scenes;
+    std::unique_ptr<mvtools::CLabelPainter> m_Painter;
+    std::unique_ptr<mvtools::CPictureBook> m_Book;
 };
 
 // The demo's data file (relative to the source tree's root) as text; empty when it cannot be read.

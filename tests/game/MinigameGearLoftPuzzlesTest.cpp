@@ -785,7 +785,7 @@ TEST_F(GearLoftPuzzleTest, ACarriedScrapFollowsAndIsRefusedAtTheFrame)
             << c.position.x << "," << c.position.y;
 }
 
-// The letter shown where the game shows its close-up: the scene's top lies above the screen's, so
+// The letter shown where the game shows its close-up: smaller than the screen, inside its frame, so
 // the hint button's lowest rows lie below the scene.
 TEST_F(GearLoftPuzzleTest, TheLastScrapDuringTheAchievementAndTheHintButtonCompleteOnce)
 {

@@ -5,6 +5,8 @@
 
 #include "tests/game/WorkshopGame.h"
 
+#include "tests/game/DemoPictures.h"
+
 #include "game/minigames/puzzles/AnimalCode.h"
 #include "game/minigames/puzzles/BagCode01Game.h"
 #include "game/minigames/puzzles/BonusArrrowClockMinigame.h"
@@ -242,11 +244,14 @@ TEST_F(CWorkshopClockRoomTest, TheClockLightsItsLampsAndOpensWhenAllTwelveBurn)
 {
     ASSERT_TRUE(Open(kClock));
     Workshop().Idle(400);
-    // Mark m's lamp stands on a circle of 205 around (360, 245), m twelfths clockwise from the top.
+    // Mark m's lamp stands on a circle of 205 around (360, 245), m twelfths clockwise from the top;
+    // the top one stands lower, clear of the title.
     const auto lampBrightness = [](int m)
     {
         const double a = 3.14159265358979 / 6 * m;
-        return Brightness(Workshop().PixelOnTop(360 + int(205 * std::sin(a)), 245 - int(205 * std::cos(a))));
+        const double radius = m == 0 ? 183 : 205;
+        return Brightness(
+            Workshop().PixelOnTop(360 + int(radius * std::sin(a)), 245 - int(radius * std::cos(a))));
     };
     std::vector<int> lit;
     for (int m = 0; m < 12; ++m)
@@ -260,6 +265,30 @@ TEST_F(CWorkshopClockRoomTest, TheClockLightsItsLampsAndOpensWhenAllTwelveBurn)
     EXPECT_TRUE(Workshop().IsSolved(kClock.m_Block));
     Workshop().CloseCloseUp();
     EXPECT_TRUE(RoomLampLit(6));
+}
+
+// The clock's twelve lamps stand clear of the close-up's title.
+TEST_F(CWorkshopClockRoomTest, TheClocksLampsLieClearOfItsTitle)
+{
+    const mvtest::CDemoPictures pictures;
+    mv::core::CRect title;
+    for (const mvtest::CDemoPictures::SScene& scene : pictures.Scenes())
+        if (scene.path == "textures/scenes/l3_clock.jpg")
+            title = pictures.CaptionBox(scene.title);
+    ASSERT_GT(title.width, 0);
+    const qe::CScene* clock = Workshop().FindScene(kClock.m_Scene);
+    for (int lamp = 1; lamp <= 12; ++lamp)
+    {
+        const std::string id = std::to_string(lamp) + "_block";
+        const qe::CSceneObject* object = clock->FindObject(id.c_str());
+        ASSERT_NE(object, nullptr) << id;
+        const mv::core::CPointF at = object->GetPosition();
+        const mv::core::CPointF size = object->GetSize();
+        const bool apart = at.x + size.x / 2 <= float(title.x) ||
+                           at.x - size.x / 2 >= float(title.x + title.width) ||
+                           at.y - size.y / 2 >= float(title.y + title.height);
+        EXPECT_TRUE(apart) << id;
+    }
 }
 
 TEST_F(CWorkshopClockRoomTest, TheSafeOpensOnABrassKeyAndAFastFirstSolveShowsTheAchievement)

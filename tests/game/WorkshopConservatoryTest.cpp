@@ -5,6 +5,8 @@
 
 #include "tests/game/WorkshopGame.h"
 
+#include "tests/game/DemoPictures.h"
+
 #include "core/StringTable.h"
 #include "game/minigames/MinigameHost.h"
 #include "game/minigames/puzzles/BoardDrawGame.h"
@@ -165,15 +167,15 @@ void CWorkshopConservatoryTest::SolveBands()
     ASSERT_TRUE(Workshop().OpenCloseUp("area_band_board", bands)) << Workshop().TopScene();
     auto* puzzle = Workshop().PuzzleAs<game::CBoardWithHolesGame>();
     ASSERT_NE(puzzle, nullptr);
-    EXPECT_FALSE(Workshop().Press(162, 200)) << "band 1 taken";
+    EXPECT_FALSE(Workshop().Press(162, 270)) << "band 1 taken";
     EXPECT_TRUE(puzzle->IsCarrying());
     EXPECT_FALSE(CursorLocked());
-    EXPECT_TRUE(Workshop().Press(162, 200)) << "and let go where it was";
+    EXPECT_TRUE(Workshop().Press(162, 270)) << "and let go where it was";
     // From steps 0, 1, 2, 3, 4, 0 to 1, 0, 2, 4, 3, 1.
     const int slides[][2] = {{131, 40}, {194, -40}, {320, 40}, {383, -40}, {446, 40}};
     for (const auto& slide : slides)
-        Workshop().Play({{slide[0], 200, 60}, {slide[0], 200 + slide[1], 60}});
-    EXPECT_FLOAT_EQ(Position(bands, "band_1").y, 173.0f);
+        Workshop().Play({{slide[0], 270, 60}, {slide[0], 270 + slide[1], 60}});
+    EXPECT_FLOAT_EQ(Position(bands, "band_1").y, 243.0f);
     Workshop().Game().PlayUntilIdle();
     EXPECT_TRUE(Workshop().IsSolved("bands"));
     Workshop().CloseCloseUp();
@@ -299,13 +301,13 @@ TEST_F(CWorkshopConservatoryTest, LeavingMidMoveFreesTheCursorAndGivesTheHudBack
 
     const char* bands = "l3_conservatory_bands";
     ASSERT_TRUE(Workshop().OpenCloseUp("area_band_board", bands));
-    Workshop().Click(194, 200, 40);
-    const CPoint lower = Workshop().OnTop(194, 260);
+    Workshop().Click(194, 270, 40);
+    const CPoint lower = Workshop().OnTop(194, 330);
     Workshop().Game().PlayerMove(lower.x, lower.y);
     Workshop().Idle(40);
-    EXPECT_NEAR(Position(bands, "band_2").y, 253.0f, 1.5f) << "it follows the mouse";
+    EXPECT_NEAR(Position(bands, "band_2").y, 323.0f, 1.5f) << "it follows the mouse";
     LeaveForTheHall();
-    EXPECT_FLOAT_EQ(Position(bands, "band_2").y, 193.0f) << "back on its step";
+    EXPECT_FLOAT_EQ(Position(bands, "band_2").y, 263.0f) << "back on its step";
     EXPECT_TRUE(Hud().GetHintButton()->IsVisible());
 
     ASSERT_TRUE(Workshop().OpenCloseUp("area_butterfly_case", "l3_conservatory_case"));
@@ -315,6 +317,42 @@ TEST_F(CWorkshopConservatoryTest, LeavingMidMoveFreesTheCursorAndGivesTheHudBack
     EXPECT_FALSE(CursorLocked());
     EXPECT_TRUE(Hud().GetHintButton()->IsVisible());
     EXPECT_FALSE(Workshop().IsSolved("butterflies"));
+}
+
+// Each band slid as far up and as far down as it goes stays on the board: inside the close-up, below
+// its title.
+TEST_F(CWorkshopConservatoryTest, TheBandsStayBelowTheBoardsTitleAndInsideItsCloseUp)
+{
+    const char* bands = "l3_conservatory_bands";
+    ASSERT_TRUE(Workshop().OpenCloseUp("area_band_board", bands));
+    const mvtest::CDemoPictures pictures;
+    int titleBottom = 0;
+    for (const mvtest::CDemoPictures::SScene& scene : pictures.Scenes())
+        if (scene.path == "textures/scenes/l3_band_board.jpg")
+            titleBottom = pictures.CaptionBox(scene.title).y + pictures.CaptionBox(scene.title).height;
+    ASSERT_GT(titleBottom, 0);
+    const float sceneHeight = float(Workshop().FindScene(bands)->GetSize().y);
+    for (int band = 1; band <= game::CBoardWithHolesGame::kBandCount; ++band)
+    {
+        const std::string id = "band_" + std::to_string(band);
+        const qe::CSceneObject* image = Object(bands, id.c_str());
+        const CPointF start = Position(bands, id.c_str());
+        const float half = image->GetSize().y / 2;
+        Workshop().Click(int(start.x), int(start.y), 40);
+        // Up to the screen's top, then down to its bottom: farther than the band goes either way.
+        const CPoint from = Workshop().OnTop(int(start.x), int(start.y));
+        for (const int screenY : {0, 767})
+        {
+            Workshop().Game().PlayerMove(from.x, screenY);
+            Workshop().Idle(40);
+            const float y = Position(bands, id.c_str()).y;
+            EXPECT_GE(y - half, float(titleBottom)) << id;
+            EXPECT_LE(y + half, sceneHeight) << id;
+        }
+        Workshop().Game().PlayerMove(from.x, from.y);
+        Workshop().Idle(40);
+        Workshop().Click(int(start.x), int(start.y), 40);
+    }
 }
 
 } // namespace

@@ -14,12 +14,15 @@
 #include "game/minigames/puzzles/PaperPartsGame.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
+#include "game/shell/MinisceneView.h"
+#include "game/shell/SceneStack.h"
 #include "game/shell/hud/GuidePanel.h"
 #include "graphics/CursorManager.h"
 #include "quest/ImageObject.h"
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
 #include "quest/SceneView.h"
+#include "tests/game/DemoPictures.h"
 #include "tests/game/GearLoftPuzzleTables.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +34,11 @@ namespace
 
 using mvtest::CWorkshopGame;
 using SClick = CWorkshopGame::SClick;
+
+bool Overlap(const mv::core::CRect& a, const mv::core::CRect& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
 
 SClick Square(int column, int row)
 {
@@ -167,7 +175,7 @@ protected:
     // The letter's way back: a fade that ignores presses until it ends leads back to the loft.
     static void BackToTheLoft()
     {
-        Workshop().Click(683, 24);
+        Workshop().Click(683, 72);
         for (int i = 0; i < 100 && Workshop().Window().IsTransitionRunning(); ++i)
             Workshop().Idle(20);
     }
@@ -292,8 +300,9 @@ TEST_F(CWorkshopGearLoftTest, TheTornLetterIsPiecedTogether)
     EXPECT_TRUE(Workshop().IsSolved("letter_puzzle"));
 }
 
-// The letter's close-up shows its scene from 25 units above the screen's top, so the lowest rows of
-// its hint button lie below the scene; a press there is still the button's.
+// The letter's close-up shows its scene inside its frame, smaller than the screen, so the lowest rows
+// of its hint button lie below the scene and beside the frame; a press there is still the button's,
+// and one before the button is ready leaves the letter open.
 TEST_F(CWorkshopGearLoftTest, TheLettersReadyHintButtonSolvesItFromItsLowestRows)
 {
     ASSERT_TRUE(Open("letter"));
@@ -303,12 +312,70 @@ TEST_F(CWorkshopGearLoftTest, TheLettersReadyHintButtonSolvesItFromItsLowestRows
     ASSERT_GE(closeUp.ViewToScene(mv::core::CPointF(lowestRows)).y, float(closeUp.GetScene()->GetSize().y))
         << "below the scene";
     Workshop().Game().PlayerClick(lowestRows.x, lowestRows.y);
+    EXPECT_EQ(Workshop().TopScene(), "l3_gear_loft_letter");
     // The button's short first stage, then its charge.
     Workshop().Idle(1000 + game::CMinigameHintButton::GetRechargeTime() + 200);
     EXPECT_FALSE(Workshop().IsSolved("letter_puzzle")) << "not before it is ready";
     Workshop().Game().PlayerClick(lowestRows.x, lowestRows.y);
     WaitForSolved("letter_puzzle");
     EXPECT_TRUE(Workshop().IsSolved("letter_puzzle"));
+}
+
+// The letter is as tall as the screen: it is shown smaller, so that its frame, its close button, its
+// title and its way back all lie on the screen; each of the two leads back to the loft.
+TEST_F(CWorkshopGearLoftTest, TheLetterLiesOnTheScreenWithItsTitleAndBothWaysBackWhole)
+{
+    const mv::core::CRect screen(0, 0, 1366, 768);
+    const auto onScreen = [&screen](const mv::core::CRect& rect)
+    {
+        return rect.x >= screen.x && rect.y >= screen.y && rect.x + rect.width <= screen.width &&
+               rect.y + rect.height <= screen.height;
+    };
+    // The way back's caption is painted clear of the title.
+    const mvtest::CDemoPictures pictures;
+    int captions = 0;
+    for (const mvtest::CDemoPictures::SScene& scene : pictures.Scenes())
+    {
+        if (scene.path != "textures/scenes/l3_gear_loft_letter.jpg")
+            continue;
+        for (const mvtest::CDemoPictures::SThing& thing : scene.things)
+        {
+            if (thing.caption.text != "Back to the loft")
+                continue;
+            ++captions;
+            EXPECT_FALSE(Overlap(pictures.CaptionBox(scene.title), pictures.CaptionBox(thing.caption)));
+        }
+    }
+    EXPECT_EQ(captions, 1);
+    for (bool closeButton : {false, true})
+    {
+        ASSERT_TRUE(Open("letter"));
+        game::CSceneStack& stack = Window().GetSceneStack();
+        const game::CMinisceneView& view = stack.GetMinisceneView(stack.GetMinisceneCount() - 1);
+        EXPECT_TRUE(onScreen(view.GetFrameRect()));
+        EXPECT_TRUE(onScreen(view.GetCloseRect()));
+        EXPECT_GT(view.GetCloseRect().width, 0);
+        // The whole scene, its title along its top and its way back at the top's middle with it.
+        const mv::core::CPoint topLeft = Workshop().OnTop(0, 0);
+        const mv::core::CPoint bottomRight = Workshop().OnTop(1366, 768);
+        EXPECT_TRUE(onScreen(
+            mv::core::CRect(topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y)));
+        // The way back's area: (583, 52) to (783, 92), under the title.
+        const mv::core::CPoint backFrom = Workshop().OnTop(583, 52);
+        const mv::core::CPoint backTo = Workshop().OnTop(783, 92);
+        EXPECT_TRUE(
+            onScreen(mv::core::CRect(backFrom.x, backFrom.y, backTo.x - backFrom.x, backTo.y - backFrom.y)));
+        const mv::core::CPoint back = Workshop().OnTop(683, 72);
+        const mv::core::CRect close = view.GetCloseRect();
+        if (closeButton)
+            Workshop().Game().PlayerClick(close.x + close.width / 2, close.y + close.height / 2);
+        else
+            Workshop().Game().PlayerClick(back.x, back.y);
+        for (int i = 0; i < 100 && Workshop().Window().IsTransitionRunning(); ++i)
+            Workshop().Idle(20);
+        Workshop().Game().PlayUntilIdle();
+        EXPECT_EQ(Workshop().TopScene(), "l3_gear_loft") << (closeButton ? "close button" : "way back");
+    }
 }
 
 TEST_F(CWorkshopGearLoftTest, TheLetterFreezesTheInventoryAndItsBackAreaTakesTheScrapHome)

@@ -25,6 +25,23 @@ namespace
 
 constexpr uint32_t kCaptionInk = 0xFFFFF6DC;
 constexpr uint32_t kCaptionOutline = 0xE0201008;
+// A note's lines follow one another this many times their pixel size apart; no note is written
+// smaller than this.
+constexpr float kNoteLineHeight = 1.2f;
+constexpr int kSmallestNoteSize = 9;
+
+std::vector<std::string> SplitWords(const std::string& text)
+{
+    std::vector<std::string> words;
+    for (size_t start = 0; start < text.size();)
+    {
+        const size_t end = std::min(text.find(' ', start), text.size());
+        if (end > start)
+            words.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return words;
+}
 
 bool EndsWith(const std::string& text, const char* tail)
 {
@@ -173,11 +190,22 @@ bool CPictureBook::PaintThings(const CSettingsGroup& element, CCanvas& canvas)
             std::fprintf(stderr, "unknown shape '%s'\n", shape.c_str());
             return false;
         }
-        // The caption goes under the thing unless "label_y" puts it elsewhere.
+        // The caption goes under the thing unless "label_y" puts it elsewhere; a note's is wrapped on
+        // its paper.
         const std::string& label = thing->GetAttribute("label");
-        if (!label.empty())
-            Caption(canvas, label, int(Number(*thing, "label_size", 20)), box.x + box.w / 2,
-                    Number(*thing, "label_y", box.y + box.h + 2));
+        if (label.empty())
+            continue;
+        const int pixelSize = int(Number(*thing, "label_size", 20));
+        const float top = Number(*thing, "label_y", box.y + box.h + 2);
+        if (shape != "scroll" || top < box.y || top >= box.y + box.h)
+        {
+            Caption(canvas, label, pixelSize, box.x + box.w / 2, top);
+            continue;
+        }
+        const float paperWidth = box.w * (1 - 2 * kPaperLeft);
+        for (const SNoteLine& line :
+             NoteLines(label, pixelSize, paperWidth, top, box.y + box.h * (1 - kPaperTop)))
+            Caption(canvas, line.text, line.pixelSize, box.x + box.w / 2, line.top);
     }
     return true;
 }
@@ -280,6 +308,30 @@ bool CPictureBook::PaintIcon(const CSettingsGroup& element, CCanvas& canvas)
             return false;
     }
     return true;
+}
+
+std::vector<CPictureBook::SNoteLine> CPictureBook::NoteLines(const std::string& text, int pixelSize,
+                                                             float width, float top, float bottom)
+{
+    const std::vector<std::string> words = SplitWords(text);
+    for (;; --pixelSize)
+    {
+        std::vector<SNoteLine> lines;
+        bool fits = true;
+        for (const std::string& word : words)
+        {
+            const std::string joined = lines.empty() ? word : lines.back().text + " " + word;
+            if (!lines.empty() && float(m_Labels->Measure(mv::core::Utf8ToWide(joined), pixelSize)) <= width)
+                lines.back().text = joined;
+            else
+                lines.push_back(
+                    {word, pixelSize, top + float(lines.size()) * float(pixelSize) * kNoteLineHeight});
+            fits = fits && float(m_Labels->Measure(mv::core::Utf8ToWide(word), pixelSize)) <= width;
+        }
+        fits = fits && top + float(lines.size()) * float(pixelSize) * kNoteLineHeight <= bottom;
+        if (fits || pixelSize <= kSmallestNoteSize)
+            return lines;
+    }
 }
 
 int CPictureBook::FitCaption(const std::string& text, int pixelSize, float width)

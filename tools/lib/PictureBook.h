@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace mv::core
 {
@@ -19,7 +20,9 @@ class CLabelPainter;
 //   scene:  a backdrop ("outdoor" or "indoor" style) with "thing" children, each a named shape in
 //           a box with an optional caption (under it, or at "label_y"; "label_size" pixels high,
 //           20 by default), and the scene's title at
-//           the top; the "clear" style paints only the things, on a transparent ground;
+//           the top; the "clear" style paints only the things, on a transparent ground; a scroll
+//           whose caption starts on it is a note: its caption is written on its paper, wrapped to
+//           the paper's width between the rolls and made smaller until it fits the paper;
 //   item:   a shape on a transparent square with its caption underneath (when it has one), over
 //           a faint disc of the "backing" colour when given;
 //   panel:  a framed, rounded board, optionally with a caption; sheen="false" leaves out the light
@@ -42,6 +45,23 @@ public:
     bool Paint(const mv::core::CSettingsGroup& element, std::unique_ptr<CCanvas>& canvas);
 
     static uint32_t ParseColour(const std::string& text, uint32_t fallback);
+
+    // A line of a note as it is painted: its text, its pixel size, and the top of its line.
+    struct SNoteLine
+    {
+        std::string text;
+        int pixelSize = 0;
+        float top = 0;
+    };
+    // The paper of a scroll painted in the box (x, y, w, h) lies between x + w * kPaperLeft and
+    // x + w * (1 - kPaperLeft), and between y + h * kPaperTop and y + h * (1 - kPaperTop).
+    static constexpr float kPaperLeft = 0.24f;
+    static constexpr float kPaperTop = 0.2f;
+    // The lines of a note written from `top` on the paper of a scroll `width` x `bottom - top` wide
+    // and high below that line: words wrapped to the width, at `pixelSize` or the largest smaller size
+    // (down to 9) at which they fit the width and the height.
+    std::vector<SNoteLine> NoteLines(const std::string& text, int pixelSize, float width, float top,
+                                     float bottom);
 
 private:
     bool PaintScene(const mv::core::CSettingsGroup& element, CCanvas& canvas);

@@ -20,7 +20,10 @@ constexpr int kSymbols[CBoardWithHolesGame::kBandCount][8] = {
     {11, 9, 1, 3, 8, 7, 2, 4}, {10, 3, 6, 5, 0, 9, 1, 8}, {1, 0, 4, 6, 2, 8, 3, 5},
 };
 constexpr int kLastStep[CBoardWithHolesGame::kBandCount] = {5, 4, 4, 4, 5, 4};
-constexpr float kBaseY[CBoardWithHolesGame::kBandCount] = {133.0f, 153.0f, 162.5f, 172.5f, 141.0f, 170.0f};
+// Each band's middle at its first step, below the board's top: the bands hang from the board, so a
+// board placed lower keeps them, at every step, below what lies above it (the close-up's title).
+constexpr float kFirstStepBelowTop[CBoardWithHolesGame::kBandCount] = {73.0f,  93.0f, 102.5f,
+                                                                       112.5f, 81.0f, 110.0f};
 // How many hole rows lie between a band's two holes: bands 1 and 5 have them closer together.
 constexpr int kHoleGap[CBoardWithHolesGame::kBandCount] = {2, 3, 3, 3, 2, 3};
 } // namespace
@@ -48,7 +51,7 @@ void CBoardWithHolesGame::Init()
 
 CVerticalDrag::SRange CBoardWithHolesGame::Range(int band) const
 {
-    return {kBaseY[band], m_OffsetY, kLastStep[band]};
+    return {m_Top + kFirstStepBelowTop[band], m_OffsetY, kLastStep[band]};
 }
 
 std::array<int, 2> CBoardWithHolesGame::ShownSymbols(int band, int step)

@@ -140,9 +140,8 @@ bool CPaperPartsGame::OnPress(const mv::core::CPoint& point)
         return true;
     if (!m_Carried.IsCarrying())
         return PickScrap(point);
-    // The back area is tested with the press as it comes: the scene is as large as the screen. The
-    // scrap goes back where it was picked up, loose as it was.
-    if (m_BackArea->HitTest(point))
+    // The scrap goes back where it was picked up, loose as it was.
+    if (m_BackArea->HitTest(ToScene(point)))
     {
         m_Carried.Cancel();
         return false;
@@ -151,7 +150,8 @@ bool CPaperPartsGame::OnPress(const mv::core::CPoint& point)
     return true;
 }
 
-// A hint button that is not ready leaves the press to the scraps.
+// A press on the hint button is the button's, ready or not: the button may lie beside the letter's
+// frame, where a press left to the game would close the letter.
 bool CPaperPartsGame::OnButtonPress(const mv::core::CPoint& point)
 {
     if (TextButton().HitTest(point))
@@ -160,8 +160,10 @@ bool CPaperPartsGame::OnButtonPress(const mv::core::CPoint& point)
         return true;
     }
     CMinigameHintButton* hint = HintButton();
-    if (!hint || !hint->OnClick(point.x, point.y) || !hint->IsReady())
+    if (!hint || !hint->OnClick(point.x, point.y))
         return false;
+    if (!hint->IsReady())
+        return true;
     PlayCompletionSound();
     Solve();
     return true;

@@ -6,6 +6,7 @@
 #include "core/StringTable.h"
 #include "core/TimeSystem.h"
 #include "game/minigames/DesignSize.h"
+#include "game/shell/MinisceneView.h"
 #include "game/shell/SceneStack.h"
 #include "graphics/Renderer.h"
 #include "graphics/TextRender.h"
@@ -91,6 +92,33 @@ void CReplicaBubble::SayText(const char16_t* text)
     m_FrameRect =
         mv::core::CRect(m_TextRect.x - kReplicaLeft, kReplicaTop + height + kReplicaBottom - frameHeight,
                         width + 2 * kReplicaLeft, frameHeight);
+    KeepCloseButtonClear();
+}
+
+// The close button of the close-up on top stays in sight: a replica that would cover it moves left
+// until its frame ends before the button, or, with no room there, below the button.
+void CReplicaBubble::KeepCloseButtonClear()
+{
+    if (!m_SceneStack || m_SceneStack->GetMinisceneCount() == 0)
+        return;
+    const CMinisceneView& view = m_SceneStack->GetMinisceneView(m_SceneStack->GetMinisceneCount() - 1);
+    const mv::core::CRect& close = view.GetCloseRect();
+    const mv::core::CRect& frame = m_FrameRect;
+    if (view.IsFrameless() || close.width <= 0 || frame.x >= close.x + close.width ||
+        close.x >= frame.x + frame.width || frame.y >= close.y + close.height ||
+        close.y >= frame.y + frame.height)
+        return;
+    int shiftX = close.x - (frame.x + frame.width);
+    int shiftY = 0;
+    if (frame.x + shiftX < 0)
+    {
+        shiftX = 0;
+        shiftY = close.y + close.height - frame.y;
+    }
+    m_FrameRect.x += shiftX;
+    m_FrameRect.y += shiftY;
+    m_TextRect.x += shiftX;
+    m_TextRect.y += shiftY;
 }
 
 void CReplicaBubble::SayHelp(uint32_t textId, int32_t x, int32_t y)
