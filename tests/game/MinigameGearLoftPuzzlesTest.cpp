@@ -819,8 +819,8 @@ TEST_F(GearLoftPuzzleTest, TheLastScrapDuringTheAchievementAndTheHintButtonCompl
     EXPECT_FALSE(m_Level.Level().IsScriptBusy());
 }
 
-// With a scrap in hand the text button still speaks, and the ready hint button solves the letter and
-// puts the scrap back where it was picked up.
+// With a scrap in hand the text button still speaks, and the ready hint button solves the letter:
+// the scrap in hand is laid on its place with the others, not dropped where it was picked up.
 TEST_F(GearLoftPuzzleTest, WithAScrapInHandTheButtonsComeBeforeThePutDown)
 {
     auto* puzzle = Start<game::CPaperPartsGame>("m07_paper", Scraps(50.0f));
@@ -838,7 +838,7 @@ TEST_F(GearLoftPuzzleTest, WithAScrapInHandTheButtonsComeBeforeThePutDown)
     EXPECT_TRUE(Press(1366 - 20, 768 - 20));
     EXPECT_TRUE(puzzle->IsSolved());
     EXPECT_FALSE(CursorLocked());
-    EXPECT_FLOAT_EQ(puzzle->GetScrap(2)->GetPosition().x, 671.0f + 50.0f);
+    EXPECT_FLOAT_EQ(puzzle->GetScrap(2)->GetPosition().x, 671.0f);
     EXPECT_FLOAT_EQ(puzzle->GetScrap(2)->GetPosition().y, 164.5f);
     EXPECT_EQ(Host().CountSound("locations_m07_library_paper_put"), 0);
 }
