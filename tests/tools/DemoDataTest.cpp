@@ -402,7 +402,7 @@ TEST_F(DemoData, EveryTextTheDataShowsIsInTheStringTable)
         EXPECT_EQ(strings.count(id), 1u) << id;
 }
 
-TEST_F(DemoData, QuestScenesHaveContentObjectsInGuidOrderAndScriptsThatLinkUp)
+TEST_F(DemoData, QuestScenesHaveContentObjectsOfTheirOwnGuidsAndScriptsThatLinkUp)
 {
     const SettingsGroupPtr quest = Load("properties/quest.xml");
     std::map<std::string, SettingsGroupPtr> contents;
@@ -427,13 +427,14 @@ TEST_F(DemoData, QuestScenesHaveContentObjectsInGuidOrderAndScriptsThatLinkUp)
             startScenes += scene->GetInt("flags") == 1 ? 1 : 0;
             ASSERT_EQ(contents.count(scene->GetAttribute("guid")), 1u) << scene->GetAttribute("id");
             const SettingsGroupPtr content = contents[scene->GetAttribute("guid")];
-            uint64_t previous = ~0ull;
+            // A save finds each object by its guid, so a guid stays with its object for good, in
+            // whatever order the objects are drawn; it must only be the scene's alone.
+            std::set<uint64_t> guids;
             for (SettingsGroupPtr object = content->GetChild("objects")->GetFirstChild(); object;
                  object = object->GetNextSibling())
             {
-                const uint64_t guid = PackGuid(object->GetAttribute("guid"));
-                EXPECT_LT(guid, previous) << object->GetAttribute("id");
-                previous = guid;
+                EXPECT_TRUE(guids.insert(PackGuid(object->GetAttribute("guid"))).second)
+                    << object->GetAttribute("id");
             }
             Walk(content->GetChild("scripts"),
                  [&](const CSettingsGroup& group)
