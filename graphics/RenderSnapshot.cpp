@@ -1,12 +1,12 @@
 #include "graphics/RenderSnapshot.h"
 
 #include "core/Application.h"
-#include "core/Files.h"
 #include "core/Log.h"
 #include "core/TextConversion.h"
 #include "graphics/Surface.h"
 #include "graphics/TextureManager.h"
 #include "graphics/Vertex.h"
+#include "platform/FileOps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -287,14 +287,11 @@ bool CRenderSnapshot::Write()
         return false;
     }
     const std::string path = core::WideToUtf8(application->GetUserDataPath()) + "/" + FileName();
-    FILE* file = core::OpenFile(path.c_str(), "wt");
-    if (!file)
-    {
-        core::CLog::Instance().Write("graphics", 3, "render snapshot %s cannot be written", path.c_str());
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    return std::fclose(file) == 0 && written;
+    // A link in the player's folder is replaced, never written through.
+    if (plat::WriteFileAtomic(path, text.data(), text.size()))
+        return true;
+    core::CLog::Instance().Write("graphics", 3, "render snapshot %s cannot be written", path.c_str());
+    return false;
 }
 
 } // namespace mv::graphics

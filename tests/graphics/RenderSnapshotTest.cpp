@@ -20,7 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -163,4 +166,34 @@ TEST(RenderSnapshot, AFileThatCannotBeOpenedIsLoggedAndTheRequestCleared)
     renderer.EndFrame();
     EXPECT_FALSE(renderer.GetRenderStateCache().IsSnapshotRequested());
     EXPECT_TRUE(Has(log.Text(), "cannot be written")) << log.Text();
+}
+
+// A link lying in the user-data folder under the snapshot's name is replaced, not written through.
+TEST(RenderSnapshot, ALinkInTheSnapshotsPlaceIsReplacedNotWrittenThrough)
+{
+    CSnapshotRig rig;
+    mvtest::CTempDir elsewhere;
+    const std::filesystem::path target = elsewhere.Path() / "target.txt";
+    std::ofstream(target) << "keep me";
+    mv::graphics::CRenderer& renderer = rig.Renderer();
+    std::string name;
+    // The name has a resolution of a second: retry when the write fell into the next one.
+    for (int attempt = 0; attempt < 5 && name != CRenderSnapshot::FileName(); ++attempt)
+    {
+        name = CRenderSnapshot::FileName();
+        std::string lowerCase = name;
+        std::transform(lowerCase.begin(), lowerCase.end(), lowerCase.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+        for (const std::string& linked : {name, lowerCase})
+        {
+            std::filesystem::remove(rig.UserData() / linked);
+            std::filesystem::create_symlink(target, rig.UserData() / linked);
+        }
+        renderer.GetRenderStateCache().RequestSnapshot();
+        ASSERT_TRUE(renderer.BeginFrame());
+        renderer.EndFrame();
+    }
+    EXPECT_EQ(mvtest::ReadFileBytes(target.string()), "keep me");
+    EXPECT_FALSE(std::filesystem::is_symlink(rig.UserData() / name));
+    EXPECT_TRUE(Has(mvtest::ReadFileBytes((rig.UserData() / name).string()), "General statistics:\n"));
 }
