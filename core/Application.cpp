@@ -177,6 +177,9 @@ CApplication::CApplication()
 CApplication::~CApplication()
 {
     CApplication::Shutdown();
+    // The clock outlives the application: a pause made here is given back.
+    if (m_TimePausedByDeactivation)
+        GetTimeSystem().Pause(false);
     Log(1, "app destroyed");
     CLog::Instance().Flush();
     // The renderer must not call back into a destroyed application.

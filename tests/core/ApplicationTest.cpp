@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -226,7 +227,9 @@ TEST_F(ApplicationTest, LogLinesInOrderAndShutdownRunsOnce)
         EXPECT_EQ(app.GetState(), uint32_t(CApplication::StateShutDown));
     }
     EXPECT_EQ(host.shutdownCalls, 1);
-    const std::string text = mvtest::ReadFileBytes(log);
+    // The log is the process's: it may begin with what earlier applications of the process wrote.
+    const std::string whole = mvtest::ReadFileBytes(log);
+    const std::string text = whole.substr(std::min(whole.size(), whole.rfind("[app][1]: app created")));
     size_t at = 0;
     for (const char* line :
          {"[app][1]: app created", "[app][1]: app init...", "[app][1]: app init complete...",
@@ -236,7 +239,7 @@ TEST_F(ApplicationTest, LogLinesInOrderAndShutdownRunsOnce)
         ASSERT_NE(found, std::string::npos) << line << "\n" << text;
         at = found + 1;
     }
-    EXPECT_EQ(text.find("shutdown...", text.find("shutdown...") + 1), std::string::npos);
+    EXPECT_EQ(text.find("shutdown...", text.find("shutdown...") + 1), std::string::npos) << text;
 }
 
 TEST_F(ApplicationTest, ASecondInstanceFailsInitAndLeavesTheLogAlone)
@@ -331,6 +334,21 @@ TEST_F(ApplicationTest, DeactivationPausesOnceAndReactivationResumesOnce)
     EXPECT_EQ(soundPauses, 1);
     EXPECT_EQ(soundResumes, 1);
     EXPECT_EQ(app.activations, (std::vector<bool>{false, true}));
+}
+
+// The clock is the process's: an application that ends while deactivated gives back the pause it
+// made, so the next one (a restart in the same process) does not start frozen.
+TEST_F(ApplicationTest, AnApplicationEndedWhileInactiveLeavesTheClockRunning)
+{
+    const int pausesBefore = PauseCount();
+    {
+        CFakeHost host;
+        CTestApplication app;
+        app.SetSystemIntegration(&host);
+        Send(app, host, plat::WM_ACTIVATEAPP, 0);
+        ASSERT_EQ(PauseCount(), pausesBefore + 1);
+    }
+    EXPECT_EQ(PauseCount(), pausesBefore);
 }
 
 TEST_F(ApplicationTest, SessionLockDeactivatesWithoutChangingIsActive)

@@ -102,9 +102,9 @@ CTextureCatalog& SharedCatalog()
 
 void BuildShared()
 {
-    CTextureCatalog& catalog = SharedCatalog();
-    if (!Manager().IsBuilt())
-        ASSERT_TRUE(Manager().BuildTextureInfo(catalog));
+    // Another suite of the process may have built the manager from its own catalogue.
+    Manager().BuildTextureInfo(SharedCatalog());
+    ASSERT_EQ(Manager().FindTexture("pic") != nullptr, true);
 }
 
 // A renderer on the recording fake device; the manager's memory settings are put back afterwards.
@@ -317,13 +317,15 @@ TEST_F(TextureManagerTest, RenderTargetsGoBeforeAResetAndEverythingAtShutdown)
 
 TEST_F(TextureManagerTest, PurgeDropsSurfacesNoHandleHolds)
 {
+    // What earlier tests of the process left (a catalogue's surfaces) stays.
+    Manager().PurgeUnused();
+    const size_t before = Manager().GetSurfaceCount();
     CSurface* held = Manager().CreateSurface(4, 4);
     ASSERT_NE(held, nullptr);
     const CTexture handle(held);
     Manager().CreateSurface(4, 4);
     Manager().PurgeUnused();
-    EXPECT_EQ(Manager().GetSurfaceCount(),
-              1u + (Manager().IsBuilt() ? SharedCatalog().GetSurfaceCount() : 0));
+    EXPECT_EQ(Manager().GetSurfaceCount(), before + 1);
     EXPECT_EQ(Manager().FindSurfaceByDeviceTexture(held->PeekDeviceTexture()), held);
 }
 
