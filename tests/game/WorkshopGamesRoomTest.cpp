@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -291,6 +293,94 @@ TEST_F(CWorkshopGamesRoomTest, LeavingThePictureMidTurnLeavesTheCursorAndHudAsTh
     PlayPicture();
     EXPECT_TRUE(Workshop().WaitSolved(kPicture.m_Block));
     EXPECT_TRUE(RoomLampLit(5));
+}
+
+// Skipped with the hint lamp in the middle of a move, the tray, the shell board and the picture show
+// their pieces solved as a player's last move would leave them, and the shells' answer makes the
+// shells themselves shimmer.
+TEST_F(CWorkshopGamesRoomTest, SkippedMidMoveTheTrayShellsAndPictureShowTheirSolvedPieces)
+{
+    const auto skip = [](const SCloseUp& closeUp, const CWorkshopGame::SClick& move)
+    {
+        EXPECT_TRUE(Open(closeUp)) << closeUp.m_Scene;
+        Workshop().Idle(100);
+        Workshop().Press(move.x, move.y);
+        Workshop().Idle(move.after);
+        auto* puzzle = Workshop().PuzzleAs<game::CPuzzleMinigame>();
+        if (puzzle)
+            puzzle->Solve();
+        return puzzle;
+    };
+    const auto at = [](const char* scene, const std::string& object)
+    { return Workshop().FindScene(scene)->FindObject(object.c_str())->GetPosition(); };
+
+    // Crystal 3 selected, its arrows out: each crystal sits on the ring of its colour.
+    auto* tray = dynamic_cast<game::CMoveCrystalsMinigame*>(skip(kTray, TrayCell({0, 2})));
+    ASSERT_NE(tray, nullptr);
+    for (int crystal = 0; crystal < game::CMoveCrystalsMinigame::kCrystals; ++crystal)
+    {
+        const mv::core::CPoint ring(5, 2 * crystal);
+        EXPECT_EQ(tray->GetCrystalCell(crystal), ring) << crystal;
+        const std::string stone = "stone" + std::to_string(crystal + 1);
+        const mv::core::CPointF position = at(kTray.m_Scene, stone);
+        const CWorkshopGame::SClick middle = TrayCell(ring);
+        EXPECT_LT(std::abs(position.x - float(middle.x)), 28.0f) << stone << " stands on its ring";
+        EXPECT_LT(std::abs(position.y - float(middle.y)), 28.0f) << stone << " stands on its ring";
+        for (int arrow = 1; arrow <= 4; ++arrow)
+            EXPECT_FALSE(Shown(kTray.m_Scene, stone + "_pointer_" + std::to_string(arrow)));
+    }
+    EXPECT_TRUE(Shown(kTray.m_Scene, "button"));
+    // The answer takes the crystals away on their rings, and its line says so.
+    Workshop().Idle(1200);
+    EXPECT_EQ(Said(), Text(4572));
+    EXPECT_NE(Said().find(u"sinks into the ring"), std::u16string::npos);
+    EXPECT_FALSE(Shown(kTray.m_Scene, "stone1"));
+    Workshop().Game().PlayUntilIdle();
+
+    // Light shell 3 selected, its highlights out: light shells right, dark ones left, each on a node of
+    // its own.
+    auto* board = dynamic_cast<game::CSeashllMoveMinigame*>(skip(kShells, Node(5)));
+    ASSERT_NE(board, nullptr);
+    std::vector<mv::core::CPointF> shells;
+    for (int shell = 0; shell < game::CSeashllMoveMinigame::kShells; ++shell)
+    {
+        const bool light = shell < 7;
+        const int node = board->GetShellNode(shell);
+        EXPECT_TRUE(light ? node >= 10 : node <= 6) << shell << " on node " << node;
+        const std::string name = (light ? "light_" : "dark_") + std::to_string(light ? shell + 1 : shell - 6);
+        shells.push_back(at(kShells.m_Scene, name));
+        EXPECT_LT((shells.back() - game::CSeashllMoveMinigame::NodePoint(node)).Length(), 1.0f) << name;
+        for (int other = 0; other < shell; ++other)
+            EXPECT_NE(board->GetShellNode(other), node) << shell << " and " << other;
+    }
+    for (int shine = 1; shine <= game::CSeashllMoveMinigame::kHighlights; ++shine)
+        EXPECT_FALSE(Shown(kShells.m_Scene, "shine" + std::to_string(shine))) << "no selection is left";
+    Workshop().Idle(1200);
+    EXPECT_EQ(Said(), Text(4573));
+    for (int shine = 1; shine <= game::CSeashllMoveMinigame::kHighlights; ++shine)
+    {
+        const std::string name = "shine" + std::to_string(shine);
+        EXPECT_TRUE(Shown(kShells.m_Scene, name));
+        const mv::core::CPointF glow = at(kShells.m_Scene, name);
+        const bool onAShell =
+            std::any_of(shells.begin(), shells.end(),
+                        [&glow](const mv::core::CPointF& shell) { return (glow - shell).Length() < 10.0f; });
+        EXPECT_TRUE(onAShell) << name << " shimmers on a shell";
+    }
+    Workshop().Game().PlayUntilIdle();
+
+    // Skipped while block 1 turns: every part on its own cell, the turn over.
+    auto* picture = dynamic_cast<game::CMovingBoardPartsGame*>(skip(kPicture, TurnButton(1, 400)));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->IsTurning());
+    for (int part = 0; part < game::CMovingBoardPartsGame::kParts; ++part)
+    {
+        EXPECT_EQ(picture->GetPartCell(part), part);
+        EXPECT_EQ(at(kPicture.m_Scene, "part" + std::to_string(part + 1)), picture->CellPosition(part))
+            << part;
+    }
+    EXPECT_FALSE(Shown(kPicture.m_Scene, "button1")) << "the turn's light is out";
+    Workshop().Game().PlayUntilIdle();
 }
 
 TEST_F(CWorkshopGamesRoomTest, FiveSolvedPuzzlesLightTheRoomsLampInTheHall)

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace
@@ -254,6 +255,91 @@ TEST_F(CWorkshopGearLoftTest, TilesSwapUntilThePictureIsWhole)
     PlayTiles();
     WaitForSolved("tiles_puzzle");
     EXPECT_TRUE(Workshop().IsSolved("tiles_puzzle"));
+}
+
+// Skipped with the hint lamp, the chessboard shows eight queens on a solution, all glowing, and its
+// answer leaves every glow alike; queens the player has set apart stay where they stand.
+TEST_F(CWorkshopGearLoftTest, ASkippedChessboardShowsEightGlowingQueensApart)
+{
+    const auto expectGlowingApart = [this]
+    {
+        for (int queen = 0; queen < game::FerziBonusMinigame::kQueens; ++queen)
+        {
+            const std::string shine = "shine" + std::to_string(queen + 1);
+            EXPECT_FALSE(Hidden("l3_gear_loft_chessboard", shine.c_str())) << shine;
+        }
+    };
+    ASSERT_TRUE(Open("chessboard"));
+    Workshop().Idle(100);
+    auto* queens = Workshop().PuzzleAs<game::FerziBonusMinigame>();
+    ASSERT_NE(queens, nullptr);
+    // A queen carried off its square when the lamp is pressed.
+    Workshop().Click(Square(2, 7).x, Square(2, 7).y);
+    queens->Solve();
+    for (int queen = 0; queen < game::FerziBonusMinigame::kQueens; ++queen)
+    {
+        EXPECT_FALSE(queens->IsAttacked(queen)) << queen;
+        const mv::core::CPoint& square = queens->GetSquare(queen);
+        const SClick middle = Square(square.x, square.y);
+        const mv::core::CPointF glow = queens->GetShine(queen)->GetPosition();
+        EXPECT_LT(std::abs(glow.x - float(middle.x)), 27.5f) << queen << " glows on its square";
+        EXPECT_LT(std::abs(glow.y - float(middle.y)), 27.5f) << queen << " glows on its square";
+        EXPECT_TRUE(Hidden(queens->GetQueen(queen))) << queen;
+    }
+    expectGlowingApart();
+    EXPECT_FALSE(CursorLocked());
+    Workshop().Idle(1200);
+    EXPECT_EQ(Workshop().TopScene(), "l3_gear_loft_chessboard");
+    EXPECT_EQ(Said(), Text(4670));
+    expectGlowingApart();
+    Workshop().Game().PlayUntilIdle();
+
+    // The player's own eight queens are a solution already: the solve leaves them on their squares.
+    ASSERT_TRUE(Workshop().EnterWorkshop());
+    ASSERT_TRUE(Workshop().OpenRoom("l3_gear_loft"));
+    ASSERT_TRUE(Open("chessboard"));
+    queens = Workshop().PuzzleAs<game::FerziBonusMinigame>();
+    ASSERT_NE(queens, nullptr);
+    const int rows[] = {3, 6, 2, 7, 1, 4, 0, 5};
+    for (int queen = 0; queen < game::FerziBonusMinigame::kQueens; ++queen)
+    {
+        if (rows[queen] != 7)
+            Workshop().Play({Square(queen, 7), Square(queen, rows[queen])});
+    }
+    WaitForSolved("chessboard_puzzle");
+    ASSERT_TRUE(Workshop().IsSolved("chessboard_puzzle"));
+    for (int queen = 0; queen < game::FerziBonusMinigame::kQueens; ++queen)
+    {
+        const std::string shine = "shine" + std::to_string(queen + 1);
+        const mv::core::CPointF glow =
+            Workshop().FindScene("l3_gear_loft_chessboard")->FindObject(shine.c_str())->GetPosition();
+        const SClick middle = Square(queen, rows[queen]);
+        EXPECT_LT(std::abs(glow.y - float(middle.y)), 27.5f) << shine << " stays on the player's row";
+    }
+}
+
+// Skipped with the hint lamp, every tile is on its own place in colour; the answer's line speaks of
+// what the close-up shows, numbered tiles in their colours, not of a picture it has none of.
+TEST_F(CWorkshopGearLoftTest, ASkippedTileBoardShowsEveryTileOnItsNumber)
+{
+    ASSERT_TRUE(Open("tiles"));
+    Workshop().Idle(100);
+    auto* tiles = Workshop().PuzzleAs<game::GrifonMinigame>();
+    ASSERT_NE(tiles, nullptr);
+    tiles->Solve();
+    EXPECT_TRUE(tiles->GetOrder().IsAllHome());
+    for (int place = 0; place < game::GrifonMinigame::kTiles; ++place)
+    {
+        EXPECT_TRUE(tiles->IsFixed(place)) << place;
+        EXPECT_TRUE(Hidden(tiles->GetGrey(place))) << place;
+    }
+    const std::u16string line = Text(4671);
+    EXPECT_EQ(line.find(u"picture"), std::u16string::npos);
+    EXPECT_NE(line.find(u"number"), std::u16string::npos);
+    EXPECT_NE(line.find(u"colour"), std::u16string::npos);
+    Workshop().Idle(1200);
+    EXPECT_EQ(Said(), line);
+    Workshop().Game().PlayUntilIdle();
 }
 
 TEST_F(CWorkshopGearLoftTest, GearsAreSwappedOntoTheirAxlesAndTheLeverTurnsTheTrain)

@@ -19,6 +19,8 @@ constexpr float kCarriedDepth = 0.8f;
 // The shine's picture is larger than the queen's and its glow sits a little up and left.
 const mv::core::CPointF kShineShift(8.0f, 9.0f);
 constexpr int kBoardSize = 512;
+// A solution with each queen kept in its own column: its row, column by column.
+constexpr int kSolvedRows[FerziBonusMinigame::kQueens] = {0, 4, 7, 5, 2, 6, 1, 3};
 
 bool Attacks(const mv::core::CPoint& a, const mv::core::CPoint& b)
 {
@@ -167,6 +169,18 @@ bool FerziBonusMinigame::DropPiece(const mv::core::CPoint& scenePoint)
     if (!IsAnyAttacked())
         FinishPuzzle();
     return true;
+}
+
+// The player's own solution stands; any other board takes a solution of its own.
+void FerziBonusMinigame::OnSolved()
+{
+    if (IsAnyAttacked())
+    {
+        for (int queen = 0; queen < kQueens; ++queen)
+            m_Squares[queen] = mv::core::CPoint(queen, kSolvedRows[queen]);
+    }
+    m_Dragged = -1;
+    Refresh();
 }
 
 // A carried queen goes back to its square, glowing again if it did.

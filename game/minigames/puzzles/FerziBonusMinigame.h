@@ -36,7 +36,8 @@ protected:
     bool DropPiece(const mv::core::CPoint& scenePoint) override;
     bool IsInPlayArea(const mv::core::CPoint& scenePoint) const override;
     void OnDeactivate() override { EndDrag(); }
-    void OnSolved() override { EndDrag(); }
+    // Eight queens apart, all glowing, none carried.
+    void OnSolved() override;
     qe::CSceneObject* GetHintFallback() const override;
 
 private:

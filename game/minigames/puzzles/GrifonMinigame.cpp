@@ -113,11 +113,8 @@ bool GrifonMinigame::DropPiece(const mv::core::CPoint& scenePoint)
 void GrifonMinigame::OnSolved()
 {
     m_Dragged = -1;
-    for (int tile = 0; tile < kTiles; ++tile)
-    {
-        parts::Show(m_Coloured[tile]);
-        parts::Hide(m_Grey[tile], parts::EHide::kAddFlag);
-    }
+    m_Order.SendHome();
+    PlaceTiles();
 }
 
 } // namespace game

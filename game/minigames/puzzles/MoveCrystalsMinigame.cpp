@@ -81,7 +81,22 @@ qe::CSceneObject* CMoveCrystalsMinigame::GetHintFallback() const
 
 void CMoveCrystalsMinigame::Reset()
 {
-    m_Cells = m_StartCells;
+    LayOut(m_StartCells);
+}
+
+void CMoveCrystalsMinigame::OnSolved()
+{
+    std::array<CPoint, kCrystals> targets;
+    for (int crystal = 0; crystal < kCrystals; ++crystal)
+        targets[crystal] = TargetOf(crystal);
+    LayOut(targets);
+    // A skip during the reset's blink ends the blink.
+    m_ResetButton->RemoveFlags(qe::kObjectHidden);
+}
+
+void CMoveCrystalsMinigame::LayOut(const std::array<CPoint, kCrystals>& cells)
+{
+    m_Cells = cells;
     HideArrows();
     m_State = EState::kIdle;
     m_Selected = CBoardGrid::kNoCell;

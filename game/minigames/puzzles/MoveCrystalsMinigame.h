@@ -33,6 +33,8 @@ public:
 protected:
     void UpdatePuzzle() override;
     bool OnPress(const mv::core::CPoint& point) override;
+    // Each crystal onto its mark, a slide or the reset's blink cut short.
+    void OnSolved() override;
     qe::CSceneObject* GetHintFallback() const override;
 
 private:
@@ -52,6 +54,8 @@ private:
     bool IsFree(const mv::core::CPoint& cell) const;
     bool HasMove(const mv::core::CPoint& cell) const;
     void Reset();
+    // Puts the crystals on `cells` at rest, nothing selected.
+    void LayOut(const std::array<mv::core::CPoint, kCrystals>& cells);
     void HideArrows();
     bool Select(const mv::core::CPoint& cell);
     void StartSlide(const mv::core::CPoint& cell);

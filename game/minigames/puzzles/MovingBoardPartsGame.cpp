@@ -58,8 +58,8 @@ void CMovingBoardPartsGame::Init()
         m_Parts[part] = GetImage("part", part + 1);
         // The scene's own click handling leaves the parts alone.
         m_Parts[part]->SetFlags(qe::kObjectDisabled);
-        PlacePart(part, CellPosition(m_PartCells[part]));
     }
+    PlaceParts();
 }
 
 qe::CSceneObject* CMovingBoardPartsGame::GetHintFallback() const
@@ -75,6 +75,12 @@ mv::core::CPointF CMovingBoardPartsGame::CellPosition(int cell) const
 void CMovingBoardPartsGame::PlacePart(int part, const mv::core::CPointF& position)
 {
     m_Parts[part]->SetPosition(position.x, position.y);
+}
+
+void CMovingBoardPartsGame::PlaceParts()
+{
+    for (int part = 0; part < kParts; ++part)
+        PlacePart(part, CellPosition(m_PartCells[part]));
 }
 
 int CMovingBoardPartsGame::PartAt(int cell) const
@@ -152,11 +158,20 @@ void CMovingBoardPartsGame::EndTurn()
     for (int corner = 0; corner < 4; ++corner)
         if (m_MovingParts[corner] != -1)
             m_PartCells[m_MovingParts[corner]] = kBlockCells[m_Block][(corner + 1) % 4];
-    for (int part = 0; part < kParts; ++part)
-        PlacePart(part, CellPosition(m_PartCells[part]));
+    PlaceParts();
     m_Buttons[m_Block]->AddFlags(qe::kObjectHidden);
     if (IsInOrder())
         FinishPuzzle();
+}
+
+void CMovingBoardPartsGame::OnSolved()
+{
+    m_State = EState::kIdle;
+    for (int part = 0; part < kParts; ++part)
+        m_PartCells[part] = part;
+    PlaceParts();
+    for (qe::CImageObject* button : m_Buttons)
+        button->AddFlags(qe::kObjectHidden);
 }
 
 bool CMovingBoardPartsGame::IsInOrder() const

@@ -31,6 +31,8 @@ protected:
     void UpdatePuzzle() override;
     bool IsBusy() const override { return m_State == EState::kTurning; }
     bool OnPress(const mv::core::CPoint& point) override;
+    // Every part on its own cell at rest, a turn cut short.
+    void OnSolved() override;
     qe::CSceneObject* GetHintFallback() const override;
 
 private:
@@ -44,6 +46,8 @@ private:
     int ButtonUnder(const mv::core::CPoint& point) const;
     int PartAt(int cell) const;
     void PlacePart(int part, const mv::core::CPointF& position);
+    // Each part at rest on its cell.
+    void PlaceParts();
     void StepTurn();
     void EndTurn();
     bool IsInOrder() const;

@@ -50,6 +50,9 @@ const CNodeLinks kNeighbours({
 const std::array<int, CSeashllMoveMinigame::kShells> kStartNodes = {2,  0,  5,  3,  1,  6,  4,
                                                                     12, 10, 15, 13, 11, 16, 14};
 
+// Where the solved board shimmers: the four corners of its graph.
+constexpr std::array<int, CSeashllMoveMinigame::kHighlights> kShimmerNodes = {2, 4, 12, 14};
+
 // Half a unit more for an odd size, so that the object's pixels fall on whole units.
 float OddHalf(float size)
 {
@@ -222,6 +225,27 @@ void CSeashllMoveMinigame::StepMove()
     m_Target = -1;
     if (IsSwapped())
         FinishPuzzle();
+}
+
+void CSeashllMoveMinigame::OnSolved()
+{
+    m_State = EState::kIdle;
+    m_Selected = -1;
+    m_Target = -1;
+    m_FreeTargets.clear();
+    // Each shell takes the start node of its counterpart of the other colour: the start mirrored, as
+    // a player's winning moves leave the board.
+    if (!IsSwapped())
+    {
+        for (int shell = 0; shell < kShells; ++shell)
+            m_ShellNodes[shell] = kStartNodes[(shell + kLightShells) % kShells];
+    }
+    for (int shell = 0; shell < kShells; ++shell)
+        Place(m_Shells[shell], m_ShellNodes[shell]);
+    // Hidden until the answer shows them.
+    HideHighlights();
+    for (int highlight = 0; highlight < kHighlights; ++highlight)
+        Place(m_Highlights[highlight], kShimmerNodes[highlight]);
 }
 
 bool CSeashllMoveMinigame::IsSwapped() const

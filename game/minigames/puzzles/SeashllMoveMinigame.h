@@ -37,6 +37,8 @@ protected:
     void UpdatePuzzle() override;
     bool IsBusy() const override { return m_State == EState::kMoving; }
     bool OnPress(const mv::core::CPoint& point) override;
+    // The shells on their far sides at rest, the highlights hidden over shells of the board's corners.
+    void OnSolved() override;
     qe::CSceneObject* GetHintFallback() const override;
 
 private:
