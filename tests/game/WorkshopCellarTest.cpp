@@ -560,4 +560,36 @@ TEST_F(CWorkshopCellarTest, ASkippedPuzzleShowsItsPiecesSolved)
     }
 }
 
+// Solved by the player's own moves, a puzzle keeps its pieces as the player left them: the wires that
+// carry no current keep their quarters, the valves the player opened stay the open ones.
+TEST_F(CWorkshopCellarTest, APuzzleThePlayerSolvesKeepsItsPiecesAsLeft)
+{
+    ASSERT_TRUE(Open(kJunction));
+    PlayJunction();
+    ASSERT_TRUE(Workshop().WaitSolved(kJunction.m_Block));
+    // The first piece and the last three carry no current; the player never turned them.
+    const int untouched[] = {0, 18, 19, 20};
+    const int startQuarters[] = {1, 3, 0, 1};
+    for (size_t i = 0; i < std::size(untouched); ++i)
+    {
+        char id[16];
+        std::snprintf(id, sizeof(id), "wire_%02d", untouched[i] + 1);
+        EXPECT_NEAR(Workshop().FindScene(kJunction.m_Scene)->FindObject(id)->GetAngle(),
+                    game::ProvodaBonusMinigame::AngleOf(float(startQuarters[i])), 1e-4f)
+            << id;
+    }
+    Workshop().Game().PlayUntilIdle();
+    if (Workshop().TopScene() != "l3_cellar")
+        Workshop().CloseCloseUp();
+
+    ASSERT_TRUE(Open(kPipes));
+    PlayPipes();
+    ASSERT_TRUE(Workshop().WaitSolved(kPipes.m_Block));
+    for (int valve = 1; valve <= game::CSteamMinigame::kValves; ++valve)
+    {
+        const bool opened = valve == 1 || valve == 2 || valve == 8 || valve == 10;
+        EXPECT_EQ(Shown(kPipes.m_Scene, "switch_opened_" + std::to_string(valve)), opened) << valve;
+    }
+}
+
 } // namespace
