@@ -531,14 +531,16 @@ TEST_F(CWorkshopCellarTest, ASkippedPuzzleShowsItsPiecesSolved)
         SClicks m_Moves;
         void (*m_ExpectSolved)(bool answered);
         int m_Line;
+        // What the line says of the solved close-up, in the words its pieces and hint use.
+        const char16_t* m_Says;
     };
     const SSkip skips[] = {
-        {&kJunction, {Wire(0), Wire(12, 100)}, ExpectJunctionSolved, 4870},
-        {&kTiles, {Arrow(2, 2), Arrow(1, 0, 100)}, ExpectTilesSolved, 4871},
-        {&kBlocks, {Block(0), Block(5, 100)}, ExpectBlocksSolved, 4872},
-        {&kPipes, {Valve(1), Valve(2, 100)}, ExpectPipesSolved, 4873},
-        {&kWheel, {WheelButton(0), WheelButton(3, 100)}, ExpectWheelSolved, 4874},
-        {&kCupboard, {Door(0), Door(1, 100)}, ExpectCupboardSolved, 4875},
+        {&kJunction, {Wire(0), Wire(12, 100)}, ExpectJunctionSolved, 4870, u"rails"},
+        {&kTiles, {Arrow(2, 2), Arrow(1, 0, 100)}, ExpectTilesSolved, 4871, u"colour lies in its own row"},
+        {&kBlocks, {Block(0), Block(5, 100)}, ExpectBlocksSolved, 4872, u"gap"},
+        {&kPipes, {Valve(1), Valve(2, 100)}, ExpectPipesSolved, 4873, u"every valve opens"},
+        {&kWheel, {WheelButton(0), WheelButton(3, 100)}, ExpectWheelSolved, 4874, u"as the key shows"},
+        {&kCupboard, {Door(0), Door(1, 100)}, ExpectCupboardSolved, 4875, u"Every pair"},
     };
     for (const SSkip& skip : skips)
     {
@@ -552,6 +554,7 @@ TEST_F(CWorkshopCellarTest, ASkippedPuzzleShowsItsPiecesSolved)
         Workshop().Idle(2000);
         ASSERT_EQ(Workshop().TopScene(), skip.m_CloseUp->m_Scene) << "the answer plays in the close-up";
         EXPECT_EQ(Said(), Text(skip.m_Line));
+        EXPECT_NE(Said().find(skip.m_Says), std::u16string::npos);
         skip.m_ExpectSolved(true);
         Workshop().Game().PlayUntilIdle();
         if (Workshop().TopScene() != "l3_cellar")
