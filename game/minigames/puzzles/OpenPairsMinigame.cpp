@@ -125,7 +125,6 @@ void COpenPairsMinigame::OnSolved()
 {
     // An attempt cut short ends with every door open on its sign.
     m_Attempt = EAttempt::kIdle;
-    m_Placed = true;
     m_Open.fill(true);
     for (int i = 0; i < int(m_Blocks.size()); ++i)
         ShowBlock(i, kOpenAt);

@@ -157,7 +157,7 @@ void PuzzleBonusMinigame::StopMove()
 
 void PuzzleBonusMinigame::OnSolved()
 {
-    // A move cut short leaves its line where it stood.
+    // A move cut short is dropped; a board the player has not solved takes a row of each kind.
     StopMove();
     if (!IsSolution(m_Cells))
     {
@@ -165,7 +165,7 @@ void PuzzleBonusMinigame::OnSolved()
             m_Cells[size_t(tile)] = mv::core::CPoint(tile % kSide, tile / kSide);
     }
     PlaceTiles();
-    // Each kind's copy waits under a tile of its kind, so that showing it changes nothing.
+    // The answer shows the kinds' copies: each waits under a tile of its kind.
     for (size_t kind = 0; kind < m_Copies.size(); ++kind)
         Place(m_Copies[kind], m_Cells[kind * kSide]);
 }

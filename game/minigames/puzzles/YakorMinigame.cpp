@@ -141,8 +141,8 @@ void CYakorMinigame::StopSlide()
 
 void CYakorMinigame::OnSolved()
 {
-    // A slide cut short leaves its line where it stood; the copies the answer shows lie under the
-    // parts they copy.
+    // A slide cut short is dropped and every part goes to its cell; the copies the answer shows lie
+    // under the parts they copy.
     StopSlide();
     std::iota(m_Arrangement.begin(), m_Arrangement.end(), 0);
     Layout();
