@@ -4,6 +4,7 @@
 
 #include "tests/game/WorkshopGame.h"
 
+#include "core/PointF.h"
 #include "game/minigames/puzzles/OpenPairsMinigame.h"
 #include "game/minigames/puzzles/ProvodaBonusMinigame.h"
 #include "game/minigames/puzzles/PuzzleBonusMinigame.h"
@@ -22,7 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -197,6 +201,151 @@ protected:
         }
         return gallery->GetState() == Gallery::kWinning;
     }
+    static mv::core::CPointF Position(const SCloseUp& closeUp, const std::string& object)
+    {
+        return Workshop().FindScene(closeUp.m_Scene)->FindObject(object.c_str())->GetPosition();
+    }
+    static bool SameSpot(const mv::core::CPointF& a, const mv::core::CPointF& b)
+    {
+        return std::fabs(a.x - b.x) < 0.01f && std::fabs(a.y - b.y) < 0.01f;
+    }
+    // Where the moving part `part` of a clip object's clip stands, in ms.
+    static int ClipTime(const SCloseUp& closeUp, const std::string& object, const char* part)
+    {
+        auto* clip =
+            dynamic_cast<qe::CClipObject*>(Workshop().FindScene(closeUp.m_Scene)->FindObject(object.c_str()));
+        const mv::misc::anim::CClipObject* moving = clip ? clip->GetClip().FindObject(part) : nullptr;
+        return moving ? int(moving->GetLocalTime()) : -1;
+    }
+
+    // The solved close-ups as a player sees them, right after the skip (the puzzle and its pieces)
+    // and once the answer has run (the pieces: the game has let the puzzle go).
+    static void ExpectJunctionSolved(bool)
+    {
+        // Each piece stands on a quarter turn, and those quarters make the circuit.
+        game::ProvodaBonusMinigame::Orientations orientations{};
+        for (int piece = 0; piece < game::ProvodaBonusMinigame::kPieces; ++piece)
+        {
+            char id[16];
+            std::snprintf(id, sizeof(id), "wire_%02d", piece + 1);
+            const float angle = Workshop().FindScene(kJunction.m_Scene)->FindObject(id)->GetAngle();
+            const float quarters = angle / game::ProvodaBonusMinigame::AngleOf(1.0f);
+            EXPECT_NEAR(quarters, std::round(quarters), 1e-4f) << id << " between two quarters";
+            orientations[size_t(piece)] = int(std::lround(quarters)) % 4;
+        }
+        EXPECT_TRUE(game::ProvodaBonusMinigame::IsSolution(orientations));
+        if (auto* box = Workshop().PuzzleAs<game::ProvodaBonusMinigame>())
+        {
+            EXPECT_FALSE(box->IsTurning());
+            for (int piece = 0; piece < game::ProvodaBonusMinigame::kPieces; ++piece)
+                EXPECT_EQ(box->GetOrientation(piece), orientations[size_t(piece)]) << piece;
+        }
+    }
+    static void ExpectTilesSolved(bool answered)
+    {
+        if (auto* board = Workshop().PuzzleAs<game::PuzzleBonusMinigame>())
+        {
+            EXPECT_FALSE(board->IsMoving());
+            EXPECT_TRUE(game::PuzzleBonusMinigame::IsSolution(board->GetCells()));
+        }
+        // Each row holds the five tiles of its kind, one a column; an arrow stands beside each line.
+        for (int kind = 1; kind <= 5; ++kind)
+        {
+            std::vector<bool> column(5, false);
+            for (int copy = 1; copy <= 5; ++copy)
+            {
+                const std::string id = "pict_" + std::to_string(kind) + "_copy" + std::to_string(copy);
+                const mv::core::CPointF at = Position(kTiles, id);
+                EXPECT_FLOAT_EQ(at.y, 119.5f + 69.0f * float(kind - 1)) << id;
+                const float x = (at.x - 259.5f) / 69.0f;
+                ASSERT_FLOAT_EQ(x, std::round(x)) << id << " between two cells";
+                ASSERT_TRUE(x >= 0.0f && x < 5.0f) << id;
+                column[size_t(x)] = true;
+            }
+            EXPECT_EQ(std::count(column.begin(), column.end(), true), 5) << "kind " << kind;
+            // The answer shows the kinds' spare copies: under a tile of their own kind, or hidden.
+            const std::string spare = "img_" + std::to_string(kind);
+            EXPECT_EQ(Shown(kTiles.m_Scene, spare), answered) << spare;
+            EXPECT_FLOAT_EQ(Position(kTiles, spare).y, 119.5f + 69.0f * float(kind - 1)) << spare;
+        }
+        for (const char* group :
+             {"button_right_copy", "button_down_copy", "button_left_copy", "button_up_copy"})
+        {
+            for (int i = 1; i <= 5; ++i)
+                EXPECT_TRUE(Shown(kTiles.m_Scene, group + std::to_string(i))) << group << i;
+        }
+    }
+    static void ExpectBlocksSolved(bool answered)
+    {
+        auto* wall = Workshop().PuzzleAs<game::CRotateBlocksMinigame>();
+        EXPECT_FALSE(wall && wall->IsTurning());
+        for (int block = 0; block < game::CRotateBlocksMinigame::kBlocks; ++block)
+        {
+            EXPECT_TRUE(!wall || wall->IsTurned(block)) << block;
+            const std::string id = "block_" + std::to_string(block + 1);
+            if (!answered || Shown(kBlocks.m_Scene, id))
+                EXPECT_EQ(ClipTime(kBlocks, id, "gold"), 1000) << id << " shows its gold face";
+        }
+    }
+    static void ExpectPipesSolved(bool answered)
+    {
+        auto* pipes = Workshop().PuzzleAs<game::CSteamMinigame>();
+        EXPECT_FALSE(pipes && pipes->IsSwinging());
+        int open = 0;
+        for (int valve = 1; valve <= game::CSteamMinigame::kValves; ++valve)
+        {
+            const bool opened = Shown(kPipes.m_Scene, "switch_opened_" + std::to_string(valve));
+            EXPECT_NE(opened, Shown(kPipes.m_Scene, "switch_closed_" + std::to_string(valve))) << valve;
+            EXPECT_TRUE(!answered || opened) << "the answer opens every valve: " << valve;
+            open += opened ? 1 : 0;
+        }
+        EXPECT_TRUE(answered || open <= game::CSteamMinigame::kMaxOpen) << open << " valves open";
+        for (int gauge = 1; gauge <= game::CSteamMinigame::kGauges; ++gauge)
+        {
+            EXPECT_TRUE(!pipes || pipes->HasPressure(gauge - 1)) << gauge;
+            EXPECT_EQ(ClipTime(kPipes, "anim_pointer_" + std::to_string(gauge), "needle"),
+                      game::CSteamMinigame::kSwingTime)
+                << "needle " << gauge << " up";
+        }
+    }
+    // The wheel's cell (a, b) is cell 3a + b; part_n belongs on cell n - 1.
+    static mv::core::CPointF WheelCell(int cell)
+    {
+        const int a = cell / 3;
+        const int b = cell % 3;
+        return {290.0f + 67.0f * float(a - b), 250.0f + 67.0f * float(a - 1 + b - 1)};
+    }
+    static void ExpectWheelSolved(bool answered)
+    {
+        auto* wheel = Workshop().PuzzleAs<game::CYakorMinigame>();
+        EXPECT_FALSE(wheel && wheel->IsSliding());
+        for (int part = 1; part <= 9; ++part)
+        {
+            const std::string id = "part_" + std::to_string(part);
+            if (wheel)
+                EXPECT_EQ(wheel->GetArrangement()[size_t(part - 1)], part - 1) << id;
+            EXPECT_TRUE(SameSpot(Position(kWheel, id), WheelCell(part - 1))) << id << " on its cell";
+            // The copies the answer shows lie under their own parts.
+            const std::string copy = id + "_copy1";
+            EXPECT_EQ(Shown(kWheel.m_Scene, copy), answered && part % 4 == 1) << copy;
+            EXPECT_TRUE(SameSpot(Position(kWheel, copy), WheelCell(part - 1))) << copy;
+        }
+        for (int button = 1; button <= 6; ++button)
+            EXPECT_TRUE(Shown(kWheel.m_Scene, "button_" + std::to_string(button))) << button;
+    }
+    static void ExpectCupboardSolved(bool answered)
+    {
+        auto* cupboard = Workshop().PuzzleAs<game::COpenPairsMinigame>();
+        EXPECT_FALSE(cupboard && cupboard->IsAnimating());
+        for (int block = 0; block < game::COpenPairsMinigame::kBlocks; ++block)
+        {
+            EXPECT_TRUE(!cupboard || cupboard->IsOpen(block)) << block;
+            const std::string id = "block_" + std::to_string(block + 1);
+            if (!answered || Shown(kCupboard.m_Scene, id))
+                EXPECT_EQ(ClipTime(kCupboard, id, "door"), 0) << id << " open on its sign";
+        }
+    }
+
     bool Solve(const SCloseUp& closeUp)
     {
         if (!Open(closeUp))
@@ -369,6 +518,81 @@ TEST_F(CWorkshopCellarTest, ASavedGalleryBeginsItsRunAgain)
     ASSERT_NE(gallery, nullptr);
     EXPECT_EQ(gallery->GetState(), Gallery::kWaiting);
     EXPECT_EQ(gallery->GetRunClock(), 0);
+}
+
+// Skipped after a few moves of the player's, the last still running (the quest may solve a puzzle at
+// any moment), each puzzle shows its pieces as a winning move leaves them; its answer says its line
+// and keeps them so.
+TEST_F(CWorkshopCellarTest, ASkippedPuzzleShowsItsPiecesSolved)
+{
+    struct SSkip
+    {
+        const SCloseUp* m_CloseUp;
+        SClicks m_Moves;
+        void (*m_ExpectSolved)(bool answered);
+        int m_Line;
+        // What the line says of the solved close-up, in the words its pieces and hint use.
+        const char16_t* m_Says;
+    };
+    const SSkip skips[] = {
+        {&kJunction, {Wire(0), Wire(12, 100)}, ExpectJunctionSolved, 4870, u"rails"},
+        {&kTiles, {Arrow(2, 2), Arrow(1, 0, 100)}, ExpectTilesSolved, 4871, u"colour lies in its own row"},
+        {&kBlocks, {Block(0), Block(5, 100)}, ExpectBlocksSolved, 4872, u"gap"},
+        {&kPipes, {Valve(1), Valve(2, 100)}, ExpectPipesSolved, 4873, u"every valve opens"},
+        {&kWheel, {WheelButton(0), WheelButton(3, 100)}, ExpectWheelSolved, 4874, u"as the key shows"},
+        {&kCupboard, {Door(0), Door(1, 100)}, ExpectCupboardSolved, 4875, u"Every pair"},
+    };
+    for (const SSkip& skip : skips)
+    {
+        SCOPED_TRACE(skip.m_CloseUp->m_Scene);
+        ASSERT_TRUE(Open(*skip.m_CloseUp));
+        Workshop().Play(skip.m_Moves);
+        ASSERT_NE(Workshop().Puzzle(), nullptr);
+        Workshop().Puzzle()->Solve();
+        skip.m_ExpectSolved(false);
+        // The answer's pieces have changed by then; the close-up closes later.
+        Workshop().Idle(2000);
+        ASSERT_EQ(Workshop().TopScene(), skip.m_CloseUp->m_Scene) << "the answer plays in the close-up";
+        EXPECT_EQ(Said(), Text(skip.m_Line));
+        EXPECT_NE(Said().find(skip.m_Says), std::u16string::npos);
+        skip.m_ExpectSolved(true);
+        Workshop().Game().PlayUntilIdle();
+        if (Workshop().TopScene() != "l3_cellar")
+            Workshop().CloseCloseUp();
+        ASSERT_EQ(Workshop().TopScene(), "l3_cellar");
+    }
+}
+
+// Solved by the player's own moves, a puzzle keeps its pieces as the player left them: the wires that
+// carry no current keep their quarters, the valves the player opened stay the open ones.
+TEST_F(CWorkshopCellarTest, APuzzleThePlayerSolvesKeepsItsPiecesAsLeft)
+{
+    ASSERT_TRUE(Open(kJunction));
+    PlayJunction();
+    ASSERT_TRUE(Workshop().WaitSolved(kJunction.m_Block));
+    // The first piece and the last three carry no current; the player never turned them.
+    const int untouched[] = {0, 18, 19, 20};
+    const int startQuarters[] = {1, 3, 0, 1};
+    for (size_t i = 0; i < std::size(untouched); ++i)
+    {
+        char id[16];
+        std::snprintf(id, sizeof(id), "wire_%02d", untouched[i] + 1);
+        EXPECT_NEAR(Workshop().FindScene(kJunction.m_Scene)->FindObject(id)->GetAngle(),
+                    game::ProvodaBonusMinigame::AngleOf(float(startQuarters[i])), 1e-4f)
+            << id;
+    }
+    Workshop().Game().PlayUntilIdle();
+    if (Workshop().TopScene() != "l3_cellar")
+        Workshop().CloseCloseUp();
+
+    ASSERT_TRUE(Open(kPipes));
+    PlayPipes();
+    ASSERT_TRUE(Workshop().WaitSolved(kPipes.m_Block));
+    for (int valve = 1; valve <= game::CSteamMinigame::kValves; ++valve)
+    {
+        const bool opened = valve == 1 || valve == 2 || valve == 8 || valve == 10;
+        EXPECT_EQ(Shown(kPipes.m_Scene, "switch_opened_" + std::to_string(valve)), opened) << valve;
+    }
 }
 
 } // namespace

@@ -121,6 +121,15 @@ void COpenPairsMinigame::EndClosing()
     PlaySound("locations_m05_corridor_picture_return");
 }
 
+void COpenPairsMinigame::OnSolved()
+{
+    // An attempt cut short ends with every door open on its sign.
+    m_Attempt = EAttempt::kIdle;
+    m_Open.fill(true);
+    for (int i = 0; i < int(m_Blocks.size()); ++i)
+        ShowBlock(i, kOpenAt);
+}
+
 bool COpenPairsMinigame::OnPress(const mv::core::CPoint& point)
 {
     const int block = BlockAt(point);

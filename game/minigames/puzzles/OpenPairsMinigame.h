@@ -35,6 +35,7 @@ protected:
     bool OnPress(const mv::core::CPoint& point) override;
     // Only the frame's buttons report a move as handled.
     bool OnHover(const mv::core::CPoint&) override { return false; }
+    void OnSolved() override;
     qe::CSceneObject* GetHintFallback() const override;
 
 private:

@@ -22,6 +22,11 @@ constexpr int kAny = -1;
 constexpr int kOneOrThree = -2;
 constexpr ProvodaBonusMinigame::Orientations kGoal = {
     kAny, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kOneOrThree, 0, 3, 0, kOneOrThree, 0, kAny, kAny, kAny};
+
+bool Fits(int goal, int orientation)
+{
+    return goal == kOneOrThree ? orientation % 2 == 1 : goal == kAny || goal == orientation;
+}
 } // namespace
 
 ProvodaBonusMinigame::ProvodaBonusMinigame()
@@ -32,14 +37,22 @@ ProvodaBonusMinigame::ProvodaBonusMinigame()
 
 bool ProvodaBonusMinigame::IsSolution(const Orientations& orientations)
 {
-    for (int i = 0; i < kPieces; ++i)
+    for (size_t i = 0; i < kGoal.size(); ++i)
     {
-        const int goal = kGoal[size_t(i)];
-        const int is = orientations[size_t(i)];
-        if (goal == kOneOrThree ? is % 2 != 1 : goal != kAny && goal != is)
+        if (!Fits(kGoal[i], orientations[i]))
             return false;
     }
     return true;
+}
+
+ProvodaBonusMinigame::Orientations ProvodaBonusMinigame::Solved(Orientations orientations)
+{
+    for (size_t i = 0; i < kGoal.size(); ++i)
+    {
+        if (!Fits(kGoal[i], orientations[i]))
+            orientations[i] = kGoal[i] == kOneOrThree ? 1 : kGoal[i];
+    }
+    return orientations;
 }
 
 float ProvodaBonusMinigame::AngleOf(float quarterTurns)
@@ -63,8 +76,16 @@ void ProvodaBonusMinigame::Init()
 
 void ProvodaBonusMinigame::ShowAll() const
 {
-    for (int i = 0; i < kPieces; ++i)
-        m_Pieces[size_t(i)]->SetAngle(AngleOf(float(m_Orientations[size_t(i)])));
+    for (size_t i = 0; i < m_Pieces.size(); ++i)
+        m_Pieces[i]->SetAngle(AngleOf(float(m_Orientations[i])));
+}
+
+void ProvodaBonusMinigame::OnSolved()
+{
+    // A turn cut short ends on the piece's quarter before it.
+    m_Turning = false;
+    m_Orientations = Solved(m_Orientations);
+    ShowAll();
 }
 
 void ProvodaBonusMinigame::UpdatePuzzle()

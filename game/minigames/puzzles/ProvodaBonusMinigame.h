@@ -33,9 +33,13 @@ protected:
     bool OnPress(const mv::core::CPoint& point) override;
     // Only the frame's buttons report a move as handled.
     bool OnHover(const mv::core::CPoint&) override { return false; }
+    void OnSolved() override;
     qe::CSceneObject* GetHintFallback() const override;
 
 private:
+    // The solution nearest to `orientations`: each piece that carries the current turned to its place,
+    // the others left as they stand.
+    static Orientations Solved(Orientations orientations);
     void RunTurn();
     void ShowAll() const;
     int PieceAt(const mv::core::CPoint& point) const;

@@ -139,14 +139,35 @@ void PuzzleBonusMinigame::RunMove()
 
 void PuzzleBonusMinigame::EndMove()
 {
-    parts::Show(m_Arrows[size_t(m_Arrow)]);
-    for (qe::CSceneObject* copy : m_Copies)
-        parts::Hide(copy, parts::EHide::kAddFlag);
     m_Cells = Moved(m_Cells, m_Arrow);
-    m_Arrow = -1;
+    StopMove();
     PlaceTiles();
     if (IsSolution(m_Cells))
         FinishPuzzle();
+}
+
+void PuzzleBonusMinigame::StopMove()
+{
+    if (m_Arrow >= 0)
+        parts::Show(m_Arrows[size_t(m_Arrow)]);
+    for (qe::CSceneObject* copy : m_Copies)
+        parts::Hide(copy, parts::EHide::kAddFlag);
+    m_Arrow = -1;
+}
+
+void PuzzleBonusMinigame::OnSolved()
+{
+    // A move cut short is dropped; a board the player has not solved takes a row of each kind.
+    StopMove();
+    if (!IsSolution(m_Cells))
+    {
+        for (int tile = 0; tile < kTiles; ++tile)
+            m_Cells[size_t(tile)] = mv::core::CPoint(tile % kSide, tile / kSide);
+    }
+    PlaceTiles();
+    // The answer shows the kinds' copies: each waits under a tile of its kind.
+    for (size_t kind = 0; kind < m_Copies.size(); ++kind)
+        Place(m_Copies[kind], m_Cells[kind * kSide]);
 }
 
 bool PuzzleBonusMinigame::OnPress(const mv::core::CPoint& point)

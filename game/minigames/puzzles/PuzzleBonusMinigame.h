@@ -44,12 +44,15 @@ protected:
     bool OnPress(const mv::core::CPoint& point) override;
     // Only the frame's buttons report a move as handled.
     bool OnHover(const mv::core::CPoint&) override { return false; }
+    void OnSolved() override;
     qe::CSceneObject* GetHintFallback() const override;
 
 private:
     void StartMove(int arrow);
     void RunMove();
     void EndMove();
+    // Puts the arrow back and takes the incoming copy away.
+    void StopMove();
     void PlaceTiles() const;
     void Place(qe::CSceneObject* object, const mv::core::CPoint& cell) const;
     int ArrowAt(const mv::core::CPoint& point) const;

@@ -88,12 +88,25 @@ void CRotateBlocksMinigame::EndTurn()
     m_Turning = false;
     for (int block : TurnBlocks())
     {
-        bool& turned = m_Turned[size_t(block)];
-        turned = !turned;
-        parts::SeekClip(m_Blocks[size_t(block)], turned ? s_ClipLength : 0);
+        m_Turned[size_t(block)] = !m_Turned[size_t(block)];
+        ShowFace(block);
     }
     if (std::all_of(m_Turned.begin(), m_Turned.end(), [](bool turned) { return turned; }))
         FinishPuzzle();
+}
+
+void CRotateBlocksMinigame::ShowFace(int block) const
+{
+    parts::SeekClip(m_Blocks[size_t(block)], m_Turned[size_t(block)] ? s_ClipLength : 0);
+}
+
+void CRotateBlocksMinigame::OnSolved()
+{
+    // A turn cut short leaves no block between its faces.
+    m_Turning = false;
+    m_Turned.fill(true);
+    for (int block = 0; block < int(m_Blocks.size()); ++block)
+        ShowFace(block);
 }
 
 bool CRotateBlocksMinigame::OnPress(const mv::core::CPoint& point)

@@ -42,6 +42,7 @@ protected:
     bool OnPress(const mv::core::CPoint& point) override;
     // Only the frame's buttons report a move as handled.
     bool OnHover(const mv::core::CPoint&) override { return false; }
+    void OnSolved() override;
     qe::CSceneObject* GetHintFallback() const override;
 
 private:
@@ -49,6 +50,8 @@ private:
     std::vector<int> TurnBlocks() const;
     void RunTurn();
     void EndTurn();
+    // The block at rest on the face it shows.
+    void ShowFace(int block) const;
     int BlockAt(const mv::core::CPoint& point) const;
 
     static int s_TurnDuration;

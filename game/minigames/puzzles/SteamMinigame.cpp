@@ -11,6 +11,13 @@
 namespace game
 {
 
+namespace
+{
+// One of the ways to raise every needle with four valves, 0-based.
+constexpr CSteamMinigame::Valves kSolution = {false, false, true,  false, false, true,
+                                              true,  false, false, true,  false};
+} // namespace
+
 CSteamMinigame::CSteamMinigame()
     : CPuzzleMinigame({.frame = kFullFrame, .speed = kFullSpeedRule, .busyPressHandled = false})
 {
@@ -80,12 +87,29 @@ void CSteamMinigame::RunSwing()
 
 void CSteamMinigame::EndSwing()
 {
-    for (int n = 0; n < kGauges; ++n)
-        ShowGauge(m_Gauges[size_t(n)], m_Pressure[size_t(n)] ? kSwingTime : 0);
-    m_Changed = {};
-    m_Swinging = false;
+    SettleGauges();
     if (std::all_of(m_Pressure.begin(), m_Pressure.end(), [](bool steam) { return steam; }))
         FinishPuzzle();
+}
+
+void CSteamMinigame::SettleGauges()
+{
+    for (size_t n = 0; n < m_Gauges.size(); ++n)
+        ShowGauge(m_Gauges[n], m_Pressure[n] ? kSwingTime : 0);
+    m_Changed = {};
+    m_Swinging = false;
+}
+
+void CSteamMinigame::OnSolved()
+{
+    // Valves that already raise every needle stay as the player set them; a swing cut short ends.
+    if (!std::all_of(m_Pressure.begin(), m_Pressure.end(), [](bool steam) { return steam; }))
+    {
+        for (int n = 0; n < int(m_Opened.size()); ++n)
+            ShowValve(n, kSolution[size_t(n)]);
+        m_Pressure = Flow(kSolution);
+    }
+    SettleGauges();
 }
 
 int CSteamMinigame::CountOpen() const
@@ -114,9 +138,7 @@ bool CSteamMinigame::OnPress(const mv::core::CPoint& point)
 
 void CSteamMinigame::Turn(int valve)
 {
-    const bool opening = !IsOpen(valve);
-    parts::Show(opening ? m_Opened[size_t(valve)] : m_Closed[size_t(valve)]);
-    parts::Hide(opening ? m_Closed[size_t(valve)] : m_Opened[size_t(valve)], parts::EHide::kAddFlag);
+    ShowValve(valve, !IsOpen(valve));
     Valves open{};
     for (int n = 0; n < kValves; ++n)
         open[size_t(n)] = IsOpen(n);
@@ -129,6 +151,12 @@ void CSteamMinigame::Turn(int valve)
         m_Swinging = true;
         m_SwingElapsed = 0;
     }
+}
+
+void CSteamMinigame::ShowValve(int valve, bool open) const
+{
+    parts::Show(open ? m_Opened[size_t(valve)] : m_Closed[size_t(valve)]);
+    parts::Hide(open ? m_Closed[size_t(valve)] : m_Opened[size_t(valve)], parts::EHide::kAddFlag);
 }
 
 int CSteamMinigame::ValveAt(const mv::core::CPoint& point) const

@@ -46,12 +46,16 @@ protected:
     bool OnPress(const mv::core::CPoint& point) override;
     // Only the frame's buttons report a move as handled.
     bool OnHover(const mv::core::CPoint&) override { return false; }
+    void OnSolved() override;
     qe::CSceneObject* GetHintFallback() const override;
 
 private:
     void RunSwing();
     void EndSwing();
+    // Every needle at rest where the steam puts it.
+    void SettleGauges();
     void Turn(int valve);
+    void ShowValve(int valve, bool open) const;
     int CountOpen() const;
     int ValveAt(const mv::core::CPoint& point) const;
     static void ShowGauge(qe::CClipObject* gauge, int ms);

@@ -6,6 +6,7 @@
 #include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/ImageObject.h"
 
+#include <numeric>
 #include <string>
 
 namespace game
@@ -115,11 +116,8 @@ void CYakorMinigame::RunSlide()
 
 void CYakorMinigame::EndSlide()
 {
-    parts::Show(m_Buttons[size_t(m_Line)]);
-    for (qe::CImageObject* copy : m_Copies)
-        parts::Hide(copy, parts::EHide::kAddFlag);
     m_Arrangement = Shifted(m_Arrangement, m_Line);
-    m_Line = -1;
+    StopSlide();
     Layout();
     for (int cell = 0; cell < kCells; ++cell)
     {
@@ -127,6 +125,27 @@ void CYakorMinigame::EndSlide()
             return;
     }
     FinishPuzzle();
+}
+
+void CYakorMinigame::StopSlide()
+{
+    if (m_Line >= 0)
+        parts::Show(m_Buttons[size_t(m_Line)]);
+    m_Line = -1;
+    for (size_t part = 0; part < m_Copies.size(); ++part)
+    {
+        parts::Hide(m_Copies[part], parts::EHide::kAddFlag);
+        m_Copies[part]->SetPosition(m_Cells[part].x, m_Cells[part].y);
+    }
+}
+
+void CYakorMinigame::OnSolved()
+{
+    // A slide cut short is dropped and every part goes to its cell; the copies the answer shows lie
+    // under the parts they copy.
+    StopSlide();
+    std::iota(m_Arrangement.begin(), m_Arrangement.end(), 0);
+    Layout();
 }
 
 bool CYakorMinigame::OnPress(const mv::core::CPoint& point)

@@ -42,6 +42,7 @@ protected:
     bool OnPress(const mv::core::CPoint& point) override;
     // Only the frame's buttons report a move as handled.
     bool OnHover(const mv::core::CPoint&) override { return false; }
+    void OnSolved() override;
     qe::CSceneObject* GetHintFallback() const override;
 
 private:
@@ -53,6 +54,8 @@ private:
 
     void RunSlide();
     void EndSlide();
+    // Puts the line's button back and each copy, hidden, under its own part's cell.
+    void StopSlide();
     void Layout() const;
     bool IsColumn() const { return m_Line < kSide; }
     int ButtonAt(const mv::core::CPoint& point) const;
