@@ -432,13 +432,16 @@ TEST_F(StudyPuzzleTest, DifferencesFoundOneAtATime)
     EXPECT_TRUE(puzzle->IsSolved());
 }
 
-TEST_F(StudyPuzzleTest, DifferenceSkipLeavesThePicturesShown)
+// A skip finds what is left, as the clicks would.
+TEST_F(StudyPuzzleTest, DifferenceSkipFindsEveryDifference)
 {
     auto* puzzle = Start<game::PicDiffMinigame>("b04_pic_diff", Differences());
     ASSERT_NE(puzzle, nullptr);
     puzzle->Solve();
     EXPECT_TRUE(puzzle->IsSolved());
-    EXPECT_FALSE(puzzle->GetDifference(0)->HasFlags(qe::kObjectHidden));
+    for (int index = 0; index < game::PicDiffMinigame::kDifferences; ++index)
+        EXPECT_TRUE(puzzle->GetDifference(index)->HasFlags(qe::kObjectHidden)) << index;
+    EXPECT_EQ(puzzle->GetFound(), game::PicDiffMinigame::kDifferences);
     EXPECT_EQ(Host().CountSound("gui_mini_game_completed"), 1);
 }
 

@@ -329,4 +329,104 @@ TEST_F(CWorkshopStudyTest, AllNineLightTheStudysLampInTheHall)
     ExpectGuidePageOfRoom(4);
 }
 
+// Skipped with the hint lamp, even in the middle of a move, a puzzle shows the pieces as a winning
+// last move leaves them, and its answer keeps them so.
+TEST_F(CWorkshopStudyTest, ASkippedPuzzleShowsItsSolvedState)
+{
+    // The answer plays in the close-up and closes it.
+    const auto playTheAnswer = []
+    {
+        Workshop().Game().PlayUntilIdle();
+        if (Workshop().TopScene() != "l3_study")
+            Workshop().CloseCloseUp();
+    };
+
+    // Piece 2 half turned: every piece stands upright.
+    ASSERT_TRUE(Open("sun_dial"));
+    auto* dial = Workshop().PuzzleAs<game::CirclesBonusMinigame>();
+    ASSERT_NE(dial, nullptr);
+    Workshop().Play({{170, 200, 200}});
+    ASSERT_TRUE(dial->IsTurning());
+    dial->Solve();
+    EXPECT_FALSE(dial->IsTurning());
+    const qe::CScene* dialScene = Workshop().FindScene("l3_study_sun_dial");
+    for (int piece = 0; piece < game::CirclesBonusMinigame::kPieces; ++piece)
+    {
+        EXPECT_EQ(dial->GetQuarters(piece), 0) << piece;
+        EXPECT_EQ(dialScene->FindObject(std::to_string(piece + 1).c_str())->GetAngle(), 0.0f) << piece;
+    }
+    playTheAnswer();
+
+    // Part a changing: every part shows its first state, and nothing else.
+    ASSERT_TRUE(Open("lock_box"));
+    auto* lock = Workshop().PuzzleAs<game::CCodeLockMinigame>();
+    ASSERT_NE(lock, nullptr);
+    Workshop().Idle(100);
+    EXPECT_TRUE(Workshop().Press(70, 200));
+    ASSERT_TRUE(lock->IsChanging());
+    lock->Solve();
+    EXPECT_FALSE(lock->IsChanging());
+    for (int part = 0; part < game::CCodeLockMinigame::kParts; ++part)
+    {
+        EXPECT_EQ(lock->GetState(part), 0) << part;
+        const std::string name = std::string("part_") + char('a' + part);
+        for (int state = 1; state <= game::CCodeLockMinigame::kStates; ++state)
+        {
+            EXPECT_EQ(Shown("l3_study_lock_box", name + "_" + std::to_string(state)), state == 1) << name;
+            EXPECT_FALSE(Shown("l3_study_lock_box", "anim_" + name + "_" + std::to_string(state) + "_to_" +
+                                                        std::to_string(state % 3 + 1)))
+                << name;
+        }
+    }
+    playTheAnswer();
+
+    // One right press made: every button pressed, every flap open, through the whole answer.
+    ASSERT_TRUE(Open("button_panel"));
+    auto* panel = Workshop().PuzzleAs<game::CMinigameKitchenBtns>();
+    ASSERT_NE(panel, nullptr);
+    Workshop().Idle(640);
+    Workshop().Play({{440, 190, 100}});
+    panel->Solve();
+    EXPECT_EQ(panel->GetPasses(), game::CMinigameKitchenBtns::kPasses);
+    // The game lets the puzzle go while its answer plays: the scene shows the panel until the answer
+    // closes the close-up.
+    const qe::CScene* panelScene = Workshop().FindScene("l3_study_button_panel");
+    for (int ms = 0; ms < 4000 && Workshop().TopScene() == "l3_study_button_panel"; ms += 100)
+    {
+        for (int button = 1; button <= game::CMinigameKitchenBtns::kButtons; ++button)
+            EXPECT_FALSE(Shown("l3_study_button_panel", "button_off_" + std::to_string(button)))
+                << button << " after " << ms << " ms";
+        for (int flap = 1; flap <= game::CMinigameKitchenBtns::kFlaps; ++flap)
+        {
+            auto* clip = static_cast<qe::CClipObject*>(
+                panelScene->FindObject(("flap_" + std::to_string(flap)).c_str()));
+            EXPECT_EQ(ClipTime(clip), clip->GetDuration()) << flap << " after " << ms << " ms";
+        }
+        Workshop().Idle(100);
+    }
+    playTheAnswer();
+
+    // Nothing found yet: every difference found, the counter full, and the answer's burst where the
+    // last find would burst.
+    ASSERT_TRUE(Open("pictures"));
+    auto* pictures = Workshop().PuzzleAs<game::PicDiffMinigame>();
+    ASSERT_NE(pictures, nullptr);
+    Workshop().Idle(100);
+    pictures->Solve();
+    EXPECT_EQ(pictures->GetFound(), game::PicDiffMinigame::kDifferences);
+    EXPECT_FALSE(pictures->IsCounting());
+    const qe::CScene* picturesScene = Workshop().FindScene("l3_study_pictures");
+    EXPECT_EQ(ClipTime(picturesScene->FindObject("counter")),
+              pictures->CounterRest(game::PicDiffMinigame::kDifferences));
+    for (int index = 0; index < game::PicDiffMinigame::kDifferences; ++index)
+        EXPECT_FALSE(Shown("l3_study_pictures", "pic" + std::to_string(index + 1))) << index;
+    const mv::core::CPointF last = picturesScene->FindObject("pic12")->GetPosition();
+    Workshop().Idle(500);
+    ASSERT_TRUE(Shown("l3_study_pictures", "effect"));
+    const mv::core::CPointF burst = picturesScene->FindObject("effect")->GetPosition();
+    EXPECT_EQ(burst.x, last.x);
+    EXPECT_EQ(burst.y, last.y);
+    playTheAnswer();
+}
+
 } // namespace

@@ -82,6 +82,13 @@ void CirclesBonusMinigame::Turn()
         m_Pieces[n]->SetAngle(QuarterAngle(float(m_Quarters.Get(n)) - f));
 }
 
+// A skip, even halfway through a turn, leaves every piece upright and at rest.
+void CirclesBonusMinigame::OnSolved()
+{
+    m_Quarters.SetSolved();
+    DrawAtRest();
+}
+
 qe::CSceneObject* CirclesBonusMinigame::GetHintFallback() const
 {
     return m_Pieces[0];

@@ -43,9 +43,18 @@ void CCodeLockMinigame::Init()
         for (int state = 0; state < kStates; ++state)
         {
             m_Changes[part][state] = GetImage(ChangeId(part, state).c_str());
-            parts::Hide(m_Changes[part][state], parts::EHide::kFlagWord);
             m_Stills[part][state] = GetImage(StillId(part, state).c_str());
         }
+    }
+    ShowAtRest();
+}
+
+void CCodeLockMinigame::ShowAtRest()
+{
+    for (int part = 0; part < kParts; ++part)
+    {
+        for (qe::CImageObject* change : m_Changes[part])
+            parts::Hide(change, parts::EHide::kFlagWord);
         ShowState(part);
     }
 }
@@ -107,6 +116,13 @@ void CCodeLockMinigame::Change()
     ShowState(part);
     if (m_States.IsSolved())
         FinishPuzzle();
+}
+
+// A skip, even in the middle of a change, leaves every part at its first state.
+void CCodeLockMinigame::OnSolved()
+{
+    m_States.SetSolved();
+    ShowAtRest();
 }
 
 qe::CSceneObject* CCodeLockMinigame::GetHintFallback() const

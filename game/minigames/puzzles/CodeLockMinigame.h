@@ -34,12 +34,15 @@ protected:
     bool IsBusy() const override { return m_States.IsMoving(); }
     bool OnPress(const mv::core::CPoint& point) override;
     bool OnHover(const mv::core::CPoint&) override { return false; }
+    void OnSolved() override;
     qe::CSceneObject* GetHintFallback() const override;
 
 private:
     int PartAt(const mv::core::CPoint& point) const;
     void Change();
     void ShowState(int part);
+    // Every part's still image of its state, no change showing.
+    void ShowAtRest();
 
     std::array<std::array<qe::CImageObject*, kStates>, kParts> m_Stills{};
     std::array<std::array<qe::CImageObject*, kStates>, kParts> m_Changes{};

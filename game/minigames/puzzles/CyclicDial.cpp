@@ -42,6 +42,12 @@ bool CCyclicDial::Advance(int ms)
     return true;
 }
 
+void CCyclicDial::SetSolved()
+{
+    m_States = m_Targets;
+    m_Moving = -1;
+}
+
 std::vector<int> CCyclicDial::GetTurnedBack(int dial) const
 {
     std::vector<int> back;

@@ -32,6 +32,8 @@ public:
     std::vector<int> GetTurnedBack(int dial) const;
 
     bool IsSolved() const { return m_States == m_Targets; }
+    // Every dial at its target; a running move is dropped.
+    void SetSolved();
 
 private:
     std::vector<int> m_States;

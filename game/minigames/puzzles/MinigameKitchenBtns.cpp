@@ -157,6 +157,20 @@ void CMinigameKitchenBtns::WrongPress()
     m_Passes = -1;
 }
 
+// A skip leaves the panel as the third pass does: every button pressed, every flap open.
+void CMinigameKitchenBtns::OnSolved()
+{
+    m_Phase = kFinished;
+    m_Passes = kPasses;
+    m_Step = -1;
+    m_FlapOpening = false;
+    m_ClosingExtent = -1;
+    for (qe::CImageObject* button : m_Buttons)
+        parts::Hide(button, parts::EHide::kFlagWord);
+    for (qe::CClipObject* flap : m_Flaps)
+        parts::SeekAndUpdate(flap, flap->GetDuration());
+}
+
 qe::CSceneObject* CMinigameKitchenBtns::GetHintFallback() const
 {
     return m_Buttons[0];

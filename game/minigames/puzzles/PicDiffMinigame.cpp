@@ -77,11 +77,16 @@ bool PicDiffMinigame::OnPress(const mv::core::CPoint& point)
 
 void PicDiffMinigame::Burst(const qe::CSceneObject* difference)
 {
-    const mv::core::CPointF at = difference->GetPosition();
-    m_Burst->SetPosition(at.x, at.y);
+    MoveBurstTo(difference);
     parts::Show(m_Burst);
     m_Burst->Play();
     m_Burst->Update();
+}
+
+void PicDiffMinigame::MoveBurstTo(const qe::CSceneObject* difference)
+{
+    const mv::core::CPointF at = difference->GetPosition();
+    m_Burst->SetPosition(at.x, at.y);
 }
 
 // Only the last find's effect plays.
@@ -138,6 +143,22 @@ void PicDiffMinigame::Count(int step)
                     [](const qe::CImageObject* difference) { return parts::IsHidden(difference); });
     if (allFound)
         FinishPuzzle();
+}
+
+// A skip finds whatever is left, as clicks would: every difference gone, the counter full, and the
+// burst (which the answer plays) over the last one found.
+void PicDiffMinigame::OnSolved()
+{
+    m_Counting = false;
+    m_Found = kDifferences;
+    for (qe::CImageObject* difference : m_Differences)
+    {
+        if (parts::IsHidden(difference))
+            continue;
+        parts::Hide(difference, parts::EHide::kAddFlag);
+        MoveBurstTo(difference);
+    }
+    parts::SeekAndUpdate(m_Counter, CounterRest(m_Found));
 }
 
 qe::CSceneObject* PicDiffMinigame::GetHintFallback() const

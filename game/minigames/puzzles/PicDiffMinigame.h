@@ -33,11 +33,13 @@ protected:
     bool IsBusy() const override { return m_Counting; }
     bool OnPress(const mv::core::CPoint& point) override;
     bool OnHover(const mv::core::CPoint&) override { return false; }
+    void OnSolved() override;
     qe::CSceneObject* GetHintFallback() const override;
 
 private:
     int DifferenceAt(const mv::core::CPoint& point) const;
     void Burst(const qe::CSceneObject* difference);
+    void MoveBurstTo(const qe::CSceneObject* difference);
     void StartEffect(int index);
     void Count(int step);
     qe::CClipObject* FindEffect(int index) const;
