@@ -376,6 +376,8 @@ TEST_F(CWorkshopClockRoomTest, ASkippedPuzzleShowsItsSolvedState)
         const std::string id = "circle_" + std::to_string(disc + 1);
         EXPECT_FLOAT_EQ(sign->FindObject(id.c_str())->GetAngle(), 0.01f) << id << " at rest, hole up";
     }
+    Workshop().Idle(100);
+    EXPECT_NE(Said().find(u"hole sits under its star"), std::u16string::npos) << "the line says what shows";
     Workshop().CloseCloseUp();
 
     ASSERT_TRUE(Open(kClock));
@@ -417,6 +419,9 @@ TEST_F(CWorkshopClockRoomTest, ASkippedPuzzleShowsItsSolvedState)
         EXPECT_EQ(safe->GetPosition(ring), safe->GetCode()[size_t(ring)]) << ring;
         EXPECT_EQ(RingTime(ring + 1), 100 * safe->GetCode()[size_t(ring)]) << "ring " << ring + 1;
     }
+    Workshop().Idle(500);
+    EXPECT_NE(Said().find(u"rings point at their dots"), std::u16string::npos) << "the line says what shows";
+    EXPECT_EQ(Said().find(u"swings"), std::u16string::npos) << "no door of the close-up swings";
 }
 
 // Solved by the player's own clicks, the pieces stay as the last click left them: the safe's inner
