@@ -401,7 +401,8 @@ TEST_F(CWorkshopClockRoomTest, ASkippedPuzzleShowsItsSolvedState)
     }
     for (int ends : game::CBonusArrrowClockMinigame::CountEnds(turns))
         EXPECT_EQ(ends, 1);
-    Workshop().Idle(600);
+    // The answer blinks three of the lamps before the close-up closes.
+    Workshop().Idle(1200);
     for (int m = 0; m < 12; ++m)
         EXPECT_GT(ClockLampBrightness(m), dark + 150) << "mark " << m << " burns";
     Workshop().CloseCloseUp();
