@@ -20,6 +20,7 @@
 #include "game/shell/hud/HintButton.h"
 #include "game/shell/hud/InventoryPanel.h"
 #include "graphics/CursorManager.h"
+#include "quest/ClipObject.h"
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
 
@@ -153,6 +154,22 @@ protected:
         return handled;
     }
     bool Solve(const SCloseUp& closeUp) { return Workshop().SolveCloseUp(closeUp, Solution(closeUp)); }
+    // How bright the clock's lamp of mark m burns: it stands on a circle of 205 around (360, 245), m
+    // twelfths clockwise from the top; the top one stands lower, clear of the title.
+    static int ClockLampBrightness(int m)
+    {
+        const double a = 3.14159265358979 / 6 * m;
+        const double radius = m == 0 ? 183 : 205;
+        return Brightness(
+            Workshop().PixelOnTop(360 + int(radius * std::sin(a)), 245 - int(radius * std::cos(a))));
+    }
+    // Where the safe's ring (1 outermost) stands in its clip of one full turn, in ms.
+    static int RingTime(int ring)
+    {
+        auto* clip = dynamic_cast<qe::CClipObject*>(
+            Workshop().FindScene(kSafe.m_Scene)->FindObject(("circle" + std::to_string(ring)).c_str()));
+        return clip ? clip->GetClip().GetObjects().front()->GetLocalTime() : -1;
+    }
 };
 
 TEST_F(CWorkshopClockRoomTest, TheRoomHasEightCloseUpsEachAPuzzleAndItsLampsAreDark)
@@ -244,23 +261,14 @@ TEST_F(CWorkshopClockRoomTest, TheClockLightsItsLampsAndOpensWhenAllTwelveBurn)
 {
     ASSERT_TRUE(Open(kClock));
     Workshop().Idle(400);
-    // Mark m's lamp stands on a circle of 205 around (360, 245), m twelfths clockwise from the top;
-    // the top one stands lower, clear of the title.
-    const auto lampBrightness = [](int m)
-    {
-        const double a = 3.14159265358979 / 6 * m;
-        const double radius = m == 0 ? 183 : 205;
-        return Brightness(
-            Workshop().PixelOnTop(360 + int(radius * std::sin(a)), 245 - int(radius * std::cos(a))));
-    };
     std::vector<int> lit;
     for (int m = 0; m < 12; ++m)
-        lit.push_back(lampBrightness(m));
+        lit.push_back(ClockLampBrightness(m));
     for (int m : {1, 4, 7, 10, 11})
         EXPECT_GT(lit[size_t(m)], lit[0] + 150) << "mark " << m << " burns";
     EXPECT_FALSE(PressThenPlay(Solution(kClock)));
     for (int m = 0; m < 12; ++m)
-        EXPECT_GT(lampBrightness(m), lit[0] + 150) << m;
+        EXPECT_GT(ClockLampBrightness(m), lit[0] + 150) << m;
     Workshop().Idle(600);
     EXPECT_TRUE(Workshop().IsSolved(kClock.m_Block));
     Workshop().CloseCloseUp();
@@ -346,6 +354,95 @@ TEST_F(CWorkshopClockRoomTest, AllEightPuzzlesLightTheRoomsLampInTheHallAndTheGu
     EXPECT_TRUE(Workshop().IsLampLit(kRoom));
 
     ExpectGuidePageOfRoom(2);
+}
+
+// Skipped with the hint lamp in the middle of a turn, each puzzle ends the turn and shows its pieces
+// solved while its answer plays: the tavern's discs at rest with their holes under the stars, the
+// clock's hands lighting all twelve lamps, the safe's rings at the code.
+TEST_F(CWorkshopClockRoomTest, ASkippedPuzzleShowsItsSolvedState)
+{
+    ASSERT_TRUE(Open(kTavernSign));
+    auto* tavern = Workshop().PuzzleAs<game::CirclesWithHolesMinigame>();
+    ASSERT_NE(tavern, nullptr);
+    Workshop().Press(TavernDisc(1).x, TavernDisc(1).y);
+    Workshop().Idle(100);
+    ASSERT_TRUE(tavern->IsTurning());
+    tavern->Solve();
+    EXPECT_FALSE(tavern->IsTurning());
+    const qe::CScene* sign = Workshop().FindScene(kTavernSign.m_Scene);
+    for (int disc = 0; disc < game::CirclesWithHolesMinigame::kDiscs; ++disc)
+    {
+        EXPECT_EQ(tavern->GetPosition(disc), 0) << disc;
+        const std::string id = "circle_" + std::to_string(disc + 1);
+        EXPECT_FLOAT_EQ(sign->FindObject(id.c_str())->GetAngle(), 0.01f) << id << " at rest, hole up";
+    }
+    Workshop().Idle(100);
+    EXPECT_NE(Said().find(u"hole sits under its star"), std::u16string::npos) << "the line says what shows";
+    Workshop().CloseCloseUp();
+
+    ASSERT_TRUE(Open(kClock));
+    Workshop().Idle(400);
+    const int dark = ClockLampBrightness(0);
+    auto* clock = Workshop().PuzzleAs<game::CBonusArrrowClockMinigame>();
+    ASSERT_NE(clock, nullptr);
+    Workshop().Press(ClockHand(1).x, ClockHand(1).y);
+    Workshop().Idle(100);
+    ASSERT_TRUE(clock->IsTurning());
+    clock->Solve();
+    EXPECT_FALSE(clock->IsTurning());
+    EXPECT_FALSE(clock->IsFading());
+    std::vector<int> turns;
+    const qe::CScene* face = Workshop().FindScene(kClock.m_Scene);
+    for (int hand = 0; hand < game::CBonusArrrowClockMinigame::kHands; ++hand)
+    {
+        turns.push_back(clock->GetTurn(hand));
+        const std::string id = std::to_string(hand + 1) + "_hands";
+        EXPECT_FLOAT_EQ(face->FindObject(id.c_str())->GetAngle(), 0.5235988f * float(turns.back())) << id;
+    }
+    for (int ends : game::CBonusArrrowClockMinigame::CountEnds(turns))
+        EXPECT_EQ(ends, 1);
+    // The answer blinks three of the lamps before the close-up closes.
+    Workshop().Idle(1200);
+    for (int m = 0; m < 12; ++m)
+        EXPECT_GT(ClockLampBrightness(m), dark + 150) << "mark " << m << " burns";
+    Workshop().CloseCloseUp();
+
+    ASSERT_TRUE(Open(kSafe));
+    auto* safe = Workshop().PuzzleAs<game::CCircleCode02Game>();
+    ASSERT_NE(safe, nullptr);
+    Workshop().Press(Ring(1).x, Ring(1).y);
+    Workshop().Idle(40);
+    ASSERT_TRUE(safe->IsTurning());
+    safe->Solve();
+    EXPECT_FALSE(safe->IsTurning());
+    for (int ring = 0; ring < game::CCircleCode02Game::kRings; ++ring)
+    {
+        EXPECT_EQ(safe->GetPosition(ring), safe->GetCode()[size_t(ring)]) << ring;
+        EXPECT_EQ(RingTime(ring + 1), 100 * safe->GetCode()[size_t(ring)]) << "ring " << ring + 1;
+    }
+    Workshop().Idle(500);
+    EXPECT_NE(Said().find(u"rings point at their dots"), std::u16string::npos) << "the line says what shows";
+    EXPECT_EQ(Said().find(u"swings"), std::u16string::npos) << "no door of the close-up swings";
+}
+
+// Solved by the player's own clicks, the pieces stay as the last click left them: the safe's inner
+// ring half a turn from its code, the clock's hands where they were turned.
+TEST_F(CWorkshopClockRoomTest, APuzzleSolvedByThePlayerKeepsItsPieces)
+{
+    ASSERT_TRUE(
+        Workshop().SolveCloseUp(kSafe, Joined({Times(4, Ring(3)), Times(3, Ring(1)), Times(2, Ring(2))})));
+    const int clickedRings[] = {3, 2, 4};
+    for (int ring = 1; ring <= 3; ++ring)
+        EXPECT_EQ(RingTime(ring), 100 * clickedRings[ring - 1]) << ring;
+    Workshop().CloseCloseUp();
+
+    ASSERT_TRUE(Solve(kClock));
+    const qe::CScene* face = Workshop().FindScene(kClock.m_Scene);
+    const int clicked[] = {3, 2, 1, 5, 10, 9};
+    for (int hand = 1; hand <= 6; ++hand)
+        EXPECT_FLOAT_EQ(face->FindObject((std::to_string(hand) + "_hands").c_str())->GetAngle(),
+                        0.5235988f * float(clicked[hand - 1]))
+            << hand;
 }
 
 } // namespace

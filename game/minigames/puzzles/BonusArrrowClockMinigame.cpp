@@ -21,6 +21,42 @@ const std::vector<int> kStartTurns = {3, 1, 7, 5, 10, 6};
 constexpr int kEnds[CBonusArrrowClockMinigame::kHands][2] = {{8, 10}, {4, 7}, {1, 2},
                                                              {0, 5},  {6, 9}, {3, 11}};
 
+// Turns `hand` and the hands after it so that no two ends share a mark with those before, which
+// `taken` holds; false (the turns as they were) when they cannot.
+bool PlaceHands(std::vector<int>& turns, int hand, std::array<bool, CBonusArrrowClockMinigame::kMarks>& taken)
+{
+    constexpr int kMarks = CBonusArrrowClockMinigame::kMarks;
+    if (hand == CBonusArrrowClockMinigame::kHands)
+        return true;
+    const int from = turns[size_t(hand)];
+    for (int step = 0; step < kMarks; ++step)
+    {
+        const int turn = (from + step) % kMarks;
+        const size_t a = size_t((kEnds[hand][0] + turn) % kMarks);
+        const size_t b = size_t((kEnds[hand][1] + turn) % kMarks);
+        if (taken[a] || taken[b])
+            continue;
+        taken[a] = taken[b] = true;
+        turns[size_t(hand)] = turn;
+        if (PlaceHands(turns, hand + 1, taken))
+            return true;
+        taken[a] = taken[b] = false;
+    }
+    turns[size_t(hand)] = from;
+    return false;
+}
+
+// Turns at which every mark has one hand end (twelve ends on twelve marks, none shared), found hand by
+// hand, each tried first where it stands and then a twelfth further at a time: `turns` itself when it
+// is solved.
+std::vector<int> FindSolution(const std::vector<int>& turns)
+{
+    std::vector<int> solution = turns;
+    std::array<bool, CBonusArrrowClockMinigame::kMarks> taken{};
+    PlaceHands(solution, 0, taken);
+    return solution;
+}
+
 } // namespace
 
 CBonusArrrowClockMinigame::CBonusArrrowClockMinigame()
@@ -131,6 +167,18 @@ void CBonusArrrowClockMinigame::Fade(float ms)
     m_Fading = false;
     if (LayOut())
         FinishPuzzle();
+}
+
+// A skip may come while a hand turns or the lamps fade: the hands turn on to a solution and every
+// lamp burns.
+void CBonusArrrowClockMinigame::OnSolved()
+{
+    m_Turner.Stop();
+    m_Fading = false;
+    const std::vector<int> solution = FindSolution(m_Turner.GetPositions());
+    for (int hand = 0; hand < kHands; ++hand)
+        m_Turner.SetPosition(hand, solution[size_t(hand)]);
+    LayOut();
 }
 
 bool CBonusArrrowClockMinigame::OnPress(const mv::core::CPoint& point)

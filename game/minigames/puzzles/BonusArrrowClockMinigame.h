@@ -42,6 +42,7 @@ protected:
     bool IsBusy() const override { return m_Turner.IsTurning() || m_Fading; }
     bool OnPress(const mv::core::CPoint& point) override;
     bool OnHover(const mv::core::CPoint&) override { return false; }
+    void OnSolved() override;
     qe::CSceneObject* GetHintFallback() const override { return m_Hands.Get(0); }
 
 private:

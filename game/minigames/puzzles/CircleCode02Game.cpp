@@ -51,18 +51,37 @@ void CCircleCode02Game::UpdatePuzzle()
         parts::SetCursor(parts::kHandCursor);
 }
 
+bool CCircleCode02Game::RingFits(int ring) const
+{
+    const int position = m_Turner.GetPosition(ring);
+    const int half = kSteps[size_t(ring)] / 2;
+    const int opposite = position < half ? position + half : position - half;
+    const int code = m_Code[size_t(ring)];
+    return position == code || opposite == code;
+}
+
 bool CCircleCode02Game::Fits() const
 {
     for (int ring = 0; ring < kRings; ++ring)
     {
-        const int position = m_Turner.GetPosition(ring);
-        const int half = kSteps[size_t(ring)] / 2;
-        const int opposite = position < half ? position + half : position - half;
-        const int code = m_Code[size_t(ring)];
-        if (position != code && opposite != code)
+        if (!RingFits(ring))
             return false;
     }
     return true;
+}
+
+// A skip may come in the middle of a turn: the rings that do not fit turn to the code, and a ring the
+// player left half a turn from it stays there (as does one the block gave no code).
+void CCircleCode02Game::OnSolved()
+{
+    m_Turner.Stop();
+    for (int ring = 0; ring < kRings; ++ring)
+    {
+        const int code = m_Code[size_t(ring)];
+        if (code >= 0 && !RingFits(ring))
+            m_Turner.SetPosition(ring, code);
+    }
+    m_Turner.ShowAll();
 }
 
 void CCircleCode02Game::OnTurnEnded()

@@ -34,9 +34,12 @@ protected:
     bool IsBusy() const override { return m_Turner.IsTurning(); }
     bool OnPress(const mv::core::CPoint& point) override;
     bool OnHover(const mv::core::CPoint&) override { return false; }
+    void OnSolved() override;
     qe::CSceneObject* GetHintFallback() const override;
 
 private:
+    // The ring stands at its code or half a turn from it.
+    bool RingFits(int ring) const;
     void OnTurnEnded();
     int RingAt(const mv::core::CPoint& point) const;
 

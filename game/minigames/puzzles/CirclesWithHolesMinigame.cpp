@@ -58,6 +58,15 @@ void CirclesWithHolesMinigame::OnTurnEnded()
         FinishPuzzle();
 }
 
+// A skip may come in the middle of a turn: every disc stands at rest, its hole up.
+void CirclesWithHolesMinigame::OnSolved()
+{
+    m_Turner.Stop();
+    for (int disc = 0; disc < kDiscs; ++disc)
+        m_Turner.SetPosition(disc, 0);
+    m_Turner.ShowAll();
+}
+
 bool CirclesWithHolesMinigame::OnPress(const mv::core::CPoint& point)
 {
     const int disc = DiscAt(point);

@@ -30,6 +30,7 @@ protected:
     bool IsBusy() const override { return m_Turner.IsTurning(); }
     bool OnPress(const mv::core::CPoint& point) override;
     bool OnHover(const mv::core::CPoint&) override { return false; }
+    void OnSolved() override;
     qe::CSceneObject* GetHintFallback() const override { return m_Discs.Get(0); }
 
 private:

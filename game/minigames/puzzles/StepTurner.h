@@ -49,6 +49,8 @@ public:
     void Update(float ms, const std::function<void(int part)>& ended);
     // Update with the frame's time; false (and nothing done) while no step runs.
     bool RunFrame(const std::function<void(int part)>& ended);
+    // Drops the step under way: its part keeps the position it was leaving, and nothing is shown.
+    void Stop() { m_Part = -1; }
     // Every part shown at rest where it stands.
     void ShowAll();
 
