@@ -595,4 +595,19 @@ TEST_F(CWorkshopCellarTest, APuzzleThePlayerSolvesKeepsItsPiecesAsLeft)
     }
 }
 
+// A player who clicks the booth and leaves the mouse alone finds the reticle on the pointer from the
+// gallery's first frames, not in the screen's top-left corner until the mouse moves.
+TEST_F(CWorkshopCellarTest, TheReticleStandsOnThePointerBeforeTheMouseMoves)
+{
+    ASSERT_TRUE(Open(kGallery));
+    Workshop().Idle(100);
+    // The gallery fills the screen as the cellar does: the booth's point is the pointer's, give or take
+    // the window's rounding.
+    const mv::core::CPointF aim =
+        Workshop().FindScene(kGallery.m_Scene)->FindObject("cursor_aim")->GetPosition();
+    EXPECT_NEAR(aim.x, 1210.0f, 2.0f);
+    EXPECT_NEAR(aim.y, 500.0f, 2.0f);
+    EXPECT_TRUE(mv::gui::CCursorManager::Instance().IsLocked()) << "the reticle stands for the pointer";
+}
+
 } // namespace

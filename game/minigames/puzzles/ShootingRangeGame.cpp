@@ -192,6 +192,9 @@ qe::CSceneObject* CShootingRangeGame::GetHintFallback() const
 
 void CShootingRangeGame::OnActivate()
 {
+    // No move has reached the gallery since it opened: the reticle takes the pointer's place as the
+    // cursor knows it, so that it does not wait in a corner for the mouse to move.
+    OnMouseMove(mv::gui::CCursorManager::Instance().GetMousePosition());
     LockCursor(true);
     // Coming back while the winning clip runs lets it finish.
     if (m_State == kWinning)
