@@ -6,6 +6,7 @@
 #include "tests/game/WorkshopGame.h"
 
 #include "tests/game/DemoPictures.h"
+#include "tools/lib/PictureBook.h"
 
 #include "core/StringTable.h"
 #include "game/minigames/MinigameHost.h"
@@ -25,7 +26,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -67,6 +71,35 @@ protected:
         Workshop().Game().PlayUntilIdle();
         ASSERT_EQ(Workshop().MainScene(), CWorkshopGame::kHall);
         ASSERT_TRUE(Workshop().OpenRoom(kRoom));
+    }
+
+    // The pixels of the screen that differ between two captures, within a box of the scene on top.
+    static int ChangedWithin(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after,
+                             uint32_t width, const mv::core::CRect& box)
+    {
+        int changed = 0;
+        for (int y = box.y; y < box.y + box.height; ++y)
+            for (int x = box.x; x < box.x + box.width; ++x)
+            {
+                const CPoint at = Workshop().OnTop(x, y);
+                changed += Workshop().Game().PixelAt(before, width, at.x, at.y) !=
+                           Workshop().Game().PixelAt(after, width, at.x, at.y);
+            }
+        return changed;
+    }
+    static std::vector<uint32_t> Screen(uint32_t& width)
+    {
+        uint32_t height = 0;
+        return Workshop().Game().Capture(width, height);
+    }
+    // A scene picture as the demo's manifests paint it.
+    static const mvtest::CDemoPictures::SScene* Picture(const mvtest::CDemoPictures& pictures,
+                                                        const std::string& path)
+    {
+        for (const mvtest::CDemoPictures::SScene& scene : pictures.Scenes())
+            if (scene.path == path)
+                return &scene;
+        return nullptr;
     }
 
     void SolveFlower();
@@ -353,6 +386,25 @@ TEST_F(CWorkshopConservatoryTest, TheBandsStayBelowTheBoardsTitleAndInsideItsClo
         Workshop().Idle(40);
         Workshop().Click(int(start.x), int(start.y), 40);
     }
+}
+
+// The shines of a solved butterfly case stay clear of its title: the title reads the same with them.
+TEST_F(CWorkshopConservatoryTest, TheSolvedCasesShinesLeaveItsTitleReadable)
+{
+    const char* box = "l3_conservatory_case";
+    ASSERT_TRUE(Workshop().OpenCloseUp("area_butterfly_case", box));
+    Workshop().Idle(100);
+    const mvtest::CDemoPictures pictures;
+    const mvtest::CDemoPictures::SScene* picture = Picture(pictures, "textures/scenes/l3_butterfly_case.jpg");
+    ASSERT_NE(picture, nullptr);
+    const mv::core::CRect title = pictures.CaptionBox(picture->title);
+    uint32_t width = 0;
+    const std::vector<uint32_t> before = Screen(width);
+    Workshop().Puzzle()->Solve();
+    Workshop().Idle(40);
+    for (int n = 1; n <= game::CButterfliesGame::kButterflyCount; ++n)
+        EXPECT_TRUE(Shown(box, "shine_" + std::to_string(n))) << n;
+    EXPECT_EQ(ChangedWithin(before, Screen(width), width, title), 0);
 }
 
 } // namespace
