@@ -407,4 +407,49 @@ TEST_F(CWorkshopConservatoryTest, TheSolvedCasesShinesLeaveItsTitleReadable)
     EXPECT_EQ(ChangedWithin(before, Screen(width), width, title), 0);
 }
 
+// The flower bed's note reads on plain paper: no ruled line of its scroll runs through a line of its
+// text (a ruled row has the rules' brown ink across half the paper or more).
+TEST_F(CWorkshopConservatoryTest, NoRuleOfTheFlowerBedsScrollRunsThroughItsNote)
+{
+    ASSERT_TRUE(Workshop().OpenCloseUp("area_flower_bed", "l3_conservatory_flower"));
+    Workshop().Idle(100);
+    const mvtest::CDemoPictures pictures;
+    const mvtest::CDemoPictures::SScene* picture = Picture(pictures, "textures/scenes/l3_flower.jpg");
+    ASSERT_NE(picture, nullptr);
+    const auto rule = [](uint32_t colour)
+    {
+        return std::abs(Red(colour) - 0x6A) < 24 && std::abs(Green(colour) - 0x5A) < 24 &&
+               std::abs(Blue(colour) - 0x4A) < 24;
+    };
+    uint32_t width = 0;
+    const std::vector<uint32_t> screen = Screen(width);
+    int lines = 0;
+    for (const mvtest::CDemoPictures::SThing& scroll : picture->things)
+    {
+        if (scroll.shape != "scroll")
+            continue;
+        const int left = scroll.box.x + int(mvtools::CPictureBook::kPaperLeft * float(scroll.box.width));
+        const int right = scroll.box.x + scroll.box.width - (left - scroll.box.x);
+        for (const mvtest::CDemoPictures::SThing& line : picture->things)
+        {
+            if (line.shape != "line")
+                continue;
+            ++lines;
+            const mv::core::CRect box = pictures.CaptionBox(line.caption);
+            for (int y = box.y; y < box.y + box.height; ++y)
+            {
+                int ruled = 0;
+                for (int x = left; x < right; ++x)
+                {
+                    const CPoint at = Workshop().OnTop(x, y);
+                    ruled += rule(Workshop().Game().PixelAt(screen, width, at.x, at.y));
+                }
+                EXPECT_LT(ruled, (right - left) / 2)
+                    << "a rule at " << y << " through \"" << line.caption.text << "\"";
+            }
+        }
+    }
+    EXPECT_GT(lines, 0);
+}
+
 } // namespace

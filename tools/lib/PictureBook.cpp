@@ -61,6 +61,28 @@ uint32_t ColourOf(const CSettingsGroup& element, const char* name, uint32_t fall
     return CPictureBook::ParseColour(element.GetAttribute(name), fallback);
 }
 
+SShapeBox BoxOf(const CSettingsGroup& thing)
+{
+    return {Number(thing, "x", 0), Number(thing, "y", 0), Number(thing, "w", 0), Number(thing, "h", 0)};
+}
+
+// A caption is written on a box when the middle of its top lies in the box: a scroll's own note, or
+// the words of a thing laid on it. A caption goes under its thing unless "label_y" puts it elsewhere.
+bool IsWrittenOn(const CSettingsGroup& scene, const SShapeBox& box)
+{
+    for (SettingsGroupPtr thing = scene.GetFirstChild(); thing; thing = thing->GetNextSibling())
+    {
+        if (thing->GetAttribute("label").empty())
+            continue;
+        const SShapeBox captioned = BoxOf(*thing);
+        const float centreX = captioned.x + captioned.w / 2;
+        const float top = Number(*thing, "label_y", captioned.y + captioned.h + 2);
+        if (centreX >= box.x && centreX <= box.x + box.w && top >= box.y && top < box.y + box.h)
+            return true;
+    }
+    return false;
+}
+
 bool Encode(const CCanvas& canvas, const std::string& path, std::string& bytes)
 {
     if (EndsWith(path, ".jpg"))
@@ -182,10 +204,11 @@ bool CPictureBook::PaintThings(const CSettingsGroup& element, CCanvas& canvas)
     CShapePainter shapes(canvas);
     for (SettingsGroupPtr thing = element.GetFirstChild(); thing; thing = thing->GetNextSibling())
     {
-        const SShapeBox box{Number(*thing, "x", 0), Number(*thing, "y", 0), Number(*thing, "w", 0),
-                            Number(*thing, "h", 0)};
+        const SShapeBox box = BoxOf(*thing);
         const std::string& shape = thing->GetAttribute("shape");
-        if (!shapes.Paint(shape, box, ColourOf(*thing, "colour", 0xFFB08A5A)))
+        // The rules of a scroll with words written on it would run through them.
+        const bool blank = shape == "scroll" && IsWrittenOn(element, box);
+        if (!shapes.Paint(blank ? "blank_scroll" : shape, box, ColourOf(*thing, "colour", 0xFFB08A5A)))
         {
             std::fprintf(stderr, "unknown shape '%s'\n", shape.c_str());
             return false;

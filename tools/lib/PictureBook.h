@@ -22,7 +22,8 @@ class CLabelPainter;
 //           20 by default), and the scene's title at
 //           the top; the "clear" style paints only the things, on a transparent ground; a scroll
 //           whose caption starts on it is a note: its caption is written on its paper, wrapped to
-//           the paper's width between the rolls and made smaller until it fits the paper;
+//           the paper's width between the rolls and made smaller until it fits the paper; a scroll
+//           with words on it (its note, or a caption that starts on it) is painted without its rules;
 //   item:   a shape on a transparent square with its caption underneath (when it has one), over
 //           a faint disc of the "backing" colour when given;
 //   panel:  a framed, rounded board, optionally with a caption; sheen="false" leaves out the light

@@ -172,12 +172,19 @@ void Letter(const CPen& p, uint32_t c)
     p.Oval(0.5f, 0.55f, 0.06f, 0.06f, 0xFFB02020);
 }
 
-void Scroll(const CPen& p, uint32_t c)
+// A scroll's paper between its two rolls, with nothing on it: the paper of a written note.
+void BlankScroll(const CPen& p, uint32_t c)
 {
     p.Shadow();
     p.InkedRect(0.18f, 0.2f, 0.64f, 0.6f, c);
     p.InkedOval(0.18f, 0.5f, 0.06f, 0.32f, Dark(c));
     p.InkedOval(0.82f, 0.5f, 0.06f, 0.32f, Dark(c));
+}
+
+// Rules stand for the writing on a scroll that carries no words of its own.
+void Scroll(const CPen& p, uint32_t c)
+{
+    BlankScroll(p, c);
     for (float v = 0.32f; v < 0.72f; v += 0.1f)
         p.Line(0.28f, v, 0.72f, v, 0.02f, 0xFF6A5A4A);
 }
@@ -779,6 +786,7 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"map", Map},
         {"barrel", Barrel},
         {"bell", Bell},
+        {"blank_scroll", BlankScroll},
         {"book", Book},
         {"bottle", Bottle},
         {"bush", Bush},
