@@ -20,6 +20,7 @@
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
 #include "tests/game/CellarPuzzleSearch.h"
+#include "tests/game/DemoPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,25 @@ protected:
             return CWorkshopTest::Open(closeUp);
         Workshop().Click(1210, 500, 1000);
         return Workshop().MainScene() == closeUp.m_Scene;
+    }
+    // The tallest run of a caption's light ink down one column of the screen, within a box of the
+    // scene on top: the height of its tallest letter.
+    static int TallestLetter(const std::vector<uint32_t>& screen, uint32_t width, const mv::core::CRect& box)
+    {
+        const auto ink = [](uint32_t colour)
+        { return Red(colour) > 235 && Green(colour) > 225 && Blue(colour) > 195; };
+        int tallest = 0;
+        for (int x = box.x; x < box.x + box.width; ++x)
+        {
+            int run = 0;
+            for (int y = box.y; y < box.y + box.height; ++y)
+            {
+                const mv::core::CPoint at = Workshop().OnTop(x, y);
+                run = ink(Workshop().Game().PixelAt(screen, width, at.x, at.y)) ? run + 1 : 0;
+                tallest = std::max(tallest, run);
+            }
+        }
+        return tallest;
     }
     bool RoomLampLit(int n) { return Shown("l3_cellar", "lamp_" + std::to_string(n)); }
     void PlayJunction()
@@ -608,6 +628,35 @@ TEST_F(CWorkshopCellarTest, TheReticleStandsOnThePointerBeforeTheMouseMoves)
     EXPECT_NEAR(aim.x, 1210.0f, 2.0f);
     EXPECT_NEAR(aim.y, 500.0f, 2.0f);
     EXPECT_TRUE(mv::gui::CCursorManager::Instance().IsLocked()) << "the reticle stands for the pointer";
+}
+
+// Each close-up's note is written as large as the other rooms' task lines: on the screen, the tallest
+// letter of every line (a capital, or the stem of a "b", "d", "h", "k" or "l") stands at least as high
+// as in the clock room's notes, written 15 px high: 10 px.
+TEST_F(CWorkshopCellarTest, TheCloseUpsNotesAreWrittenAsLargeAsTheOtherRooms)
+{
+    constexpr int kLetterHeight = 10;
+    const mvtest::CDemoPictures pictures;
+    for (const SCloseUp* closeUp : kCloseUps)
+    {
+        ASSERT_TRUE(Open(*closeUp)) << closeUp->m_Scene;
+        Workshop().Idle(100);
+        uint32_t width = 0, height = 0;
+        const std::vector<uint32_t> screen = Workshop().Game().Capture(width, height);
+        const std::string path = std::string("textures/scenes/") + closeUp->m_Scene + ".jpg";
+        int lines = 0;
+        for (const mvtest::CDemoPictures::SScene& scene : pictures.Scenes())
+            for (const mvtest::CDemoPictures::SThing& line : scene.things)
+            {
+                if (scene.path != path || line.shape != "line")
+                    continue;
+                ++lines;
+                EXPECT_GE(TallestLetter(screen, width, pictures.CaptionBox(line.caption)), kLetterHeight)
+                    << path << ": \"" << line.caption.text << "\"";
+            }
+        EXPECT_GT(lines, 0) << path;
+        Workshop().CloseCloseUp();
+    }
 }
 
 } // namespace
