@@ -388,6 +388,99 @@ TEST_F(CWorkshopConservatoryTest, TheBandsStayBelowTheBoardsTitleAndInsideItsClo
     }
 }
 
+// Skipped, the chalk board shows the figure drawn, the five chalk lines its note asks for and no other,
+// and the board of bands stands at steps that show twelve different symbols in its rings: what their
+// answers say. (The game lets a puzzle go once its block is done: what the skip leaves is read from
+// the close-ups.)
+TEST_F(CWorkshopConservatoryTest, ASkippedBoardShowsTheFigureAndSkippedBandsTwelveSymbols)
+{
+    ASSERT_TRUE(Workshop().OpenCloseUp("area_blackboard", "l3_conservatory_board"));
+    ASSERT_NE(Workshop().PuzzleAs<game::CBoardDrawGame>(), nullptr);
+    Workshop().Puzzle()->Solve();
+    Workshop().Idle(100);
+    const CPoint points[] = {{170, 130}, {320, 100}, {470, 130}, {430, 250},
+                             {210, 250}, {470, 360}, {320, 380}};
+    // The note's "1-5 2-4 3-4 5-7 6-7", and lines the figure has not.
+    const int figure[][2] = {{1, 5}, {2, 4}, {3, 4}, {5, 7}, {6, 7}};
+    const int others[][2] = {{1, 2}, {2, 3}, {1, 7}, {4, 6}};
+    const auto middle = [&points](const int(&line)[2])
+    {
+        const CPoint a = points[line[0] - 1];
+        const CPoint b = points[line[1] - 1];
+        return Workshop().PixelOnTop((a.x + b.x) / 2, (a.y + b.y) / 2);
+    };
+    for (const auto& line : figure)
+        EXPECT_GT(Green(middle(line)), 200) << "chalk from point " << line[0] << " to point " << line[1];
+    for (const auto& line : others)
+        EXPECT_LT(Green(middle(line)), 120) << "no chalk from point " << line[0] << " to point " << line[1];
+    Workshop().Game().PlayUntilIdle();
+    while (Workshop().TopScene() != kRoom)
+        Workshop().CloseCloseUp();
+
+    const char* bands = "l3_conservatory_bands";
+    ASSERT_TRUE(Workshop().OpenCloseUp("area_band_board", bands));
+    auto* puzzle = Workshop().PuzzleAs<game::CBoardWithHolesGame>();
+    ASSERT_NE(puzzle, nullptr);
+    // A band's place at step 0, from where it hangs at its first step; steps are 40 apart.
+    constexpr float kStep = 40.0f;
+    std::array<float, game::CBoardWithHolesGame::kBandCount> stepZero{};
+    const auto band = [bands](int n)
+    { return Workshop().FindScene(bands)->FindObject(("band_" + std::to_string(n + 1)).c_str()); };
+    for (int n = 0; n < game::CBoardWithHolesGame::kBandCount; ++n)
+        stepZero[size_t(n)] = band(n)->GetPosition().y - kStep * float(puzzle->GetStep(n));
+    puzzle->Solve();
+    Workshop().Idle(100);
+    std::array<int, game::CBoardWithHolesGame::kBandCount> steps{};
+    for (int n = 0; n < game::CBoardWithHolesGame::kBandCount; ++n)
+    {
+        const float step = (band(n)->GetPosition().y - stepZero[size_t(n)]) / kStep;
+        steps[size_t(n)] = int(step + 0.5f);
+        EXPECT_FLOAT_EQ(step, float(steps[size_t(n)])) << "band " << n + 1 << " rests on a step";
+    }
+    EXPECT_TRUE(game::CBoardWithHolesGame::AllDifferent(steps));
+}
+
+// Each board's answer changes a piece of its close-up that its line names, in sight while the line is
+// read: a chalk tick beside the figure, a brass bar across the bands.
+TEST_F(CWorkshopConservatoryTest, EachBoardsAnswerShowsThePieceItsLineNames)
+{
+    struct SAnswerPiece
+    {
+        CWorkshopGame::SCloseUp closeUp;
+        int line;
+        const char* piece;
+    };
+    const SAnswerPiece answers[] = {
+        {{"area_blackboard", "l3_conservatory_board", "chalk_board"}, 4372, "figure_tick"},
+        {{"area_band_board", "l3_conservatory_bands", "bands"}, 4373, "bands_lock"},
+    };
+    for (const SAnswerPiece& answer : answers)
+    {
+        const char* scene = answer.closeUp.m_Scene;
+        ASSERT_TRUE(Open(answer.closeUp)) << scene;
+        Workshop().Idle(100);
+        const qe::CSceneObject* piece = Object(scene, answer.piece);
+        ASSERT_NE(piece, nullptr) << scene << " has no " << answer.piece;
+        EXPECT_FALSE(Shown(scene, answer.piece));
+        Workshop().Puzzle()->Solve();
+        Workshop().Idle(20);
+        uint32_t width = 0;
+        const std::vector<uint32_t> before = Screen(width);
+        Workshop().Idle(1200);
+        ASSERT_EQ(Workshop().TopScene(), scene) << "the answer plays in the close-up";
+        EXPECT_EQ(Said(), Text(answer.line)) << scene;
+        EXPECT_TRUE(Shown(scene, answer.piece)) << scene;
+        const CPointF at = piece->GetPosition();
+        const CPointF size = piece->GetSize();
+        const mv::core::CRect box(int(at.x - size.x / 2), int(at.y - size.y / 2), int(size.x), int(size.y));
+        EXPECT_GT(ChangedWithin(before, Screen(width), width, box), box.width * box.height / 5)
+            << scene << ": " << answer.piece << " in sight";
+        Workshop().Game().PlayUntilIdle();
+        while (Workshop().TopScene() != kRoom)
+            Workshop().CloseCloseUp();
+    }
+}
+
 // The shines of a solved butterfly case stay clear of its title: the title reads the same with them.
 TEST_F(CWorkshopConservatoryTest, TheSolvedCasesShinesLeaveItsTitleReadable)
 {

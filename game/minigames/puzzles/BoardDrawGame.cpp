@@ -333,6 +333,26 @@ void CBoardDrawGame::TestFigure()
     FinishPuzzle();
 }
 
+void CBoardDrawGame::OnSolved()
+{
+    // A stroke or a wipe under way stops where it is (the puzzle takes no more frames).
+    if (m_Sponge)
+        m_Sponge->Stop();
+    SizePoint(m_Selected, 0.0f);
+    SizePoint(m_Second, 0.0f);
+    m_Selected = -1;
+    m_Second = -1;
+    m_State = kIdle;
+    for (int i = 0; i < kPointCount; ++i)
+        for (int j = i + 1; j < kPointCount; ++j)
+        {
+            const bool drawn = InFigure(i, j);
+            m_Links[size_t(i)][size_t(j)] = drawn;
+            m_Links[size_t(j)][size_t(i)] = drawn;
+            SetLineAlpha(LineIndex(i, j), drawn ? 255 : 0);
+        }
+}
+
 void CBoardDrawGame::UpdateCursor() const
 {
     const mv::core::CPoint scenePoint = ToScene(GetMouse());

@@ -59,6 +59,8 @@ protected:
     bool IsBusy() const override;
     bool OnPress(const mv::core::CPoint& point) override;
     bool OnHover(const mv::core::CPoint&) override { return false; }
+    // A skip leaves the board as a player's solve does: the figure drawn, no other line.
+    void OnSolved() override;
 
 private:
     struct SPoint

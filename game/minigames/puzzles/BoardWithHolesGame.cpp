@@ -26,6 +26,8 @@ constexpr float kFirstStepBelowTop[CBoardWithHolesGame::kBandCount] = {73.0f,  9
                                                                        112.5f, 81.0f, 110.0f};
 // How many hole rows lie between a band's two holes: bands 1 and 5 have them closer together.
 constexpr int kHoleGap[CBoardWithHolesGame::kBandCount] = {2, 3, 3, 3, 2, 3};
+// The steps at which the rings show twelve different symbols.
+constexpr std::array<int, CBoardWithHolesGame::kBandCount> kSolution{1, 0, 2, 4, 3, 1};
 } // namespace
 
 CBoardWithHolesGame::CBoardWithHolesGame()
@@ -44,8 +46,17 @@ void CBoardWithHolesGame::Init()
     {
         qe::CImageObject* band = GetImage("band_", i + 1);
         band->SetFlags(qe::kObjectDisabled);
-        band->SetPosition(band->GetPosition().x, CVerticalDrag::StepY(m_Steps[size_t(i)], Range(i)));
         m_Bands[size_t(i)] = band;
+    }
+    PlaceBands();
+}
+
+void CBoardWithHolesGame::PlaceBands() const
+{
+    for (int i = 0; i < kBandCount; ++i)
+    {
+        qe::CSceneObject* band = m_Bands[size_t(i)];
+        band->SetPosition(band->GetPosition().x, CVerticalDrag::StepY(m_Steps[size_t(i)], Range(i)));
     }
 }
 
@@ -127,6 +138,10 @@ void CBoardWithHolesGame::OnDeactivate()
 void CBoardWithHolesGame::OnSolved()
 {
     m_Drag.Cancel();
+    if (AllDifferent(m_Steps))
+        return;
+    m_Steps = kSolution;
+    PlaceBands();
 }
 
 qe::CSceneObject* CBoardWithHolesGame::GetHintFallback() const

@@ -31,6 +31,7 @@ public:
 
 protected:
     void OnDeactivate() override;
+    // A skip slides the bands to a solution, so that the rings show the twelve symbols.
     void OnSolved() override;
     void UpdatePuzzle() override;
     bool OnPress(const mv::core::CPoint& point) override;
@@ -39,6 +40,8 @@ protected:
 
 private:
     CVerticalDrag::SRange Range(int band) const;
+    // Every band at its step's place.
+    void PlaceBands() const;
     void Drop();
 
     float m_Left = 0.0f;
