@@ -103,6 +103,35 @@ TEST(DemoArt, SceneIsOpaqueAndUnknownShapesAreRefused)
     EXPECT_FALSE(PaintElement("<hologram size=\"32\" shape=\"key\"/>"));
 }
 
+// A scene's title runs along the top's middle, or ends where "title_right" says: the title's cream
+// letters lie in the columns of its place and in no others.
+TEST(DemoArt, ASceneTitleEndsAtItsRightWhenGivenOne)
+{
+    const auto inkColumns = [](const std::string& titleAttributes)
+    {
+        const auto scene =
+            PaintElement("<scene width=\"400\" height=\"200\" style=\"indoor\" upper=\"#202020\" "
+                         "lower=\"#202020\" title=\"Hall\" " +
+                         titleAttributes + "/>");
+        std::vector<bool> inked(400);
+        for (uint32_t y = 0; scene && y < 40; ++y)
+            for (uint32_t x = 0; x < 400; ++x)
+                inked[x] = inked[x] || ((At(*scene, x, y) >> 16) & 0xFF) > 200;
+        return inked;
+    };
+    const auto any = [](const std::vector<bool>& inked, size_t from, size_t to) {
+        return std::find(inked.begin() + long(from), inked.begin() + long(to), true) !=
+               inked.begin() + long(to);
+    };
+    const std::vector<bool> centred = inkColumns("");
+    EXPECT_TRUE(any(centred, 190, 210));
+    EXPECT_FALSE(any(centred, 300, 400));
+    const std::vector<bool> right = inkColumns("title_right=\"390\" title_size=\"20\"");
+    EXPECT_FALSE(any(right, 0, 300));
+    EXPECT_TRUE(any(right, 370, 390));
+    EXPECT_FALSE(any(right, 393, 400));
+}
+
 TEST(DemoArt, ClearSceneIsOnlyItsThingsOnATransparentGround)
 {
     const auto scene =
@@ -134,8 +163,9 @@ TEST(DemoArt, ButtonHoldsOneFramePerStateSideBySide)
 // A board's light upper bar lies on the rows asked for, where a press on it is taken.
 TEST(DemoArt, APanelsSheenLiesOnTheRowsAskedFor)
 {
-    const auto panel = PaintElement("<panel width=\"200\" height=\"150\" colour=\"#FF3A2A1A\" edge=\"#FF8A5A2A\" "
-                                    "radius=\"20\" sheen_top=\"7\" sheen_height=\"22\"/>");
+    const auto panel =
+        PaintElement("<panel width=\"200\" height=\"150\" colour=\"#FF3A2A1A\" edge=\"#FF8A5A2A\" "
+                     "radius=\"20\" sheen_top=\"7\" sheen_height=\"22\"/>");
     ASSERT_TRUE(panel);
     const uint32_t plain = At(*panel, 100, 100);
     for (uint32_t y : {8u, 18u, 28u})
