@@ -1,6 +1,6 @@
 // Where the hero's speech shows: over no close-up's close button, no word painted on the scene shown
 // (its title and its things' captions) and no cell of the open inventory, however long the line the
-// demo says.
+// demo says. The words keep clear of the tutorial's skip button too, which takes the top right corner.
 
 #include "tests/game/WorkshopGame.h"
 
@@ -19,6 +19,7 @@
 #include "quest/Scene.h"
 #include "quest/SceneView.h"
 #include "tests/game/DemoPictures.h"
+#include "tests/game/MenusInput.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,18 @@ protected:
         const CRect shown(frame.x, frame.y, frame.width, bottom - frame.y);
         bubble.Hide();
         return shown;
+    }
+
+    // Where the tutorial's skip button stands, shown or not.
+    static CRect SkipTutorialButton()
+    {
+        const mv::gui::CWidget* button = mvtest::Child(Window(), "skip_tutorial");
+        EXPECT_NE(button, nullptr);
+        if (!button)
+            return CRect();
+        const CPointF at = button->GetPosition();
+        const CPointF size = button->GetSize();
+        return CRect(int(at.x), int(at.y), int(size.x), int(size.y));
     }
 
     // The manifests' scene picture that an image object shows; null for any other image.
@@ -188,7 +201,7 @@ const char* const kCloseUps[] = {
     "l3_storeroom_wires", "l3_gear_loft_chessboard", "l3_conservatory_flower"};
 
 // Each room of the workshop, and a few close-ups opened over the hall: the bubble covers none of the
-// words painted on the scene shown.
+// words painted on the scene shown, nor does the tutorial's skip button.
 TEST_F(CWorkshopSpeechBubbleTest, TheBubbleCoversNoWordPaintedOnTheSceneShown)
 {
     const std::vector<std::u16string> lines = ShortestAndLongestLines();
@@ -200,6 +213,7 @@ TEST_F(CWorkshopSpeechBubbleTest, TheBubbleCoversNoWordPaintedOnTheSceneShown)
     EXPECT_GE(scenes.size(), 10u) << "the hall and the nine rooms";
     scenes.insert(scenes.end(), std::begin(kCloseUps), std::end(kCloseUps));
     game::CSceneStack& stack = Window().GetSceneStack();
+    const CRect skip = SkipTutorialButton();
     for (const std::string& name : scenes)
     {
         ASSERT_NE(Workshop().FindScene(name.c_str()), nullptr) << name;
@@ -210,6 +224,9 @@ TEST_F(CWorkshopSpeechBubbleTest, TheBubbleCoversNoWordPaintedOnTheSceneShown)
         ASSERT_EQ(Workshop().TopScene(), name);
         const std::vector<SWords> words = WordsOnTop(pictures, scene);
         EXPECT_FALSE(words.empty()) << name;
+        for (const SWords& word : words)
+            EXPECT_FALSE(Overlap(word.box, skip))
+                << name << ": \"" << word.text << "\" under the skip button";
         for (const std::u16string& line : lines)
         {
             const CRect bubble = BubbleOnScreen(line);
@@ -221,8 +238,8 @@ TEST_F(CWorkshopSpeechBubbleTest, TheBubbleCoversNoWordPaintedOnTheSceneShown)
     }
 }
 
-// The rooms of the other levels, shown whole on the screen as the workshop's are: the bubble covers
-// none of their words.
+// The rooms of the other levels, shown whole on the screen as the workshop's are: neither the bubble
+// nor the tutorial's skip button covers their words.
 TEST_F(CWorkshopSpeechBubbleTest, TheBubbleCoversNoWordPaintedOnTheOtherLevelsRooms)
 {
     const std::vector<std::u16string> lines = ShortestAndLongestLines();
@@ -233,6 +250,7 @@ TEST_F(CWorkshopSpeechBubbleTest, TheBubbleCoversNoWordPaintedOnTheOtherLevelsRo
             if (const auto* image = dynamic_cast<const qe::CImageObject*>(object))
                 if (const CDemoPictures::SScene* picture = PictureOf(pictures, *image))
                     workshop.insert(picture->path);
+    const CRect skip = SkipTutorialButton();
     int rooms = 0;
     for (const CDemoPictures::SScene& picture : pictures.Scenes())
     {
@@ -242,6 +260,9 @@ TEST_F(CWorkshopSpeechBubbleTest, TheBubbleCoversNoWordPaintedOnTheOtherLevelsRo
         if (!shownWhole || workshop.count(picture.path))
             continue;
         ++rooms;
+        for (const SWords& word : WordsOf(pictures, picture))
+            EXPECT_FALSE(Overlap(word.box, skip))
+                << picture.path << ": \"" << word.text << "\" under the skip button";
         for (const std::u16string& line : lines)
         {
             const CRect bubble = BubbleOnScreen(line);

@@ -1,4 +1,5 @@
 // The painters and the synthesizer behind the demo game's pictures and sounds.
+#include "core/Rect.h"
 #include "core/Settings.h"
 #include "core/SettingsGroup.h"
 #include "tools/lib/Canvas.h"
@@ -103,33 +104,36 @@ TEST(DemoArt, SceneIsOpaqueAndUnknownShapesAreRefused)
     EXPECT_FALSE(PaintElement("<hologram size=\"32\" shape=\"key\"/>"));
 }
 
-// A scene's title runs along the top's middle, or ends where "title_right" says: the title's cream
-// letters lie in the columns of its place and in no others.
-TEST(DemoArt, ASceneTitleEndsAtItsRightWhenGivenOne)
+// A scene's title runs along the top's middle, or where "title_right" and "title_top" place it: its
+// cream letters lie there and nowhere else.
+TEST(DemoArt, ASceneTitleLiesWhereItsPlaceSays)
 {
-    const auto inkColumns = [](const std::string& titleAttributes)
+    const struct
+    {
+        const char* place;
+        mv::core::CRect inside;
+    } cases[] = {
+        {"", mv::core::CRect(150, 8, 100, 30)},
+        {"title_right=\"390\" title_top=\"100\" title_size=\"20\"", mv::core::CRect(330, 100, 61, 26)}};
+    for (const auto& c : cases)
     {
         const auto scene =
             PaintElement("<scene width=\"400\" height=\"200\" style=\"indoor\" upper=\"#202020\" "
                          "lower=\"#202020\" title=\"Hall\" " +
-                         titleAttributes + "/>");
-        std::vector<bool> inked(400);
-        for (uint32_t y = 0; scene && y < 40; ++y)
-            for (uint32_t x = 0; x < 400; ++x)
-                inked[x] = inked[x] || ((At(*scene, x, y) >> 16) & 0xFF) > 200;
-        return inked;
-    };
-    const auto any = [](const std::vector<bool>& inked, size_t from, size_t to) {
-        return std::find(inked.begin() + long(from), inked.begin() + long(to), true) !=
-               inked.begin() + long(to);
-    };
-    const std::vector<bool> centred = inkColumns("");
-    EXPECT_TRUE(any(centred, 190, 210));
-    EXPECT_FALSE(any(centred, 300, 400));
-    const std::vector<bool> right = inkColumns("title_right=\"390\" title_size=\"20\"");
-    EXPECT_FALSE(any(right, 0, 300));
-    EXPECT_TRUE(any(right, 370, 390));
-    EXPECT_FALSE(any(right, 393, 400));
+                         std::string(c.place) + "/>");
+        ASSERT_TRUE(scene);
+        int inked = 0, outside = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (((At(*scene, uint32_t(x), uint32_t(y)) >> 16) & 0xFF) > 200)
+                {
+                    const mv::core::CRect& in = c.inside;
+                    const bool within = x >= in.x && x < in.x + in.width && y >= in.y && y < in.y + in.height;
+                    ++(within ? inked : outside);
+                }
+        EXPECT_GT(inked, 40) << c.place;
+        EXPECT_EQ(outside, 0) << c.place;
+    }
 }
 
 TEST(DemoArt, ClearSceneIsOnlyItsThingsOnATransparentGround)

@@ -180,7 +180,7 @@ bool CPictureBook::PaintScene(const CSettingsGroup& element, CCanvas& canvas)
 CPictureBook::STitle CPictureBook::TitleOf(const CSettingsGroup& scene, float width, float height)
 {
     STitle title{scene.GetAttribute("title"), int(Number(scene, "title_size", std::max(18.0f, height / 24))),
-                 width / 2, 8};
+                 width / 2, Number(scene, "title_top", 8)};
     const float right = Number(scene, "title_right", 0);
     if (right > 0 && !title.text.empty())
         title.centreX =

@@ -20,7 +20,8 @@ class CLabelPainter;
 //   scene:  a backdrop ("outdoor" or "indoor" style) with "thing" children, each a named shape in
 //           a box with an optional caption (under it, or at "label_y"; "label_size" pixels high,
 //           20 by default), and the scene's title along the top: centred, or ending at
-//           "title_right", "title_size" pixels high (a 24th of the height, 18 at least, by default);
+//           "title_right", its line's top 8 pixels down or at "title_top", "title_size" pixels high
+//           (a 24th of the height, 18 at least, by default);
 //           the "clear" style paints only the things, on a transparent ground; a scroll
 //           whose caption starts on it is a note: its caption is written on its paper, wrapped to
 //           the paper's width between the rolls and made smaller until it fits the paper;
