@@ -89,15 +89,19 @@ void CDemoPictures::ReadManifest(const std::string& file)
 }
 
 // A scene's things and where the build paints their captions: under each thing unless "label_y" puts
-// it elsewhere, 20 pixels high unless "label_size" says otherwise; the title along the top.
+// it elsewhere, 20 pixels high unless "label_size" says otherwise; the title along the top, where the
+// build places it.
 CDemoPictures::SScene CDemoPictures::ReadScene(const mv::core::CSettingsGroup& picture)
 {
     CDemoPictures::SScene scene;
     scene.path = picture.GetAttribute("path");
     scene.size = mv::core::CPoint(int(Number(picture, "width", 0)), int(Number(picture, "height", 0)));
     if (picture.GetAttribute("style") != "clear")
-        scene.title = {picture.GetAttribute("title"), std::max(18, scene.size.y / 24),
-                       float(scene.size.x) / 2, 8};
+    {
+        const mvtools::CPictureBook::STitle title =
+            m_Book->TitleOf(picture, float(scene.size.x), float(scene.size.y));
+        scene.title = {title.text, title.pixelSize, title.centreX, title.top};
+    }
     for (mv::core::SettingsGroupPtr thing = picture.GetFirstChild(); thing; thing = thing->GetNextSibling())
     {
         const float x = Number(*thing, "x", 0), y = Number(*thing, "y", 0);

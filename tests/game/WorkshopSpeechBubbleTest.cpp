@@ -1,16 +1,25 @@
-// Where the hero's speech shows: over no close-up's close button, however long the line the demo says.
+// Where the hero's speech shows: over no close-up's close button, no word painted on the scene shown
+// (its title and its things' captions) and no cell of the open inventory, however long the line the
+// demo says. The words keep clear of the tutorial's skip button too, which takes the top right corner.
 
 #include "tests/game/WorkshopGame.h"
 
+#include "core/PointF.h"
 #include "core/Rect.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/MinisceneView.h"
 #include "game/shell/SceneStack.h"
+#include "game/shell/hud/InventoryPanel.h"
 #include "game/shell/hud/ReplicaBubble.h"
+#include "graphics/Surface.h"
+#include "graphics/Texture.h"
+#include "quest/ImageObject.h"
 #include "quest/Level.h"
 #include "quest/Scene.h"
+#include "quest/SceneView.h"
 #include "tests/game/DemoPictures.h"
+#include "tests/game/MenusInput.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +31,17 @@
 namespace
 {
 
+using mv::core::CPointF;
 using mv::core::CRect;
+using mvtest::CDemoPictures;
+using mvtest::CWorkshopGame;
+
+// A line of words painted on a picture, where it shows on the screen.
+struct SWords
+{
+    std::string text;
+    CRect box;
+};
 
 bool Overlap(const CRect& a, const CRect& b)
 {
@@ -68,6 +87,73 @@ protected:
         bubble.Hide();
         return shown;
     }
+
+    // Where the tutorial's skip button stands, shown or not.
+    static CRect SkipTutorialButton()
+    {
+        const mv::gui::CWidget* button = mvtest::Child(Window(), "skip_tutorial");
+        EXPECT_NE(button, nullptr);
+        if (!button)
+            return CRect();
+        const CPointF at = button->GetPosition();
+        const CPointF size = button->GetSize();
+        return CRect(int(at.x), int(at.y), int(size.x), int(size.y));
+    }
+
+    // The manifests' scene picture that an image object shows; null for any other image.
+    static const CDemoPictures::SScene* PictureOf(const CDemoPictures& pictures,
+                                                  const qe::CImageObject& image)
+    {
+        if (!image.GetTexture() || !image.GetTexture()->GetSurface())
+            return nullptr;
+        const std::string path = image.GetTexture()->GetSurface()->GetName();
+        for (const CDemoPictures::SScene& scene : pictures.Scenes())
+            if (scene.path == path)
+                return &scene;
+        return nullptr;
+    }
+
+    // The words painted on the pictures of the scene on top, where they show on the screen.
+    static std::vector<SWords> WordsOnTop(const CDemoPictures& pictures, const qe::CScene& scene)
+    {
+        std::vector<SWords> words;
+        const qe::CSceneView& view = Window().GetSceneStack().GetTopView();
+        for (const qe::CSceneObject* object : scene.GetObjects())
+        {
+            const auto* image = dynamic_cast<const qe::CImageObject*>(object);
+            const CDemoPictures::SScene* picture = image ? PictureOf(pictures, *image) : nullptr;
+            if (!picture || picture->size.x <= 0 || picture->size.y <= 0)
+                continue;
+            const CPointF size = image->GetSize();
+            const CPointF origin = image->GetPosition() - size * 0.5f;
+            const auto onScreen = [&](const CPointF& point)
+            {
+                return view.SceneToView(CPointF(origin.x + point.x * size.x / float(picture->size.x),
+                                                origin.y + point.y * size.y / float(picture->size.y)));
+            };
+            for (const SWords& painted : WordsOf(pictures, *picture))
+            {
+                const CRect& box = painted.box;
+                const CPointF from = onScreen(CPointF(float(box.x), float(box.y)));
+                const CPointF to = onScreen(CPointF(float(box.x + box.width), float(box.y + box.height)));
+                words.push_back({painted.text, CRect(int(from.x), int(from.y), int(to.x - from.x) + 1,
+                                                     int(to.y - from.y) + 1)});
+            }
+        }
+        return words;
+    }
+
+    // The title and the captions painted on a picture, in the picture's pixels.
+    static std::vector<SWords> WordsOf(const CDemoPictures& pictures, const CDemoPictures::SScene& picture)
+    {
+        std::vector<SWords> words;
+        if (!picture.title.text.empty())
+            words.push_back({picture.title.text, pictures.CaptionBox(picture.title)});
+        for (const CDemoPictures::SThing& thing : picture.things)
+            if (!thing.caption.text.empty())
+                words.push_back({thing.caption.text, pictures.CaptionBox(thing.caption)});
+        return words;
+    }
 };
 
 // Each close-up of the workshop opened over its room: the bubble leaves its close button clear.
@@ -107,6 +193,103 @@ TEST_F(CWorkshopSpeechBubbleTest, TheColourBoardsOpeningLineLeavesItsCloseButton
     game::CSceneStack& stack = Window().GetSceneStack();
     EXPECT_FALSE(
         Overlap(stack.GetMinisceneView(stack.GetMinisceneCount() - 1).GetCloseRect(), bubble.GetFrameRect()));
+}
+
+// A few close-ups of the sizes the workshop's rooms show.
+const char* const kCloseUps[] = {
+    "l3_clock",           "l3_storeroom_colours",    "l3_study_wall_clock",   "l3_cellar_tile_board",
+    "l3_storeroom_wires", "l3_gear_loft_chessboard", "l3_conservatory_flower"};
+
+// Each room of the workshop, and a few close-ups opened over the hall: the bubble covers none of the
+// words painted on the scene shown, nor does the tutorial's skip button.
+TEST_F(CWorkshopSpeechBubbleTest, TheBubbleCoversNoWordPaintedOnTheSceneShown)
+{
+    const std::vector<std::u16string> lines = ShortestAndLongestLines();
+    const CDemoPictures pictures;
+    std::vector<std::string> scenes;
+    for (int i = 0; i < Workshop().Level().GetSceneCount(); ++i)
+        if (!Workshop().Level().GetScene(i)->HasFlags(qe::kSceneMini))
+            scenes.push_back(Workshop().Level().GetScene(i)->GetName().CStr());
+    EXPECT_GE(scenes.size(), 10u) << "the hall and the nine rooms";
+    scenes.insert(scenes.end(), std::begin(kCloseUps), std::end(kCloseUps));
+    game::CSceneStack& stack = Window().GetSceneStack();
+    const CRect skip = SkipTutorialButton();
+    for (const std::string& name : scenes)
+    {
+        ASSERT_NE(Workshop().FindScene(name.c_str()), nullptr) << name;
+        const qe::CScene& scene = *Workshop().FindScene(name.c_str());
+        if (scene.HasFlags(qe::kSceneMini))
+            Window().OpenScene(CWorkshopGame::kHall, false, false);
+        Window().OpenScene(name.c_str(), false, false);
+        ASSERT_EQ(Workshop().TopScene(), name);
+        const std::vector<SWords> words = WordsOnTop(pictures, scene);
+        EXPECT_FALSE(words.empty()) << name;
+        for (const SWords& word : words)
+            EXPECT_FALSE(Overlap(word.box, skip))
+                << name << ": \"" << word.text << "\" under the skip button";
+        for (const std::u16string& line : lines)
+        {
+            const CRect bubble = BubbleOnScreen(line);
+            for (const SWords& word : words)
+                EXPECT_FALSE(Overlap(word.box, bubble)) << name << ": \"" << word.text << "\"";
+        }
+        if (scene.HasFlags(qe::kSceneMini))
+            stack.RemoveView(stack.GetMinisceneCount() - 1);
+    }
+}
+
+// The rooms of the other levels, shown whole on the screen as the workshop's are: neither the bubble
+// nor the tutorial's skip button covers their words.
+TEST_F(CWorkshopSpeechBubbleTest, TheBubbleCoversNoWordPaintedOnTheOtherLevelsRooms)
+{
+    const std::vector<std::u16string> lines = ShortestAndLongestLines();
+    const CDemoPictures pictures;
+    std::set<std::string> workshop;
+    for (int i = 0; i < Workshop().Level().GetSceneCount(); ++i)
+        for (const qe::CSceneObject* object : Workshop().Level().GetScene(i)->GetObjects())
+            if (const auto* image = dynamic_cast<const qe::CImageObject*>(object))
+                if (const CDemoPictures::SScene* picture = PictureOf(pictures, *image))
+                    workshop.insert(picture->path);
+    const CRect skip = SkipTutorialButton();
+    int rooms = 0;
+    for (const CDemoPictures::SScene& picture : pictures.Scenes())
+    {
+        const bool shownWhole =
+            picture.size == mv::core::CPoint(1366, 768) &&
+            (picture.path.starts_with("textures/scenes/") || picture.path.starts_with("textures/bonus/"));
+        if (!shownWhole || workshop.count(picture.path))
+            continue;
+        ++rooms;
+        for (const SWords& word : WordsOf(pictures, picture))
+            EXPECT_FALSE(Overlap(word.box, skip))
+                << picture.path << ": \"" << word.text << "\" under the skip button";
+        for (const std::u16string& line : lines)
+        {
+            const CRect bubble = BubbleOnScreen(line);
+            for (const SWords& word : WordsOf(pictures, picture))
+                EXPECT_FALSE(Overlap(word.box, bubble)) << picture.path << ": \"" << word.text << "\"";
+        }
+    }
+    EXPECT_GT(rooms, 10);
+}
+
+// The open inventory's cells, 90 units square, stay clear of the bubble.
+TEST_F(CWorkshopSpeechBubbleTest, TheBubbleCoversNoCellOfTheOpenInventory)
+{
+    game::CInventoryPanel& inventory = *Hud().GetInventory();
+    inventory.Open(true);
+    Workshop().Idle(1000);
+    ASSERT_EQ(inventory.GetState(), uint32_t(game::CInventoryPanel::StateOpen));
+    for (const std::u16string& line : ShortestAndLongestLines())
+    {
+        const CRect bubble = BubbleOnScreen(line);
+        for (uint32_t cell = 0; cell < 5; ++cell)
+        {
+            const CPointF centre = inventory.GetCellCenter(cell);
+            EXPECT_FALSE(Overlap(CRect(int(centre.x) - 45, int(centre.y) - 45, 90, 90), bubble)) << cell;
+        }
+    }
+    inventory.Close();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // The painters and the synthesizer behind the demo game's pictures and sounds.
+#include "core/Rect.h"
 #include "core/Settings.h"
 #include "core/SettingsGroup.h"
 #include "tools/lib/Canvas.h"
@@ -103,6 +104,38 @@ TEST(DemoArt, SceneIsOpaqueAndUnknownShapesAreRefused)
     EXPECT_FALSE(PaintElement("<hologram size=\"32\" shape=\"key\"/>"));
 }
 
+// A scene's title runs along the top's middle, or where "title_right" and "title_top" place it: its
+// cream letters lie there and nowhere else.
+TEST(DemoArt, ASceneTitleLiesWhereItsPlaceSays)
+{
+    const struct
+    {
+        const char* place;
+        mv::core::CRect inside;
+    } cases[] = {
+        {"", mv::core::CRect(150, 8, 100, 30)},
+        {"title_right=\"390\" title_top=\"100\" title_size=\"20\"", mv::core::CRect(330, 100, 61, 26)}};
+    for (const auto& c : cases)
+    {
+        const auto scene =
+            PaintElement("<scene width=\"400\" height=\"200\" style=\"indoor\" upper=\"#202020\" "
+                         "lower=\"#202020\" title=\"Hall\" " +
+                         std::string(c.place) + "/>");
+        ASSERT_TRUE(scene);
+        int inked = 0, outside = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (((At(*scene, uint32_t(x), uint32_t(y)) >> 16) & 0xFF) > 200)
+                {
+                    const mv::core::CRect& in = c.inside;
+                    const bool within = x >= in.x && x < in.x + in.width && y >= in.y && y < in.y + in.height;
+                    ++(within ? inked : outside);
+                }
+        EXPECT_GT(inked, 40) << c.place;
+        EXPECT_EQ(outside, 0) << c.place;
+    }
+}
+
 TEST(DemoArt, ClearSceneIsOnlyItsThingsOnATransparentGround)
 {
     const auto scene =
@@ -134,8 +167,9 @@ TEST(DemoArt, ButtonHoldsOneFramePerStateSideBySide)
 // A board's light upper bar lies on the rows asked for, where a press on it is taken.
 TEST(DemoArt, APanelsSheenLiesOnTheRowsAskedFor)
 {
-    const auto panel = PaintElement("<panel width=\"200\" height=\"150\" colour=\"#FF3A2A1A\" edge=\"#FF8A5A2A\" "
-                                    "radius=\"20\" sheen_top=\"7\" sheen_height=\"22\"/>");
+    const auto panel =
+        PaintElement("<panel width=\"200\" height=\"150\" colour=\"#FF3A2A1A\" edge=\"#FF8A5A2A\" "
+                     "radius=\"20\" sheen_top=\"7\" sheen_height=\"22\"/>");
     ASSERT_TRUE(panel);
     const uint32_t plain = At(*panel, 100, 100);
     for (uint32_t y : {8u, 18u, 28u})

@@ -193,10 +193,21 @@ bool CPictureBook::PaintScene(const CSettingsGroup& element, CCanvas& canvas)
     if (!PaintThings(element, canvas))
         return false;
     canvas.AddBrushTexture(uint32_t(Number(element, "seed", 1)), 10);
-    const std::string& title = element.GetAttribute("title");
-    if (!title.empty())
-        Caption(canvas, title, std::max(18, int(h / 24)), w / 2, 8);
+    const STitle title = TitleOf(element, w, h);
+    if (!title.text.empty())
+        Caption(canvas, title.text, title.pixelSize, title.centreX, title.top);
     return true;
+}
+
+CPictureBook::STitle CPictureBook::TitleOf(const CSettingsGroup& scene, float width, float height)
+{
+    STitle title{scene.GetAttribute("title"), int(Number(scene, "title_size", std::max(18.0f, height / 24))),
+                 width / 2, Number(scene, "title_top", 8)};
+    const float right = Number(scene, "title_right", 0);
+    if (right > 0 && !title.text.empty())
+        title.centreX =
+            right - float(m_Labels->Measure(mv::core::Utf8ToWide(title.text), title.pixelSize)) / 2;
+    return title;
 }
 
 bool CPictureBook::PaintThings(const CSettingsGroup& element, CCanvas& canvas)

@@ -19,8 +19,10 @@ class CLabelPainter;
 // below an output folder. Manifest elements:
 //   scene:  a backdrop ("outdoor" or "indoor" style) with "thing" children, each a named shape in
 //           a box with an optional caption (under it, or at "label_y"; "label_size" pixels high,
-//           20 by default), and the scene's title at
-//           the top; the "clear" style paints only the things, on a transparent ground; a scroll
+//           20 by default), and the scene's title along the top: centred, or ending at
+//           "title_right", its line's top 8 pixels down or at "title_top", "title_size" pixels high
+//           (a 24th of the height, 18 at least, by default);
+//           the "clear" style paints only the things, on a transparent ground; a scroll
 //           whose caption starts on it is a note: its caption is written on its paper, wrapped to
 //           the paper's width between the rolls and made smaller until it fits the paper; a scroll
 //           with words on it (its note, or a caption that starts on it) is painted without its rules;
@@ -63,6 +65,16 @@ public:
     // (down to 9) at which they fit the width and the height.
     std::vector<SNoteLine> NoteLines(const std::string& text, int pixelSize, float width, float top,
                                      float bottom);
+    // A scene's title as it is painted on its picture of the given size: its text (empty when it has
+    // none), its pixel size, and the middle and the top of its line.
+    struct STitle
+    {
+        std::string text;
+        int pixelSize = 0;
+        float centreX = 0;
+        float top = 0;
+    };
+    STitle TitleOf(const mv::core::CSettingsGroup& scene, float width, float height);
 
 private:
     bool PaintScene(const mv::core::CSettingsGroup& element, CCanvas& canvas);
