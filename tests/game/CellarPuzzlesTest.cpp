@@ -776,6 +776,9 @@ protected:
         ASSERT_TRUE(m_Room.Start(objects, "m16_shooting", arguments));
         m_Gallery = m_Room.Puzzle<Gallery>();
         ASSERT_NE(m_Gallery, nullptr);
+        // The pointer rests on the stage, as a player's does after clicking the booth; the gallery
+        // takes the pointer's place when it opens, and this room's pointer starts in the menu corner.
+        m_Room.Move(700, 100);
     }
     static int X(int place) { return 200 + 400 * place; }
     static int Y(int row) { return 560 - 150 * row; }
