@@ -89,13 +89,6 @@ void ReadSymbols(const mv::core::CSettingsGroup& element, std::vector<std::strin
 
 } // namespace
 
-void CProfileSettings::ClearCounters()
-{
-    for (uint16_t& counter : counters)
-        counter = 0;
-    foundSymbols.clear();
-}
-
 bool CProfileSettings::MarkSymbolFound(const std::string& symbol)
 {
     if (std::find(foundSymbols.begin(), foundSymbols.end(), symbol) != foundSymbols.end())

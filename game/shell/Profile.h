@@ -33,7 +33,6 @@ struct CProfileSettings
     // scene when the game is killed before its level is saved; found again, it is not counted again.
     std::vector<std::string> foundSymbols;
 
-    void ClearCounters();
     // False when the symbol was counted before.
     bool MarkSymbolFound(const std::string& symbol);
 };

@@ -124,6 +124,7 @@ void CProfileManager::Load()
     m_Current = nullptr;
     m_Unreadable.clear();
     m_SettingsOnDisk.clear();
+    m_SettingsUnreadable = false;
 
     // A profile whose file is gone while its backup is left is listed too; the backup restores it.
     std::vector<std::u16string> ids;
@@ -277,7 +278,15 @@ void CProfileManager::LoadSettingsFile()
 {
     std::u16string path;
     mv::core::CSettings root;
-    if (!FormPath(u"settings.xml", path) || CProfile::LoadDocument(path, root) != EDocumentRead::Read)
+    const EDocumentRead read =
+        FormPath(u"settings.xml", path) ? CProfile::LoadDocument(path, root) : EDocumentRead::Missing;
+    // As with a profile, a file the system refuses to give may well be whole: it is never replaced.
+    m_SettingsUnreadable = read == EDocumentRead::Unreadable;
+    if (m_SettingsUnreadable)
+        mv::core::CLog::Instance().Write("game", 2,
+                                         "Settings '%s' cannot be read; they are left as they are.",
+                                         mv::core::WideToUtf8(path).c_str());
+    if (read != EDocumentRead::Read)
     {
         SetScreenMode(m_ScreenMode);
         return;
@@ -361,7 +370,7 @@ bool CProfileManager::SaveSettingsFile()
 {
     const std::string text = SettingsXml();
     std::u16string path;
-    if (!FormPath(u"settings.xml", path) || IsOnDisk(path, text, m_SettingsOnDisk))
+    if (m_SettingsUnreadable || !FormPath(u"settings.xml", path) || IsOnDisk(path, text, m_SettingsOnDisk))
         return true;
     if (!WriteDocument(path, text))
         return false;
@@ -398,16 +407,19 @@ void CProfileManager::DeleteProfile(CProfile* profile)
         SelectProfile(GetProfile(0));
 }
 
-// Every save of the profile goes with it: a later profile could draw the same id. The saves go
-// first: a save left by a crash before the profile is gone would come back without its player's
-// name. Each backup goes before its file, so that a crash between the two leaves no lone backup.
+// Every save of the profile goes with it, and what was set aside of them: a later profile could draw
+// the same id. The saves go first: a save left by a crash before the profile is gone would come
+// back without its player's name. Each backup goes before its file, so that a crash between the
+// two leaves no lone backup.
 void CProfileManager::DeleteProfileFiles(const CProfile& profile)
 {
     std::u16string path;
     for (const char16_t* suffix : kSaveSuffixes)
     {
-        if (FormProfilePath(profile, suffix, path))
-            RemoveWithBackup(path);
+        if (!FormProfilePath(profile, suffix, path))
+            continue;
+        RemoveWithBackup(path);
+        CSaveGameFile::RemoveSetAside(path);
     }
     if (FormProfilePath(profile, u".prf", path))
         RemoveWithBackup(path);

@@ -13,8 +13,9 @@ namespace game
 // ".bp" backup of its previous version that replaces a damaged or missing file), the current
 // profile, and "settings.xml" with what belongs to the installation: the screen mode, the aspect
 // switch and the current profile. A profile file the system refuses to give is never replaced: its
-// player is left out until it can be read. Callers keep pointers to profiles: a profile stays in
-// its slot until it is deleted. Main thread only.
+// player is left out until it can be read; nor is a "settings.xml" the system refuses to give.
+// Callers keep pointers to profiles: a profile stays in its slot until it is deleted. Main thread
+// only.
 class CProfileManager
 {
 public:
@@ -124,6 +125,8 @@ private:
     // The ids whose profile file could not be read: no other player may take them.
     std::vector<CProfileUid> m_Unreadable;
     std::string m_SettingsOnDisk;
+    // "settings.xml" could not be read at Load: it is left as it is.
+    bool m_SettingsUnreadable = false;
     bool m_SaveFailing = false;
     bool m_FailureTold = false;
 };

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace game
 {
@@ -65,6 +66,15 @@ void TellWriteFailed(const std::u16string& path)
         g_FailureTeller(path);
 }
 
+// Whether `name` is a name SetAside gives the file named `file`: its name, kAsideSuffix and maybe
+// a number.
+bool IsAsideName(const std::u16string& name, const std::u16string& file)
+{
+    const std::u16string aside = file + CSaveGameFile::kAsideSuffix;
+    return name.starts_with(aside) && std::all_of(name.begin() + aside.size(), name.end(),
+                                                  [](char16_t c) { return c >= u'0' && c <= u'9'; });
+}
+
 // Reads exactly `size` bytes; false on an error or a file that ended early.
 bool ReadExactly(FILE* file, uint8_t* data, size_t size)
 {
@@ -102,6 +112,20 @@ void CSaveGameFile::SetAside(const std::u16string& path)
             Log(2, "A save that cannot be used is kept as", aside);
         else
             Log(3, "Can't set aside the save that cannot be used", file);
+    }
+}
+
+void CSaveGameFile::RemoveSetAside(const std::u16string& path)
+{
+    const std::u16string name = mv::core::FindFileName(path.c_str());
+    std::vector<std::u16string> files;
+    mv::core::FindFiles(files, (path + u"*" + kAsideSuffix + u"*").c_str());
+    for (const std::u16string& file : files)
+    {
+        const std::u16string found = mv::core::FindFileName(file.c_str());
+        if ((IsAsideName(found, name) || IsAsideName(found, GetBackupPath(name))) &&
+            !mv::core::RemoveFileW(file.c_str()))
+            Log(2, "Can't remove", file);
     }
 }
 

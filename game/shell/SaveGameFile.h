@@ -70,6 +70,8 @@ public:
     // game never writes to, so the player's progress is kept for a later version of the game or a
     // look by hand. Logged with the new names.
     static void SetAside(const std::u16string& path);
+    // Removes what SetAside kept of the save at `path` and of its backup: the player is gone.
+    static void RemoveSetAside(const std::u16string& path);
 
     // Reads the header and checks that the file is exactly header + parts + checksum long. False
     // (logged) for a short file, a damaged name or a size that does not add up.

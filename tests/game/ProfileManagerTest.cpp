@@ -258,14 +258,23 @@ TEST_F(ProfileManagerTest, DeletingProfiles)
     std::u16string save;
     ASSERT_TRUE(manager.GetSaveGamePath(*first, save));
     const std::string firstUid = first->GetUid().CStr();
-    for (const char* suffix : {".save", ".save.bp", ".saveb", ".savec.bp"})
+    // With the saves set aside as unusable (a second time numbered), which are the player's too.
+    const char* const saves[] = {".save",         ".save.bp",      ".saveb",
+                                 ".savec.bp",     ".save.unread",  ".save.bp.unread",
+                                 ".save.unread2", ".saveb.unread", ".saveb.bp.unread3"};
+    for (const char* suffix : saves)
         WriteSave(firstUid + suffix, "x");
+    const std::string secondUid = second->GetUid().CStr();
+    WriteSave(secondUid + ".save.unread", "x");
 
     manager.DeleteProfile(first);
     EXPECT_EQ(manager.GetCurrentProfile(), second);
     EXPECT_EQ(manager.GetProfileCount(), 1u);
-    for (const char* suffix : {".prf", ".prf.bp", ".save", ".save.bp", ".saveb", ".savec.bp"})
+    for (const char* suffix : {".prf", ".prf.bp"})
         EXPECT_FALSE(std::filesystem::exists(SavesFile(firstUid + suffix))) << suffix;
+    for (const char* suffix : saves)
+        EXPECT_FALSE(std::filesystem::exists(SavesFile(firstUid + suffix))) << suffix;
+    EXPECT_TRUE(std::filesystem::exists(SavesFile(secondUid + ".save.unread"))) << "another player's";
 
     manager.DeleteProfile(second);
     EXPECT_EQ(manager.GetCurrentProfile(), nullptr);
@@ -664,6 +673,43 @@ TEST_F(ProfileManagerTest, AProfileThatCannotBeReadIsLeftAsItIs)
         EXPECT_EQ(mv::core::WideToUtf8(player->GetName().CStr()), "P abcd1234") << c.what;
         EXPECT_EQ(player->GetSettings().counters[0], c.counter) << c.what;
     }
+}
+
+// The settings file is no profile, but the same holds for it: one the system refuses to give keeps
+// its screen mode and current player for when it can be read again, whatever the game saves meanwhile.
+TEST_F(ProfileManagerTest, ASettingsFileThatCannotBeReadIsLeftAsItIs)
+{
+    WriteSave("abcd1234.prf", Prf("abcd1234"));
+    WriteSave("zzzz0000.prf", Prf("zzzz0000"));
+    const std::string settings =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GameSettings screen_mode=\"0\" "
+        "preserve_aspect_ratio=\"false\" current_profile_uid=\"zzzz0000\" />\n";
+    WriteSave("settings.xml", settings);
+    const std::string locked = SavesFile("settings.xml");
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    std::unique_ptr<CProfileManager> manager;
+    {
+        CNoReadOverride noOverride;
+        if (std::ifstream(locked).good())
+            GTEST_SKIP() << "this system lets the test read a file without read rights";
+        mvtest::CLogCapture log;
+        manager = Loaded();
+        EXPECT_NE(log.Text().find("Permission denied"), std::string::npos) << log.Text();
+    }
+    EXPECT_EQ(manager->GetCurrentProfile(), nullptr);
+    manager->SelectProfile(manager->FindProfileByName(u"P abcd1234"));
+    manager->GetCurrentSettings()->counters[0] = 9;
+    EXPECT_TRUE(manager->Save()) << "a file left alone is no failure to tell";
+    std::filesystem::permissions(locked,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(mvtest::ReadFileBytes(locked), settings);
+    EXPECT_NE(mvtest::ReadFileBytes(SavesFile("abcd1234.prf")).find("a1=\"9\""), std::string::npos)
+        << "the profiles are saved as ever";
+
+    auto later = Loaded();
+    EXPECT_EQ(later->GetScreenMode(), 0u);
+    ASSERT_NE(later->GetCurrentProfile(), nullptr);
+    EXPECT_STREQ(later->GetCurrentProfile()->GetUid().CStr(), "zzzz0000");
 }
 
 // A player deleted by a game killed at any step is gone, or comes back as themselves: their saves

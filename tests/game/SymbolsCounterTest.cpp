@@ -34,7 +34,8 @@ protected:
     // A counter that has found `found` symbols before, at the difficulty.
     std::unique_ptr<CSymbolsCounter> MakeCounter(uint16_t found, uint16_t difficulty)
     {
-        m_Profile->ClearCounters();
+        // A new player's settings: no symbol counted yet.
+        *m_Profile = game::CProfileSettings();
         m_Profile->counters[3] = found;
         m_Profile->difficulty = difficulty;
         return std::make_unique<CSymbolsCounter>();

@@ -41,7 +41,8 @@ constexpr uint8_t kHiddenFlag = 2;
 constexpr const char* kBestTimeValue = "a7";
 } // namespace
 
-CWorkshopGame::CWorkshopGame(bool listen) : m_Mix(listen ? std::make_unique<CLoopbackMix>() : nullptr)
+CWorkshopGame::CWorkshopGame(bool listen, const std::filesystem::path& player)
+    : m_Mix(listen ? std::make_unique<CLoopbackMix>() : nullptr), m_Game(player)
 {
     m_Game.AskForWindow();
     if (m_Mix)

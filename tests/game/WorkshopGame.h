@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <span>
@@ -68,8 +69,8 @@ public:
     };
 
     // With `listen`, the sound device's mix is recorded in step with game time (the first game of the
-    // test process must ask for it).
-    explicit CWorkshopGame(bool listen = false);
+    // test process must ask for it). The player's folder is `player`, or a new one when it is empty.
+    explicit CWorkshopGame(bool listen = false, const std::filesystem::path& player = {});
     ~CWorkshopGame();
 
     // From the main menu into play, then a fresh start of the workshop at its hall: the level as a new

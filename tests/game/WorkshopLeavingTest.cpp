@@ -1,11 +1,12 @@
 // Whole-game runs of a workshop room's last puzzle: what the game has answered to the solve is kept
 // when the player leaves while the puzzle's answer and the hall's lamp still play, through the in-game
-// menu or because the system ends the game (SIGTERM); and the lamp's wait before its line leaves the
-// player their hands.
+// menu or because the system ends the game (SIGTERM, raised in this process, or sent from outside to
+// a game in a child process); and the lamp's wait before its line leaves the player their hands.
 
 #include "tests/game/BoardPuzzleSearch.h"
 #include "tests/game/StoreroomPuzzleSearch.h"
 #include "tests/game/WorkshopGame.h"
+#include "tests/support/TempDir.h"
 
 #include "core/StandaloneApplicationWindows.h"
 #include "game/minigames/puzzles/PlitkiBonusMinigame.h"
@@ -27,10 +28,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -144,6 +151,74 @@ enum class EWay
     Sigterm
 };
 
+qe::scripts::CBlockBase* FindBlockByGuid(CWorkshopGame& game, int64_t guid)
+{
+    for (const auto& scene : game.Level().GetScripts()->GetSceneScripts())
+        for (const auto& block : scene->GetBlocks())
+            if (block->GetGuid() == guid)
+                return block.get();
+    return nullptr;
+}
+
+// Into the room, whose other puzzles are then solved as a skip solves them (their answers played),
+// and the last puzzle's close-up opened and solved by the player's moves, up to the moment.
+void SolveTheRoomsLastPuzzle(CWorkshopGame& game, const SRoom& room, EMoment moment)
+{
+    ASSERT_TRUE(game.OpenRoom(room.room));
+    qe::scripts::CBlockBase* lamp = game.FindBlock(("lamp_" + std::string(room.room).substr(3)).c_str());
+    ASSERT_NE(lamp, nullptr);
+    for (int64_t guid : lamp->GetRecord().m_UnblockInputs)
+    {
+        qe::scripts::CBlockBase* puzzle = FindBlockByGuid(game, guid);
+        ASSERT_NE(puzzle, nullptr);
+        if (std::string(puzzle->GetIdText()) != room.last.m_Block)
+            puzzle->Execute();
+    }
+    // The blocks answer their solves in the next frame.
+    game.Idle(20);
+    game.Game().PlayUntilIdle();
+    // The answers' lines are read to their end (a click on the speech bubble only closes it), and
+    // a scene they open again has faded in.
+    game::CGameWindow& window = game.Window();
+    for (int i = 0;
+         i < 500 && (window.GetHud().GetReplicaBubble()->IsShowing() || window.IsTransitionRunning()); ++i)
+        game.Idle(20);
+    ASSERT_FALSE(game.IsLampLit(room.room));
+    ASSERT_TRUE(game.OpenCloseUp(room.last)) << game.TopScene();
+    room.play(game);
+    for (int i = 0; i < 500 && !game.IsSolved(room.last.m_Block); ++i)
+        game.Idle(20);
+    ASSERT_TRUE(game.IsSolved(room.last.m_Block));
+    ASSERT_EQ(game.TopScene(), room.last.m_Scene) << "the answer plays in the close-up";
+    if (moment == EMoment::Solved)
+        return;
+    for (int i = 0; i < 500 && game.TopScene() == room.last.m_Scene; ++i)
+        game.Idle(20);
+    ASSERT_EQ(game.TopScene(), room.room);
+    ASSERT_FALSE(game.IsLampLit(room.room)) << "the lamp waits for the answer's line";
+}
+
+// Handles the window's messages as the game's loop does, without playing a frame, until the game
+// has quit (true) or `rounds` rounds found none; a round without a message waits a millisecond, for
+// a signal from outside to arrive.
+bool HandleMessagesUntilQuit(int rounds)
+{
+    mv::core::CStandaloneApplicationWindows* host = mv::core::CStandaloneApplicationWindows::GetInstance();
+    plat::SMessage message;
+    for (int i = 0; i < rounds; ++i)
+    {
+        if (!host->GetWindowHandle()->PeekMessage(message))
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        host->WindowProc(message.window, message.message, message.wParam, message.lParam);
+        if (message.message == plat::WM_QUIT)
+            return true;
+    }
+    return false;
+}
+
 class CWorkshopLeavingTest : public mvtest::CWorkshopTest
 {
 protected:
@@ -152,56 +227,6 @@ protected:
         CWorkshopTest::SetUp();
         // A best time is kept already: fast solves finish at once, without the speed achievement.
         Workshop().SetBestTime(1);
-    }
-
-    static qe::scripts::CBlockBase* FindBlockByGuid(int64_t guid)
-    {
-        for (const auto& scene : Workshop().Level().GetScripts()->GetSceneScripts())
-            for (const auto& block : scene->GetBlocks())
-                if (block->GetGuid() == guid)
-                    return block.get();
-        return nullptr;
-    }
-    static qe::scripts::CBlockBase* Lamp(const SRoom& room)
-    {
-        return Workshop().FindBlock(("lamp_" + std::string(room.room).substr(3)).c_str());
-    }
-
-    // Into the room, whose other puzzles are then solved as a skip solves them (their answers played),
-    // and the last puzzle's close-up opened and solved by the player's moves, up to the moment.
-    static void SolveTheRoomsLastPuzzle(const SRoom& room, EMoment moment)
-    {
-        ASSERT_TRUE(Workshop().OpenRoom(room.room));
-        qe::scripts::CBlockBase* lamp = Lamp(room);
-        ASSERT_NE(lamp, nullptr);
-        for (int64_t guid : lamp->GetRecord().m_UnblockInputs)
-        {
-            qe::scripts::CBlockBase* puzzle = FindBlockByGuid(guid);
-            ASSERT_NE(puzzle, nullptr);
-            if (std::string(puzzle->GetIdText()) != room.last.m_Block)
-                puzzle->Execute();
-        }
-        // The blocks answer their solves in the next frame.
-        Workshop().Idle(20);
-        Workshop().Game().PlayUntilIdle();
-        // The answers' lines are read to their end (a click on the speech bubble only closes it), and
-        // a scene they open again has faded in.
-        for (int i = 0; i < 500 && (Hud().GetReplicaBubble()->IsShowing() || Window().IsTransitionRunning());
-             ++i)
-            Workshop().Idle(20);
-        ASSERT_FALSE(Workshop().IsLampLit(room.room));
-        ASSERT_TRUE(Workshop().OpenCloseUp(room.last)) << Workshop().TopScene();
-        room.play(Workshop());
-        for (int i = 0; i < 500 && !Workshop().IsSolved(room.last.m_Block); ++i)
-            Workshop().Idle(20);
-        ASSERT_TRUE(Workshop().IsSolved(room.last.m_Block));
-        ASSERT_EQ(Workshop().TopScene(), room.last.m_Scene) << "the answer plays in the close-up";
-        if (moment == EMoment::Solved)
-            return;
-        for (int i = 0; i < 500 && Workshop().TopScene() == room.last.m_Scene; ++i)
-            Workshop().Idle(20);
-        ASSERT_EQ(Workshop().TopScene(), room.room);
-        ASSERT_FALSE(Workshop().IsLampLit(room.room)) << "the lamp waits for the answer's line";
     }
 
     static void ClickChild(const mv::gui::CBaseWidget& window, const char* id)
@@ -233,18 +258,7 @@ protected:
         ASSERT_EQ(sigaction(SIGTERM, nullptr, &current), 0);
         ASSERT_NE(current.sa_handler, SIG_DFL) << "nothing turns SIGTERM into a quit";
         raise(SIGTERM);
-        mv::core::CStandaloneApplicationWindows* host =
-            mv::core::CStandaloneApplicationWindows::GetInstance();
-        plat::SMessage message;
-        for (int i = 0; i < 100; ++i)
-        {
-            if (!host->GetWindowHandle()->PeekMessage(message))
-                continue;
-            host->WindowProc(message.window, message.message, message.wParam, message.lParam);
-            if (message.message == plat::WM_QUIT)
-                return;
-        }
-        FAIL() << "no quit message came";
+        ASSERT_TRUE(HandleMessagesUntilQuit(100)) << "no quit message came";
     }
 
     // After a SIGTERM the next start continues the save it left (the game quit; the window of
@@ -263,7 +277,7 @@ protected:
         {
             SCOPED_TRACE(room.room);
             ASSERT_TRUE(Workshop().EnterWorkshop());
-            SolveTheRoomsLastPuzzle(room, moment);
+            SolveTheRoomsLastPuzzle(Workshop(), room, moment);
             if (HasFatalFailure())
                 return;
             if (way == EWay::Menu)
@@ -308,7 +322,7 @@ TEST_F(CWorkshopLeavingTest, ASolveEndedBySigtermAsItsCloseUpClosesIsKept)
 TEST_F(CWorkshopLeavingTest, TheRewardIsTakenWhileTheHallsLampWaits)
 {
     const SRoom& room = Storeroom();
-    SolveTheRoomsLastPuzzle(room, EMoment::CloseUpClosed);
+    SolveTheRoomsLastPuzzle(Workshop(), room, EMoment::CloseUpClosed);
     if (HasFatalFailure())
         return;
     for (int i = 0; i < 100 && !Workshop().IsShown(room.room, "hatch_coin"); ++i)
@@ -327,6 +341,78 @@ TEST_F(CWorkshopLeavingTest, TheRewardIsTakenWhileTheHallsLampWaits)
     EXPECT_FALSE(Workshop().IsLampLit(room.room)) << "before the lamp's line";
     Workshop().Game().PlayUntilIdle();
     EXPECT_TRUE(Workshop().IsLampLit(room.room));
+}
+
+// The system ends the game from outside: the game plays in a child process, and the test, as the
+// system would, sends it SIGTERM as soon as a room's last puzzle is solved. Its own fixture, not a
+// workshop suite, so that each run is a process of its own that forks before it loads anything.
+class KilledWorkshopGameTest : public ::testing::Test
+{
+protected:
+    // A fork copies only the calling thread: a child of a process with more would wait for locks
+    // that threads left behind hold.
+    static bool HasOneThread()
+    {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.starts_with("Threads:"))
+                return std::stoi(line.substr(8)) == 1;
+        return false;
+    }
+
+    // The child: a fresh workshop in the player's folder, the room's last puzzle solved by the
+    // player's moves, told through `tell` in the first frame in which it is solved; then the window's
+    // messages until the game quits. Its exit code says whether all went as planned.
+    [[noreturn]] static void PlayInChild(const std::filesystem::path& player, const SRoom& room, int tell)
+    {
+        CWorkshopGame game(false, player);
+        bool played = game.Start();
+        if (played)
+        {
+            game.SetBestTime(1);
+            SolveTheRoomsLastPuzzle(game, room, EMoment::Solved);
+            played = !HasFailure() && write(tell, "s", 1) == 1;
+        }
+        close(tell);
+        played = played && HandleMessagesUntilQuit(60000);
+        // Ended here, without the game's and the test program's ends, which belong to the parent.
+        _exit(played ? 0 : 1);
+    }
+};
+
+TEST_F(KilledWorkshopGameTest, ASolveEndedBySigtermFromOutsideIsKept)
+{
+    if (!HasOneThread())
+        GTEST_SKIP() << "the game forks only in a process of one thread, as ctest runs this case alone";
+    const SRoom& room = Storeroom();
+    mvtest::CTempDir player;
+    int pipe[2] = {-1, -1};
+    ASSERT_EQ(::pipe(pipe), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        close(pipe[0]);
+        PlayInChild(player.Path(), room, pipe[1]);
+    }
+    close(pipe[1]);
+    char solved = 0;
+    const bool told = read(pipe[0], &solved, 1) == 1;
+    close(pipe[0]);
+    if (told)
+        kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(told) << "the child did not solve the puzzle";
+    ASSERT_TRUE(WIFEXITED(status)) << "SIGTERM ended the game without its quit";
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "the game did not quit on SIGTERM";
+
+    CWorkshopGame game(false, player.Path());
+    ASSERT_TRUE(game.Game().Start()) << "Play continues the save";
+    game.Idle(20);
+    EXPECT_TRUE(game.IsSolved(room.last.m_Block));
+    EXPECT_TRUE(game.IsLampLit(room.room));
 }
 
 } // namespace
