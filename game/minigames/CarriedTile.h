@@ -33,9 +33,10 @@ struct SCarryStyle
     ECarryFollow follow = ECarryFollow::kTravel;
 };
 
-// A puzzle tile carried with the mouse. No button release reaches a minigame, so a tile is picked
-// up by one press and put down by the next. While a tile is carried the cursor is locked; every way
-// of letting go unlocks it again. A tile may have a shadow, hidden while the tile is in the air.
+// A puzzle tile carried with the mouse: picked up by a press and put down by the next press, or by
+// the release that ends a drag begun with the pick-up. While a tile is carried the cursor is locked;
+// every way of letting go unlocks it again. A tile may have a shadow, hidden while the tile is in
+// the air.
 class CCarriedTile
 {
 public:

@@ -49,6 +49,12 @@ bool CMinigame::OnMouseMove(const mv::core::CPoint&)
     return true;
 }
 
+// A minigame that takes single presses has nothing to do when the button goes up.
+bool CMinigame::OnMouseUp(const mv::core::CPoint&)
+{
+    return false;
+}
+
 void CMinigame::UpdateLayout() {}
 void CMinigame::Save(qe::CStateBuffer&) {}
 

@@ -29,10 +29,10 @@ namespace game
 {
 
 // The game's minigame: every puzzle and the hidden-object scene derive from it. The minigame manager
-// activates it while its scene is shown and gives it frames, presses, mouse moves and its part of the
-// save game. Activate may come before Init (the manager activates a minigame as soon as the factory
-// hands it over, and only then does its block call Init), so Activate touches only the view, the HUD
-// and the minigame's own flags.
+// activates it while its scene is shown and gives it frames, presses, mouse moves, releases and its
+// part of the save game. Activate may come before Init (the manager activates a minigame as soon as
+// the factory hands it over, and only then does its block call Init), so Activate touches only the
+// view, the HUD and the minigame's own flags.
 class CMinigame : public qe::CMinigameBase
 {
 public:
@@ -47,9 +47,10 @@ public:
     virtual void Deactivate();
     virtual void Update();
     virtual void Render(mv::graphics::CRenderer& renderer);
-    // Presses and moves in design units; true when handled.
+    // Presses, moves and releases of the left button in design units; true when handled.
     virtual bool OnMouseDown(const mv::core::CPoint& point);
     virtual bool OnMouseMove(const mv::core::CPoint& point);
+    virtual bool OnMouseUp(const mv::core::CPoint& point);
     virtual void UpdateLayout();
     // The minigame's own record of the save game, at most 256 bytes.
     virtual void Save(qe::CStateBuffer& buffer);

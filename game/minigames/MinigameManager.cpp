@@ -109,6 +109,16 @@ bool CMinigameManager::OnMouseMove(const mv::core::CPoint& point)
     return handled;
 }
 
+// A drop made by the release may solve a puzzle.
+bool CMinigameManager::OnMouseUp(const mv::core::CPoint& point)
+{
+    bool handled = false;
+    for (uint32_t i = 0; i < m_ActiveCount && !handled; ++i)
+        handled = m_Active[i]->OnMouseUp(point);
+    RemoveFinished();
+    return handled;
+}
+
 void CMinigameManager::RemoveFinished()
 {
     for (uint32_t i = 0; i < m_LiveCount;)

@@ -53,6 +53,7 @@ public:
     void Render(mv::graphics::CRenderer& renderer);
     bool OnMouseDown(const mv::core::CPoint& point);
     bool OnMouseMove(const mv::core::CPoint& point);
+    bool OnMouseUp(const mv::core::CPoint& point);
     // Deletes the minigames whose block is done.
     void RemoveFinished();
     void Clear();

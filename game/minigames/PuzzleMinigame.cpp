@@ -17,6 +17,9 @@ constexpr int kTextButtonText = 500;
 constexpr int kCornerHintText = 1908;
 constexpr int kCornerWidth = 100;
 constexpr int kCornerHeight = 135;
+// How far the pointer may stray from where the button went down, in design units, for the press
+// and its release to still count as a click rather than a drag.
+constexpr int kDragSlop = 6;
 } // namespace
 
 CPuzzleMinigame::CPuzzleMinigame(const SOptions& options) : m_Options(options)
@@ -83,6 +86,7 @@ void CPuzzleMinigame::RunHeldActivation()
 void CPuzzleMinigame::Deactivate()
 {
     m_Carried.Cancel();
+    m_Press = EPress::kNone;
     m_Active = false;
     ReleaseFrame();
     m_HintButton.reset();
@@ -133,6 +137,7 @@ void CPuzzleMinigame::FinishPuzzle()
 void CPuzzleMinigame::Finish(bool ownMove)
 {
     m_Carried.Cancel();
+    m_Press = EPress::kNone;
     ReleaseFrame();
     // A puzzle solved while the achievement shows must not finish again when it has gone.
     if (m_Speed.IsWaiting())
@@ -211,6 +216,8 @@ bool CPuzzleMinigame::OnMouseDown(const mv::core::CPoint& point)
     // A puzzle that asks its own buttons takes the press untouched and puts its piece down itself.
     if (m_Carried.IsCarrying() && m_Options.frame != kFullFrameLifecycle)
         return DropPiece(ToScene(point));
+    m_Press = EPress::kDown;
+    m_PressPoint = point;
     return OnPress(point);
 }
 
@@ -285,6 +292,7 @@ bool CPuzzleMinigame::OnMouseMove(const mv::core::CPoint& point)
 {
     RunHeldActivation();
     m_Mouse = point;
+    TrackDrag(point);
     bool handled = OnHover(point);
     if (m_Options.frame == kFullFrame)
     {
@@ -294,6 +302,34 @@ bool CPuzzleMinigame::OnMouseMove(const mv::core::CPoint& point)
             handled |= m_HintButton->OnMouseMove(point.x, point.y);
     }
     return handled;
+}
+
+void CPuzzleMinigame::TrackDrag(const mv::core::CPoint& point)
+{
+    if (m_Press != EPress::kDown)
+        return;
+    const int dx = point.x - m_PressPoint.x;
+    const int dy = point.y - m_PressPoint.y;
+    if (dx * dx + dy * dy > kDragSlop * kDragSlop)
+        m_Press = EPress::kDragging;
+}
+
+bool CPuzzleMinigame::OnMouseUp(const mv::core::CPoint& point)
+{
+    RunHeldActivation();
+    TrackDrag(point);
+    const bool dragged = m_Press == EPress::kDragging;
+    m_Press = EPress::kNone;
+    if (!dragged || m_Solved || IsWaitingForAchievement() || IsBusy())
+        return false;
+    return OnDragEnd(point);
+}
+
+bool CPuzzleMinigame::OnDragEnd(const mv::core::CPoint& point)
+{
+    if (!m_Carried.IsCarrying() || m_Options.frame == kFullFrameLifecycle)
+        return false;
+    return DropPiece(ToScene(point));
 }
 
 qe::CSceneObject* CPuzzleMinigame::GetHintTarget(const char*)

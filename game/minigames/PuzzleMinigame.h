@@ -112,6 +112,10 @@ public:
     // The puzzle's OnHover, then (full frame) both buttons, so that each keeps its hover state; true
     // when any of them says so.
     bool OnMouseMove(const mv::core::CPoint& point) final;
+    // The release of a press that reached OnPress: after a drag (the pointer went more than a few
+    // units from where the button went down) OnDragEnd; after a click nothing, so that a piece
+    // lifted by a click stays in hand until the next press.
+    bool OnMouseUp(const mv::core::CPoint& point) final;
     // The hint object while active, else GetHintFallback.
     qe::CSceneObject* GetHintTarget(const char* item) override;
     // Toggles the HUD speech bubble with the "say_hint" text when there is one.
@@ -145,8 +149,12 @@ protected:
     // The hint target while not active.
     virtual qe::CSceneObject* GetHintFallback() const { return nullptr; }
     // Puts the carried piece down at the scene point; the handled result. Called for the press
-    // that follows a pick-up, and by OnLeavePlayArea.
+    // that follows a pick-up, by OnDragEnd and by OnLeavePlayArea.
     virtual bool DropPiece(const mv::core::CPoint& scenePoint);
+    // The button went up at `point` (design units) after a drag begun by a press that reached
+    // OnPress; the handled result. Drops the carried piece there (DropPiece), except in the frame
+    // whose puzzle puts its pieces down itself.
+    virtual bool OnDragEnd(const mv::core::CPoint& point);
     virtual bool IsInPlayArea(const mv::core::CPoint&) const { return true; }
     // The pointer left the play area with a piece carried: drops it at the last scene point inside
     // (the drop step alone, never the frame's buttons). Should the piece still be carried after
@@ -182,6 +190,7 @@ private:
     bool OnButtonPress(const mv::core::CPoint& point);
     bool OnCornerPress(const mv::core::CPoint& point);
     void FollowMouse();
+    void TrackDrag(const mv::core::CPoint& point);
 
     SOptions m_Options;
     bool m_Solved = false;
@@ -193,6 +202,16 @@ private:
     std::unique_ptr<CMinigameHintButton> m_HintButton;
     mv::core::CPoint m_Mouse;
     mv::core::CPoint m_PieceMouse;
+    // The press that reached OnPress and has not been released: where it went down, and whether the
+    // pointer has gone far enough from there since to make it a drag.
+    enum class EPress
+    {
+        kNone,
+        kDown,
+        kDragging,
+    };
+    EPress m_Press = EPress::kNone;
+    mv::core::CPoint m_PressPoint;
 };
 
 } // namespace game

@@ -1066,6 +1066,16 @@ bool CGameWindow::OnMouseDown(const mv::core::CPoint& point, uint32_t button, ui
     return DispatchPress(point);
 }
 
+// A puzzle hears the release of the left button wherever it comes, over the window's buttons too,
+// so that a piece dragged there is let go; a popup keeps it.
+bool CGameWindow::OnMouseUp(const mv::core::CPoint& point, uint32_t button, uint32_t modifiers, bool pass)
+{
+    const bool handled = CBaseWindow::OnMouseUp(point, button, modifiers, pass);
+    if (pass || button != 0 || GetPopup() || !m_Level || IsTransitionRunning())
+        return handled;
+    return m_Minigames.OnMouseUp(point) || handled;
+}
+
 // An open notepad, map or guide takes every press and move, those over the window's own buttons
 // included (the menu button lies over their corners), unless the window shows a popup of its own.
 bool CGameWindow::IsHudPanelModal() const

@@ -162,6 +162,7 @@ public:
     bool OnKeyDown(uint32_t keyCode, uint32_t modifiers, uint32_t extra, bool pass) override;
     bool OnMouseMove(const mv::core::CPoint& point, uint32_t modifiers, bool pass) override;
     bool OnMouseDown(const mv::core::CPoint& point, uint32_t button, uint32_t modifiers, bool pass) override;
+    bool OnMouseUp(const mv::core::CPoint& point, uint32_t button, uint32_t modifiers, bool pass) override;
     bool OnDoubleClick(const mv::core::CPoint& point, uint32_t modifiers, bool pass) override;
     void Render(mv::graphics::CRenderer* renderer) override;
     void OnUpdate() override;

@@ -11,6 +11,7 @@
 #include "game/shell/hud/GuidePanel.h"
 #include "game/shell/hud/HintButton.h"
 #include "game/shell/hud/ReplicaBubble.h"
+#include "platform/WindowsMessages.h"
 #include "quest/Level.h"
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
@@ -24,6 +25,8 @@
 #include "tests/game/DemoSave.h"
 #include "tests/support/LoopbackMix.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace mvtest
@@ -200,6 +203,25 @@ void CWorkshopGame::Play(const std::vector<SClick>& clicks)
         m_Game.PlayerClick(at.x, at.y);
         m_Game.StepFor(click.after);
     }
+}
+
+void CWorkshopGame::Drag(const mv::core::CPoint& from, const mv::core::CPoint& to, uint32_t after)
+{
+    mv::core::CPoint at = OnTop(from.x, from.y);
+    m_Game.PlayerMove(at.x, at.y);
+    m_Game.Step(20);
+    m_Game.SendMessage(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, m_Game.WindowPoint(at.x, at.y));
+    m_Game.Step(20);
+    const mv::core::CPoint travel = to - from;
+    const int moves = std::max(1, (std::max(std::abs(travel.x), std::abs(travel.y)) + 9) / 10);
+    for (int move = 1; move <= moves; ++move)
+    {
+        at = OnTop(from.x + travel.x * move / moves, from.y + travel.y * move / moves);
+        m_Game.SendMessage(plat::WM_MOUSEMOVE, plat::MK_LBUTTON, m_Game.WindowPoint(at.x, at.y));
+        m_Game.Step(20);
+    }
+    m_Game.SendMessage(plat::WM_LBUTTONUP, 0, m_Game.WindowPoint(at.x, at.y));
+    m_Game.StepFor(after);
 }
 
 game::CMinigame* CWorkshopGame::Puzzle() const

@@ -113,6 +113,10 @@ public:
     // Player clicks at points of the scene on top, each followed by its time of play.
     void Play(const std::vector<SClick>& clicks);
     void Click(int x, int y, uint32_t after = 100) { Play({{x, y, after}}); }
+    // A player's drag between points of the scene on top: the left button goes down at `from`, the
+    // mouse moves to `to` in moves of at most 10 units with a frame after each, and the button goes up
+    // there; then `after` ms of play.
+    void Drag(const mv::core::CPoint& from, const mv::core::CPoint& to, uint32_t after = 100);
     // Frames of 20 ms.
     void Idle(uint32_t ms) { m_Game.StepFor(ms); }
 

@@ -293,6 +293,41 @@ TEST_F(CWorkshopStoreroomTest, WiresAreLaidSoThatEveryBulbLightsAndACarriedWireG
     EXPECT_FALSE(Workshop().IsLampLit(kRoom));
 }
 
+// A wire is carried either way: lifted by a click and laid by the next, or dragged and let go. Each
+// drag lets its wire go where the button goes up, so the next drag takes the wire under the pointer.
+TEST_F(CWorkshopStoreroomTest, WiresDraggedAndLetGoLieWhereTheyWereLetGo)
+{
+    ASSERT_TRUE(Open("wires"));
+    auto* rack = Workshop().PuzzleAs<game::CProvodaGame>();
+    ASSERT_NE(rack, nullptr);
+    ASSERT_EQ(rack->GetCell(2), CPoint(10, 2));
+    ASSERT_EQ(rack->GetCell(0), CPoint(0, 1));
+    const struct
+    {
+        int wire;
+        CPoint to;
+        bool dragged;
+    } moves[] = {{2, {7, 3}, true}, {0, {6, 2}, true}, {2, {10, 2}, false}, {0, {0, 1}, true}};
+    for (const auto& move : moves)
+    {
+        const CPoint from = WireCentre(*rack, move.wire, rack->GetCell(move.wire));
+        const CPoint to = WireCentre(*rack, move.wire, move.to);
+        if (move.dragged)
+            Workshop().Drag(from, to);
+        else
+            Carry(from, to);
+        EXPECT_EQ(rack->GetWireInHand(), -1) << "wire " << move.wire + 1;
+        EXPECT_EQ(rack->GetCell(move.wire), move.to) << "wire " << move.wire + 1;
+        EXPECT_FALSE(CursorLocked()) << "wire " << move.wire + 1;
+    }
+    // A click with the mouse still lifts a wire and keeps it in hand.
+    const CPoint wire3 = WireCentre(*rack, 2, rack->GetCell(2));
+    Workshop().Click(wire3.x, wire3.y);
+    EXPECT_EQ(rack->GetWireInHand(), 2);
+    Workshop().Click(wire3.x, wire3.y);
+    EXPECT_EQ(rack->GetWireInHand(), -1);
+}
+
 // A wire's ends are drawn over the bulbs of the columns they light: a wire reaches the bulbs of its
 // first and last columns and stops short of the next ones, so that a player sees which bulbs it lights.
 TEST_F(CWorkshopStoreroomTest, EachWireEndsUnderTheBulbsOfItsEndColumns)
@@ -338,6 +373,45 @@ TEST_F(CWorkshopStoreroomTest, PlanksSlideAsideUntilTheRedOneLeavesByTheExit)
     EXPECT_TRUE(Reddish(Workshop().PixelOnTop(500, 240)));
     ASSERT_TRUE(WaitSolved("crate"));
     EXPECT_TRUE(RoomLampLit("crate"));
+}
+
+// A plank goes as far as the mouse, however fast it moves, until another plank stops it; it is let go
+// by a click or, when dragged, by letting the button go.
+TEST_F(CWorkshopStoreroomTest, PlanksFollowTheMouseWhenDraggedOrMovedAtOnceAndStopAtAnotherPlank)
+{
+    ASSERT_TRUE(Open("crate"));
+    auto* crate = Workshop().PuzzleAs<game::CSkeletonGame>();
+    ASSERT_NE(crate, nullptr);
+    // The long plank of the bottom row, with one free cell right of it and a standing plank beyond.
+    constexpr int kPlank = 11;
+    ASSERT_EQ(crate->GetCell(kPlank), CPoint(0, 5));
+    const auto clickMoveClick = [](const CPoint& from, const CPoint& to)
+    {
+        Workshop().Click(from.x, from.y);
+        const CPoint window = Workshop().OnTop(to.x, to.y);
+        Workshop().Game().PlayerMove(window.x, window.y);
+        Workshop().Idle(20);
+        Workshop().Click(to.x, to.y);
+    };
+    const struct
+    {
+        int fromColumn;
+        int toColumn;
+        bool dragged;
+        int column;
+    } moves[] = {{1, 2, true, 1}, {2, 1, false, 0}, {1, 2, false, 1}, {2, 4, false, 1}, {2, 1, true, 0}};
+    for (const auto& move : moves)
+    {
+        const CPoint from = CrateCell(move.fromColumn, 5);
+        const CPoint to = CrateCell(move.toColumn, 5);
+        if (move.dragged)
+            Workshop().Drag(from, to);
+        else
+            clickMoveClick(from, to);
+        EXPECT_EQ(crate->GetHeld(), -1) << move.fromColumn << " to " << move.toColumn;
+        EXPECT_EQ(crate->GetCell(kPlank), CPoint(move.column, 5))
+            << move.fromColumn << " to " << move.toColumn;
+    }
 }
 
 TEST_F(CWorkshopStoreroomTest, SoldiersAreSwappedIntoLineAndADropBesideThePlacesSendsOneHome)

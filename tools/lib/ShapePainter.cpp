@@ -556,6 +556,19 @@ void Arrow(const CPen& p, uint32_t c)
            c);
 }
 
+// The way out: a bold arrow leaving an open doorway, its tip in the top-left corner where a cursor's
+// point is.
+void ExitArrow(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.52f, 0.4f, 0.42f, 0.56f, 0xFF8A5A2E);
+    p.Rect(0.58f, 0.46f, 0.3f, 0.5f, 0xFF1A120C);
+    p.Poly({{0.88f, 0.46f}, {0.96f, 0.36f}, {0.96f, 0.98f}, {0.88f, 0.96f}}, 0xFFB07A44);
+    p.Line(0.2f, 0.2f, 0.72f, 0.72f, 0.22f, kInk);
+    p.Poly({{0.0f, 0.0f}, {0.46f, 0.09f}, {0.09f, 0.46f}}, kInk);
+    p.Line(0.22f, 0.22f, 0.7f, 0.7f, 0.13f, c);
+    p.Poly({{0.05f, 0.05f}, {0.37f, 0.12f}, {0.12f, 0.37f}}, c);
+}
+
 void Hand(const CPen& p, uint32_t c)
 {
     p.InkedRect(0.3f, 0.05f, 0.14f, 0.55f, c);
@@ -780,6 +793,7 @@ const std::map<std::string, ShapeFunction>& Shapes()
     static const std::map<std::string, ShapeFunction> shapes = {
         {"apple", Apple},
         {"arrow", Arrow},
+        {"exit_arrow", ExitArrow},
         {"compass", Compass},
         {"hand", Hand},
         {"magnifier", Magnifier},

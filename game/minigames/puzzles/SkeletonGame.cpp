@@ -20,6 +20,8 @@ constexpr bool kVertical[CSkeletonGame::kPlanks] = {false, true,  true,  true, t
 // little where the scene placed it, up to half a cell where the player lets go.
 constexpr float kStartTolerance = 0.2f;
 constexpr float kPutTolerance = 0.49f;
+// The longest step a plank takes at once: a third of a cell, so that the probe ahead of its leading
+// edge never passes over a plank.
 constexpr float kMaxStep = 22.0f;
 const mv::core::CPoint kExitCell{5, 2};
 constexpr int kAreaWidth = 580;
@@ -118,6 +120,14 @@ bool CSkeletonGame::OnPress(const mv::core::CPoint& point)
     return true;
 }
 
+bool CSkeletonGame::OnDragEnd(const mv::core::CPoint&)
+{
+    if (m_Held < 0)
+        return false;
+    PutDown();
+    return true;
+}
+
 void CSkeletonGame::PutDown()
 {
     const int plank = m_Held;
@@ -154,13 +164,28 @@ bool CSkeletonGame::OnHover(const mv::core::CPoint& point)
             PutDown();
             return true;
         }
-        const bool vertical = kVertical[m_Held];
-        const float dx = vertical ? 0.0f : std::clamp(float(point.x - m_Mouse.x), -kMaxStep, kMaxStep);
-        const float dy = vertical ? std::clamp(float(point.y - m_Mouse.y), -kMaxStep, kMaxStep) : 0.0f;
-        SetPlank(m_Held, m_Planks[m_Held]->GetPosition() + LimitStep({dx, dy}));
+        SlideHeld(point);
     }
     m_Mouse = point;
     return false;
+}
+
+// The held plank goes the pointer's travel along its length, however far the mouse moved since the
+// last move, in steps short enough never to pass over another plank; it stops where one blocks it.
+void CSkeletonGame::SlideHeld(const mv::core::CPoint& point)
+{
+    const bool vertical = kVertical[m_Held];
+    float travel = float(vertical ? point.y - m_Mouse.y : point.x - m_Mouse.x);
+    while (travel != 0.0f)
+    {
+        const float move = std::clamp(travel, -kMaxStep, kMaxStep);
+        const mv::core::CPointF step =
+            LimitStep(vertical ? mv::core::CPointF(0.0f, move) : mv::core::CPointF(move, 0.0f));
+        SetPlank(m_Held, m_Planks[m_Held]->GetPosition() + step);
+        if ((vertical ? step.y : step.x) != move)
+            return;
+        travel -= move;
+    }
 }
 
 mv::core::CPointF CSkeletonGame::LimitStep(mv::core::CPointF step) const

@@ -15,8 +15,9 @@ namespace game
 {
 
 // Twelve planks jammed on a 6 x 6 board, each sliding only along its own length. A plank taken by
-// one press slides with the mouse and is put down on whole cells by the next. Plank 0 may leave
-// through the exit on the right of row 2; solved when it rests there, its handle with it.
+// a press slides with the mouse and is put down on whole cells by the next press, or by the release
+// when it was dragged. Plank 0 may leave through the exit on the right of row 2; solved when it
+// rests there, its handle with it.
 class CSkeletonGame : public CPuzzleMinigame
 {
 public:
@@ -40,6 +41,7 @@ protected:
     void UpdatePuzzle() override;
     bool OnPress(const mv::core::CPoint& point) override;
     bool OnHover(const mv::core::CPoint& point) override;
+    bool OnDragEnd(const mv::core::CPoint& point) override;
     void OnDeactivate() override { Restore(); }
     void OnSolved() override { Restore(); }
     qe::CSceneObject* GetHintFallback() const override;
@@ -49,6 +51,7 @@ private:
     mv::core::CPoint FirstCell(int plank, float tolerance) const;
     // The step of the held plank cut to the board's edges and to the other planks.
     mv::core::CPointF LimitStep(mv::core::CPointF step) const;
+    void SlideHeld(const mv::core::CPoint& point);
     void SetPlank(int plank, const mv::core::CPointF& position);
     void PutDown();
     // Puts a plank still held back where it was taken.
