@@ -110,6 +110,9 @@ const SNotedCloseUp kNotedCloseUps[] = {
     {"l3_cellar",
      {"area_cupboard", "l3_cellar_cupboard", "cellar_cupboard"},
      "textures/scenes/l3_cellar_cupboard.jpg"},
+    {"l3_strongroom",
+     {"area_phone", "l3_strongroom_phone", "strongroom_phone"},
+     "textures/scenes/l3_strongroom_phone.jpg"},
 };
 
 // The clock room's notes, written 15 px high, show letters this tall on the screen.
