@@ -101,25 +101,6 @@ protected:
         Workshop().Click(1210, 500, 1000);
         return Workshop().MainScene() == closeUp.m_Scene;
     }
-    // The tallest run of a caption's light ink down one column of the screen, within a box of the
-    // scene on top: the height of its tallest letter.
-    static int TallestLetter(const std::vector<uint32_t>& screen, uint32_t width, const mv::core::CRect& box)
-    {
-        const auto ink = [](uint32_t colour)
-        { return Red(colour) > 235 && Green(colour) > 225 && Blue(colour) > 195; };
-        int tallest = 0;
-        for (int x = box.x; x < box.x + box.width; ++x)
-        {
-            int run = 0;
-            for (int y = box.y; y < box.y + box.height; ++y)
-            {
-                const mv::core::CPoint at = Workshop().OnTop(x, y);
-                run = ink(Workshop().Game().PixelAt(screen, width, at.x, at.y)) ? run + 1 : 0;
-                tallest = std::max(tallest, run);
-            }
-        }
-        return tallest;
-    }
     bool RoomLampLit(int n) { return Shown("l3_cellar", "lamp_" + std::to_string(n)); }
     void PlayJunction()
     {
@@ -651,7 +632,8 @@ TEST_F(CWorkshopCellarTest, TheCloseUpsNotesAreWrittenAsLargeAsTheOtherRooms)
                 if (scene.path != path || line.shape != "line")
                     continue;
                 ++lines;
-                EXPECT_GE(TallestLetter(screen, width, pictures.CaptionBox(line.caption)), kLetterHeight)
+                EXPECT_GE(Workshop().TallestLetter(screen, width, pictures.CaptionBox(line.caption)),
+                          kLetterHeight)
                     << path << ": \"" << line.caption.text << "\"";
             }
         EXPECT_GT(lines, 0) << path;

@@ -285,6 +285,25 @@ uint32_t CWorkshopGame::PixelOnTop(int x, int y)
     return m_Game.PixelAt(pixels, width, at.x, at.y);
 }
 
+int CWorkshopGame::TallestLetter(const std::vector<uint32_t>& screen, uint32_t width,
+                                 const mv::core::CRect& box)
+{
+    const auto ink = [](uint32_t colour)
+    { return ((colour >> 16) & 0xFF) > 235 && ((colour >> 8) & 0xFF) > 225 && (colour & 0xFF) > 195; };
+    int tallest = 0;
+    for (int x = box.x; x < box.x + box.width; ++x)
+    {
+        int run = 0;
+        for (int y = box.y; y < box.y + box.height; ++y)
+        {
+            const mv::core::CPoint at = OnTop(x, y);
+            run = ink(m_Game.PixelAt(screen, width, at.x, at.y)) ? run + 1 : 0;
+            tallest = std::max(tallest, run);
+        }
+    }
+    return tallest;
+}
+
 bool CWorkshopGame::IsShown(const char* scene, const std::string& object) const
 {
     qe::CScene* found = FindScene(scene);

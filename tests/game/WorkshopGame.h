@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Point.h"
+#include "core/Rect.h"
 #include "tests/game/DemoGame.h"
 #include "tests/support/WaveCapture.h"
 
@@ -138,6 +139,10 @@ public:
     bool WaitSolved(const char* id);
     // The colour drawn at a point of the scene on top (0xAARRGGBB).
     uint32_t PixelOnTop(int x, int y);
+    // The height of the tallest letter of the captions the demo paints (light ink in a dark outline)
+    // within a box of the scene on top, on a screen captured `width` pixels wide: the tallest run of
+    // their ink down one column.
+    int TallestLetter(const std::vector<uint32_t>& screen, uint32_t width, const mv::core::CRect& box);
     // An object of a scene of the level is shown (not hidden).
     bool IsShown(const char* scene, const std::string& object) const;
     // What the speech bubble says.

@@ -1,6 +1,7 @@
 // What every room of the workshop offers a player alike: a way back to the hall that says so and
-// shows the way-out cursor, and in every puzzle with the full frame a "Hint" button that says a line.
-// One demo load serves every case.
+// shows the way-out cursor, in every puzzle with the full frame a "Hint" button that says a line, and
+// notes written as large as the clock room's on scrolls that hold them. One demo load serves every
+// case.
 
 #include "tests/game/WorkshopGame.h"
 
@@ -11,6 +12,7 @@
 #include "game/shell/hud/ReplicaBubble.h"
 #include "graphics/CursorManager.h"
 #include "tests/game/DemoPictures.h"
+#include "tools/lib/PictureBook.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +75,51 @@ const SFramedPuzzle kFramedPuzzles[] = {
     {"l3_strongroom", {"area_fish_lock", "l3_strongroom_fish", "strongroom_fish"}},
 };
 
+// Every close-up whose picture carries a note written on a scroll, with that picture.
+struct SNotedCloseUp
+{
+    const char* m_Room;
+    SCloseUp m_CloseUp;
+    const char* m_Picture;
+};
+
+const SNotedCloseUp kNotedCloseUps[] = {
+    {"l3_conservatory",
+     {"area_flower_bed", "l3_conservatory_flower", "flower"},
+     "textures/scenes/l3_flower.jpg"},
+    {"l3_conservatory",
+     {"area_card_table", "l3_conservatory_cards", "cards"},
+     "textures/scenes/l3_card_table.jpg"},
+    {"l3_conservatory",
+     {"area_band_board", "l3_conservatory_bands", "bands"},
+     "textures/scenes/l3_band_board.jpg"},
+    {"l3_games_room",
+     {"area_lamp_panel", "l3_lamp_panel", "lamp_panel"},
+     "textures/scenes/l3_lamp_panel.jpg"},
+    {"l3_cellar",
+     {"area_junction_box", "l3_cellar_junction_box", "cellar_junction_box"},
+     "textures/scenes/l3_cellar_junction_box.jpg"},
+    {"l3_cellar",
+     {"area_tile_board", "l3_cellar_tile_board", "cellar_tile_board"},
+     "textures/scenes/l3_cellar_tile_board.jpg"},
+    {"l3_cellar",
+     {"area_block_wall", "l3_cellar_block_wall", "cellar_block_wall"},
+     "textures/scenes/l3_cellar_block_wall.jpg"},
+    {"l3_cellar", {"area_pipes", "l3_cellar_pipes", "cellar_pipes"}, "textures/scenes/l3_cellar_pipes.jpg"},
+    {"l3_cellar", {"area_wheel", "l3_cellar_wheel", "cellar_wheel"}, "textures/scenes/l3_cellar_wheel.jpg"},
+    {"l3_cellar",
+     {"area_cupboard", "l3_cellar_cupboard", "cellar_cupboard"},
+     "textures/scenes/l3_cellar_cupboard.jpg"},
+    {"l3_strongroom",
+     {"area_phone", "l3_strongroom_phone", "strongroom_phone"},
+     "textures/scenes/l3_strongroom_phone.jpg"},
+};
+
+// The clock room's notes, written 15 px high, show letters this tall on the screen.
+constexpr int kLetterHeight = 10;
+// A note's words keep this far clear of its scroll's rolls.
+constexpr int kRollMargin = 6;
+
 // The full frame's text button, bottom right of the screen.
 constexpr int kHintTextX = 1291;
 constexpr int kHintTextY = 588;
@@ -109,6 +156,16 @@ protected:
             Workshop().Idle(20);
         Workshop().Game().PlayUntilIdle();
     }
+    // Enters `room` unless it is on show already, leaving the room on show before.
+    static void GoToRoom(std::string& current, const std::string& room)
+    {
+        if (current == room)
+            return;
+        if (!current.empty())
+            ASSERT_TRUE(LeaveRoom()) << current;
+        current = room;
+        ASSERT_TRUE(Workshop().OpenRoom(room)) << room;
+    }
     // The room on show left through its way back with the player's click; true once at the hall.
     static bool LeaveRoom()
     {
@@ -141,13 +198,7 @@ TEST_F(CWorkshopRoomsTest, EveryFramedPuzzlesHintButtonSaysALine)
     std::string room;
     for (const SFramedPuzzle& puzzle : kFramedPuzzles)
     {
-        if (room != puzzle.m_Room)
-        {
-            if (!room.empty())
-                ASSERT_TRUE(LeaveRoom()) << room;
-            room = puzzle.m_Room;
-            ASSERT_TRUE(Workshop().OpenRoom(room)) << room;
-        }
+        ASSERT_NO_FATAL_FAILURE(GoToRoom(room, puzzle.m_Room));
         const char* scene = puzzle.m_CloseUp.m_Scene;
         ASSERT_TRUE(OpenPuzzle(puzzle.m_CloseUp)) << scene;
         const auto* framed = dynamic_cast<const game::CPuzzleMinigame*>(Workshop().Puzzle());
@@ -165,6 +216,68 @@ TEST_F(CWorkshopRoomsTest, EveryFramedPuzzlesHintButtonSaysALine)
         EXPECT_EQ(said.find(u"not found"), std::u16string::npos) << scene << " names a text the table lacks";
         LeaveCloseUp();
         ASSERT_EQ(Workshop().TopScene(), room) << scene;
+    }
+}
+
+// The paper of a scroll between its rolls, as the demo paints it.
+mv::core::CRect Paper(const mv::core::CRect& scroll)
+{
+    const int left = int(mvtools::CPictureBook::kPaperLeft * float(scroll.width));
+    const int top = int(mvtools::CPictureBook::kPaperTop * float(scroll.height));
+    return mv::core::CRect(scroll.x + left, scroll.y + top, scroll.width - 2 * left, scroll.height - 2 * top);
+}
+
+bool IsWorkshopPicture(const std::string& path)
+{
+    return path.rfind("textures/scenes/l3_", 0) == 0;
+}
+
+bool HasNote(const mvtest::CDemoPictures::SScene& scene)
+{
+    return std::any_of(scene.things.begin(), scene.things.end(),
+                       [](const mvtest::CDemoPictures::SThing& thing) { return thing.shape == "line"; });
+}
+
+// Every workshop note reads as easily as the clock room's: on the screen, the tallest letter of each of
+// its lines (a capital, or the stem of a "b", "d", "h", "k" or "l") stands at least as high as theirs,
+// and each line lies on its scroll's paper, clear of the rolls.
+TEST_F(CWorkshopRoomsTest, EveryCloseUpsNoteIsWrittenLargeOnItsScroll)
+{
+    const mvtest::CDemoPictures pictures;
+    for (const mvtest::CDemoPictures::SScene& scene : pictures.Scenes())
+        EXPECT_TRUE(!IsWorkshopPicture(scene.path) || !HasNote(scene) ||
+                    std::any_of(std::begin(kNotedCloseUps), std::end(kNotedCloseUps),
+                                [&](const SNotedCloseUp& noted) { return scene.path == noted.m_Picture; }))
+            << scene.path << " carries a note this table lacks";
+    std::string room;
+    for (const SNotedCloseUp& noted : kNotedCloseUps)
+    {
+        ASSERT_NO_FATAL_FAILURE(GoToRoom(room, noted.m_Room));
+        ASSERT_TRUE(Open(noted.m_CloseUp)) << noted.m_CloseUp.m_Scene;
+        Workshop().Idle(100);
+        uint32_t width = 0, height = 0;
+        const std::vector<uint32_t> screen = Workshop().Game().Capture(width, height);
+        const auto picture = std::find_if(pictures.Scenes().begin(), pictures.Scenes().end(),
+                                          [&](const auto& scene) { return scene.path == noted.m_Picture; });
+        ASSERT_NE(picture, pictures.Scenes().end()) << noted.m_Picture;
+        ASSERT_TRUE(HasNote(*picture)) << noted.m_Picture;
+        // A note's lines follow its scroll.
+        mv::core::CRect paper;
+        for (const mvtest::CDemoPictures::SThing& thing : picture->things)
+        {
+            if (thing.shape == "scroll")
+                paper = Paper(thing.box);
+            if (thing.shape != "line")
+                continue;
+            const mv::core::CRect box = pictures.CaptionBox(thing.caption);
+            const std::string where = std::string(noted.m_Picture) + ": \"" + thing.caption.text + "\"";
+            EXPECT_GE(Workshop().TallestLetter(screen, width, box), kLetterHeight) << where;
+            EXPECT_GE(box.x, paper.x + kRollMargin) << where;
+            EXPECT_LE(box.x + box.width, paper.x + paper.width - kRollMargin) << where;
+            EXPECT_GE(box.y, paper.y) << where;
+            EXPECT_LE(box.y + box.height, paper.y + paper.height) << where;
+        }
+        Workshop().CloseCloseUp();
     }
 }
 
