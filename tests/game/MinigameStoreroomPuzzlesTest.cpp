@@ -710,15 +710,16 @@ TEST_F(StoreroomSkeletonTest, APlankSnapsToTheNearestCellAlongItsOwnLineAndStops
         EXPECT_EQ(puzzle->GetCell(2).y, c.row) << c.why;
         row = c.row;
     }
-    // A fast move goes 22 at most; plank 1 stops at the top edge.
+    // A fast move takes the plank the whole way along its line (in steps that cannot pass another
+    // plank), and the put-down snaps it to the nearest cell.
     const CPointF before = Position("block_9");
     ASSERT_TRUE(Click(CellCentre(3, 2).x, CellCentre(3, 2).y));
     Move(CellCentre(3, 2).x + 40, CellCentre(3, 2).y + 60);
-    EXPECT_EQ(Position("block_9"), before + CPointF(0, 22));
-    EXPECT_EQ(Position("block_9_shadow"), before + CPointF(5, 27));
+    EXPECT_EQ(Position("block_9"), before + CPointF(0, 60));
+    EXPECT_EQ(Position("block_9_shadow"), before + CPointF(5, 65));
     EXPECT_TRUE(Press(0, 0)) << "a put-down anywhere";
-    EXPECT_EQ(puzzle->GetCell(9), CPoint(3, 1)) << "22 of 66 is not enough";
-    EXPECT_EQ(Position("block_9"), before);
+    EXPECT_EQ(puzzle->GetCell(9), CPoint(3, 2)) << "60 of 66 is the next cell's";
+    EXPECT_EQ(Position("block_9"), before + CPointF(0, 66));
     // Plank 7 (row 1) is held at its left by the edge and at its right by plank 1.
     Slide(CellCentre(1, 1), {66, 0});
     EXPECT_EQ(puzzle->GetCell(7), CPoint(0, 1));

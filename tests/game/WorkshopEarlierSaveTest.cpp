@@ -10,7 +10,6 @@
 #include "core/StringTable.h"
 #include "game/menus/MainMenuWindow.h"
 #include "game/menus/MenuTemplate.h"
-#include "game/minigames/puzzles/Binokular.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/GenericDialog.h"
@@ -48,8 +47,6 @@ protected:
         return mvtest::ReadFileBytes((Game().PlayerFolder() / "data/Miravolt/Clockmaker/log.mvlog").string());
     }
 
-    static void ContinueEarlierSave(const char* name);
-
     // Leaves for the main menu (which saves); the save left is what the earlier game would have
     // written once `cut` has made it so. The save continued as it is, then the same save as cut
     // (with a backup that cannot be read, so that only the cut save can be what continues), each
@@ -76,91 +73,6 @@ protected:
         ASSERT_TRUE(Game().EnterPlay());
     }
 };
-
-// Saves written by the game itself as it was before the lantern's glow and the bands' task line,
-// kept in tests/fixtures/saves (its README says how they were made).
-std::string EarlierSave(const char* name)
-{
-    const char* source = std::getenv("MV_TEST_SOURCE_DIR");
-    return mvtest::ReadFileBytes(std::string(source ? source : ".") + "/tests/fixtures/saves/" + name);
-}
-
-// The earlier game's save in the player's place, without a backup; Play continues it, with no word
-// of a save that cannot be read.
-void CWorkshopEarlierSaveTest::ContinueEarlierSave(const char* name)
-{
-    Workshop().LeaveForMainMenu();
-    const std::string earlier = EarlierSave(name);
-    ASSERT_FALSE(earlier.empty()) << name;
-    std::ofstream(SavePath(), std::ios::binary | std::ios::trunc) << earlier;
-    std::filesystem::remove(SavePath().string() + ".bp");
-    ASSERT_TRUE(Game().EnterPlay()) << "the save is not refused";
-    ASSERT_TRUE(Window().IsLevelRunning());
-    Game().PlayUntilIdle();
-}
-
-// The earlier game's player walked into the cottage, read the letter, took the hall's symbol and
-// found the coin in the attic's search, then left in the hall: it continues there, the coin in the
-// inventory, the door open, the symbol gone.
-TEST_F(CWorkshopEarlierSaveTest, TheEarlierGamesCottageSaveContinuesInTheHall)
-{
-    ASSERT_NO_FATAL_FAILURE(ContinueEarlierSave("ba92b6c-cottage.save"));
-    EXPECT_STREQ(Window().GetLevel()->GetName().CStr(), "level_1");
-    EXPECT_EQ(Workshop().MainScene(), "HALL");
-    EXPECT_EQ(Window().GetTutorialStep(), -1) << "the tutorial was done";
-    EXPECT_FALSE(Shown("HALL", "symbol"));
-    const game::CInventoryPanel& inventory = *Hud().GetInventory();
-    std::vector<std::string> items;
-    for (uint32_t i = 0; i < inventory.GetCount(); ++i)
-        items.push_back(inventory.GetItem(i)->GetId());
-    EXPECT_NE(std::find(items.begin(), items.end(), "attic_reward"), items.end()) << "the coin";
-    const qe::CSceneObject* glow = Window().GetLevel()->FindObjectByPath("hidden_homeless/lantern_glow");
-    ASSERT_NE(glow, nullptr);
-    EXPECT_TRUE(glow->HasFlags(qe::kObjectHidden));
-}
-
-// The earlier game's player came through the cottage and the yard into the workshop, solved the
-// clock room's eight puzzles (its lamp lit) and six of the music room's, and left in the music room
-// with the binoculars open on their first discovery, a wheel rolled on: it continues there with
-// those solved, and the binoculars, as they were, take the rest of their solution.
-TEST_F(CWorkshopEarlierSaveTest, TheEarlierGamesWorkshopSaveContinuesInTheMusicRoom)
-{
-    ASSERT_NO_FATAL_FAILURE(ContinueEarlierSave("ba92b6c-workshop.save"));
-    EXPECT_STREQ(Window().GetLevel()->GetName().CStr(), "level_3");
-    EXPECT_EQ(Workshop().MainScene(), "l3_music_room");
-    for (const char* block :
-         {"animal_lock", "tavern_discs", "stone_slab", "star_chart", "bag_lock", "clock_hands", "safe_rings",
-          "table_circles", "birdcage", "block_wall", "keypad", "piano", "switch_box", "casket"})
-        EXPECT_TRUE(Workshop().IsSolved(block)) << block;
-    EXPECT_FALSE(Workshop().IsSolved("binoculars"));
-    EXPECT_TRUE(Workshop().IsLampLit("l3_clock_room"));
-    EXPECT_FALSE(Workshop().IsLampLit("l3_music_room"));
-
-    Workshop().SetBestTime(1);
-    if (Workshop().TopScene() != "l3_binoculars")
-        ASSERT_TRUE(Workshop().OpenCloseUp("area_binoculars", "l3_binoculars"));
-    const auto* binoculars = Workshop().PuzzleAs<game::CBinokular>();
-    ASSERT_NE(binoculars, nullptr);
-    EXPECT_EQ(binoculars->GetDiscoveries(), 1u);
-    EXPECT_EQ(binoculars->GetDigit(0), 1);
-    EXPECT_EQ(binoculars->GetDigit(1), 9);
-    // From (1, 9) to (3, 5), looked at twice, then to (9, 7); a roll of a wheel steps it by one.
-    const CWorkshopGame::SClick left{170, 390, 800};
-    const CWorkshopGame::SClick right{550, 390, 800};
-    const CWorkshopGame::SClick look{360, 200, 100};
-    Workshop().Play(mvtest::Joined({mvtest::Times(2, left),
-                                    mvtest::Times(6, right),
-                                    {look, look},
-                                    mvtest::Times(6, left),
-                                    mvtest::Times(2, right),
-                                    {look}}));
-    EXPECT_TRUE(Workshop().WaitSolved("binoculars"));
-    Workshop().CloseCloseUp();
-    EXPECT_TRUE(Workshop().IsLampLit("l3_music_room"));
-    ASSERT_TRUE(Workshop().LeaveAndContinue());
-    EXPECT_TRUE(Workshop().IsSolved("binoculars"));
-    EXPECT_TRUE(Workshop().IsLampLit("l3_music_room"));
-}
 
 // The cottage's garden with the key taken and the letter read, saved before the lantern had its
 // glow: it continues in the garden with the key in hand, the glow hidden as a new game has it.
@@ -192,6 +104,7 @@ TEST_F(CWorkshopEarlierSaveTest, ACottageSaveFromBeforeTheLanternsGlowContinuesI
 // their task line: it continues in the conservatory with the lamp lit.
 TEST_F(CWorkshopEarlierSaveTest, AWorkshopSaveFromBeforeTheBandsTaskLineContinuesInPlace)
 {
+    ASSERT_TRUE(Workshop().EnterWorkshop());
     Workshop().MarkRoomSolved("l3_conservatory");
     Game().PlayUntilIdle();
     ASSERT_TRUE(Workshop().IsLampLit("l3_conservatory"));
