@@ -55,6 +55,17 @@ uint16_t SdlGetAsyncKeyState(uint32_t virtualKey)
 
 bool SdlGetCursorPos(SPoint& screenPoint)
 {
+    // Over our window, the place its own mouse events gave is exact. The global query can lag far
+    // behind: on X11 it is refreshed only by raw input events, which not every pointer sends.
+    if (SDL_Window* focus = SDL_GetMouseFocus())
+    {
+        int left = 0, top = 0;
+        SDL_GetWindowPosition(focus, &left, &top);
+        SDL_GetMouseState(&screenPoint.x, &screenPoint.y);
+        screenPoint.x += left;
+        screenPoint.y += top;
+        return true;
+    }
     SDL_GetGlobalMouseState(&screenPoint.x, &screenPoint.y);
     return true;
 }

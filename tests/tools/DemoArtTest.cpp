@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -223,6 +224,40 @@ TEST(DemoArt, AmbientWindLoopsWithoutAClick)
     ASSERT_EQ(wind.size(), 16000u);
     EXPECT_NEAR(wind.front(), 0.0f, 0.01f);
     EXPECT_NEAR(wind.back(), 0.0f, 0.01f);
+}
+
+// The game draws a cursor centred on the pointer, so the demo's pointing arrow has its point in the
+// middle of its picture: the arrow's tip is where a click lands.
+TEST(DemoArt, ThePointerCursorPointsAtTheMiddleOfItsPicture)
+{
+    const char* source = std::getenv("MV_TEST_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    mv::core::CSettings manifest;
+    ASSERT_TRUE(manifest.LoadXml((std::string(source) + "/demo/art/pictures.xml").c_str()));
+    mvtools::CPictureBook book(kCaptionFont);
+    for (const char* path : {"textures/cursors/arrow.png"})
+    {
+        mv::core::SettingsGroupPtr cursor;
+        for (mv::core::SettingsGroupPtr element = manifest.GetFirstChildOrEmpty()->GetFirstChild();
+             element && !cursor; element = element->GetNextSibling())
+            if (element->GetAttribute("path") == path)
+                cursor = element;
+        ASSERT_NE(cursor, nullptr) << path;
+        std::unique_ptr<CCanvas> canvas;
+        ASSERT_TRUE(book.Paint(*cursor, canvas)) << path;
+        // The first inked pixel, row by row from the top, is the tip.
+        const uint32_t w = canvas->GetWidth(), h = canvas->GetHeight();
+        int tipX = -1, tipY = -1;
+        for (uint32_t y = 0; y < h && tipY < 0; ++y)
+            for (uint32_t x = 0; x < w && tipY < 0; ++x)
+                if ((At(*canvas, x, y) >> 24) > 128)
+                {
+                    tipX = int(x);
+                    tipY = int(y);
+                }
+        EXPECT_NEAR(tipX, int(w / 2), 3) << path;
+        EXPECT_NEAR(tipY, int(h / 2), 3) << path;
+    }
 }
 
 } // namespace

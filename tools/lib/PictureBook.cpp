@@ -253,7 +253,11 @@ bool CPictureBook::PaintItem(const CSettingsGroup& element, CCanvas& canvas)
     const float shapeHeight = label.empty() ? h : h - float(pixelSize) * 1.3f;
     CShapePainter shapes(canvas);
     const float margin = label.empty() ? 0 : w * 0.06f;
-    const SShapeBox box{margin, margin, w - 2 * margin, shapeHeight - margin};
+    // The game draws a cursor centred on the pointer: a shape whose point is its top-left corner is
+    // painted from the picture's centre, so that its point lies on the pointer.
+    const SShapeBox box = element.GetAttribute("point") == "corner"
+                              ? SShapeBox{w / 2, h / 2, w / 2, h / 2}
+                              : SShapeBox{margin, margin, w - 2 * margin, shapeHeight - margin};
     // The game takes a click on a picture only where its pixels are not wholly clear: a faint disc
     // behind a thin shape lets a click on its middle take it.
     const uint32_t backing = ColourOf(element, "backing", 0);
