@@ -352,18 +352,18 @@ TEST_F(CWorkshopConservatoryTest, LeavingMidMoveFreesTheCursorAndGivesTheHudBack
     EXPECT_FALSE(Workshop().IsSolved("butterflies"));
 }
 
-// Each band slid as far up and as far down as it goes stays on the board: inside the close-up, below
-// its title.
-TEST_F(CWorkshopConservatoryTest, TheBandsStayBelowTheBoardsTitleAndInsideItsCloseUp)
+// Each band slid as far up and as far down as it goes stays on the board: inside the close-up, clear
+// of its title.
+TEST_F(CWorkshopConservatoryTest, TheBandsStayClearOfTheBoardsTitleAndInsideItsCloseUp)
 {
     const char* bands = "l3_conservatory_bands";
     ASSERT_TRUE(Workshop().OpenCloseUp("area_band_board", bands));
     const mvtest::CDemoPictures pictures;
-    int titleBottom = 0;
+    mv::core::CRect title;
     for (const mvtest::CDemoPictures::SScene& scene : pictures.Scenes())
         if (scene.path == "textures/scenes/l3_band_board.jpg")
-            titleBottom = pictures.CaptionBox(scene.title).y + pictures.CaptionBox(scene.title).height;
-    ASSERT_GT(titleBottom, 0);
+            title = pictures.CaptionBox(scene.title);
+    ASSERT_GT(title.width, 0);
     const float sceneHeight = float(Workshop().FindScene(bands)->GetSize().y);
     for (int band = 1; band <= game::CBoardWithHolesGame::kBandCount; ++band)
     {
@@ -379,7 +379,9 @@ TEST_F(CWorkshopConservatoryTest, TheBandsStayBelowTheBoardsTitleAndInsideItsClo
             Workshop().Game().PlayerMove(from.x, screenY);
             Workshop().Idle(40);
             const float y = Position(bands, id.c_str()).y;
-            EXPECT_GE(y - half, float(titleBottom)) << id;
+            const mv::core::CRect band(int(start.x - image->GetSize().x / 2), int(y - half),
+                                       int(image->GetSize().x), int(image->GetSize().y));
+            EXPECT_EQ(band.Intersect(title).width * band.Intersect(title).height, 0) << id;
             EXPECT_LE(y + half, sceneHeight) << id;
         }
         Workshop().Game().PlayerMove(from.x, from.y);

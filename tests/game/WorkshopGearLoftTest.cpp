@@ -176,7 +176,7 @@ protected:
     // The letter's way back: a fade that ignores presses until it ends leads back to the loft.
     static void BackToTheLoft()
     {
-        Workshop().Click(683, 72);
+        Workshop().Click(290, 650);
         for (int i = 0; i < 100 && Workshop().Window().IsTransitionRunning(); ++i)
             Workshop().Idle(20);
     }
@@ -441,17 +441,17 @@ TEST_F(CWorkshopGearLoftTest, TheLetterLiesOnTheScreenWithItsTitleAndBothWaysBac
         EXPECT_TRUE(onScreen(view.GetFrameRect()));
         EXPECT_TRUE(onScreen(view.GetCloseRect()));
         EXPECT_GT(view.GetCloseRect().width, 0);
-        // The whole scene, its title along its top and its way back at the top's middle with it.
+        // The whole scene, its title and its way back in its lower left corner with it.
         const mv::core::CPoint topLeft = Workshop().OnTop(0, 0);
         const mv::core::CPoint bottomRight = Workshop().OnTop(1366, 768);
         EXPECT_TRUE(onScreen(
             mv::core::CRect(topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y)));
-        // The way back's area: (583, 52) to (783, 92), under the title.
-        const mv::core::CPoint backFrom = Workshop().OnTop(583, 52);
-        const mv::core::CPoint backTo = Workshop().OnTop(783, 92);
+        // The way back's area: (190, 630) to (390, 670), under the title.
+        const mv::core::CPoint backFrom = Workshop().OnTop(190, 630);
+        const mv::core::CPoint backTo = Workshop().OnTop(390, 670);
         EXPECT_TRUE(
             onScreen(mv::core::CRect(backFrom.x, backFrom.y, backTo.x - backFrom.x, backTo.y - backFrom.y)));
-        const mv::core::CPoint back = Workshop().OnTop(683, 72);
+        const mv::core::CPoint back = Workshop().OnTop(290, 650);
         const mv::core::CRect close = view.GetCloseRect();
         if (closeButton)
             Workshop().Game().PlayerClick(close.x + close.width / 2, close.y + close.height / 2);

@@ -195,10 +195,17 @@ TEST_F(CWorkshopSpeechBubbleTest, TheColourBoardsOpeningLineLeavesItsCloseButton
         Overlap(stack.GetMinisceneView(stack.GetMinisceneCount() - 1).GetCloseRect(), bubble.GetFrameRect()));
 }
 
-// A few close-ups of the sizes the workshop's rooms show.
-const char* const kCloseUps[] = {
-    "l3_clock",           "l3_storeroom_colours",    "l3_study_wall_clock",   "l3_cellar_tile_board",
-    "l3_storeroom_wires", "l3_gear_loft_chessboard", "l3_conservatory_flower"};
+// A few close-ups of the sizes the workshop's rooms show, the letter as tall as the screen and the
+// board of bands whose frame reaches up into the bubble's band among them.
+const char* const kCloseUps[] = {"l3_clock",
+                                 "l3_storeroom_colours",
+                                 "l3_study_wall_clock",
+                                 "l3_cellar_tile_board",
+                                 "l3_storeroom_wires",
+                                 "l3_gear_loft_chessboard",
+                                 "l3_conservatory_flower",
+                                 "l3_gear_loft_letter",
+                                 "l3_conservatory_bands"};
 
 // Each room of the workshop, and a few close-ups opened over the hall: the bubble covers none of the
 // words painted on the scene shown, nor does the tutorial's skip button.
