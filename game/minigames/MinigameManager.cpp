@@ -91,32 +91,30 @@ void CMinigameManager::Render(mv::graphics::CRenderer& renderer)
         m_Active[i]->Render(renderer);
 }
 
-bool CMinigameManager::OnMouseDown(const mv::core::CPoint& point)
+bool CMinigameManager::Offer(bool (CMinigame::*handler)(const mv::core::CPoint&),
+                             const mv::core::CPoint& point)
 {
     bool handled = false;
     for (uint32_t i = 0; i < m_ActiveCount && !handled; ++i)
-        handled = m_Active[i]->OnMouseDown(point);
+        handled = (m_Active[i]->*handler)(point);
     RemoveFinished();
     return handled;
 }
 
+bool CMinigameManager::OnMouseDown(const mv::core::CPoint& point)
+{
+    return Offer(&CMinigame::OnMouseDown, point);
+}
+
 bool CMinigameManager::OnMouseMove(const mv::core::CPoint& point)
 {
-    bool handled = false;
-    for (uint32_t i = 0; i < m_ActiveCount && !handled; ++i)
-        handled = m_Active[i]->OnMouseMove(point);
-    RemoveFinished();
-    return handled;
+    return Offer(&CMinigame::OnMouseMove, point);
 }
 
 // A drop made by the release may solve a puzzle.
 bool CMinigameManager::OnMouseUp(const mv::core::CPoint& point)
 {
-    bool handled = false;
-    for (uint32_t i = 0; i < m_ActiveCount && !handled; ++i)
-        handled = m_Active[i]->OnMouseUp(point);
-    RemoveFinished();
-    return handled;
+    return Offer(&CMinigame::OnMouseUp, point);
 }
 
 void CMinigameManager::RemoveFinished()

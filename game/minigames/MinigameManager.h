@@ -75,6 +75,8 @@ public:
     CMinigame* GetLive(uint32_t index) const { return index < m_LiveCount ? m_Live[index] : nullptr; }
 
 private:
+    // Offers the mouse event to the active minigames until one takes it, then lets finished ones go.
+    bool Offer(bool (CMinigame::*handler)(const mv::core::CPoint&), const mv::core::CPoint& point);
     void RemoveActive(CMinigame* minigame);
     bool SaveRecord(CMinigame& minigame, qe::CStateBuffer& buffer);
     CMinigame* FindByGuid(int64_t guid) const;
