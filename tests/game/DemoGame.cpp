@@ -3,6 +3,7 @@
 #include "core/Application.h"
 #include "core/Color.h"
 #include "core/FileSystem.h"
+#include "core/Log.h"
 #include "core/Point.h"
 #include "core/Rect.h"
 #include "core/StandaloneApplicationWindows.h"
@@ -58,7 +59,9 @@ CDemoGame::CDemoGame(const std::filesystem::path& playerFolder)
     setenv("XDG_DATA_HOME", (m_Player / "data").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (m_Player / "run").c_str(), 1);
     mv::core::CFileSystem::DestroyInstance();
-    // Each game here is one run of the program: the logos show again.
+    // Each game here is one run of the program: its first lines (held until its log opens) go to
+    // its own log, not to the one an earlier game left open, and the logos show again.
+    mv::core::CLog::Instance().Close();
     game::CMainMenuWindow::SetLogoIntroPending(true);
     // Runs repeat: what the game draws at random is drawn the same way in every run.
     mv::core::CApplication::SetRandomSeed(kRandomSeed);

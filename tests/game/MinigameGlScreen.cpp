@@ -1,6 +1,7 @@
 #include "tests/game/MinigameGlScreen.h"
 
 #include "anim/ClipsLoader.h"
+#include "anim/ParticleLibrary.h"
 #include "core/Application.h"
 #include "core/Color.h"
 #include "core/Rect.h"
@@ -54,6 +55,9 @@ void CMinigameGlScreen::AddTexture(const std::string& name, uint32_t width, uint
 bool CMinigameGlScreen::Start(uint32_t designWidth)
 {
     m_Width = designWidth;
+    // A whole game played earlier in the process leaves the demo's particle effects loaded; this
+    // screen holds none, as its puzzles expect (a reward's smoke would otherwise take seconds).
+    mv::misc::anim::CParticleLibrary::Instance().Release();
     m_Folder.Dir().Write(mv::graphics::CTextureCatalog::kXmlName,
                          "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources>\n<surfaces>\n" +
                              m_Surfaces + "</surfaces>\n<group id=\"main\">\n" + m_Catalog +

@@ -163,8 +163,9 @@ TEST_F(CWorkshopHallTest, AllNineLampsPlayTheClosingCutsceneAndTheFinishedStoryR
 {
     for (const char* room : kRooms)
         Workshop().MarkRoomSolved(room);
-    for (int i = 0; i < 300 && !Window().IsCutscenePlaying(); ++i)
+    for (int i = 0; i < 300 && Workshop().Game().Window() && !Window().IsCutscenePlaying(); ++i)
         Workshop().Idle(20);
+    ASSERT_NE(Workshop().Game().Window(), nullptr) << "the game left play before the closing cutscene";
     ASSERT_TRUE(Window().IsCutscenePlaying());
     ASSERT_TRUE(Workshop().SkipCutscene());
     for (int i = 0; i < 50 && !Workshop().Game().MainMenu(); ++i)
