@@ -6,11 +6,13 @@
 #include "game/minigames/Minigame.h"
 #include "game/minigames/MinigameHost.h"
 #include "game/shell/GameHud.h"
+#include "game/shell/GameOptionsWindow.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
 #include "game/shell/hud/GuidePanel.h"
 #include "game/shell/hud/HintButton.h"
 #include "game/shell/hud/ReplicaBubble.h"
+#include "gui/Widget.h"
 #include "platform/WindowsMessages.h"
 #include "quest/Level.h"
 #include "quest/Scene.h"
@@ -42,6 +44,18 @@ constexpr uint32_t kSolvedTime = 600;
 constexpr uint8_t kHiddenFlag = 2;
 // The profile's value that keeps the best puzzle time.
 constexpr const char* kBestTimeValue = "a7";
+
+// A player click on the middle of the widget `id` within `window`; false when it has none.
+bool ClickChild(CDemoGame& game, const mv::gui::CBaseWidget& window, const char* id)
+{
+    const auto widget = window.FindChild(mv::core::CAtom(mv::core::CFixedString(id)), true);
+    if (!widget)
+        return false;
+    const mv::core::CPointF at = widget->GetAbsolutePosition(true);
+    const mv::core::CPointF size = widget->GetSize();
+    game.PlayerClick(int(at.x + size.x / 2), int(at.y + size.y / 2));
+    return true;
+}
 } // namespace
 
 CWorkshopGame::CWorkshopGame(bool listen, const std::filesystem::path& player)
@@ -325,6 +339,17 @@ void CWorkshopGame::LeaveForMainMenu()
 bool CWorkshopGame::LeaveAndContinue()
 {
     LeaveForMainMenu();
+    return m_Game.EnterPlay();
+}
+
+bool CWorkshopGame::LeaveThroughTheMenuAndPlay()
+{
+    if (!ClickChild(m_Game, Window(), "menu_button"))
+        return false;
+    const auto* menu = dynamic_cast<const game::CGameOptionsWindow*>(Window().GetPopup().get());
+    if (!menu || !ClickChild(m_Game, *menu, "main_menu_btn"))
+        return false;
+    m_Game.StepFor(200);
     return m_Game.EnterPlay();
 }
 

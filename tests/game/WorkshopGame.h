@@ -152,6 +152,9 @@ public:
     // the level runs again.
     void LeaveForMainMenu();
     bool LeaveAndContinue();
+    // The same as the player does it: the menu button, the menu's "Main Menu", then Play on the main
+    // menu; true once the level runs again.
+    bool LeaveThroughTheMenuAndPlay();
     // Saves at the hall (the main menu saves the game), damages the save by making the record of the
     // script block `guid` name the block `other` (one the level does not have, with a checksum that
     // fits) and continues: true once play has resumed, from the save's backup as the damaged save
