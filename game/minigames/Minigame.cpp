@@ -64,6 +64,7 @@ bool CMinigame::Load(qe::CStateReader&)
 }
 
 void CMinigame::ShowHintText() {}
+void CMinigame::Settle() {}
 
 void CMinigame::ForEachArgument(const std::function<void(const char*, const char*)>& visit) const
 {

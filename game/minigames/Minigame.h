@@ -57,6 +57,10 @@ public:
     // False rejects the whole saved game.
     virtual bool Load(qe::CStateReader& reader);
     virtual void ShowHintText();
+    // The game is being left: a move the player has made that still plays (a part turning, a piece
+    // sliding, a delay running, the speed achievement's wait) ends at once, as it would have ended in
+    // play, so that the solve it brings is kept. Nothing else changes.
+    virtual void Settle();
 
     bool IsActive() const { return m_Active; }
 

@@ -54,6 +54,8 @@ public:
     bool OnMouseDown(const mv::core::CPoint& point);
     bool OnMouseMove(const mv::core::CPoint& point);
     bool OnMouseUp(const mv::core::CPoint& point);
+    // The game is being left: the active minigames end the moves they still play (CMinigame::Settle).
+    void Settle();
     // Deletes the minigames whose block is done.
     void RemoveFinished();
     void Clear();

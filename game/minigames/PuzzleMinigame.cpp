@@ -5,6 +5,7 @@
 #include "game/minigames/DesignSize.h"
 #include "game/minigames/MinigameHintButton.h"
 #include "game/minigames/MinigameHost.h"
+#include "game/minigames/PuzzleClock.h"
 #include "graphics/CursorManager.h"
 #include "quest/Scene.h"
 
@@ -17,6 +18,10 @@ constexpr int kTextButtonText = 500;
 constexpr int kCornerHintText = 1908;
 constexpr int kCornerWidth = 100;
 constexpr int kCornerHeight = 135;
+// Settle's frames: as long as the longest frame a puzzle takes in one step, and at most a minute of
+// play, far more than any move lasts.
+constexpr uint32_t kSettleFrame = 100;
+constexpr int kMostSettleFrames = 600;
 // How far the pointer may stray from where the button went down, in design units, for the press
 // and its release to still count as a click rather than a drag.
 constexpr int kDragSlop = 6;
@@ -128,10 +133,32 @@ void CPuzzleMinigame::FinishPuzzle()
 {
     if (m_Solved || m_Speed.IsWaiting())
         return;
-    if (m_Options.speed == kBestTimeOnly)
+    // A solve reached as the game is left shows no achievement, which would never be seen: it stays
+    // for a later fast solve.
+    const ESpeedRule speed =
+        m_Settling && m_Options.speed == kFullSpeedRule ? kBestTimeOnly : m_Options.speed;
+    if (speed == kBestTimeOnly)
         m_Speed.LowerBestTime();
-    if (m_Options.speed != kFullSpeedRule || m_Speed.OnSolved())
+    if (speed != kFullSpeedRule || m_Speed.OnSolved())
         Finish(true);
+}
+
+void CPuzzleMinigame::Settle()
+{
+    if (m_PuzzleActive && !m_Solved && !m_Speed.IsWaiting())
+        RunMoveToEnd();
+    if (m_Speed.IsWaiting())
+        Finish(true);
+}
+
+// The same frames as in play, only long ones, so that the move ends by the puzzle's own rules.
+void CPuzzleMinigame::RunMoveToEnd()
+{
+    const CPuzzleClock::CFastForward fastForward(kSettleFrame);
+    m_Settling = true;
+    for (int frame = 0; frame < kMostSettleFrames && IsMoving() && !m_Solved; ++frame)
+        UpdatePuzzle();
+    m_Settling = false;
 }
 
 void CPuzzleMinigame::Finish(bool ownMove)

@@ -120,6 +120,10 @@ public:
     qe::CSceneObject* GetHintTarget(const char* item) override;
     // Toggles the HUD speech bubble with the "say_hint" text when there is one.
     void ShowHintText() override;
+    // Runs the puzzle's move to its end in long frames while IsMoving (a solve it reaches finishes
+    // without the speed achievement, which stays for a later fast solve), then ends the achievement's
+    // wait: the solve goes with the best time the wait has written.
+    void Settle() final;
 
     bool IsSolved() const { return m_Solved; }
     const CSpeedAchievement& GetSpeed() const { return m_Speed; }
@@ -140,6 +144,9 @@ protected:
     virtual void RenderPuzzle(mv::graphics::CRenderer&) {}
     // True while the puzzle ignores presses (a turn or a delay running).
     virtual bool IsBusy() const { return false; }
+    // A move the player has made is still under way, and its end may solve the puzzle: Settle runs
+    // the puzzle on while it is. A puzzle that takes presses during its moves says so itself.
+    virtual bool IsMoving() const { return IsBusy(); }
     // A press the frame did not take, in design units; the handled result.
     virtual bool OnPress(const mv::core::CPoint&) { return true; }
     // Every mouse move, in design units; the handled result.
@@ -186,6 +193,7 @@ private:
     bool IsOverScene(const mv::core::CPoint& point) const;
     bool IsOnPuzzleButton(const mv::core::CPoint& point) const;
     void Finish(bool ownMove);
+    void RunMoveToEnd();
     bool OnFramePress(const mv::core::CPoint& point);
     bool OnButtonPress(const mv::core::CPoint& point);
     bool OnCornerPress(const mv::core::CPoint& point);
@@ -197,6 +205,8 @@ private:
     bool m_FrameHeld = false;
     bool m_ActivationHeld = false;
     bool m_PuzzleActive = false;
+    // Settle runs the puzzle's move on.
+    bool m_Settling = false;
     CSpeedAchievement m_Speed;
     CMinigameFullScrBtn m_TextButton;
     std::unique_ptr<CMinigameHintButton> m_HintButton;

@@ -525,12 +525,14 @@ void CGameWindow::SaveOnQuit()
 
 // Snapshots wait until no block is in the middle of its commands, and a puzzle's answer or a lamp
 // keeps its blocks running for seconds after what the player did: left then, the save would be
-// from before it. So the scripts first end at once what they still wait, fade or animate.
+// from before it. So the scripts first end at once what they still wait, fade or animate. Before
+// them the puzzle ends its move, which counts only at its end and may solve it.
 void CGameWindow::StoreLeavingState()
 {
     if (!m_Level)
         return;
     m_Leaving = true;
+    m_Minigames.Settle();
     m_Level->RunScriptsToRest();
     m_Leaving = false;
     m_Level->StoreState();

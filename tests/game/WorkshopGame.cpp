@@ -1,6 +1,7 @@
 #include "tests/game/WorkshopGame.h"
 
 #include "core/PointF.h"
+#include "core/StandaloneApplicationWindows.h"
 #include "core/StringTable.h"
 #include "game/menus/MainMenuWindow.h"
 #include "game/minigames/Minigame.h"
@@ -13,6 +14,7 @@
 #include "game/shell/hud/HintButton.h"
 #include "game/shell/hud/ReplicaBubble.h"
 #include "gui/Widget.h"
+#include "platform/Window.h"
 #include "platform/WindowsMessages.h"
 #include "quest/Level.h"
 #include "quest/Scene.h"
@@ -28,8 +30,14 @@
 #include "tests/support/LoopbackMix.h"
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace mvtest
 {
@@ -45,8 +53,8 @@ constexpr uint8_t kHiddenFlag = 2;
 // The profile's value that keeps the best puzzle time.
 constexpr const char* kBestTimeValue = "a7";
 
-// A player click on the middle of the widget `id` within `window`; false when it has none.
-bool ClickChild(CDemoGame& game, const mv::gui::CBaseWidget& window, const char* id)
+// A player's click on the middle of a window's widget; false when the window has none of that id.
+bool PlayerClickWidget(CDemoGame& game, const mv::gui::CBaseWidget& window, const char* id)
 {
     const auto widget = window.FindChild(mv::core::CAtom(mv::core::CFixedString(id)), true);
     if (!widget)
@@ -55,6 +63,18 @@ bool ClickChild(CDemoGame& game, const mv::gui::CBaseWidget& window, const char*
     const mv::core::CPointF size = widget->GetSize();
     game.PlayerClick(int(at.x + size.x / 2), int(at.y + size.y / 2));
     return true;
+}
+
+// The child of PlayInChildUntilKilled: `play`, told through `tell` when it has played, then the
+// window's messages until the game quits. Its exit code says whether all went as planned.
+[[noreturn]] void PlayInChild(const std::filesystem::path& player,
+                              const std::function<bool(CWorkshopGame&)>& play, int tell)
+{
+    CWorkshopGame game(false, player);
+    const bool played = game.Start() && play(game) && write(tell, "p", 1) == 1;
+    close(tell);
+    // Ended here, without the game's and the test program's ends, which belong to the parent.
+    _exit(played && HandleMessagesUntilQuit(60000) ? 0 : 1);
 }
 } // namespace
 
@@ -344,10 +364,10 @@ bool CWorkshopGame::LeaveAndContinue()
 
 bool CWorkshopGame::LeaveThroughTheMenuAndPlay()
 {
-    if (!ClickChild(m_Game, Window(), "menu_button"))
+    if (!PlayerClickWidget(m_Game, Window(), "menu_button"))
         return false;
-    const auto* menu = dynamic_cast<const game::CGameOptionsWindow*>(Window().GetPopup().get());
-    if (!menu || !ClickChild(m_Game, *menu, "main_menu_btn"))
+    auto* menu = dynamic_cast<game::CGameOptionsWindow*>(Window().GetPopup().get());
+    if (!menu || !PlayerClickWidget(m_Game, *menu, "main_menu_btn"))
         return false;
     m_Game.StepFor(200);
     return m_Game.EnterPlay();
@@ -411,6 +431,64 @@ bool CWorkshopGame::Recording(SWave& wave) const
 void CWorkshopGame::Listen(double seconds)
 {
     m_Game.StepFor(uint32_t(seconds * 1000.0 + 0.5));
+}
+
+bool HandleMessagesUntilQuit(int rounds)
+{
+    mv::core::CStandaloneApplicationWindows* host = mv::core::CStandaloneApplicationWindows::GetInstance();
+    plat::SMessage message;
+    for (int i = 0; i < rounds; ++i)
+    {
+        if (!host->GetWindowHandle()->PeekMessage(message))
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        host->WindowProc(message.window, message.message, message.wParam, message.lParam);
+        if (message.message == plat::WM_QUIT)
+            return true;
+    }
+    return false;
+}
+
+bool HasOneThread()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("Threads:"))
+            return std::stoi(line.substr(8)) == 1;
+    return false;
+}
+
+std::string PlayInChildUntilKilled(const std::filesystem::path& player,
+                                   const std::function<bool(CWorkshopGame&)>& play)
+{
+    int pipe[2] = {-1, -1};
+    if (::pipe(pipe) != 0)
+        return "no pipe";
+    const pid_t child = fork();
+    if (child < 0)
+        return "no fork";
+    if (child == 0)
+    {
+        close(pipe[0]);
+        PlayInChild(player, play, pipe[1]);
+    }
+    close(pipe[1]);
+    char played = 0;
+    const bool told = read(pipe[0], &played, 1) == 1;
+    close(pipe[0]);
+    if (told)
+        kill(child, SIGTERM);
+    int status = 0;
+    if (waitpid(child, &status, 0) != child)
+        return "the child was lost";
+    if (!told)
+        return "the child did not play its part";
+    if (!WIFEXITED(status))
+        return "SIGTERM ended the game without its quit";
+    return WEXITSTATUS(status) == 0 ? "" : "the game did not quit on SIGTERM";
 }
 
 std::vector<CWorkshopGame::SClick> Times(int count, const CWorkshopGame::SClick& click)

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <span>
@@ -153,7 +154,7 @@ public:
     void LeaveForMainMenu();
     bool LeaveAndContinue();
     // The same as the player does it: the menu button, the menu's "Main Menu", then Play on the main
-    // menu; true once the level runs again.
+    // menu, each with the player's clicks; true once the level runs again.
     bool LeaveThroughTheMenuAndPlay();
     // Saves at the hall (the main menu saves the game), damages the save by making the record of the
     // script block `guid` name the block `other` (one the level does not have, with a checksum that
@@ -184,6 +185,21 @@ private:
     std::unique_ptr<CLoopbackMix> m_Mix;
     CDemoGame m_Game;
 };
+
+// Handles the window's messages as the game's loop does, without playing a frame, until the game
+// has quit (true) or `rounds` rounds found none; a round without a message waits a millisecond, for
+// a signal from outside to arrive.
+bool HandleMessagesUntilQuit(int rounds);
+
+// The system ends the game from outside. A fork copies only the calling thread: a game is forked
+// only from a process of one thread, as a child of a process with more would wait for locks that
+// threads left behind hold.
+bool HasOneThread();
+// A fresh workshop in the player's folder is played by `play` in a child process; once `play` has
+// returned true the test, as the system would, sends the child SIGTERM, and the child handles its
+// window's messages until the game quits. Empty when all went so, else what did not.
+std::string PlayInChildUntilKilled(const std::filesystem::path& player,
+                                   const std::function<bool(CWorkshopGame&)>& play);
 
 // `count` clicks at one place, and series of clicks one after the other.
 std::vector<CWorkshopGame::SClick> Times(int count, const CWorkshopGame::SClick& click);

@@ -15,13 +15,10 @@
 #include "tests/game/WorkshopGame.h"
 #include "tests/support/TempDir.h"
 
-#include "core/StandaloneApplicationWindows.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/hud/InventoryPanel.h"
 #include "game/shell/hud/ReplicaBubble.h"
-#include "platform/Window.h"
-#include "platform/WindowsMessages.h"
 #include "quest/Level.h"
 #include "quest/ScriptRecords.h"
 #include "quest/scripts/BlockBase.h"
@@ -31,15 +28,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 namespace
 {
@@ -137,27 +128,6 @@ void SolveTheRoomsLastPuzzle(CWorkshopGame& game, const SRoom& room, EMoment mom
     ASSERT_FALSE(game.IsLampLit(room.room)) << "the lamp waits for the answer's line";
 }
 
-// Handles the window's messages as the game's loop does, without playing a frame, until the game
-// has quit (true) or `rounds` rounds found none; a round without a message waits a millisecond, for
-// a signal from outside to arrive.
-bool HandleMessagesUntilQuit(int rounds)
-{
-    mv::core::CStandaloneApplicationWindows* host = mv::core::CStandaloneApplicationWindows::GetInstance();
-    plat::SMessage message;
-    for (int i = 0; i < rounds; ++i)
-    {
-        if (!host->GetWindowHandle()->PeekMessage(message))
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            continue;
-        }
-        host->WindowProc(message.window, message.message, message.wParam, message.lParam);
-        if (message.message == plat::WM_QUIT)
-            return true;
-    }
-    return false;
-}
-
 class CWorkshopLeavingTest : public mvtest::CWorkshopTest
 {
 protected:
@@ -177,7 +147,7 @@ protected:
         ASSERT_EQ(sigaction(SIGTERM, nullptr, &current), 0);
         ASSERT_NE(current.sa_handler, SIG_DFL) << "nothing turns SIGTERM into a quit";
         raise(SIGTERM);
-        ASSERT_TRUE(HandleMessagesUntilQuit(100)) << "no quit message came";
+        ASSERT_TRUE(mvtest::HandleMessagesUntilQuit(100)) << "no quit message came";
     }
 
     // After a SIGTERM the next start continues the save it left (the game quit; the window of
@@ -267,65 +237,22 @@ TEST_F(CWorkshopLeavingTest, TheRewardIsTakenWhileTheHallsLampWaits)
 // workshop suite, so that each run is a process of its own that forks before it loads anything.
 class KilledWorkshopGameTest : public ::testing::Test
 {
-protected:
-    // A fork copies only the calling thread: a child of a process with more would wait for locks
-    // that threads left behind hold.
-    static bool HasOneThread()
-    {
-        std::ifstream status("/proc/self/status");
-        std::string line;
-        while (std::getline(status, line))
-            if (line.starts_with("Threads:"))
-                return std::stoi(line.substr(8)) == 1;
-        return false;
-    }
-
-    // The child: a fresh workshop in the player's folder, the room's last puzzle solved by the
-    // player's moves, told through `tell` in the first frame in which it is solved; then the window's
-    // messages until the game quits. Its exit code says whether all went as planned.
-    [[noreturn]] static void PlayInChild(const std::filesystem::path& player, const SRoom& room, int tell)
-    {
-        CWorkshopGame game(false, player);
-        bool played = game.Start();
-        if (played)
-        {
-            game.SetBestTime(1);
-            SolveTheRoomsLastPuzzle(game, room, EMoment::Solved);
-            played = !HasFailure() && write(tell, "s", 1) == 1;
-        }
-        close(tell);
-        played = played && HandleMessagesUntilQuit(60000);
-        // Ended here, without the game's and the test program's ends, which belong to the parent.
-        _exit(played ? 0 : 1);
-    }
 };
 
 TEST_F(KilledWorkshopGameTest, ASolveEndedBySigtermFromOutsideIsKept)
 {
-    if (!HasOneThread())
+    if (!mvtest::HasOneThread())
         GTEST_SKIP() << "the game forks only in a process of one thread, as ctest runs this case alone";
     const SRoom& room = Storeroom();
     mvtest::CTempDir player;
-    int pipe[2] = {-1, -1};
-    ASSERT_EQ(::pipe(pipe), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-    {
-        close(pipe[0]);
-        PlayInChild(player.Path(), room, pipe[1]);
-    }
-    close(pipe[1]);
-    char solved = 0;
-    const bool told = read(pipe[0], &solved, 1) == 1;
-    close(pipe[0]);
-    if (told)
-        kill(child, SIGTERM);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(told) << "the child did not solve the puzzle";
-    ASSERT_TRUE(WIFEXITED(status)) << "SIGTERM ended the game without its quit";
-    ASSERT_EQ(WEXITSTATUS(status), 0) << "the game did not quit on SIGTERM";
+    ASSERT_EQ(mvtest::PlayInChildUntilKilled(player.Path(),
+                                             [&room](CWorkshopGame& game)
+                                             {
+                                                 game.SetBestTime(1);
+                                                 SolveTheRoomsLastPuzzle(game, room, EMoment::Solved);
+                                                 return !::testing::Test::HasFailure();
+                                             }),
+              "");
 
     CWorkshopGame game(false, player.Path());
     ASSERT_TRUE(game.Game().Start()) << "Play continues the save";

@@ -2,8 +2,8 @@
 
 #include "core/Color.h"
 #include "core/Log.h"
-#include "core/TimeSystem.h"
 #include "game/minigames/MinigameHost.h"
+#include "game/minigames/PuzzleClock.h"
 #include "game/minigames/puzzles/DistancePick.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/AreaObject.h"
@@ -247,7 +247,7 @@ void CBoardDrawGame::Draw(int point)
 void CBoardDrawGame::UpdatePuzzle()
 {
     if (IsBusy())
-        UpdateAnimation(float(mv::core::CTimeSystem::Instance().GetFrameDelta()));
+        UpdateAnimation(float(CPuzzleClock::GetFrameDelta()));
     else
         UpdateCursor();
 }

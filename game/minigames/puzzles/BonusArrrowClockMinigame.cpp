@@ -1,6 +1,6 @@
 #include "game/minigames/puzzles/BonusArrrowClockMinigame.h"
 
-#include "core/TimeSystem.h"
+#include "game/minigames/PuzzleClock.h"
 #include "game/minigames/puzzles/DistancePick.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/ClipObject.h"
@@ -146,7 +146,7 @@ void CBonusArrrowClockMinigame::UpdatePuzzle()
         return;
     }
     if (m_Fading)
-        Fade(float(mv::core::CTimeSystem::Instance().GetFrameDelta()));
+        Fade(float(CPuzzleClock::GetFrameDelta()));
     else if (!m_Turner.RunFrame([this](int hand) { StartFade(hand); }) && HandAt(GetMouse()) >= 0)
         parts::SetCursor(parts::kHandCursor);
 }

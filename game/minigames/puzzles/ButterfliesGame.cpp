@@ -1,6 +1,6 @@
 #include "game/minigames/puzzles/ButterfliesGame.h"
 
-#include "core/TimeSystem.h"
+#include "game/minigames/PuzzleClock.h"
 #include "game/minigames/puzzles/DistancePick.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/SceneObject.h"
@@ -94,7 +94,7 @@ void CButterfliesGame::UpdatePuzzle()
 {
     if (IsFlying())
     {
-        if (m_Flight.Advance(float(mv::core::CTimeSystem::Instance().GetFrameDelta())))
+        if (m_Flight.Advance(float(CPuzzleClock::GetFrameDelta())))
             Land();
     }
     else if (MovablePlaceAt(ToScene(GetMouse())) >= 0)

@@ -1,7 +1,7 @@
 #include "game/minigames/puzzles/CirclesBonusMinigame.h"
 
 #include "core/Point.h"
-#include "core/TimeSystem.h"
+#include "game/minigames/PuzzleClock.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/ImageObject.h"
 
@@ -69,7 +69,7 @@ void CirclesBonusMinigame::Turn()
 {
     const int piece = m_Quarters.GetMoving();
     const std::vector<int> back = m_Quarters.GetTurnedBack(piece);
-    if (m_Quarters.Advance(int(mv::core::CTimeSystem::Instance().GetFrameDelta())))
+    if (m_Quarters.Advance(int(CPuzzleClock::GetFrameDelta())))
     {
         DrawAtRest();
         if (m_Quarters.IsSolved())

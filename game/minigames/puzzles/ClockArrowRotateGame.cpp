@@ -1,7 +1,7 @@
 #include "game/minigames/puzzles/ClockArrowRotateGame.h"
 
 #include "core/Point.h"
-#include "core/TimeSystem.h"
+#include "game/minigames/PuzzleClock.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/ClipObject.h"
 
@@ -62,7 +62,7 @@ void CClockArrowRotateGame::UpdatePuzzle()
 void CClockArrowRotateGame::Turn()
 {
     const int hand = m_Hours.GetMoving();
-    if (!m_Hours.Advance(int(mv::core::CTimeSystem::Instance().GetFrameDelta())))
+    if (!m_Hours.Advance(int(CPuzzleClock::GetFrameDelta())))
     {
         const int time = HourTime(m_Hours.Get(hand)) + int(m_Hours.GetFraction() * kHourStep);
         parts::SeekClip(m_Hands[hand], time);

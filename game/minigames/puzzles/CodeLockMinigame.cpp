@@ -1,7 +1,7 @@
 #include "game/minigames/puzzles/CodeLockMinigame.h"
 
 #include "core/Point.h"
-#include "core/TimeSystem.h"
+#include "game/minigames/PuzzleClock.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/ImageObject.h"
 
@@ -106,7 +106,7 @@ void CCodeLockMinigame::Change()
 {
     const int part = m_States.GetMoving();
     qe::CImageObject* change = m_Changes[part][m_States.Get(part)];
-    const int step = std::min<int>(int(mv::core::CTimeSystem::Instance().GetFrameDelta()), kLongestStep);
+    const int step = std::min<int>(int(CPuzzleClock::GetFrameDelta()), kLongestStep);
     if (!m_States.Advance(step))
     {
         change->Update();

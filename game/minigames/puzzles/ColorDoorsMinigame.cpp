@@ -1,7 +1,7 @@
 #include "game/minigames/puzzles/ColorDoorsMinigame.h"
 
 #include "anim/Clip.h"
-#include "core/TimeSystem.h"
+#include "game/minigames/PuzzleClock.h"
 #include "game/minigames/puzzles/BoardGrid.h"
 #include "game/minigames/puzzles/LinearTween.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
@@ -208,7 +208,7 @@ void CColorDoorsMinigame::UpdateCursor(const CPoint& hover)
 
 void CColorDoorsMinigame::StepStar()
 {
-    m_Timer += int(mv::core::CTimeSystem::Instance().GetFrameDelta());
+    m_Timer += int(CPuzzleClock::GetFrameDelta());
     const int star = m_SelectedStar;
     if (m_Timer < m_MoveLength)
     {
@@ -260,7 +260,7 @@ bool CColorDoorsMinigame::IsDoorHeld(int door) const
 
 void CColorDoorsMinigame::StepDoors()
 {
-    m_Timer += int(mv::core::CTimeSystem::Instance().GetFrameDelta());
+    m_Timer += int(CPuzzleClock::GetFrameDelta());
     const int durationB = m_DoorB != -1 ? DoorDuration(m_DoorB) : -1;
     const bool running = m_Timer < DoorDuration(m_DoorA) || m_Timer < durationB;
     for (int door : {m_DoorA, m_DoorB})

@@ -29,7 +29,7 @@ public:
     // The cell of the selected star, (-1, -1) when none is.
     const mv::core::CPoint& GetSelectedCell() const { return m_Selected; }
     const CFourWayMoves& GetMoves() const { return m_Moves; }
-    bool IsMoving() const { return m_State != EState::kIdle; }
+    bool IsMoving() const override { return m_State != EState::kIdle; }
 
 protected:
     void UpdatePuzzle() override;

@@ -1,6 +1,6 @@
 #include "game/minigames/puzzles/ControlPanelMinigame.h"
 
-#include "core/TimeSystem.h"
+#include "game/minigames/PuzzleClock.h"
 #include "game/minigames/puzzles/NodeLinks.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/AreaObject.h"
@@ -140,7 +140,7 @@ bool ControlPanelMinigame::OnPress(const mv::core::CPoint& point)
 
 bool ControlPanelMinigame::StepTimer()
 {
-    m_Timer += std::min(float(mv::core::CTimeSystem::Instance().GetFrameDelta()), kLongestFrame);
+    m_Timer += std::min(float(CPuzzleClock::GetFrameDelta()), kLongestFrame);
     return m_Timer > kLightTime;
 }
 

@@ -4,7 +4,7 @@
 #include "anim/TextObject.h"
 #include "core/Point.h"
 #include "core/Random.h"
-#include "core/TimeSystem.h"
+#include "game/minigames/PuzzleClock.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
 #include "graphics/CursorManager.h"
 #include "quest/AreaObject.h"
@@ -182,7 +182,7 @@ bool DartsBonusMinigame::OnPress(const mv::core::CPoint& point)
 
 void DartsBonusMinigame::UpdatePuzzle()
 {
-    const int delta = int(std::min<uint32_t>(mv::core::CTimeSystem::Instance().GetFrameDelta(), kMaxStep));
+    const int delta = int(std::min<uint32_t>(CPuzzleClock::GetFrameDelta(), kMaxStep));
     m_Timer += delta;
     switch (m_State)
     {

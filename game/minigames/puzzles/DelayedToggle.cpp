@@ -1,6 +1,6 @@
 #include "game/minigames/puzzles/DelayedToggle.h"
 
-#include "core/TimeSystem.h"
+#include "game/minigames/PuzzleClock.h"
 
 #include <algorithm>
 
@@ -18,7 +18,7 @@ void CDelayedToggle::Start(int index)
 
 void CDelayedToggle::AddFrameTime()
 {
-    int delta = int(mv::core::CTimeSystem::Instance().GetFrameDelta());
+    int delta = int(CPuzzleClock::GetFrameDelta());
     if (m_CapFrames)
         delta = std::min(delta, kFrameCap);
     m_Timer += delta;

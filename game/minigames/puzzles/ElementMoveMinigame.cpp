@@ -2,7 +2,7 @@
 
 #include "core/Log.h"
 #include "core/Point.h"
-#include "core/TimeSystem.h"
+#include "game/minigames/PuzzleClock.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/ClipObject.h"
 #include "quest/ImageObject.h"
@@ -114,7 +114,7 @@ void CElementMoveMinigame::UpdatePuzzle()
             parts::SetCursor(parts::kHandCursor);
     }
     else if (m_State == kLeverCycle)
-        RunCycle(int(std::min<uint32_t>(mv::core::CTimeSystem::Instance().GetFrameDelta(), kMaxStep)));
+        RunCycle(int(std::min<uint32_t>(CPuzzleClock::GetFrameDelta(), kMaxStep)));
 }
 
 void CElementMoveMinigame::RunCycle(int delta)

@@ -43,6 +43,8 @@ protected:
     bool OnHover(const mv::core::CPoint&) override { return false; }
     bool DropPiece(const mv::core::CPoint& scenePoint) override;
     bool IsInPlayArea(const mv::core::CPoint& scenePoint) const override;
+    // The lever's pull, at whose test the rack may be solved.
+    bool IsMoving() const override { return m_State == kLeverCycle; }
     void OnDeactivate() override { EndDrag(); }
     // A skip leaves the rack as the player's last pull does: every element on its name, the lever
     // down and every lamp out.

@@ -23,7 +23,7 @@ public:
 
     int GetStop(int stone) const { return m_Turner.GetPosition(stone); }
     int GetDirection(int stone) const { return m_Turner.GetDirection(stone); }
-    bool IsMoving() const { return m_Turner.IsTurning(); }
+    bool IsMoving() const override { return m_Turner.IsTurning(); }
 
 protected:
     void UpdatePuzzle() override;

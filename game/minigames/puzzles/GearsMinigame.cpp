@@ -1,7 +1,7 @@
 #include "game/minigames/puzzles/GearsMinigame.h"
 
 #include "core/Point.h"
-#include "core/TimeSystem.h"
+#include "game/minigames/PuzzleClock.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/AreaObject.h"
 #include "quest/ClipObject.h"
@@ -174,7 +174,7 @@ bool GearsMinigame::IsInPlayArea(const mv::core::CPoint& scenePoint) const
 
 void GearsMinigame::UpdatePuzzle()
 {
-    const int delta = int(std::min<uint32_t>(mv::core::CTimeSystem::Instance().GetFrameDelta(), kMaxStep));
+    const int delta = int(std::min<uint32_t>(CPuzzleClock::GetFrameDelta(), kMaxStep));
     switch (m_State)
     {
     case kLeverDown:

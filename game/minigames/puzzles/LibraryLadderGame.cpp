@@ -1,8 +1,8 @@
 #include "game/minigames/puzzles/LibraryLadderGame.h"
 
 #include "core/Point.h"
-#include "core/TimeSystem.h"
 #include "game/minigames/MinigameHost.h"
+#include "game/minigames/PuzzleClock.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/AreaObject.h"
 #include "quest/ClipObject.h"
@@ -115,7 +115,7 @@ void CLibraryLadderGame::UpdatePuzzle()
 
 void CLibraryLadderGame::Roll()
 {
-    m_MoveTime += float(mv::core::CTimeSystem::Instance().GetFrameDelta());
+    m_MoveTime += float(CPuzzleClock::GetFrameDelta());
     if (m_MoveTime < m_MoveDuration)
         parts::SeekAndUpdate(m_Clips[m_Clip], int(m_MoveTime));
     else

@@ -27,7 +27,7 @@ public:
     };
 
     int GetPosition() const { return m_Position; }
-    bool IsMoving() const { return m_Moving; }
+    bool IsMoving() const override { return m_Moving; }
 
 protected:
     void UpdatePuzzle() override;

@@ -2,8 +2,8 @@
 
 #include "core/Log.h"
 #include "core/Point.h"
-#include "core/TimeSystem.h"
 #include "game/minigames/MinigameHost.h"
+#include "game/minigames/PuzzleClock.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/AreaObject.h"
 #include "quest/ClipObject.h"
@@ -114,7 +114,7 @@ void CMailerGame::UpdatePuzzle()
     }
     if (m_Sending)
     {
-        m_ClipTime += float(mv::core::CTimeSystem::Instance().GetFrameDelta());
+        m_ClipTime += float(CPuzzleClock::GetFrameDelta());
         if (m_ClipTime < m_ClipDuration)
             parts::SeekClip(RunningClip(), int(m_ClipTime));
         else

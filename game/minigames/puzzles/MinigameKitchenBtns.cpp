@@ -1,7 +1,7 @@
 #include "game/minigames/puzzles/MinigameKitchenBtns.h"
 
 #include "core/Point.h"
-#include "core/TimeSystem.h"
+#include "game/minigames/PuzzleClock.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/ClipObject.h"
 #include "quest/ImageObject.h"
@@ -60,7 +60,7 @@ bool CMinigameKitchenBtns::IsInGroup(int button, int group) const
 
 void CMinigameKitchenBtns::UpdatePuzzle()
 {
-    const int delta = int(mv::core::CTimeSystem::Instance().GetFrameDelta());
+    const int delta = int(CPuzzleClock::GetFrameDelta());
     m_PhaseTime += delta;
     if (m_Phase == kFinishing)
     {

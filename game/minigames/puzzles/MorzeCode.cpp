@@ -1,7 +1,7 @@
 #include "game/minigames/puzzles/MorzeCode.h"
 
-#include "core/TimeSystem.h"
 #include "game/minigames/MinigameHost.h"
+#include "game/minigames/PuzzleClock.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/AreaObject.h"
 #include "quest/ClipObject.h"
@@ -68,7 +68,7 @@ void MorzeCode::UpdatePuzzle()
             parts::SetCursor(parts::kHandCursor);
         return;
     }
-    m_Timer += int(mv::core::CTimeSystem::Instance().GetFrameDelta());
+    m_Timer += int(CPuzzleClock::GetFrameDelta());
     if (m_Timer >= kLetterMs)
     {
         for (qe::CSceneObject* button : m_Buttons)

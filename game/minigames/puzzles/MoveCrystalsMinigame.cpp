@@ -1,6 +1,6 @@
 #include "game/minigames/puzzles/MoveCrystalsMinigame.h"
 
-#include "core/TimeSystem.h"
+#include "game/minigames/PuzzleClock.h"
 #include "game/minigames/puzzles/BoardGrid.h"
 #include "game/minigames/puzzles/LinearTween.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
@@ -206,7 +206,7 @@ void CMoveCrystalsMinigame::UpdatePuzzle()
     const CPoint hover = CellUnder(GetMouse());
     if (hover == kResetCell)
         parts::SetCursor(parts::kHandCursor);
-    const int delta = int(mv::core::CTimeSystem::Instance().GetFrameDelta());
+    const int delta = int(CPuzzleClock::GetFrameDelta());
     switch (m_State)
     {
     case EState::kBlinking:

@@ -27,7 +27,7 @@ public:
     // The selected crystal, -1 when none is.
     int GetSelectedCrystal() const { return HasSelection() ? m_SelectedCrystal : -1; }
     const CFourWayMoves& GetMoves() const { return m_Moves; }
-    bool IsMoving() const { return m_State == EState::kSliding; }
+    bool IsMoving() const override { return m_State == EState::kSliding; }
     bool IsBlinking() const { return m_State == EState::kBlinking; }
 
 protected:

@@ -1,6 +1,6 @@
 #include "game/minigames/puzzles/MovingBoardPartsGame.h"
 
-#include "core/TimeSystem.h"
+#include "game/minigames/PuzzleClock.h"
 #include "game/minigames/puzzles/BoardGrid.h"
 #include "game/minigames/puzzles/LinearTween.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
@@ -133,7 +133,7 @@ void CMovingBoardPartsGame::UpdatePuzzle()
 
 void CMovingBoardPartsGame::StepTurn()
 {
-    m_Timer += float(mv::core::CTimeSystem::Instance().GetFrameDelta());
+    m_Timer += float(CPuzzleClock::GetFrameDelta());
     if (m_Timer >= m_TurnTime)
     {
         EndTurn();

@@ -1,7 +1,7 @@
 #include "game/minigames/puzzles/OpenPairsMinigame.h"
 
 #include "core/Log.h"
-#include "core/TimeSystem.h"
+#include "game/minigames/PuzzleClock.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/ClipObject.h"
 
@@ -70,7 +70,7 @@ void COpenPairsMinigame::UpdatePuzzle()
 
 void COpenPairsMinigame::RunAnimation()
 {
-    m_Elapsed += int(mv::core::CTimeSystem::Instance().GetFrameDelta());
+    m_Elapsed += int(CPuzzleClock::GetFrameDelta());
     if (m_Elapsed > m_AnimationTime)
     {
         if (m_Attempt == EAttempt::kClosingBoth)

@@ -1,7 +1,7 @@
 #include "game/minigames/puzzles/PhoneMinigame.h"
 
-#include "core/TimeSystem.h"
 #include "game/minigames/MinigameHost.h"
+#include "game/minigames/PuzzleClock.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/AreaObject.h"
 #include "quest/ClipObject.h"
@@ -59,7 +59,7 @@ void CPhoneMinigame::UpdatePuzzle()
 
 void CPhoneMinigame::Dial()
 {
-    m_Time += int(mv::core::CTimeSystem::Instance().GetFrameDelta());
+    m_Time += int(CPuzzleClock::GetFrameDelta());
     qe::CClipObject* clip = m_Clips[size_t(m_Digit)];
     if (m_Time < clip->GetDuration())
         parts::SeekAndUpdate(clip, m_Time);

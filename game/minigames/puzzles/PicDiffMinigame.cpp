@@ -2,7 +2,7 @@
 
 #include "anim/Clip.h"
 #include "core/Point.h"
-#include "core/TimeSystem.h"
+#include "game/minigames/PuzzleClock.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/ClipObject.h"
 #include "quest/ImageObject.h"
@@ -114,7 +114,7 @@ void PicDiffMinigame::StartEffect(int index)
 
 void PicDiffMinigame::UpdatePuzzle()
 {
-    const int step = std::min<int>(int(mv::core::CTimeSystem::Instance().GetFrameDelta()), kLongestStep);
+    const int step = std::min<int>(int(CPuzzleClock::GetFrameDelta()), kLongestStep);
     m_EffectTime += step;
     if (m_Effect)
     {

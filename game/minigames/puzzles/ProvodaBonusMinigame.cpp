@@ -1,6 +1,6 @@
 #include "game/minigames/puzzles/ProvodaBonusMinigame.h"
 
-#include "core/TimeSystem.h"
+#include "game/minigames/PuzzleClock.h"
 #include "game/minigames/puzzles/DistancePick.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/ClipObject.h"
@@ -98,7 +98,7 @@ void ProvodaBonusMinigame::UpdatePuzzle()
 
 void ProvodaBonusMinigame::RunTurn()
 {
-    m_TurnTimer += int(mv::core::CTimeSystem::Instance().GetFrameDelta());
+    m_TurnTimer += int(CPuzzleClock::GetFrameDelta());
     int& orientation = m_Orientations[size_t(m_Piece)];
     if (m_TurnTimer < m_TurnTime)
     {

@@ -1,6 +1,6 @@
 #include "game/minigames/puzzles/PuzzleBonusMinigame.h"
 
-#include "core/TimeSystem.h"
+#include "game/minigames/PuzzleClock.h"
 #include "game/minigames/puzzles/LineShift.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/ImageObject.h"
@@ -124,7 +124,7 @@ void PuzzleBonusMinigame::UpdatePuzzle()
 
 void PuzzleBonusMinigame::RunMove()
 {
-    m_Timer += int(mv::core::CTimeSystem::Instance().GetFrameDelta());
+    m_Timer += int(CPuzzleClock::GetFrameDelta());
     if (m_Timer >= m_MoveTime)
     {
         EndMove();

@@ -36,7 +36,7 @@ public:
     static mv::core::CPointF CellPosition(const mv::core::CPoint& cell, const mv::core::CPointF& size);
 
     const Cells& GetCells() const { return m_Cells; }
-    bool IsMoving() const { return m_Arrow >= 0; }
+    bool IsMoving() const override { return m_Arrow >= 0; }
 
 protected:
     void UpdatePuzzle() override;

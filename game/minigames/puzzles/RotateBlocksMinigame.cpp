@@ -1,6 +1,6 @@
 #include "game/minigames/puzzles/RotateBlocksMinigame.h"
 
-#include "core/TimeSystem.h"
+#include "game/minigames/PuzzleClock.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/ClipObject.h"
 
@@ -70,7 +70,7 @@ std::vector<int> CRotateBlocksMinigame::TurnBlocks() const
 
 void CRotateBlocksMinigame::RunTurn()
 {
-    m_TurnTime += int(mv::core::CTimeSystem::Instance().GetFrameDelta());
+    m_TurnTime += int(CPuzzleClock::GetFrameDelta());
     if (m_TurnTime >= s_TurnDuration)
     {
         EndTurn();

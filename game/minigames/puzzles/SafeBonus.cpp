@@ -1,6 +1,6 @@
 #include "game/minigames/puzzles/SafeBonus.h"
 
-#include "core/TimeSystem.h"
+#include "game/minigames/PuzzleClock.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/ClipObject.h"
 #include "quest/ImageObject.h"
@@ -68,7 +68,7 @@ void SafeBonus::UpdatePuzzle()
             parts::SetCursor(parts::kHandCursor);
         return;
     }
-    const float ms = std::min(float(mv::core::CTimeSystem::Instance().GetFrameDelta()), kFrameCapMs);
+    const float ms = std::min(float(CPuzzleClock::GetFrameDelta()), kFrameCapMs);
     m_Turner.Update(ms, [this](int) { OnTurnEnded(); });
 }
 

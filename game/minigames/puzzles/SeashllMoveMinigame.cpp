@@ -1,6 +1,6 @@
 #include "game/minigames/puzzles/SeashllMoveMinigame.h"
 
-#include "core/TimeSystem.h"
+#include "game/minigames/PuzzleClock.h"
 #include "game/minigames/puzzles/LinearTween.h"
 #include "game/minigames/puzzles/NodeLinks.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
@@ -209,7 +209,7 @@ void CSeashllMoveMinigame::UpdatePuzzle()
 
 void CSeashllMoveMinigame::StepMove()
 {
-    m_Timer += int(mv::core::CTimeSystem::Instance().GetFrameDelta());
+    m_Timer += int(CPuzzleClock::GetFrameDelta());
     const int shell = ShellAt(m_Selected);
     if (m_Timer <= m_MoveTime)
     {

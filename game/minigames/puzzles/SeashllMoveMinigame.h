@@ -27,7 +27,7 @@ public:
     int GetShellNode(int shell) const { return m_ShellNodes[shell]; }
     int GetSelectedNode() const { return m_Selected; }
     const std::vector<int>& GetFreeTargets() const { return m_FreeTargets; }
-    bool IsMoving() const { return m_State == EState::kMoving; }
+    bool IsMoving() const override { return m_State == EState::kMoving; }
     // A node's point in the scene.
     static mv::core::CPointF NodePoint(int node);
     // The graph's edges, for a player looking for a way.

@@ -1,9 +1,9 @@
 #include "game/minigames/puzzles/ShootingRangeGame.h"
 
 #include "core/Rect.h"
-#include "core/TimeSystem.h"
 #include "game/minigames/MinigameHintButton.h"
 #include "game/minigames/MinigameHost.h"
+#include "game/minigames/PuzzleClock.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
 #include "graphics/CursorManager.h"
 #include "quest/AreaObject.h"
@@ -282,7 +282,7 @@ void CShootingRangeGame::HideMarks()
 void CShootingRangeGame::UpdatePuzzle()
 {
     Aim();
-    const int dt = std::min(int(mv::core::CTimeSystem::Instance().GetFrameDelta()), kMaxFrame);
+    const int dt = std::min(int(CPuzzleClock::GetFrameDelta()), kMaxFrame);
     if (!UpdateEffectClips(dt))
         return;
     if (m_State == kWinning)
@@ -480,6 +480,14 @@ bool CShootingRangeGame::IsAnyBadLeft() const
     return std::any_of(m_Appearances.begin(), m_Appearances.end(),
                        [](const SAppearance& appearance)
                        { return !appearance.good && !appearance.finished; });
+}
+
+bool CShootingRangeGame::IsMoving() const
+{
+    return m_State == kWinning ||
+           (m_State == kRunning && std::none_of(m_Appearances.begin(), m_Appearances.end(),
+                                                [](const SAppearance& appearance)
+                                                { return !appearance.good && appearance.hitTime < 0; }));
 }
 
 void CShootingRangeGame::StartWin()

@@ -89,6 +89,8 @@ protected:
     void UpdatePuzzle() override;
     // The winning clip runs.
     bool IsBusy() const override { return m_State == kWinning; }
+    // The last bad figure is hit and falls, or the winning clip runs.
+    bool IsMoving() const override;
     bool OnPress(const mv::core::CPoint& point) override;
     bool OnHover(const mv::core::CPoint& point) override;
     void OnSolved() override;

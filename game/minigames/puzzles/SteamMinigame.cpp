@@ -1,7 +1,7 @@
 #include "game/minigames/puzzles/SteamMinigame.h"
 
-#include "core/TimeSystem.h"
 #include "game/minigames/MinigameHost.h"
+#include "game/minigames/PuzzleClock.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/ClipObject.h"
 #include "quest/ImageObject.h"
@@ -71,7 +71,7 @@ void CSteamMinigame::ShowGauge(qe::CClipObject* gauge, int ms)
 
 void CSteamMinigame::RunSwing()
 {
-    m_SwingElapsed += int(mv::core::CTimeSystem::Instance().GetFrameDelta());
+    m_SwingElapsed += int(CPuzzleClock::GetFrameDelta());
     if (m_SwingElapsed >= kSwingTime)
     {
         EndSwing();

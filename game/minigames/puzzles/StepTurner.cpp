@@ -1,6 +1,6 @@
 #include "game/minigames/puzzles/StepTurner.h"
 
-#include "core/TimeSystem.h"
+#include "game/minigames/PuzzleClock.h"
 
 #include <utility>
 
@@ -41,7 +41,7 @@ bool CStepTurner::RunFrame(const std::function<void(int)>& ended)
 {
     if (m_Part < 0)
         return false;
-    Update(float(mv::core::CTimeSystem::Instance().GetFrameDelta()), ended);
+    Update(float(CPuzzleClock::GetFrameDelta()), ended);
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "game/minigames/puzzles/WeightsMinigames.h"
 
-#include "core/TimeSystem.h"
+#include "game/minigames/PuzzleClock.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/ImageObject.h"
 #include "quest/Scene.h"
@@ -124,7 +124,7 @@ void CWeightsMinigames::UpdatePuzzle()
 {
     if (m_Moving)
     {
-        m_MoveTimer += int(mv::core::CTimeSystem::Instance().GetFrameDelta());
+        m_MoveTimer += int(CPuzzleClock::GetFrameDelta());
         if (m_TargetPlace < 0)
             m_Moving = false;
         else if (m_MoveTimer < m_MoveTime)

@@ -30,7 +30,7 @@ public:
     int GetWeightOn(int place) const { return m_Order.At(place); }
     // The sum of the masses on the pan's three places.
     int GetPanMass(int pan) const;
-    bool IsMoving() const { return m_Moving; }
+    bool IsMoving() const override { return m_Moving; }
     int GetHeldPlace() const { return m_HeldPlace; }
     qe::CImageObject* GetWeight(int weight) const { return m_Weights[weight]; }
     qe::CImageObject* GetPan(int pan) const { return m_Pans[pan]; }

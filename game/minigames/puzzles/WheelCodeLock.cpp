@@ -1,6 +1,6 @@
 #include "game/minigames/puzzles/WheelCodeLock.h"
 
-#include "core/TimeSystem.h"
+#include "game/minigames/PuzzleClock.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/AreaObject.h"
 #include "quest/ClipObject.h"
@@ -47,7 +47,7 @@ void CWheelCodeLock::UpdatePuzzle()
 
 float CWheelCodeLock::FrameMs() const
 {
-    const float ms = float(mv::core::CTimeSystem::Instance().GetFrameDelta());
+    const float ms = float(CPuzzleClock::GetFrameDelta());
     return m_Wheels.frameCapMs > 0.0f ? std::min(ms, m_Wheels.frameCapMs) : ms;
 }
 

@@ -1,7 +1,7 @@
 #include "game/minigames/puzzles/YakorMinigame.h"
 
 #include "core/Log.h"
-#include "core/TimeSystem.h"
+#include "game/minigames/PuzzleClock.h"
 #include "game/minigames/puzzles/LineShift.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/ImageObject.h"
@@ -95,7 +95,7 @@ void CYakorMinigame::UpdatePuzzle()
 
 void CYakorMinigame::RunSlide()
 {
-    m_SlideTime += int(mv::core::CTimeSystem::Instance().GetFrameDelta());
+    m_SlideTime += int(CPuzzleClock::GetFrameDelta());
     if (m_SlideTime > m_Duration)
     {
         EndSlide();
