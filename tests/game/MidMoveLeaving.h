@@ -23,7 +23,9 @@ struct SPuzzleMoves
 
 // Each puzzle solved in a fresh workshop by its moves up to the last press; at the first frame after
 // that press, while the last move may still be under way, the player leaves through the in-game
-// menu's Main Menu and comes back with Play: the puzzle counts as solved.
+// menu's Main Menu and comes back with Play: the puzzle counts as solved. Which press is the last
+// shows when the moves are first played whole, in a workshop of its own, from the same random
+// numbers.
 void ExpectSolvesLeftMidMoveKept(CWorkshopGame& game, std::span<const SPuzzleMoves> puzzles);
 
 } // namespace mvtest
