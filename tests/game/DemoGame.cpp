@@ -181,6 +181,8 @@ void CDemoGame::Quit()
 
 void CDemoGame::Step(uint32_t ms)
 {
+    if (m_Frozen)
+        return;
     m_Time += ms;
     mv::core::CTimeSystem::Instance().UpdateAt(m_Time);
     m_App->GetInputRouter().Update();
@@ -189,6 +191,14 @@ void CDemoGame::Step(uint32_t ms)
         window->SkipTutorial();
     if (m_StepListener)
         m_StepListener(ms);
+    m_Frozen = m_FreezeAfter > 0 && m_Releases >= m_FreezeAfter;
+}
+
+void CDemoGame::Thaw()
+{
+    m_FreezeAfter = 0;
+    m_Frozen = false;
+    m_InputWhileFrozen = 0;
 }
 
 void CDemoGame::StepFor(uint32_t ms, uint32_t frame)
@@ -255,6 +265,13 @@ uint32_t CDemoGame::PixelAt(const std::vector<uint32_t>& pixels, uint32_t width,
 
 void CDemoGame::SendMessage(uint32_t message, uint32_t wParam, int32_t lParam)
 {
+    if (m_Frozen)
+    {
+        ++m_InputWhileFrozen;
+        return;
+    }
+    if (message == plat::WM_LBUTTONUP)
+        ++m_Releases;
     mv::core::CStandaloneApplicationWindows* host = mv::core::CStandaloneApplicationWindows::GetInstance();
     ASSERT_NE(host, nullptr);
     host->WindowProc(host->GetWindowHandle(), message, wParam, lParam);

@@ -91,6 +91,16 @@ public:
     // runs after each of the three messages.
     void PlayerClick(int x, int y, uint32_t ms = 20);
     void PlayerMove(int x, int y);
+    // The releases of the left button sent so far.
+    int Releases() const { return m_Releases; }
+    // The game stands still from the end of the frame that follows the left button's release number
+    // `release` (as Releases counts them): later frames and messages are not played, as if the
+    // player had left at once after that click, until Thaw. A move played on meanwhile is lost.
+    void FreezeAfterRelease(int release) { m_FreezeAfter = release; }
+    bool IsFrozen() const { return m_Frozen; }
+    // Input that came while the game stood still (0: none).
+    int InputWhileFrozen() const { return m_InputWhileFrozen; }
+    void Thaw();
     // The window pixel over a design point, packed as a mouse message's lParam.
     int32_t WindowPoint(int x, int y) const;
 
@@ -109,6 +119,10 @@ private:
     std::function<void(uint32_t)> m_StepListener;
     bool m_KeepTutorial = false;
     bool m_AskedForDifficulty = false;
+    int m_Releases = 0;
+    int m_FreezeAfter = 0;
+    bool m_Frozen = false;
+    int m_InputWhileFrozen = 0;
 };
 
 } // namespace mvtest

@@ -20,12 +20,12 @@
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
 #include "tests/game/CellarPuzzleSearch.h"
+#include "tests/game/CellarSolutions.h"
 #include "tests/game/DemoPictures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -35,54 +35,8 @@ namespace
 {
 
 using mvtest::CWorkshopGame;
-using SClicks = std::vector<CWorkshopGame::SClick>;
 using SCloseUp = CWorkshopGame::SCloseUp;
-using Gallery = game::CShootingRangeGame;
-
-const SCloseUp kJunction{"area_junction_box", "l3_cellar_junction_box", "cellar_junction_box"};
-const SCloseUp kTiles{"area_tile_board", "l3_cellar_tile_board", "cellar_tile_board"};
-const SCloseUp kBlocks{"area_block_wall", "l3_cellar_block_wall", "cellar_block_wall"};
-const SCloseUp kPipes{"area_pipes", "l3_cellar_pipes", "cellar_pipes"};
-const SCloseUp kWheel{"area_wheel", "l3_cellar_wheel", "cellar_wheel"};
-const SCloseUp kCupboard{"area_cupboard", "l3_cellar_cupboard", "cellar_cupboard"};
-const SCloseUp kGallery{"area_booth", "l3_cellar_gallery", "cellar_gallery"};
-const SCloseUp* const kCloseUps[] = {&kJunction, &kTiles, &kBlocks, &kPipes, &kWheel, &kCupboard};
-
-// The places of the pieces in their close-ups, as quest.xml lays them out.
-CWorkshopGame::SClick Wire(int piece, uint32_t after = 600)
-{
-    return {150 + 70 * (piece % 7), 140 + 110 * (piece / 7), after};
-}
-// Arrows by group (right, down, left, up) and index.
-CWorkshopGame::SClick Arrow(int group, int index, uint32_t after = 600)
-{
-    const int along = 259 + 69 * index;
-    const int x[] = {612, along, 183, along};
-    const int y[] = {119 + 69 * index, 456, 119 + 69 * index, 49};
-    return {x[group], y[group], after};
-}
-CWorkshopGame::SClick Block(int block, uint32_t after = 500)
-{
-    return {200 + 80 * (block % 4), 100 + 80 * (block / 4), after};
-}
-CWorkshopGame::SClick Valve(int valve, uint32_t after = 700)
-{
-    return valve <= 6 ? CWorkshopGame::SClick{110 + 100 * (valve - 1), 250, after}
-                      : CWorkshopGame::SClick{160 + 100 * (valve - 7), 370, after};
-}
-// The wheel's buttons lie past the far end of their lines: columns (0..2) and rows (3..5).
-CWorkshopGame::SClick WheelButton(int button, uint32_t after = 600)
-{
-    const int cell = button < 3 ? 6 + button : 3 * (button - 3) + 2;
-    const int a = cell / 3;
-    const int b = cell % 3;
-    const int x = 290 + 67 * (a - 1) - 67 * (b - 1) + (button < 3 ? 62 : -62);
-    return {x, 250 + 67 * (a - 1) + 67 * (b - 1) + 62, after};
-}
-CWorkshopGame::SClick Door(int block, uint32_t after = 450)
-{
-    return {185 + 90 * (block % 4), 95 + 90 * (block / 4), after};
-}
+using namespace mvtest::cellar;
 
 class CWorkshopCellarTest : public mvtest::CWorkshopTest
 {
@@ -94,74 +48,8 @@ protected:
     }
 
     // The gallery is a scene of its own behind the booth, not a close-up.
-    static bool Open(const SCloseUp& closeUp)
-    {
-        if (&closeUp != &kGallery)
-            return CWorkshopTest::Open(closeUp);
-        Workshop().Click(1210, 500, 1000);
-        return Workshop().MainScene() == closeUp.m_Scene;
-    }
+    static bool Open(const SCloseUp& closeUp) { return mvtest::cellar::Open(Workshop(), closeUp); }
     bool RoomLampLit(int n) { return Shown("l3_cellar", "lamp_" + std::to_string(n)); }
-    void PlayJunction()
-    {
-        // Quarter turns from each piece's start to its place.
-        const int turns[] = {0, 2, 1, 0, 3, 2, 1, 0, 3, 2, 1, 0, 0, 2, 0, 3, 1, 2, 0, 0, 0};
-        SClicks clicks;
-        for (int piece = 0; piece < 21; ++piece)
-            clicks.insert(clicks.end(), size_t(turns[piece]), Wire(piece));
-        Workshop().Play(clicks);
-    }
-    void PlayTiles()
-    {
-        // Row 2 to the left gives every column one tile of each kind; then columns 0, 2 and 4 go down
-        // one cell and columns 1 and 3 up one.
-        Workshop().Play({Arrow(2, 2), Arrow(1, 0), Arrow(1, 2), Arrow(1, 4), Arrow(3, 1), Arrow(3, 3)});
-    }
-    void PlayBlocks()
-    {
-        SClicks clicks;
-        for (int block = 0; block < 16; ++block)
-            clicks.push_back(Block(block));
-        Workshop().Play(clicks);
-    }
-    void PlayPipes() { Workshop().Play({Valve(1), Valve(2), Valve(8), Valve(10)}); }
-    void PlayWheel()
-    {
-        SClicks clicks;
-        for (int button : mvtest::SolveYakorPresses())
-            clicks.push_back(WheelButton(button));
-        Workshop().Play(clicks);
-    }
-    void PlayCupboard()
-    {
-        SClicks clicks;
-        for (const auto& [first, second] : mvtest::kCupboardPairs)
-            clicks.insert(clicks.end(), {Door(first), Door(second)});
-        Workshop().Play(clicks);
-    }
-    // The bad figure fully up that goes down first, once the last shot's delay has passed; -1 when
-    // there is none to shoot now.
-    static int NextTarget(const Gallery& gallery)
-    {
-        if (gallery.GetState() != Gallery::kRunning || gallery.GetShotCooldown() > 0)
-            return -1;
-        int next = -1;
-        int nextEnd = INT_MAX;
-        for (int i = 0; i < Gallery::kAppearances; ++i)
-        {
-            const Gallery::SAppearance& a = gallery.GetAppearance(i);
-            const int elapsed = gallery.GetRunClock() - a.start;
-            const bool up = elapsed * 10 >= a.duration && elapsed * 10 <= a.duration * 8;
-            if (!a.good && a.started && !a.finished && a.hitTime < 0 && up && a.start + a.duration < nextEnd)
-            {
-                next = i;
-                nextEnd = a.start + a.duration;
-            }
-        }
-        return next;
-    }
-    // The player's click on the stage that starts the first run.
-    static void StartGallery() { Workshop().Click(683, 300, 20); }
     // The bad figure a player with the reaction time `reaction` (ms) shoots now: the first to have
     // come up of those up for that long; -1 when there is none, or the last shot's delay still runs.
     static int ReactTo(const Gallery& gallery, int reaction)
@@ -178,29 +66,6 @@ protected:
                 next = i;
         }
         return next;
-    }
-    // Shoots the bad figures as they come until the winning clip runs; false when the run was lost.
-    bool PlayGallery()
-    {
-        auto* gallery = Workshop().PuzzleAs<Gallery>();
-        if (!gallery)
-            return false;
-        if (gallery->GetState() == Gallery::kWaiting)
-            StartGallery();
-        for (int i = 0; i < 5000 && gallery->GetState() != Gallery::kWinning; ++i)
-        {
-            if (gallery->GetState() == Gallery::kLost)
-                return false;
-            const int target = NextTarget(*gallery);
-            if (target < 0)
-            {
-                Workshop().Idle(20);
-                continue;
-            }
-            const mv::core::CPointF at = gallery->GetFigure(gallery->GetAppearance(target))->GetPosition();
-            Workshop().Click(int(at.x), int(at.y) - 15, 20);
-        }
-        return gallery->GetState() == Gallery::kWinning;
     }
     static mv::core::CPointF Position(const SCloseUp& closeUp, const std::string& object)
     {
@@ -354,20 +219,7 @@ protected:
             ADD_FAILURE() << closeUp.m_Scene << " does not open over " << Workshop().TopScene();
             return false;
         }
-        if (&closeUp == &kJunction)
-            PlayJunction();
-        else if (&closeUp == &kTiles)
-            PlayTiles();
-        else if (&closeUp == &kBlocks)
-            PlayBlocks();
-        else if (&closeUp == &kPipes)
-            PlayPipes();
-        else if (&closeUp == &kWheel)
-            PlayWheel();
-        else if (&closeUp == &kCupboard)
-            PlayCupboard();
-        else if (!PlayGallery())
-            return false;
+        Play(Workshop(), closeUp);
         const bool solved = Workshop().WaitSolved(closeUp.m_Block);
         Workshop().Idle(1000);
         return solved;
@@ -401,7 +253,7 @@ TEST_F(CWorkshopCellarTest, TheCupboardShowsItsDoorsShutAndKeepsAPairOpen)
     ASSERT_NE(cupboard, nullptr);
     EXPECT_TRUE(cupboard->IsOpen(0));
     EXPECT_TRUE(cupboard->IsOpen(partner));
-    PlayCupboard();
+    PlayCupboard(Workshop());
     EXPECT_TRUE(Workshop().WaitSolved(kCupboard.m_Block));
     EXPECT_TRUE(RoomLampLit(6));
 }
@@ -415,7 +267,7 @@ TEST_F(CWorkshopCellarTest, TheGalleryIsWonByShootingEveryBadFigureAndLeftMidRun
     auto* gallery = Workshop().PuzzleAs<Gallery>();
     ASSERT_NE(gallery, nullptr);
     EXPECT_FALSE(Hud().GetHintButton()->IsVisible());
-    StartGallery();
+    StartGallery(Workshop());
     Workshop().Game().PlayerMove(Workshop().OnTop(700, 300).x, Workshop().OnTop(700, 300).y);
     Workshop().Idle(3200);
     ASSERT_EQ(gallery->GetState(), Gallery::kRunning);
@@ -434,7 +286,7 @@ TEST_F(CWorkshopCellarTest, TheGalleryIsWonByShootingEveryBadFigureAndLeftMidRun
     gallery = Workshop().PuzzleAs<Gallery>();
     ASSERT_NE(gallery, nullptr);
     EXPECT_EQ(gallery->GetState(), Gallery::kWaiting) << "a fresh run waits for the player";
-    ASSERT_TRUE(PlayGallery());
+    ASSERT_TRUE(PlayGallery(Workshop()));
     EXPECT_TRUE(Workshop().WaitSolved(kGallery.m_Block));
     // The lamp lights, the prize cabinet opens and the gallery returns to the cellar by itself.
     for (int i = 0; i < 300 && Workshop().MainScene() != "l3_cellar"; ++i)
@@ -457,7 +309,7 @@ TEST_F(CWorkshopCellarTest, TheGallerySaysItsTaskAndWaitsForTheFirstClick)
     EXPECT_EQ(gallery->GetRunClock(), 0) << "no run while the task is read";
     EXPECT_FALSE(gallery->GetAppearance(0).started);
     EXPECT_FALSE(Shown(kGallery.m_Scene, "anim_lose")) << "nothing got away";
-    StartGallery();
+    StartGallery(Workshop());
     EXPECT_EQ(gallery->GetState(), Gallery::kCounting);
     EXPECT_TRUE(Shown(kGallery.m_Scene, "anim_counting"));
 }
@@ -469,7 +321,7 @@ TEST_F(CWorkshopCellarTest, APlayerShootingEachFigureFourTenthsOfASecondAfterItC
     ASSERT_TRUE(Open(kGallery));
     auto* gallery = Workshop().PuzzleAs<Gallery>();
     ASSERT_NE(gallery, nullptr);
-    StartGallery();
+    StartGallery(Workshop());
     for (int i = 0; i < 5000 && gallery->GetState() != Gallery::kWinning; ++i)
     {
         ASSERT_NE(gallery->GetState(), Gallery::kLost) << "at " << gallery->GetRunClock() << " ms";
@@ -508,7 +360,7 @@ TEST_F(CWorkshopCellarTest, SevenSolvedPuzzlesLightTheCellarsLampInTheHall)
 TEST_F(CWorkshopCellarTest, ASavedGalleryBeginsItsRunAgain)
 {
     ASSERT_TRUE(Open(kGallery));
-    StartGallery();
+    StartGallery(Workshop());
     Workshop().Idle(5000);
     auto* gallery = Workshop().PuzzleAs<Gallery>();
     ASSERT_NE(gallery, nullptr);
@@ -569,7 +421,7 @@ TEST_F(CWorkshopCellarTest, ASkippedPuzzleShowsItsPiecesSolved)
 TEST_F(CWorkshopCellarTest, APuzzleThePlayerSolvesKeepsItsPiecesAsLeft)
 {
     ASSERT_TRUE(Open(kJunction));
-    PlayJunction();
+    PlayJunction(Workshop());
     ASSERT_TRUE(Workshop().WaitSolved(kJunction.m_Block));
     // The first piece and the last three carry no current; the player never turned them.
     const int untouched[] = {0, 18, 19, 20};
@@ -587,7 +439,7 @@ TEST_F(CWorkshopCellarTest, APuzzleThePlayerSolvesKeepsItsPiecesAsLeft)
         Workshop().CloseCloseUp();
 
     ASSERT_TRUE(Open(kPipes));
-    PlayPipes();
+    PlayPipes(Workshop());
     ASSERT_TRUE(Workshop().WaitSolved(kPipes.m_Block));
     for (int valve = 1; valve <= game::CSteamMinigame::kValves; ++valve)
     {

@@ -5,6 +5,7 @@
 
 #include "tests/game/WorkshopGame.h"
 
+#include "tests/game/ClockRoomSolutions.h"
 #include "tests/game/DemoPictures.h"
 
 #include "game/minigames/puzzles/AnimalCode.h"
@@ -35,85 +36,13 @@ namespace
 {
 
 using mvtest::CWorkshopGame;
-using SClicks = std::vector<CWorkshopGame::SClick>;
 using SCloseUp = CWorkshopGame::SCloseUp;
 using mvtest::Joined;
 using mvtest::Times;
+using namespace mvtest::clockroom;
 
 constexpr int kHand = 101;
 const char* const kRoom = "l3_clock_room";
-
-const SCloseUp kChest{"area_chest", "l3_chest", "animal_lock"};
-const SCloseUp kTavernSign{"area_tavern_sign", "l3_tavern_sign", "tavern_discs"};
-const SCloseUp kStoneSlab{"area_stone_slab", "l3_stone_slab", "stone_slab"};
-const SCloseUp kStarChart{"area_star_chart", "l3_star_chart", "star_chart"};
-const SCloseUp kBag{"area_bag", "l3_bag", "bag_lock"};
-const SCloseUp kClock{"area_clock", "l3_clock", "clock_hands"};
-const SCloseUp kSafe{"area_safe", "l3_safe", "safe_rings"};
-const SCloseUp kTable{"area_table", "l3_table", "table_circles"};
-const SCloseUp* const kCloseUps[] = {&kChest, &kTavernSign, &kStoneSlab, &kStarChart,
-                                     &kBag,   &kClock,      &kSafe,      &kTable};
-
-// The places of the pieces in their close-ups, as quest.xml lays them out, and the time a turn
-// takes there.
-CWorkshopGame::SClick Wheel(int i)
-{
-    return {210 + 100 * (i - 1), 220, 300};
-}
-CWorkshopGame::SClick TavernDisc(int i)
-{
-    const int x[] = {580, 580, 130, 130};
-    const int y[] = {390, 115, 390, 115};
-    return {x[i - 1], y[i - 1], 500};
-}
-CWorkshopGame::SClick Stone(int i)
-{
-    return {210 + 100 * (i - 1), 220, 400};
-}
-CWorkshopGame::SClick StarDisk(int i)
-{
-    return {180 + 120 * (i - 1), 230, 400};
-}
-CWorkshopGame::SClick Ruler(int i)
-{
-    return {240 + 80 * (i - 1), 220, 200};
-}
-CWorkshopGame::SClick ClockHand(int i)
-{
-    return {260 + 100 * ((i - 1) % 3), 195 + 100 * ((i - 1) / 3), 800};
-}
-// Ring 1 is the outermost band: 70 to 90 units from the safe's centre (256, 256).
-CWorkshopGame::SClick Ring(int i)
-{
-    return {256, 256 - (100 - 20 * i), 200};
-}
-CWorkshopGame::SClick TableCircle(int i)
-{
-    const int x[] = {141, 365, 589};
-    const int y[] = {154, 267, 123};
-    return {x[i - 1], y[i - 1], 1100};
-}
-
-// Each close-up's solution as a player clicks it.
-SClicks Solution(const SCloseUp& closeUp)
-{
-    if (&closeUp == &kChest)
-        return Joined({Times(2, Wheel(1)), Times(3, Wheel(2)), Times(1, Wheel(3)), Times(4, Wheel(4))});
-    if (&closeUp == &kTavernSign)
-        return Joined({Times(3, TavernDisc(1)), Times(4, TavernDisc(2)), Times(3, TavernDisc(3)),
-                       Times(2, TavernDisc(4))});
-    if (&closeUp == &kStoneSlab)
-        return Joined({Times(2, Stone(2)), Times(2, Stone(3)), Times(1, Stone(4))});
-    if (&closeUp == &kStarChart)
-        return Joined({Times(3, StarDisk(1)), Times(3, StarDisk(2)), Times(2, StarDisk(3))});
-    if (&closeUp == &kBag)
-        return Joined({Times(2, Ruler(1)), Times(2, Ruler(3))});
-    if (&closeUp == &kClock)
-        return Joined({Times(1, ClockHand(2)), Times(6, ClockHand(3)), Times(3, ClockHand(6))});
-    if (&closeUp == &kSafe)
-        return Joined({Times(3, Ring(1)), Times(2, Ring(2)), Times(1, Ring(3))});
-    return Joined({Times(2, TableCircle(1)), Times(1, TableCircle(2)), Times(2, TableCircle(3))});
-}
 
 class CWorkshopClockRoomTest : public mvtest::CWorkshopTest
 {

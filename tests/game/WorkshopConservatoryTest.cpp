@@ -5,6 +5,7 @@
 
 #include "tests/game/WorkshopGame.h"
 
+#include "tests/game/ConservatorySolutions.h"
 #include "tests/game/DemoPictures.h"
 #include "tools/lib/PictureBook.h"
 
@@ -37,6 +38,7 @@ namespace
 using mv::core::CPoint;
 using mv::core::CPointF;
 using mvtest::CWorkshopGame;
+using namespace mvtest::conservatory;
 
 constexpr const char* kRoom = "l3_conservatory";
 
@@ -57,12 +59,6 @@ protected:
     }
     CPointF Position(const char* scene, const char* id) { return Object(scene, id)->GetPosition(); }
     static bool CursorLocked() { return mv::gui::CCursorManager::Instance().IsLocked(); }
-
-    // A press on the piece at `from`, then one at `to`.
-    void Carry(int fromX, int fromY, int toX, int toY)
-    {
-        Workshop().Play({{fromX, fromY, 60}, {toX, toY, 60}});
-    }
 
     // The game goes to the hall, as a script or the map takes the player, and back into the room.
     void LeaveForTheHall()
@@ -106,7 +102,6 @@ protected:
     void SolveCards();
     void SolveBoard();
     void SolveBands();
-    void FlyButterflies(uint32_t after);
 };
 
 void CWorkshopConservatoryTest::SolveFlower()
@@ -126,11 +121,8 @@ void CWorkshopConservatoryTest::SolveFlower()
     const uint32_t right = Workshop().PixelOnTop(177, 318);
     EXPECT_GT(Green(left), Green(right) + 40);
     EXPECT_GT(Green(left), Red(left));
-    Carry(243, 239, 241, 369);
-    Carry(380, 364, 381, 238);
-    Carry(167, 306, 165, 174);
-    Carry(444, 175, 443, 310);
-    Carry(131, 91, 273, 91);
+    for (size_t leaf = 1; leaf < kFlowerCarries.size(); ++leaf)
+        Carry(Workshop(), kFlowerCarries[leaf]);
     Workshop().Game().PlayUntilIdle();
     EXPECT_TRUE(Workshop().IsSolved("flower"));
     EXPECT_FALSE(Hud().GetHintButton()->IsLocked());
@@ -148,17 +140,14 @@ void CWorkshopConservatoryTest::SolveCards()
     EXPECT_TRUE(Workshop().Press(386, 386));
     Workshop().Idle(60);
     EXPECT_EQ(Position(cards, "spade"), CPointF(256, 126));
-    Carry(256, 126, 250, 250);
+    Carry(Workshop(), kCardCarries[0]);
     EXPECT_EQ(Position(cards, "spade"), CPointF(256, 256));
     // A card shows white around its suit.
     const uint32_t card = Workshop().PixelOnTop(206, 256);
     EXPECT_GT(Red(card), 200);
     EXPECT_GT(Blue(card), 200);
-    // Hearts to cell 0, clubs to 2, spade to 8, diamond to 4.
-    Carry(386, 386, 126, 126);
-    Carry(256, 386, 386, 126);
-    Carry(256, 256, 386, 386);
-    Carry(126, 256, 256, 256);
+    for (size_t carry = 1; carry < kCardCarries.size(); ++carry)
+        Carry(Workshop(), kCardCarries[carry]);
     Workshop().Game().PlayUntilIdle();
     EXPECT_TRUE(Workshop().IsSolved("cards"));
     Workshop().CloseCloseUp();
@@ -173,20 +162,12 @@ void CWorkshopConservatoryTest::SolveBoard()
     EXPECT_FALSE(Workshop().Press(320, 240)) << "nothing there";
     EXPECT_EQ(std::u16string(Hud().GetReplicaBubble()->GetText()),
               mv::core::StringTable::Instance().GetString(252));
-    const CPoint points[] = {{170, 130}, {320, 100}, {470, 130}, {430, 250},
-                             {210, 250}, {470, 360}, {320, 380}};
-    const int figure[][2] = {{0, 4}, {1, 3}, {2, 3}, {4, 6}, {5, 6}};
     // A stroke beside the figure first, which the sponge wipes.
     Workshop().Play({{170, 130, 400}, {320, 100, 400}});
     EXPECT_GT(Green(Workshop().PixelOnTop(245, 115)), 200) << "a chalk line from point 1 to point 2";
     Workshop().Play({{570, 82, 700}});
     EXPECT_LT(Green(Workshop().PixelOnTop(245, 115)), 120) << "wiped";
-    for (const auto& line : figure)
-    {
-        const CPoint a = points[line[0]];
-        const CPoint b = points[line[1]];
-        Workshop().Play({{a.x, a.y, 400}, {b.x, b.y, 400}});
-    }
+    DrawFigure(Workshop());
     Workshop().Idle(600);
     EXPECT_TRUE(Workshop().IsSolved("chalk_board"));
     EXPECT_NE(Hud().GetInventory()->GetState(), uint32_t(game::CInventoryPanel::StateInactive));
@@ -204,21 +185,11 @@ void CWorkshopConservatoryTest::SolveBands()
     EXPECT_TRUE(puzzle->IsCarrying());
     EXPECT_FALSE(CursorLocked());
     EXPECT_TRUE(Workshop().Press(162, 270)) << "and let go where it was";
-    // From steps 0, 1, 2, 3, 4, 0 to 1, 0, 2, 4, 3, 1.
-    const int slides[][2] = {{131, 40}, {194, -40}, {320, 40}, {383, -40}, {446, 40}};
-    for (const auto& slide : slides)
-        Workshop().Play({{slide[0], 270, 60}, {slide[0], 270 + slide[1], 60}});
+    SlideBands(Workshop());
     EXPECT_FLOAT_EQ(Position(bands, "band_1").y, 243.0f);
     Workshop().Game().PlayUntilIdle();
     EXPECT_TRUE(Workshop().IsSolved("bands"));
     Workshop().CloseCloseUp();
-}
-
-void CWorkshopConservatoryTest::FlyButterflies(uint32_t after)
-{
-    const CPoint places[] = {{256, 79}, {441, 215}, {370, 440}, {142, 434}, {71, 212}, {256, 260}};
-    for (int place : {0, 4, 5, 1, 2, 3, 5, 0, 1, 5})
-        Workshop().Click(places[place].x, places[place].y, after);
 }
 
 TEST_F(CWorkshopConservatoryTest, EveryPuzzleSolvedByClicksLightsItsLampAndAllFiveTheHallsLamp)
@@ -230,7 +201,7 @@ TEST_F(CWorkshopConservatoryTest, EveryPuzzleSolvedByClicksLightsItsLampAndAllFi
     SolveBoard();
     SolveBands();
     ASSERT_TRUE(Workshop().OpenCloseUp("area_butterfly_case", "l3_conservatory_case"));
-    FlyButterflies(500);
+    FlyButterflies(Workshop(), 500);
     Workshop().Game().PlayUntilIdle();
     EXPECT_TRUE(Workshop().IsSolved("butterflies"));
     for (const char* lamp : {"lamp_cards", "lamp_chalk", "lamp_bands", "lamp_butterflies"})
@@ -247,9 +218,9 @@ TEST_F(CWorkshopConservatoryTest, TheFlowerBedSaysWhichRowsOfRingsEachLeafKeepsT
     ASSERT_TRUE(Workshop().OpenCloseUp("area_flower_bed", flower));
     Workshop().Idle(600);
     EXPECT_EQ(Said(), Text(4392));
-    Carry(99, 237, 165, 174);
+    Carry(Workshop(), {99, 237, 165, 174});
     EXPECT_EQ(Position(flower, "leaf_left1"), CPointF(99, 237)) << "a left leaf on a right leaf's ring";
-    Carry(99, 237, 99, 367);
+    Carry(Workshop(), {99, 237, 99, 367});
     EXPECT_EQ(Position(flower, "leaf_left1"), CPointF(99, 367)) << "down its own column of rings";
 }
 
@@ -266,10 +237,7 @@ TEST_F(CWorkshopConservatoryTest, AFirstFastSolveShowsTheAchievementAndTheCaseOp
     Workshop().Idle(500);
     EXPECT_EQ(Position(box, "butterfly4"), CPointF(441, 215));
     for (int place : {4, 5, 1, 2, 3, 5, 0, 1, 5})
-    {
-        const CPoint at[] = {{256, 79}, {441, 215}, {370, 440}, {142, 434}, {71, 212}, {256, 260}};
-        Workshop().Click(at[place].x, at[place].y, 420);
-    }
+        Workshop().Click(kCasePlaces[size_t(place)].x, kCasePlaces[size_t(place)].y, 420);
     EXPECT_TRUE(game::CMinigameHost::Get().IsAchievementShowing());
     EXPECT_FALSE(Workshop().IsSolved("butterflies"));
     for (int n = 1; n <= 5; ++n)

@@ -16,7 +16,7 @@
 #include "graphics/CursorManager.h"
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
-#include "tests/game/BoardPuzzleSearch.h"
+#include "tests/game/GamesRoomSolutions.h"
 
 #include <gtest/gtest.h>
 
@@ -31,48 +31,7 @@ namespace
 using mvtest::CWorkshopGame;
 using SClicks = std::vector<CWorkshopGame::SClick>;
 using SCloseUp = CWorkshopGame::SCloseUp;
-
-const SCloseUp kMaze{"area_star_maze", "l3_star_maze", "star_maze"};
-const SCloseUp kPanel{"area_lamp_panel", "l3_lamp_panel", "lamp_panel"};
-const SCloseUp kTray{"area_crystal_tray", "l3_crystal_tray", "crystal_tray"};
-const SCloseUp kShells{"area_shell_board", "l3_shell_board", "shell_board"};
-const SCloseUp kPicture{"area_picture", "l3_picture", "picture"};
-const SCloseUp* const kCloseUps[] = {&kMaze, &kPanel, &kTray, &kShells, &kPicture};
-
-// The places of the pieces in their close-ups, as quest.xml lays them out.
-CWorkshopGame::SClick MazeCell(const mv::core::CPoint& cell, uint32_t after = 100)
-{
-    return {90 + 53 * cell.x + 26, 32 + 53 * cell.y + 26, after};
-}
-CWorkshopGame::SClick Lamp(int lamp, uint32_t after = 300)
-{
-    return {70 + 66 * ((lamp - 1) % 9), 110 + 100 * ((lamp - 1) / 9), after};
-}
-CWorkshopGame::SClick TrayCell(const mv::core::CPoint& cell, uint32_t after = 100)
-{
-    return {20 + 56 * cell.x + 28, 24 + 56 * cell.y + 28, after};
-}
-CWorkshopGame::SClick Node(int node, uint32_t after = 100)
-{
-    const mv::core::CPointF point = game::CSeashllMoveMinigame::NodePoint(node);
-    return {int(point.x), int(point.y), after};
-}
-CWorkshopGame::SClick TurnButton(int button, uint32_t after = 1100)
-{
-    return {button % 2 == 1 ? 179 : 335, button <= 2 ? 179 : 337, after};
-}
-
-// Each puzzle's way, searched once for the whole suite.
-const std::vector<mvtest::SStarStep>& MazeWay()
-{
-    static const std::vector<mvtest::SStarStep> way = mvtest::SolveColorDoors();
-    return way;
-}
-const std::vector<mvtest::SShellMove>& ShellWay()
-{
-    static const std::vector<mvtest::SShellMove> way = mvtest::SolveSeashells();
-    return way;
-}
+using namespace mvtest::gamesroom;
 
 class CWorkshopGamesRoomTest : public mvtest::CWorkshopTest
 {
@@ -93,64 +52,11 @@ protected:
         return ((colour >> 16) & 0xFF) > 200 && ((colour >> 8) & 0xFF) > 180 && (colour & 0xFF) < 140;
     }
 
-    // The maze's way from its start, each step a click on the star when it is not selected and one
-    // on the cell it goes to.
-    void PlayMaze()
-    {
-        auto* maze = Workshop().PuzzleAs<game::CColorDoorsMinigame>();
-        ASSERT_NE(maze, nullptr);
-        for (const mvtest::SStarStep& step : MazeWay())
-        {
-            ASSERT_NE(Workshop().Puzzle(), nullptr);
-            const mv::core::CPoint from = maze->GetStarCell(step.star);
-            if (maze->GetSelectedCell() != from)
-                Workshop().Play({MazeCell(from)});
-            Workshop().Play({MazeCell(step.to, 900)});
-        }
-    }
-    void PlayPanel()
-    {
-        SClicks clicks;
-        for (int lamp : mvtest::SolveControlPanel())
-            clicks.push_back(Lamp(lamp));
-        Workshop().Play(clicks);
-    }
-    void PlayTray()
-    {
-        auto* tray = Workshop().PuzzleAs<game::CMoveCrystalsMinigame>();
-        ASSERT_NE(tray, nullptr);
-        for (const mvtest::SCrystalSlide& slide : mvtest::SolveMoveCrystals())
-        {
-            ASSERT_NE(Workshop().Puzzle(), nullptr);
-            Workshop().Play({TrayCell(tray->GetCrystalCell(slide.crystal)), TrayCell(slide.toward, 2300)});
-        }
-    }
-    void PlayShells()
-    {
-        for (const mvtest::SShellMove& move : ShellWay())
-            Workshop().Play({Node(move.from), Node(move.to, 600)});
-    }
-    void PlayPicture()
-    {
-        SClicks clicks;
-        for (int button : mvtest::SolveBoardParts())
-            clicks.push_back(TurnButton(button));
-        Workshop().Play(clicks);
-    }
     bool Solve(const SCloseUp& closeUp)
     {
         if (!Open(closeUp))
             return false;
-        if (&closeUp == &kMaze)
-            PlayMaze();
-        else if (&closeUp == &kPanel)
-            PlayPanel();
-        else if (&closeUp == &kTray)
-            PlayTray();
-        else if (&closeUp == &kShells)
-            PlayShells();
-        else
-            PlayPicture();
+        Play(Workshop(), closeUp);
         const bool solved = Workshop().WaitSolved(closeUp.m_Block);
         Workshop().Idle(600);
         return solved;
@@ -184,7 +90,7 @@ TEST_F(CWorkshopGamesRoomTest, TheMazeOpensItsDoorsUnderItsStarsAndIsSolvedAtThe
     EXPECT_TRUE(Workshop().Press(600, 400)) << "beside the board with a star selected";
     Workshop().Play({MazeCell({4, 1}), MazeCell({4, 0}, 900)});
     EXPECT_FALSE(maze->IsDoorOpen(0));
-    PlayMaze();
+    PlayMaze(Workshop());
     EXPECT_TRUE(Workshop().WaitSolved(kMaze.m_Block));
     EXPECT_TRUE(RoomLampLit(1));
 }
@@ -203,7 +109,7 @@ TEST_F(CWorkshopGamesRoomTest, TheLampPanelLightsAPathFrom25To5)
     Workshop().Play({{620, 430, 400}});
     EXPECT_EQ(panel->GetCurrentLamp(), 24) << "the reset button goes back to lamp 25";
     EXPECT_FALSE(Shown(kPanel.m_Scene, "lamp_shine24"));
-    PlayPanel();
+    PlayPanel(Workshop());
     EXPECT_TRUE(Workshop().WaitSolved(kPanel.m_Block));
     EXPECT_TRUE(RoomLampLit(2));
 }
@@ -241,7 +147,7 @@ TEST_F(CWorkshopGamesRoomTest, TheCrystalsSlideOntoTheirRings)
     EXPECT_EQ(tray->GetCrystalCell(3), mv::core::CPoint(0, 6)) << "it stops before the reset cell";
     Workshop().Play({TrayCell({0, 7}, 400)});
     EXPECT_EQ(tray->GetCrystalCell(3), mv::core::CPoint(0, 3));
-    PlayTray();
+    PlayTray(Workshop());
     EXPECT_TRUE(Workshop().WaitSolved(kTray.m_Block));
     EXPECT_TRUE(RoomLampLit(3));
 }
@@ -257,7 +163,7 @@ TEST_F(CWorkshopGamesRoomTest, TheShellsChangeSides)
     EXPECT_FALSE(Workshop().Press(Node(5).x, Node(5).y));
     EXPECT_EQ(board->GetSelectedNode(), 5) << "the selected shell selected again";
     Workshop().Idle(100);
-    PlayShells();
+    PlayShells(Workshop());
     EXPECT_TRUE(Workshop().WaitSolved(kShells.m_Block));
     EXPECT_TRUE(RoomLampLit(4));
 }
@@ -290,7 +196,7 @@ TEST_F(CWorkshopGamesRoomTest, LeavingThePictureMidTurnLeavesTheCursorAndHudAsTh
     EXPECT_EQ(picture->GetPartCell(4), 1) << "the turn ends when the picture is open again";
     Workshop().Play({TurnButton(1), TurnButton(1), TurnButton(1)});
     EXPECT_EQ(picture->GetPartCell(4), 0) << "four turns of a block are none";
-    PlayPicture();
+    PlayPicture(Workshop());
     EXPECT_TRUE(Workshop().WaitSolved(kPicture.m_Block));
     EXPECT_TRUE(RoomLampLit(5));
 }

@@ -23,7 +23,7 @@
 #include "quest/SceneObject.h"
 #include "quest/SceneView.h"
 #include "tests/game/DemoPictures.h"
-#include "tests/game/GearLoftPuzzleTables.h"
+#include "tests/game/GearLoftSolutions.h"
 
 #include <gtest/gtest.h>
 
@@ -35,36 +35,12 @@ namespace
 
 using mvtest::CWorkshopGame;
 using SClick = CWorkshopGame::SClick;
+using namespace mvtest::gearloft;
 
 bool Overlap(const mv::core::CRect& a, const mv::core::CRect& b)
 {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
-
-SClick Square(int column, int row)
-{
-    return SClick{68 + 55 * column, 66 + 55 * row};
-}
-
-// The gear wall's axles zigzag: axle a stands at (110 + 60a, 310) when a is even, else 210 higher.
-SClick Axle(int axle)
-{
-    return SClick{110 + 60 * axle, axle % 2 == 0 ? 310 : 210};
-}
-
-// The element rack's slots: four across, two down.
-SClick Slot(int slot)
-{
-    return SClick{110 + 120 * (slot % 4), 185 + 160 * (slot / 4)};
-}
-constexpr SClick kLever{610, 225};
-
-// The dartboard's middle is the bull; the single 11 lies left of it; the board's corner is no segment.
-// Each point lies farther inside its area than the sight sways and a throw spreads (8 units each way,
-// and as much again).
-constexpr SClick kBull{255, 255, 600};
-constexpr SClick kSingle11{75, 255, 600};
-constexpr SClick kBeside{25, 25, 600};
 
 class CWorkshopGearLoftTest : public mvtest::CWorkshopTest
 {
@@ -91,87 +67,7 @@ protected:
         return Workshop().FindScene(scene)->FindObject(object)->HasFlags(qe::kObjectHidden);
     }
     static bool Hidden(const qe::CSceneObject* object) { return object->HasFlags(qe::kObjectHidden); }
-    // Picks up at `from` and puts down at `to`, both points of the close-up.
-    void Carry(int fromX, int fromY, int toX, int toY)
-    {
-        Workshop().Play({{fromX, fromY, 100}, {toX, toY, 100}});
-    }
-    void Carry(const SClick& from, const SClick& to) { Carry(from.x, from.y, to.x, to.y); }
     static bool CursorLocked() { return mv::gui::CCursorManager::Instance().IsLocked(); }
-
-    // Each puzzle solved by a player's clicks in its open close-up; the last click may leave the
-    // puzzle waiting for the speed achievement.
-    static void PlayQueens()
-    {
-        const int rows[] = {0, 4, 7, 5, 2, 6, 1, 3};
-        for (int queen = 0; queen < 8; ++queen)
-        {
-            if (rows[queen] != 7)
-                Workshop().Play({Square(queen, 7), Square(queen, rows[queen])});
-        }
-    }
-    void PlayTiles()
-    {
-        const auto place = [](int p) { return SClick{42 + 60 * (p % 11), 150 + 60 * (p / 11)}; };
-        // The last swap solves the puzzle, and the game lets go of it.
-        for (int target = 0; target < game::GrifonMinigame::kTiles && !Workshop().IsSolved("tiles_puzzle");
-             ++target)
-        {
-            auto* tiles = Workshop().PuzzleAs<game::GrifonMinigame>();
-            if (!tiles || tiles->IsFixed(target))
-                continue;
-            int from = 0;
-            while (tiles->GetOrder().At(from) != target)
-                ++from;
-            Carry(place(from), place(target));
-        }
-    }
-    void PlayGears(game::GearsMinigame& gears)
-    {
-        for (int axle = 0; axle < game::GearsMinigame::kGears; ++axle)
-        {
-            const auto& order = gears.GetOrder().GetOrder();
-            if (game::GearsMinigame::Fits(order[axle], axle))
-                continue;
-            int from = 0;
-            while (!game::GearsMinigame::Fits(order[from], axle) ||
-                   game::GearsMinigame::Fits(order[from], from))
-                ++from;
-            Carry(Axle(from), Axle(axle));
-            EXPECT_FALSE(CursorLocked());
-        }
-        ASSERT_TRUE(gears.IsTrainRight());
-        Workshop().Click(640, 400);
-    }
-    void PlayLetter(game::CPaperPartsGame& letter)
-    {
-        for (int scrap = 0; scrap < game::CPaperPartsGame::kScraps; ++scrap)
-        {
-            const mv::core::CPointF from = letter.GetScrap(scrap)->GetPosition();
-            const mv::core::CPointF& to = mvtest::kLetterTargets[size_t(scrap)];
-            Carry(int(from.x), int(from.y), int(to.x), int(to.y));
-            // The last one solves the letter, and the game lets go of it.
-            if (scrap == game::CPaperPartsGame::kScraps - 1)
-                break;
-            EXPECT_TRUE(letter.IsFixed(scrap)) << scrap;
-            EXPECT_EQ(letter.GetScrap(scrap)->GetPosition(), to) << scrap;
-        }
-    }
-    void PlayElements(const game::CElementMoveMinigame& rack)
-    {
-        for (int slot = 0; slot < game::CElementMoveMinigame::kSlots; ++slot)
-        {
-            if (rack.GetOrder().At(slot) == slot)
-                continue;
-            int from = 0;
-            while (rack.GetOrder().At(from) != slot)
-                ++from;
-            Carry(Slot(from), Slot(slot));
-        }
-        Workshop().Click(kLever.x, kLever.y);
-    }
-    // 50 and 11, then three darts beside the board: exactly 61 with the fifth.
-    static void PlayDarts() { Workshop().Play({kBull, kSingle11, kBeside, kBeside, kBeside}); }
 
     // The letter's way back: a fade that ignores presses until it ends leads back to the loft.
     static void BackToTheLoft()
@@ -182,37 +78,24 @@ protected:
     }
 
     // Opens the close-up, solves its puzzle and closes it again; false when it does not open or solve.
-    bool Solve(const char* what)
+    bool Solve(const CWorkshopGame::SCloseUp& closeUp)
     {
-        if (!Open(what))
+        if (!Workshop().OpenCloseUp(closeUp))
             return false;
-        const std::string what_(what);
-        if (what_ == "chessboard")
-            PlayQueens();
-        else if (what_ == "tiles")
-            PlayTiles();
-        else if (auto* gears = Workshop().PuzzleAs<game::GearsMinigame>())
-            PlayGears(*gears);
-        else if (auto* letter = Workshop().PuzzleAs<game::CPaperPartsGame>())
-            PlayLetter(*letter);
-        else if (auto* rack = Workshop().PuzzleAs<game::CElementMoveMinigame>())
-            PlayElements(*rack);
-        else if (what_ == "darts")
-            PlayDarts();
-        const std::string block = what_ + "_puzzle";
-        WaitForSolved(block.c_str());
+        Play(Workshop(), closeUp);
+        WaitForSolved(closeUp.m_Block);
         // The next close-up opens once the speed achievement has gone and the puzzle's lamp has lit.
         for (int i = 0; i < 500 && Workshop().Window().IsAchievementShowing(); ++i)
             Workshop().Idle(20);
         // Clicks wait while the solve's scripts run, whose answer closes the close-up by itself; the
         // letter fills the screen and has no side to click beside.
         Workshop().Idle(600);
-        if (what_ == "letter")
+        if (&closeUp == &kLetter)
             Workshop().Game().PlayUntilIdle();
         else
             Workshop().CloseCloseUp();
         Workshop().Idle(500);
-        return Workshop().IsSolved(block.c_str());
+        return Workshop().IsSolved(closeUp.m_Block);
     }
 };
 
@@ -222,10 +105,10 @@ TEST_F(CWorkshopGearLoftTest, EightQueensAreCarriedApartAndGlow)
     auto* queens = Workshop().PuzzleAs<game::FerziBonusMinigame>();
     ASSERT_NE(queens, nullptr);
     // A queen over another's square goes back; the place sound plays anyway.
-    Carry(Square(0, 7), Square(1, 7));
+    Carry(Workshop(), Square(0, 7), Square(1, 7));
     EXPECT_EQ(queens->GetSquare(0), mv::core::CPoint(0, 7));
     EXPECT_FALSE(CursorLocked());
-    PlayQueens();
+    PlayQueens(Workshop());
     WaitForSolved("chessboard_puzzle");
     EXPECT_TRUE(Workshop().IsSolved("chessboard_puzzle"));
     for (int queen = 1; queen <= 8; ++queen)
@@ -252,7 +135,7 @@ TEST_F(CWorkshopGearLoftTest, TilesSwapUntilThePictureIsWhole)
 {
     ASSERT_TRUE(Open("tiles"));
     ASSERT_NE(Workshop().PuzzleAs<game::GrifonMinigame>(), nullptr);
-    PlayTiles();
+    PlayTiles(Workshop());
     WaitForSolved("tiles_puzzle");
     EXPECT_TRUE(Workshop().IsSolved("tiles_puzzle"));
 }
@@ -354,7 +237,7 @@ TEST_F(CWorkshopGearLoftTest, GearsAreSwappedOntoTheirAxlesAndTheLeverTurnsTheTr
     EXPECT_FALSE(Workshop().Press(Axle(0).x, Axle(0).y));
     Workshop().Idle(3500);
     EXPECT_EQ(gears->GetState(), game::GearsMinigame::kIdle);
-    PlayGears(*gears);
+    PlayGears(Workshop());
     WaitForSolved("gears_puzzle");
     EXPECT_TRUE(Workshop().IsSolved("gears_puzzle"));
     Workshop().CloseCloseUp();
@@ -381,7 +264,7 @@ TEST_F(CWorkshopGearLoftTest, TheTornLetterIsPiecedTogether)
     ASSERT_TRUE(Open("letter"));
     auto* letter = Workshop().PuzzleAs<game::CPaperPartsGame>();
     ASSERT_NE(letter, nullptr);
-    PlayLetter(*letter);
+    PlayLetter(Workshop());
     WaitForSolved("letter_puzzle");
     EXPECT_TRUE(Workshop().IsSolved("letter_puzzle"));
 }
@@ -505,7 +388,7 @@ TEST_F(CWorkshopGearLoftTest, ElementsAreSwappedIntoTheirSlotsAndTheLeverTestsTh
     EXPECT_FALSE(CursorLocked());
     EXPECT_EQ(rack->GetOrder().At(0), 5);
 
-    PlayElements(*rack);
+    PlayElements(Workshop());
     Workshop().Idle(400);
     for (int slot = 0; slot < game::CElementMoveMinigame::kSlots; ++slot)
         EXPECT_TRUE(Hidden(rack->GetIndicator(slot))) << slot;
@@ -555,10 +438,10 @@ TEST_F(CWorkshopGearLoftTest, DartsOverSixtyOneLoseTheSetAndExactlySixtyOneWinsI
 
 TEST_F(CWorkshopGearLoftTest, SixSolvedPuzzlesLightTheLoftsLampInTheHall)
 {
-    for (const char* what : {"chessboard", "tiles", "letter", "gears", "elements", "darts"})
+    for (const CWorkshopGame::SCloseUp* closeUp : kCloseUps)
     {
-        EXPECT_FALSE(Workshop().IsLampLit("l3_gear_loft")) << what;
-        ASSERT_TRUE(Solve(what)) << what;
+        EXPECT_FALSE(Workshop().IsLampLit("l3_gear_loft")) << closeUp->m_Scene;
+        ASSERT_TRUE(Solve(*closeUp)) << closeUp->m_Scene;
     }
     Workshop().Idle(1000);
     EXPECT_TRUE(Workshop().IsLampLit("l3_gear_loft"));

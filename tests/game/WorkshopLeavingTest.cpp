@@ -3,17 +3,22 @@
 // menu or because the system ends the game (SIGTERM, raised in this process, or sent from outside to
 // a game in a child process); and the lamp's wait before its line leaves the player their hands.
 
-#include "tests/game/BoardPuzzleSearch.h"
-#include "tests/game/StoreroomPuzzleSearch.h"
+#include "tests/game/CellarSolutions.h"
+#include "tests/game/ClockRoomSolutions.h"
+#include "tests/game/ConservatorySolutions.h"
+#include "tests/game/GamesRoomSolutions.h"
+#include "tests/game/GearLoftSolutions.h"
+#include "tests/game/MusicRoomSolutions.h"
+#include "tests/game/StoreroomSolutions.h"
+#include "tests/game/StrongroomSolutions.h"
+#include "tests/game/StudySolutions.h"
 #include "tests/game/WorkshopGame.h"
 #include "tests/support/TempDir.h"
 
-#include "game/minigames/puzzles/PlitkiBonusMinigame.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/hud/InventoryPanel.h"
 #include "game/shell/hud/ReplicaBubble.h"
-#include "quest/ImageObject.h"
 #include "quest/Level.h"
 #include "quest/ScriptRecords.h"
 #include "quest/scripts/BlockBase.h"
@@ -23,7 +28,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <csignal>
 #include <iterator>
 #include <string>
@@ -40,82 +44,19 @@ struct SRoom
 {
     const char* room;
     SCloseUp last;
-    void (*play)(CWorkshopGame& game);
+    void (*play)(CWorkshopGame& game, const SCloseUp& closeUp);
 };
 
-void PlayCards(CWorkshopGame& game)
-{
-    // Each card picked up and put down: the spade to the middle, then hearts to cell 0, clubs to 2,
-    // the spade to 8 and the diamond to 4.
-    const int carries[][4] = {{256, 126, 250, 250},
-                              {386, 386, 126, 126},
-                              {256, 386, 386, 126},
-                              {256, 256, 386, 386},
-                              {126, 256, 256, 256}};
-    for (const auto& carry : carries)
-        game.Play({{carry[0], carry[1], 60}, {carry[2], carry[3], 60}});
-}
-
-void PlayLampPanel(CWorkshopGame& game)
-{
-    std::vector<CWorkshopGame::SClick> clicks;
-    for (int lamp : mvtest::SolveControlPanel())
-        clicks.push_back({70 + 66 * ((lamp - 1) % 9), 110 + 100 * ((lamp - 1) / 9), 300});
-    game.Play(clicks);
-}
-
-mv::core::CPoint At(const mv::core::CPointF& point)
-{
-    return mv::core::CPoint(int(std::lround(point.x)), int(std::lround(point.y)));
-}
-
-void PlayStones(CWorkshopGame& game)
-{
-    for (int tile = 0; tile < game::PlitkiBonusMinigame::kTiles; ++tile)
-    {
-        const auto* stones = game.PuzzleAs<game::PlitkiBonusMinigame>();
-        if (!stones || !stones->IsLoose(tile))
-            continue;
-        const mv::core::CPoint from = At(stones->GetTile(tile)->GetPosition());
-        const mv::core::CPoint to = At(mvtest::kStonePlaces[tile]);
-        game.Play({{from.x, from.y, 100}, {to.x, to.y, 100}});
-    }
-}
-
 const SRoom kRooms[] = {
-    {"l3_music_room",
-     {"area_keypad", "l3_keypad", "keypad"},
-     [](CWorkshopGame& game) {
-         game.Play({{450, 100}, {290, 260}, {290, 100}});
-     }},
-    {"l3_clock_room",
-     {"area_bag", "l3_bag", "bag_lock"},
-     [](CWorkshopGame& game) {
-         game.Play({{240, 220, 200}, {240, 220, 200}, {400, 220, 200}, {400, 220, 200}});
-     }},
-    {"l3_conservatory", {"area_card_table", "l3_conservatory_cards", "cards"}, PlayCards},
-    {"l3_study",
-     {"area_valves", "l3_study_valves", "valves_puzzle"},
-     [](CWorkshopGame& game) {
-         game.Play({{80, 220, 200}, {200, 220, 200}, {320, 220, 200}, {440, 220, 300}});
-     }},
-    {"l3_games_room", {"area_lamp_panel", "l3_lamp_panel", "lamp_panel"}, PlayLampPanel},
-    {"l3_gear_loft",
-     {"area_darts", "l3_gear_loft_darts", "darts_puzzle"},
-     [](CWorkshopGame& game) {
-         game.Play({{255, 255, 600}, {75, 255, 600}, {25, 25, 600}, {25, 25, 600}, {25, 25, 600}});
-     }},
-    {"l3_storeroom", {"area_stones", "l3_storeroom_stones", "stones_puzzle"}, PlayStones},
-    {"l3_cellar",
-     {"area_pipes", "l3_cellar_pipes", "cellar_pipes"},
-     [](CWorkshopGame& game) {
-         game.Play({{110, 250, 700}, {210, 250, 700}, {260, 370, 700}, {460, 370, 700}});
-     }},
-    {"l3_strongroom",
-     {"area_bag", "l3_strongroom_bag", "strongroom_bag"},
-     [](CWorkshopGame& game) {
-         game.Play({{360, 200, 250}, {440, 200, 250}, {280, 290, 250}, {440, 290, 250}});
-     }},
+    {"l3_music_room", mvtest::musicroom::kKeypad, mvtest::musicroom::Play},
+    {"l3_clock_room", mvtest::clockroom::kBag, mvtest::clockroom::Play},
+    {"l3_conservatory", mvtest::conservatory::kCardTable, mvtest::conservatory::Play},
+    {"l3_study", mvtest::study::kValves, mvtest::study::Play},
+    {"l3_games_room", mvtest::gamesroom::kPanel, mvtest::gamesroom::Play},
+    {"l3_gear_loft", mvtest::gearloft::kDarts, mvtest::gearloft::Play},
+    {"l3_storeroom", mvtest::storeroom::kStones, mvtest::storeroom::Play},
+    {"l3_cellar", mvtest::cellar::kPipes, mvtest::cellar::Play},
+    {"l3_strongroom", mvtest::strongroom::kBag, mvtest::strongroom::Play},
 };
 
 const SRoom& Storeroom()
@@ -174,7 +115,7 @@ void SolveTheRoomsLastPuzzle(CWorkshopGame& game, const SRoom& room, EMoment mom
         game.Idle(20);
     ASSERT_FALSE(game.IsLampLit(room.room));
     ASSERT_TRUE(game.OpenCloseUp(room.last)) << game.TopScene();
-    room.play(game);
+    room.play(game, room.last);
     for (int i = 0; i < 500 && !game.IsSolved(room.last.m_Block); ++i)
         game.Idle(20);
     ASSERT_TRUE(game.IsSolved(room.last.m_Block));

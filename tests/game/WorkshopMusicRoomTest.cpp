@@ -26,6 +26,7 @@
 #include "quest/SceneObject.h"
 #include "tests/game/DemoPictures.h"
 #include "tests/game/DemoSave.h"
+#include "tests/game/MusicRoomSolutions.h"
 
 #include <gtest/gtest.h>
 
@@ -41,91 +42,8 @@ namespace
 {
 
 using mvtest::CWorkshopGame;
-using SClicks = std::vector<CWorkshopGame::SClick>;
 using SCloseUp = CWorkshopGame::SCloseUp;
-
-const SCloseUp kBinoculars{"area_binoculars", "l3_binoculars", "binoculars"};
-const SCloseUp kBirdcage{"area_birdcage", "l3_birdcage", "birdcage"};
-const SCloseUp kBlockWall{"area_block_wall", "l3_block_wall", "block_wall"};
-const SCloseUp kKeypad{"area_keypad", "l3_keypad", "keypad"};
-const SCloseUp kPiano{"area_piano", "l3_piano", "piano"};
-const SCloseUp kSwitchBox{"area_switch_box", "l3_switch_box", "switch_box"};
-const SCloseUp kCasket{"area_casket", "l3_casket", "casket"};
-
-// The places of the pieces in their close-ups, as quest.xml lays them out.
-CWorkshopGame::SClick Look(uint32_t after = 100)
-{
-    return {360, 200, after};
-}
-CWorkshopGame::SClick Wheel(bool left, uint32_t after = 800)
-{
-    return {left ? 170 : 550, 390, after};
-}
-CWorkshopGame::SClick BirdButton(int i, uint32_t after = 300)
-{
-    return {80 + 80 * (i - 1), 320, after};
-}
-CWorkshopGame::SClick Block(int i, uint32_t after = 100)
-{
-    return {160 + 110 * ((i - 1) % 3), 120 + 110 * ((i - 1) / 3), after};
-}
-CWorkshopGame::SClick Key(int digit, uint32_t after = 100)
-{
-    if (digit == 0)
-        return {370, 340, after};
-    return {290 + 80 * ((digit - 1) % 3), 100 + 80 * ((digit - 1) / 3), after};
-}
-CWorkshopGame::SClick PianoKey(int i, uint32_t after = 600)
-{
-    return {200 + 80 * (i - 1), 330, after};
-}
-CWorkshopGame::SClick Switch(int i, uint32_t after = 300)
-{
-    return {160 + 100 * (i - 1), 240, after};
-}
-CWorkshopGame::SClick CasketButton(int i, uint32_t after = 200)
-{
-    return {160 + 80 * (i - 1), 300, after};
-}
-
-// Clicks that roll the binoculars from (first, second) to (toFirst, toSecond) and look.
-SClicks TurnAndLook(int first, int second, int toFirst, int toSecond)
-{
-    SClicks clicks;
-    for (int i = 0; i < (toFirst - first + 10) % 10; ++i)
-        clicks.push_back(Wheel(true));
-    for (int i = 0; i < (toSecond - second + 10) % 10; ++i)
-        clicks.push_back(Wheel(false));
-    clicks.push_back(Look());
-    return clicks;
-}
-
-// Each close-up's solution as a player clicks it.
-SClicks Solution(const SCloseUp& closeUp)
-{
-    if (&closeUp == &kBinoculars)
-    {
-        SClicks clicks = TurnAndLook(7, 2, 1, 8);
-        clicks.push_back(Look());
-        for (const auto& more : {TurnAndLook(1, 8, 3, 5), SClicks{Look()}, TurnAndLook(3, 5, 9, 7)})
-            clicks.insert(clicks.end(), more.begin(), more.end());
-        return clicks;
-    }
-    if (&closeUp == &kBirdcage)
-        return {BirdButton(2), BirdButton(7), BirdButton(8)};
-    if (&closeUp == &kBlockWall)
-        return {Block(2), Block(5), Block(6), Block(8), Block(9)};
-    if (&closeUp == &kKeypad)
-        return {Key(3), Key(7), Key(1)};
-    if (&closeUp == &kPiano)
-        return {PianoKey(3), PianoKey(5), PianoKey(1), PianoKey(2), PianoKey(4)};
-    if (&closeUp == &kSwitchBox)
-        return {Switch(2), Switch(3), Switch(5)};
-    return {CasketButton(2), CasketButton(3), CasketButton(6)};
-}
-
-const SCloseUp* const kCloseUps[] = {&kBinoculars, &kBirdcage,  &kBlockWall, &kKeypad,
-                                     &kPiano,      &kSwitchBox, &kCasket};
+using namespace mvtest::musicroom;
 
 class CWorkshopMusicRoomTest : public mvtest::CWorkshopTest
 {
@@ -203,8 +121,9 @@ TEST_F(CWorkshopMusicRoomTest, TheBinocularsSayWhatToDoAndDoingWhatTheySayLights
         mvtest::CDemoPictures().Lines(picture->GetTexture()->GetSurface()->GetName());
     const auto line = [&](const char* words)
     {
-        const auto found = std::find_if(lines.begin(), lines.end(),
-                                        [&](const std::string& l) { return l.find(words) != std::string::npos; });
+        const auto found =
+            std::find_if(lines.begin(), lines.end(),
+                         [&](const std::string& l) { return l.find(words) != std::string::npos; });
         return found == lines.end() ? std::string() : *found;
     };
     const std::string task = line("each pair on the note");

@@ -19,28 +19,19 @@
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
 #include "tests/game/StoreroomPuzzleSearch.h"
+#include "tests/game/StoreroomSolutions.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdlib>
 #include <string>
-#include <utility>
 
 namespace
 {
 
-using mv::core::CPoint;
 using mvtest::CWorkshopGame;
+using namespace mvtest::storeroom;
 
 constexpr const char* kRoom = "l3_storeroom";
-// The masses of weights 1 to 12, as their pictures show them.
-constexpr int kMasses[] = {25, 13, 22, 18, 19, 23, 12, 30, 8, 16, 20, 14};
-
-CPoint At(const mv::core::CPointF& point)
-{
-    return CPoint(int(std::lround(point.x)), int(std::lround(point.y)));
-}
 
 class CWorkshopStoreroomTest : public mvtest::CWorkshopTest
 {
@@ -54,11 +45,6 @@ protected:
     static bool Open(const std::string& what)
     {
         return Workshop().OpenCloseUp(("area_" + what).c_str(), ("l3_storeroom_" + what).c_str());
-    }
-    // Picks up at `from` and puts down at `to`, both points of the close-up.
-    static void Carry(const CPoint& from, const CPoint& to, uint32_t after = 100)
-    {
-        Workshop().Play({{from.x, from.y, 100}, {to.x, to.y, after}});
     }
     // The speed achievement of a fast solve shows for a while; the puzzle finishes after it.
     static bool WaitSolved(const std::string& what)
@@ -89,166 +75,6 @@ protected:
     }
     static bool CursorLocked() { return mv::gui::CCursorManager::Instance().IsLocked(); }
     static bool HudHintShown() { return Hud().GetHintButton()->IsVisible(); }
-
-    static CPoint WireCentre(const game::CProvodaGame& rack, int wire, const CPoint& cell)
-    {
-        return At(rack.CentreOf(cell, game::CProvodaGame::GetLength(wire)));
-    }
-    static void SolveWires()
-    {
-        auto* rack = Workshop().PuzzleAs<game::CProvodaGame>();
-        ASSERT_NE(rack, nullptr);
-        mvtest::SWireCells start{}, goal{};
-        for (int wire = 0; wire < game::CProvodaGame::kWires; ++wire)
-            start[wire] = rack->GetCell(wire);
-        std::array<int, 6> order{};
-        ASSERT_TRUE(mvtest::SolveWireRack(start, goal, order));
-        // The game lets go of the puzzle once it is solved.
-        for (int wire : order)
-        {
-            rack = Workshop().PuzzleAs<game::CProvodaGame>();
-            if (rack && rack->GetCell(wire) != goal[wire])
-                Carry(WireCentre(*rack, wire, rack->GetCell(wire)), WireCentre(*rack, wire, goal[wire]));
-        }
-    }
-
-    // The crate's cells are 66 units wide from the centre of cell (0, 0) at (91, 97).
-    static CPoint CrateCell(int column, int row) { return CPoint(91 + 66 * column, 97 + 66 * row); }
-    // Takes the plank at a cell, slides it by whole cells with the mouse in moves of 11 units, and
-    // lets go.
-    static void Slide(const CPoint& cell, const CPoint& cells)
-    {
-        const CPoint from = CrateCell(cell.x, cell.y);
-        const CPoint travel(66 * cells.x, 66 * cells.y);
-        Workshop().Click(from.x, from.y);
-        const int moves = (std::abs(travel.x) + std::abs(travel.y)) / 11;
-        CPoint at = from;
-        for (int move = 1; move <= moves; ++move)
-        {
-            at = from + CPoint(travel.x * move / moves, travel.y * move / moves);
-            const CPoint window = Workshop().OnTop(at.x, at.y);
-            Workshop().Game().PlayerMove(window.x, window.y);
-            Workshop().Idle(20);
-        }
-        Workshop().Click(at.x, at.y);
-    }
-    // Along a shortest way searched from where the planks lie, each plank taken at its first cell.
-    static void SolveCrate()
-    {
-        const auto* crate = Workshop().PuzzleAs<game::CSkeletonGame>();
-        ASSERT_NE(crate, nullptr);
-        std::array<CPoint, game::CSkeletonGame::kPlanks> cells{};
-        for (int plank = 0; plank < game::CSkeletonGame::kPlanks; ++plank)
-            cells[plank] = crate->GetCell(plank);
-        const std::vector<mvtest::SPlankMove> way = mvtest::SolvePlanks(cells);
-        ASSERT_FALSE(way.empty());
-        for (const mvtest::SPlankMove& move : way)
-        {
-            crate = Workshop().PuzzleAs<game::CSkeletonGame>();
-            ASSERT_NE(crate, nullptr);
-            const bool standing = game::CSkeletonGame::IsVertical(move.plank);
-            Slide(crate->GetCell(move.plank), standing ? CPoint(0, move.cells) : CPoint(move.cells, 0));
-        }
-    }
-
-    // The soldiers' places, by their foot points; a soldier is taken above its feet.
-    static CPoint Place(int place)
-    {
-        const CPoint feet[] = {{94, 325}, {199, 352}, {302, 334}, {406, 315}, {510, 343}, {615, 307}};
-        return feet[place] - CPoint(0, 60);
-    }
-    static void SolveSoldiers()
-    {
-        ASSERT_NE(Workshop().PuzzleAs<game::CMinigameSolders>(), nullptr);
-        for (int place = 0; place < game::CMinigameSolders::kPlaces; ++place)
-        {
-            const auto* shelf = Workshop().PuzzleAs<game::CMinigameSolders>();
-            if (!shelf)
-                return;
-            int from = place;
-            while (shelf->GetSoldierOn(from) != place)
-                ++from;
-            if (from != place)
-                Carry(Place(from), Place(place));
-        }
-    }
-
-    // The colour board's cells are 80 units wide from (113, 19).
-    static CPoint BoardCell(int row, int column)
-    {
-        return CPoint(113 + 80 * column + 40, 19 + 80 * row + 40);
-    }
-    // Each cell in turn gets the number a searched board gives it, from a later cell of its colour.
-    static void SolveColours()
-    {
-        const auto* board = Workshop().PuzzleAs<game::CSudokuMinigame>();
-        ASSERT_NE(board, nullptr);
-        mvtest::SColourBoard colours{}, numbers{};
-        mvtest::SHoles holes{};
-        for (int row = 0; row < 6; ++row)
-            for (int column = 0; column < 6; ++column)
-            {
-                colours[row][column] = board->GetColour(row, column);
-                holes[row][column] = board->GetPiece(row, column) == nullptr;
-                numbers[row][column] = board->GetNumber(row, column);
-            }
-        ASSERT_TRUE(mvtest::SolveColourRows(colours, holes, numbers));
-        for (int cell = 0; cell < game::CSudokuMinigame::kCells; ++cell)
-        {
-            const int row = cell / 6;
-            const int column = cell % 6;
-            for (int other = cell + 1; other < game::CSudokuMinigame::kCells; ++other)
-            {
-                board = Workshop().PuzzleAs<game::CSudokuMinigame>();
-                if (!board || board->GetNumber(row, column) == numbers[row][column])
-                    break;
-                const int r = other / 6;
-                const int c = other % 6;
-                if (!holes[r][c] && colours[r][c] == colours[row][column] &&
-                    board->GetNumber(r, c) == numbers[row][column])
-                    Carry(BoardCell(r, c), BoardCell(row, column));
-            }
-        }
-    }
-
-    static CPoint WeightOn(const game::CWeightsMinigames& scales, int place)
-    {
-        return At(scales.GetWeight(scales.GetWeightOn(place))->GetPosition());
-    }
-    // Weights go to the pans a search over the masses gives, each swapped with one that leaves the pan;
-    // the pans move for a second after each swap.
-    static void SolveScales()
-    {
-        const auto* scales = Workshop().PuzzleAs<game::CWeightsMinigames>();
-        ASSERT_NE(scales, nullptr);
-        std::array<int, game::CWeightsMinigames::kWeights> masses{}, pans{};
-        for (int place = 0; place < game::CWeightsMinigames::kWeights; ++place)
-            masses[place] = kMasses[scales->GetWeightOn(place)];
-        ASSERT_TRUE(mvtest::BalanceScales(masses, pans));
-        for (int place = 0; place < game::CWeightsMinigames::kWeights; ++place)
-        {
-            if (pans[place] == place / 3)
-                continue;
-            int from = place + 1;
-            while (pans[from] != place / 3 || pans[from] == from / 3)
-                ++from;
-            scales = Workshop().PuzzleAs<game::CWeightsMinigames>();
-            ASSERT_NE(scales, nullptr);
-            Carry(WeightOn(*scales, from), WeightOn(*scales, place), 1100);
-            std::swap(pans[place], pans[from]);
-        }
-    }
-
-    // Every loose stone onto its own place.
-    static void SolveStones()
-    {
-        for (int tile = 0; tile < game::PlitkiBonusMinigame::kTiles; ++tile)
-        {
-            const auto* stones = Workshop().PuzzleAs<game::PlitkiBonusMinigame>();
-            if (stones && stones->IsLoose(tile))
-                Carry(At(stones->GetTile(tile)->GetPosition()), At(mvtest::kStonePlaces[tile]));
-        }
-    }
 };
 
 TEST_F(CWorkshopStoreroomTest, WiresAreLaidSoThatEveryBulbLightsAndACarriedWireGoesBackOnLeaving)
@@ -284,7 +110,7 @@ TEST_F(CWorkshopStoreroomTest, WiresAreLaidSoThatEveryBulbLightsAndACarriedWireG
     EXPECT_EQ(At(rack->GetWire(2)->GetPosition()), wire3);
 
     ASSERT_TRUE(Open("wires"));
-    SolveWires();
+    PlayWires(Workshop());
     ASSERT_TRUE(WaitSolved("wires"));
     EXPECT_TRUE(Yellowish(Workshop().PixelOnTop(100, 50))) << "bulb 1 shines";
     for (int bulb = 1; bulb <= game::CProvodaGame::kColumns; ++bulb)
@@ -315,7 +141,7 @@ TEST_F(CWorkshopStoreroomTest, WiresDraggedAndLetGoLieWhereTheyWereLetGo)
         if (move.dragged)
             Workshop().Drag(from, to);
         else
-            Carry(from, to);
+            Carry(Workshop(), from, to);
         EXPECT_EQ(rack->GetWireInHand(), -1) << "wire " << move.wire + 1;
         EXPECT_EQ(rack->GetCell(move.wire), move.to) << "wire " << move.wire + 1;
         EXPECT_FALSE(CursorLocked()) << "wire " << move.wire + 1;
@@ -358,13 +184,13 @@ TEST_F(CWorkshopStoreroomTest, PlanksSlideAsideUntilTheRedOneLeavesByTheExit)
     ASSERT_NE(crate, nullptr);
     EXPECT_EQ(crate->GetCell(0), CPoint(0, 2));
     // The red plank is jammed: it slides not a unit against the plank beside it.
-    Slide({1, 2}, {1, 0});
+    Slide(Workshop(), {1, 2}, {1, 0});
     EXPECT_EQ(crate->GetCell(0), CPoint(0, 2));
     EXPECT_FALSE(CursorLocked());
     const float handle = crate->GetHandle()->GetPosition().x;
     // The exit, right of the crate in the red plank's row, is a dark gap until the plank comes through.
     EXPECT_FALSE(Reddish(Workshop().PixelOnTop(500, 240)));
-    SolveCrate();
+    PlayCrate(Workshop());
     // The puzzle is let go once solved: its planks stay in the close-up.
     const qe::CScene* scene = Workshop().FindScene("l3_storeroom_crate");
     EXPECT_EQ(scene->FindObject("block_0")->GetPosition().x, 91.0f + 66.0f * 5.5f);
@@ -430,7 +256,7 @@ TEST_F(CWorkshopStoreroomTest, SoldiersAreSwappedIntoLineAndADropBesideThePlaces
     EXPECT_EQ(shelf->GetSoldierOn(0), 4);
     EXPECT_TRUE(Shown("l3_storeroom_soldiers", "soldat_1_shadow"));
     EXPECT_FALSE(CursorLocked());
-    SolveSoldiers();
+    PlaySoldiers(Workshop());
     ASSERT_TRUE(WaitSolved("soldiers"));
     EXPECT_TRUE(RoomLampLit("soldiers"));
 }
@@ -442,7 +268,7 @@ TEST_F(CWorkshopStoreroomTest, SoldiersLeftMidCarryStandAsAtTheStartAndADamagedR
 {
     const auto shelf = [] { return Workshop().BlockPuzzleAs<game::CMinigameSolders>("soldiers_puzzle"); };
     ASSERT_TRUE(Open("soldiers"));
-    Carry(Place(0), Place(3));
+    Carry(Workshop(), Place(0), Place(3));
     ASSERT_EQ(shelf()->GetSoldierOn(0), 0);
     Workshop().Click(Place(1).x, Place(1).y);
     ASSERT_TRUE(CursorLocked());
@@ -469,14 +295,14 @@ TEST_F(CWorkshopStoreroomTest, ColourPiecesChangePlacesWithTheirOwnColourUntilEv
     ASSERT_NE(board, nullptr);
     EXPECT_FALSE(board->IsRowsSolved()) << "row 0 holds two 5s";
     // Blue 1 onto green 3 goes home; onto blue 6 the two change places.
-    Carry(BoardCell(0, 0), BoardCell(0, 4));
+    Carry(Workshop(), BoardCell(0, 0), BoardCell(0, 4));
     EXPECT_EQ(board->GetNumber(0, 0), 0);
     EXPECT_FALSE(Workshop().Press(BoardCell(0, 0).x, BoardCell(0, 0).y));
     Workshop().Idle(100);
     EXPECT_TRUE(Workshop().Press(BoardCell(1, 2).x, BoardCell(1, 2).y));
     EXPECT_EQ(board->GetNumber(0, 0), 5);
     EXPECT_EQ(board->GetNumber(1, 2), 0);
-    SolveColours();
+    PlayColours(Workshop());
     ASSERT_TRUE(WaitSolved("colours"));
     EXPECT_TRUE(RoomLampLit("colours"));
 }
@@ -490,7 +316,7 @@ TEST_F(CWorkshopStoreroomTest, WeightsAreSwappedUntilBothScalesBalanceWhileThePa
     for (int pan = 0; pan < game::CWeightsMinigames::kPans; ++pan)
         EXPECT_EQ(scales->GetPanMass(pan), masses[pan]) << pan;
     // Places 0 and 3 swapped: the upper scale tips the other way, the lower one stays.
-    Carry(WeightOn(*scales, 0), WeightOn(*scales, 3));
+    Carry(Workshop(), WeightOn(*scales, 0), WeightOn(*scales, 3));
     EXPECT_TRUE(scales->IsMoving());
     EXPECT_FALSE(Workshop().Press(WeightOn(*scales, 1).x, WeightOn(*scales, 1).y)) << "the pans move";
     EXPECT_FALSE(CursorLocked());
@@ -499,7 +325,7 @@ TEST_F(CWorkshopStoreroomTest, WeightsAreSwappedUntilBothScalesBalanceWhileThePa
     const float heights[] = {194, 130.5f, 427.5f, 367};
     for (int pan = 0; pan < game::CWeightsMinigames::kPans; ++pan)
         EXPECT_FLOAT_EQ(scales->GetPan(pan)->GetPosition().y, heights[pan]) << pan;
-    SolveScales();
+    PlayScales(Workshop());
     ASSERT_TRUE(WaitSolved("scales"));
     EXPECT_TRUE(RoomLampLit("scales"));
 }
@@ -513,17 +339,17 @@ TEST_F(CWorkshopStoreroomTest, StonesAreLaidOnTheirLettersAndTheWholePatternOpen
     // A stone let go short of its place lies there, greyed, over its shadow.
     const CPoint start = At(stones->GetTile(0)->GetPosition());
     const CPoint place0 = At(mvtest::kStonePlaces[0]);
-    Carry(start, place0 + CPoint(15, 0));
+    Carry(Workshop(), start, place0 + CPoint(15, 0));
     EXPECT_EQ(stones->GetPlaceContent(0), -1);
     EXPECT_TRUE(Shown("l3_storeroom_stones", "stone_01_shadow"));
     EXPECT_EQ(stones->GetTile(0)->GetColor().r, 150) << "greyed to the close-up's level";
     // The second E takes the first E's place, and the stone there may go to the other E.
     const CPoint place13 = At(mvtest::kStonePlaces[13]);
-    Carry(At(stones->GetTile(4)->GetPosition()), place13);
+    Carry(Workshop(), At(stones->GetTile(4)->GetPosition()), place13);
     EXPECT_EQ(stones->GetPlaceContent(13), 4);
-    Carry(place13, At(mvtest::kStonePlaces[4]));
+    Carry(Workshop(), place13, At(mvtest::kStonePlaces[4]));
     EXPECT_EQ(stones->GetPlaceContent(4), 13);
-    SolveStones();
+    PlayStones(Workshop());
     ASSERT_TRUE(WaitSolved("stones"));
     EXPECT_TRUE(RoomLampLit("stones"));
 
@@ -538,18 +364,12 @@ TEST_F(CWorkshopStoreroomTest, StonesAreLaidOnTheirLettersAndTheWholePatternOpen
 
 TEST_F(CWorkshopStoreroomTest, SixSolvedPuzzlesLightTheRoomsLampInTheHallAndTheGuideHasItsPage)
 {
-    const struct
+    for (const CWorkshopGame::SCloseUp* closeUp : kCloseUps)
     {
-        const char* what;
-        void (*solve)();
-    } puzzles[] = {{"wires", SolveWires},     {"crate", SolveCrate},   {"soldiers", SolveSoldiers},
-                   {"colours", SolveColours}, {"scales", SolveScales}, {"stones", SolveStones}};
-    for (const auto& puzzle : puzzles)
-    {
-        EXPECT_FALSE(Workshop().IsLampLit(kRoom)) << "before " << puzzle.what;
-        ASSERT_TRUE(Open(puzzle.what)) << puzzle.what;
-        puzzle.solve();
-        ASSERT_TRUE(WaitSolved(puzzle.what)) << puzzle.what;
+        EXPECT_FALSE(Workshop().IsLampLit(kRoom)) << "before " << closeUp->m_Scene;
+        ASSERT_TRUE(CWorkshopTest::Open(*closeUp)) << closeUp->m_Scene;
+        Play(Workshop(), *closeUp);
+        ASSERT_TRUE(Workshop().WaitSolved(closeUp->m_Block)) << closeUp->m_Scene;
         Leave();
     }
     Workshop().Idle(1000);

@@ -24,10 +24,10 @@
 #include "quest/ClipObject.h"
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
+#include "tests/game/StrongroomSolutions.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -36,83 +36,11 @@ namespace
 
 using mv::core::CPoint;
 using mvtest::CWorkshopGame;
-using SClicks = std::vector<CWorkshopGame::SClick>;
 using SCloseUp = CWorkshopGame::SCloseUp;
-using mvtest::Joined;
 using mvtest::Times;
+using namespace mvtest::strongroom;
 
 constexpr const char* kRoom = "l3_strongroom";
-
-// The room's close-ups in the order of its lamps.
-const SCloseUp kFish{"area_fish_lock", "l3_strongroom_fish", "strongroom_fish"};
-const SCloseUp kTelegraph{"area_telegraph", "l3_strongroom_telegraph", "strongroom_telegraph"};
-const SCloseUp kPhone{"area_phone", "l3_strongroom_phone", "strongroom_phone"};
-const SCloseUp kDoor{"area_barred_door", "l3_strongroom_door", "strongroom_door"};
-const SCloseUp kSafe{"area_safe", "l3_strongroom_safe", "strongroom_safe"};
-const SCloseUp kBag{"area_bag", "l3_strongroom_bag", "strongroom_bag"};
-const SCloseUp kStrongbox{"area_strongbox", "l3_strongroom_strongbox", "strongroom_strongbox"};
-const SCloseUp* const kCloseUps[] = {&kFish, &kTelegraph, &kPhone, &kDoor, &kSafe, &kBag, &kStrongbox};
-
-// The places of the pieces in their close-ups, as quest.xml lays them out.
-CWorkshopGame::SClick FishKey(int n, uint32_t after = 300)
-{
-    return {115 + 70 * (n - 1), 230, after};
-}
-CWorkshopGame::SClick Dot(uint32_t after = 450)
-{
-    return {250, 320, after};
-}
-CWorkshopGame::SClick Dash(uint32_t after = 450)
-{
-    return {470, 320, after};
-}
-// The phone's holes lie round the dial, 1 nearest the finger stop and 0 furthest from it.
-CWorkshopGame::SClick Hole(int digit, uint32_t after = 400)
-{
-    const double angle = (30.0 - 30.0 * ((digit == 0 ? 10 : digit) - 1)) * 3.14159265358979 / 180.0;
-    return {int(std::lround(280 + 120 * std::cos(angle))), int(std::lround(250 + 120 * std::sin(angle))),
-            after};
-}
-CWorkshopGame::SClick DoorWheel(int i, uint32_t after = 200)
-{
-    return {260 + 100 * i, 250, after};
-}
-CWorkshopGame::SClick SafeDial(int i, uint32_t after = 1100)
-{
-    return {200 + 160 * i, 370, after};
-}
-CWorkshopGame::SClick BagButton(int digit, uint32_t after = 250)
-{
-    return {200 + 80 * (digit % 5), 200 + 90 * (digit / 5), after};
-}
-CWorkshopGame::SClick Ruler(int i, uint32_t after = 200)
-{
-    return {260 + 100 * i, 240, after};
-}
-
-// Each lock's code as a player clicks it, from the lock's first state.
-SClicks Solution(const SCloseUp& closeUp)
-{
-    if (&closeUp == &kFish)
-    {
-        SClicks clicks;
-        for (int key : {4, 6, 1, 5, 2, 8, 3, 7})
-            clicks.push_back(FishKey(key));
-        return clicks;
-    }
-    if (&closeUp == &kTelegraph) // E . / N -. / T - / R .-. / Y -.--
-        return {Dot(), Dash(), Dot(), Dash(), Dot(), Dash(), Dot(), Dash(), Dot(), Dash(), Dash()};
-    if (&closeUp == &kPhone)
-        return {Hole(5), Hole(1), Hole(7), Hole(3), Hole(3)};
-    if (&closeUp == &kDoor) // from 6 2 3 to 1 3 8
-        return Joined({Times(5, DoorWheel(0)), Times(1, DoorWheel(1)), Times(5, DoorWheel(2))});
-    if (&closeUp == &kSafe) // from 0 0 0 to 2 3 1
-        return Joined({Times(2, SafeDial(0)), Times(3, SafeDial(1)), Times(1, SafeDial(2))});
-    if (&closeUp == &kBag)
-        return {BagButton(2), BagButton(3), BagButton(6), BagButton(8)};
-    // The rulers, from 5 1 1 to 3 5 0.
-    return Joined({Times(4, Ruler(0)), Times(4, Ruler(1)), Times(5, Ruler(2))});
-}
 
 class CWorkshopStrongroomTest : public mvtest::CWorkshopTest
 {

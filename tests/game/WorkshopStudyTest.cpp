@@ -21,6 +21,7 @@
 #include "quest/ClipObject.h"
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
+#include "tests/game/StudySolutions.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,13 @@ namespace
 {
 
 using mvtest::CWorkshopGame;
+using namespace mvtest::study;
+
+// The clicks after the first `from` and before the last `to`.
+SClicks Between(const SClicks& clicks, size_t from, size_t to = 0)
+{
+    return SClicks(clicks.begin() + long(from), clicks.end() - long(to));
+}
 
 class CWorkshopStudyTest : public mvtest::CWorkshopTest
 {
@@ -58,13 +66,12 @@ TEST_F(CWorkshopStudyTest, TheSunDialTurnsPiecesAndTheirNeighbours)
     auto* dial = Workshop().PuzzleAs<game::CirclesBonusMinigame>();
     ASSERT_NE(dial, nullptr);
     // A click on piece 1 is not handled: the game offers it on.
-    EXPECT_FALSE(Workshop().Press(70, 200));
+    const SClicks clicks = Solution(kSunDial);
+    EXPECT_FALSE(Workshop().Press(clicks[0].x, clicks[0].y));
     Workshop().Idle(600);
     EXPECT_EQ(dial->GetQuarters(0), 2);
     EXPECT_EQ(dial->GetQuarters(1), 2);
-    // Pieces 1, 1, 1, 2, 4, 6 from 2, 2, 2, 3, 2, 3.
-    for (int piece : {1, 1, 1, 2, 4, 6})
-        Workshop().Play({{70 + 100 * (piece - 1), 200, 600}});
+    Workshop().Play(Between(clicks, 1));
     EXPECT_TRUE(dial->IsSolved() || dial->GetSpeed().IsWaiting());
     EXPECT_TRUE(Workshop().WaitSolved("sun_dial_puzzle"));
     Workshop().Idle(500);
@@ -81,18 +88,18 @@ TEST_F(CWorkshopStudyTest, TheWallClockShowsItsHoursAndTurnsItsHands)
     EXPECT_EQ(ClipTime(clock->GetHand(1)), 1250);
     EXPECT_EQ(ClipTime(clock->GetHand(2)), 2500);
     // Each hand turns on a dial of its own.
-    const auto dial = [](int hand) { return mvtest::CWorkshopGame::SClick{120 + 200 * hand, 260, 500}; };
-    EXPECT_TRUE(Workshop().Press(dial(0).x, dial(0).y));
+    const SClicks clicks = Solution(kWallClock);
+    EXPECT_TRUE(Workshop().Press(clicks[0].x, clicks[0].y));
     Workshop().Idle(200);
     EXPECT_NEAR(ClipTime(clock->GetHand(0)), 4583 + 208, 20);
     Workshop().Idle(300);
     EXPECT_EQ(clock->GetHour(0), 0);
-    Workshop().Play({dial(0), dial(0), dial(1), dial(1), dial(2), dial(2)});
+    Workshop().Play(Between(clicks, 1, 1));
     EXPECT_EQ(clock->GetHour(0), 2);
     EXPECT_EQ(clock->GetHour(1), 5);
     EXPECT_EQ(clock->GetHour(2), 8);
     EXPECT_EQ(ClipTime(clock->GetHand(1)), 2083);
-    Workshop().Play({dial(2)});
+    Workshop().Play({clicks.back()});
     EXPECT_TRUE(Workshop().IsSolved("wall_clock_puzzle"));
 }
 
@@ -101,11 +108,11 @@ TEST_F(CWorkshopStudyTest, TheLockBoxOpensAfterEightClicks)
     ASSERT_TRUE(Open("lock_box"));
     auto* lock = Workshop().PuzzleAs<game::CCodeLockMinigame>();
     ASSERT_NE(lock, nullptr);
-    EXPECT_TRUE(Workshop().Press(70, 200));
+    const SClicks clicks = Solution(kLockBox);
+    EXPECT_TRUE(Workshop().Press(clicks[0].x, clicks[0].y));
     Workshop().Idle(200);
     EXPECT_EQ(lock->GetState(0), 2);
-    for (int part : {0, 2, 3, 3, 4, 4, 5})
-        Workshop().Play({{70 + 100 * part, 200, 200}});
+    Workshop().Play(Between(clicks, 1));
     EXPECT_TRUE(Workshop().WaitSolved("lock_box_puzzle"));
 }
 
@@ -118,13 +125,12 @@ TEST_F(CWorkshopStudyTest, TheValvesTurnWhereThePointerIs)
     // Valve 1 shows green while up and red once turned down.
     const uint32_t up = Workshop().PixelOnTop(80, 250);
     EXPECT_GT(Green(up), Red(up));
-    // Valve 1 down, 2 up, 3 and 4 down.
-    for (int valve : {1, 2, 3})
-        Workshop().Play({{80 + 120 * (valve - 1), 220, 200}});
+    const SClicks clicks = Solution(kValves);
+    Workshop().Play(Between(clicks, 0, 1));
     const uint32_t down = Workshop().PixelOnTop(80, 250);
     EXPECT_GT(Red(down), Green(down));
     EXPECT_FALSE(Workshop().IsSolved("valves_puzzle"));
-    Workshop().Play({{440, 220, 300}});
+    Workshop().Play({clicks.back()});
     EXPECT_TRUE(Workshop().IsSolved("valves_puzzle"));
 }
 
@@ -133,24 +139,17 @@ TEST_F(CWorkshopStudyTest, TheButtonPanelWantsOneButtonPerOpenFlap)
     ASSERT_TRUE(Open("button_panel"));
     auto* panel = Workshop().PuzzleAs<game::CMinigameKitchenBtns>();
     ASSERT_NE(panel, nullptr);
-    const auto button = [](int n, uint32_t after) {
-        return mvtest::CWorkshopGame::SClick{80 + 120 * ((n - 1) % 5), 190 + 80 * ((n - 1) / 5), after};
-    };
     // The flaps close first: a press then is wrong, and the closing starts over.
-    EXPECT_TRUE(Workshop().Press(button(4, 0).x, button(4, 0).y));
+    const SClick button4 = PanelButton(4, 0);
+    EXPECT_TRUE(Workshop().Press(button4.x, button4.y));
     EXPECT_EQ(panel->GetStep(), -1);
     // A 600 ms flap runs in 300 ms: closed, then the first one open.
     Workshop().Idle(320);
     EXPECT_EQ(panel->GetStep(), 0);
     EXPECT_TRUE(panel->IsFlapOpening());
-    EXPECT_FALSE(Workshop().Press(button(4, 0).x, button(4, 0).y));
+    EXPECT_FALSE(Workshop().Press(button4.x, button4.y));
     Workshop().Idle(320);
-    const int passes[3][5] = {{4, 3, 2, 5, 1}, {10, 6, 11, 8, 7}, {13, 15, 14, 12, 9}};
-    for (const auto& pass : passes)
-    {
-        for (int i = 0; i < 5; ++i)
-            Workshop().Play({button(pass[i], i == 4 ? 700 : 350)});
-    }
+    Workshop().Play(Solution(kButtonPanel));
     Workshop().Idle(100);
     EXPECT_TRUE(Workshop().IsSolved("button_panel_puzzle"));
 }
@@ -181,7 +180,7 @@ TEST_F(CWorkshopStudyTest, TheLadderReachesTheLetterAndTheMailMachineSendsIt)
     EXPECT_EQ(ladder->GetPosition(), 0);
     Workshop().Play({{110, 150, 500}});
     ASSERT_EQ(Workshop().TopScene(), "library_shelf_left");
-    Workshop().Play({{240, 160, 1000}});
+    Workshop().Play({Solution(kLadder).back()});
     Workshop().CloseCloseUp();
     Workshop().CloseCloseUp();
     EXPECT_EQ(Workshop().TopScene(), "l3_study");
@@ -189,17 +188,13 @@ TEST_F(CWorkshopStudyTest, TheLadderReachesTheLetterAndTheMailMachineSendsIt)
     EXPECT_TRUE(Shown("l3_study", "lamp_ladder"));
 
     // The letter goes into the slot beside the machine.
-    ASSERT_TRUE(Workshop()
-                    .FindScene("l3_study")
-                    ->OnClick(Workshop().ObjectOnTop("area_letter_slot"), "library_shelf_left/letter"));
-    Workshop().Game().PlayUntilIdle();
+    ASSERT_TRUE(PostTheLetter(Workshop()));
     ASSERT_TRUE(Open("mailer"));
     mailer = Workshop().PuzzleAs<game::CMailerGame>();
     Workshop().Idle(100);
     EXPECT_FALSE(mailer->IsBlocked());
     // Keys 3, 8 and 12 (buttons 2, 7 and 11), then the handle.
-    Workshop().Play({{280, 200, 200}, {440, 280, 200}, {120, 280, 200}});
-    Workshop().Play({{585, 240, 1500}});
+    Workshop().Play(Solution(kMailer));
     EXPECT_TRUE(Workshop().IsSolved("mailer_puzzle"));
 }
 
@@ -208,16 +203,14 @@ TEST_F(CWorkshopStudyTest, TheTwoPicturesHideTwelveDifferences)
     ASSERT_TRUE(Open("pictures"));
     auto* pictures = Workshop().PuzzleAs<game::PicDiffMinigame>();
     ASSERT_NE(pictures, nullptr);
-    const int spots[12][2] = {{380, 100}, {450, 90},  {540, 110}, {590, 170}, {360, 190}, {470, 170},
-                              {530, 240}, {400, 270}, {580, 300}, {350, 330}, {460, 320}, {520, 350}};
-    EXPECT_TRUE(Workshop().Press(spots[0][0], spots[0][1]));
-    EXPECT_FALSE(Workshop().Press(spots[1][0], spots[1][1]));
+    const SClicks spots = Solution(kPictures);
+    EXPECT_TRUE(Workshop().Press(spots[0].x, spots[0].y));
+    EXPECT_FALSE(Workshop().Press(spots[1].x, spots[1].y));
     Workshop().Idle(400);
     EXPECT_EQ(pictures->GetFound(), 1);
     // The 3600 ms counter rests at 300 ms a find.
     EXPECT_EQ(pictures->CounterRest(1), 300);
-    for (int i = 1; i < 12; ++i)
-        Workshop().Play({{spots[i][0], spots[i][1], 400}});
+    Workshop().Play(Between(spots, 1));
     EXPECT_TRUE(Workshop().WaitSolved("pictures_puzzle"));
 }
 
@@ -226,13 +219,11 @@ TEST_F(CWorkshopStudyTest, TheStarChartTakesTwoMoves)
     ASSERT_TRUE(Open("star_chart"));
     auto* chart = Workshop().PuzzleAs<game::CPlaceStarsGame>();
     ASSERT_NE(chart, nullptr);
-    const auto slot = [](int n, uint32_t after = 200) {
-        return mvtest::CWorkshopGame::SClick{140 + 120 * ((n - 1) % 4), 110 + 100 * ((n - 1) / 4), after};
-    };
-    EXPECT_FALSE(Workshop().Press(slot(2).x, slot(2).y));
+    const SClicks clicks = Solution(kStarChart);
+    EXPECT_FALSE(Workshop().Press(clicks[0].x, clicks[0].y));
     EXPECT_EQ(chart->GetStarInHand(), 1);
     Workshop().Idle(100);
-    Workshop().Play({slot(5), slot(11), slot(10)});
+    Workshop().Play(Between(clicks, 1));
     EXPECT_TRUE(Workshop().IsSolved("star_chart_puzzle"));
 }
 
@@ -313,7 +304,7 @@ TEST_F(CWorkshopStudyTest, AllNineLightTheStudysLampInTheHall)
         Workshop().CloseCloseUp();
     }
     ASSERT_TRUE(Open("ladder"));
-    Workshop().Play({{530, 330, 1000}, {320, 330, 1000}, {110, 150, 500}, {240, 160, 1000}});
+    Workshop().Play(Solution(kLadder));
     Workshop().CloseCloseUp();
     Workshop().CloseCloseUp();
     for (const char* lamp :
