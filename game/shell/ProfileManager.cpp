@@ -116,6 +116,20 @@ bool CProfileManager::GetSaveGamePath(const CProfile& profile, std::u16string& p
     return FormProfilePath(profile, u".save", path);
 }
 
+bool CProfileManager::IsSavesFolderFile(const std::string& name)
+{
+    if (name == "settings.xml")
+        return true;
+    const size_t idEnd = std::min<size_t>(name.size(), CProfileUid::kLength);
+    if (!CProfileUid::IsWellFormed(name.substr(0, idEnd).c_str()))
+        return false;
+    std::u16string suffix = mv::core::Utf8ToWide(name.substr(idEnd));
+    if (suffix.ends_with(u".bp"))
+        suffix.resize(suffix.size() - 3);
+    return suffix == u".prf" ||
+           std::find(std::begin(kSaveSuffixes), std::end(kSaveSuffixes), suffix) != std::end(kSaveSuffixes);
+}
+
 void CProfileManager::Load()
 {
     for (SSlot& slot : m_Slots)

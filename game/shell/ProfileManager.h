@@ -85,6 +85,10 @@ public:
     uint32_t GetScreenMode() const { return m_ScreenMode; }
     void SetScreenMode(uint32_t mode);
 
+    // Whether the game writes a file of this name in the saves folder: "settings.xml", and a
+    // player's profile, saves and their backups, named by the player's id.
+    static bool IsSavesFolderFile(const std::string& name);
+
     // The saves folder + the profile's id + ".save"; false when the path would be too long.
     bool GetSaveGamePath(const CProfile& profile, std::u16string& path) const;
     const std::u16string& GetSavesFolder() const { return m_SavesFolder; }
