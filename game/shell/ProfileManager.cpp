@@ -359,11 +359,14 @@ bool CProfileManager::SaveProfileFile(SSlot& slot)
     std::u16string path;
     if (!FormProfilePath(slot.profile, u".prf", path) || IsOnDisk(path, text, slot.onDisk))
         return true;
-    // A profile that is damaged later (a full disk, a crash of the system) falls back to this.
-    CSaveGameFile::BackUp(path);
     if (!WriteDocument(path, text))
         return false;
     slot.onDisk = text;
+    // A profile that is damaged later (a full disk, a crash of the system) falls back to its backup,
+    // which is made of the profile once it is safely written: a backup of the file before it would
+    // lag one change behind (a new player's difficulty, chosen in their first session, would be
+    // asked again over their game).
+    CSaveGameFile::BackUp(path);
     return true;
 }
 

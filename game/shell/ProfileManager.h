@@ -10,12 +10,12 @@ namespace game
 {
 
 // The players' profiles (at most ten, each an XML file named by its id in the saves folder, with a
-// ".bp" backup of its previous version that replaces a damaged or missing file), the current
-// profile, and "settings.xml" with what belongs to the installation: the screen mode, the aspect
-// switch and the current profile. A profile file the system refuses to give is never replaced: its
-// player is left out until it can be read; nor is a "settings.xml" the system refuses to give.
-// Callers keep pointers to profiles: a profile stays in its slot until it is deleted. Main thread
-// only.
+// ".bp" backup, a copy made once the file is written, that replaces a damaged or missing file),
+// the current profile, and "settings.xml" with what belongs to the installation: the screen mode,
+// the aspect switch and the current profile. A profile file the system refuses to give is never
+// replaced: its player is left out until it can be read; nor is a "settings.xml" the system refuses
+// to give. Callers keep pointers to profiles: a profile stays in its slot until it is deleted. Main
+// thread only.
 class CProfileManager
 {
 public:

@@ -283,8 +283,9 @@ TEST_F(ProfileManagerTest, DeletingProfiles)
     EXPECT_FALSE(std::filesystem::exists(SavesFile("settings.xml")));
 }
 
-// Each save of the profiles keeps the file before it as a backup; a damaged profile is replaced by
-// its backup, so its player and their save stay reachable.
+// Each save of a profile backs up the profile it has written; a damaged profile is replaced by its
+// backup, so its player and their save stay reachable with the options and counters they last had
+// (a backup of the file before would ask a new player's difficulty again over their game).
 TEST_F(ProfileManagerTest, ADamagedProfileFallsBackToItsBackup)
 {
     std::string uid;
@@ -293,11 +294,12 @@ TEST_F(ProfileManagerTest, ADamagedProfileFallsBackToItsBackup)
         CProfile* profile = manager.AddProfile(u"Kept");
         uid = profile->GetUid().CStr();
         manager.SelectProfile(profile);
+        manager.Save();
+        profile->GetSettings().difficulty = 1;
         profile->GetSettings().counters[0] = 5;
         manager.Save();
-        EXPECT_FALSE(std::filesystem::exists(SavesFile(uid + ".prf.bp")));
-        profile->GetSettings().counters[0] = 6;
-        manager.Save();
+        EXPECT_EQ(mvtest::ReadFileBytes(SavesFile(uid + ".prf.bp")),
+                  mvtest::ReadFileBytes(SavesFile(uid + ".prf")));
     }
     for (const char* name : {".prf", ".prf.bp", "settings.xml"})
     {
@@ -332,6 +334,7 @@ TEST_F(ProfileManagerTest, ADamagedProfileFallsBackToItsBackup)
         ASSERT_EQ(manager->GetProfileCount(), 1u) << d.what;
         EXPECT_STREQ(manager->GetCurrentProfile()->GetUid().CStr(), uid.c_str()) << d.what;
         EXPECT_EQ(manager->GetCurrentProfile()->GetSettings().counters[0], 5) << d.what;
+        EXPECT_EQ(manager->GetCurrentProfile()->GetSettings().difficulty, 1) << d.what;
         EXPECT_NE(capture.Text().find("its backup replaces it"), std::string::npos) << d.what;
         if (std::filesystem::is_regular_file(prf))
             EXPECT_EQ(mvtest::ReadFileBytes(prf), backup) << d.what;
@@ -461,7 +464,7 @@ TEST_F(ProfileManagerTest, SavesWithoutAProfileMakeNoEleventhPlayer)
 }
 
 // A backup that cannot be written is said in the log, once however often the profiles are saved;
-// the profile itself is still written. The first save has nothing to back up, which is no fault.
+// the profile itself is still written.
 TEST_F(ProfileManagerTest, AProfileBackupThatCannotBeWrittenIsLoggedOnce)
 {
     CProfileManager manager(Saves());
@@ -471,7 +474,6 @@ TEST_F(ProfileManagerTest, AProfileBackupThatCannotBeWrittenIsLoggedOnce)
     std::filesystem::create_directories(SavesFile(uid + ".prf.bp"));
     mvtest::CLogCapture log;
     manager.Save();
-    EXPECT_EQ(log.Text().find("backup"), std::string::npos) << log.Text();
     for (uint16_t counter : {1, 2})
     {
         profile->GetSettings().counters[0] = counter;
