@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace game
@@ -137,6 +138,7 @@ void CProfileManager::Load()
     m_Count = 0;
     m_Current = nullptr;
     m_Unreadable.clear();
+    m_UnreadableToTell.clear();
     m_SettingsOnDisk.clear();
     m_SettingsUnreadable = false;
 
@@ -234,6 +236,7 @@ bool CProfileManager::LoadProfileFile(const std::u16string& id)
             m_Unreadable.push_back(uid);
         mv::core::CLog::Instance().Write("game", 2, "Profile '%s' cannot be read; it is left as it is.",
                                          mv::core::WideToUtf8(file).c_str());
+        m_UnreadableToTell.push_back(NameOfUnreadable(file));
         return true;
     }
     if (read != EDocumentRead::Read)
@@ -280,6 +283,19 @@ EDocumentRead CProfileManager::ReadProfileOrBackup(const std::u16string& file, C
     fileWhole =
         plat::CopyFileAtomic(mv::core::ToDiskPath(backup.c_str()), mv::core::ToDiskPath(file.c_str()));
     return EDocumentRead::Read;
+}
+
+// The player of a profile that cannot be read is named as their backup names them, when it can be
+// read; otherwise by the file, which is what the player can look for.
+std::u16string CProfileManager::NameOfUnreadable(const std::u16string& file)
+{
+    const std::u16string name = mv::core::FindFileName(file.c_str());
+    const std::u16string backup = GetBackupPath(file);
+    CProfile profile;
+    if (mv::core::PathExists(backup) && profile.Load(backup) == EDocumentRead::Read &&
+        NamesFile(profile, name) && !profile.GetName().IsEmpty())
+        return profile.GetName().CStr();
+    return name;
 }
 
 // The id names the profile's files, so it must be the file's own name.
@@ -351,6 +367,11 @@ bool CProfileManager::TakeFailureToTell()
         return false;
     m_FailureTold = true;
     return true;
+}
+
+std::vector<std::u16string> CProfileManager::TakeUnreadableToTell()
+{
+    return std::exchange(m_UnreadableToTell, {});
 }
 
 bool CProfileManager::SaveProfileFile(SSlot& slot)

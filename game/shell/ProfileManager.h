@@ -45,6 +45,9 @@ public:
     // True once when the last Save failed, until a Save succeeds again: the player is told then,
     // as of a save game that cannot be written.
     bool TakeFailureToTell();
+    // The players whose profile Load could not read, once: the name their backup holds, or else
+    // the file's name. They are left out, and the player is to be told so.
+    std::vector<std::u16string> TakeUnreadableToTell();
 
     // A new profile with default settings in the first free slot, neither selected nor saved;
     // null when ten exist.
@@ -110,6 +113,7 @@ private:
     void AdoptLostSaves();
     static EDocumentRead ReadProfileOrBackup(const std::u16string& file, CProfile& profile, bool& fileWhole);
     static bool NamesFile(const CProfile& profile, const std::u16string& fileName);
+    static std::u16string NameOfUnreadable(const std::u16string& file);
     void LoadSettingsFile();
     std::string SettingsXml() const;
     bool SaveProfileFile(SSlot& slot);
@@ -128,6 +132,7 @@ private:
     CProfile* m_Current = nullptr;
     // The ids whose profile file could not be read: no other player may take them.
     std::vector<CProfileUid> m_Unreadable;
+    std::vector<std::u16string> m_UnreadableToTell;
     std::string m_SettingsOnDisk;
     // "settings.xml" could not be read at Load: it is left as it is.
     bool m_SettingsUnreadable = false;
