@@ -207,12 +207,17 @@ bool CGameWindow::StartGame(bool otherChapter, uint8_t which, uint32_t)
 }
 
 // A save still in place here could not be used (the player was told): it is set aside, so that
-// the new game's saves never write over it.
+// the new game's saves never write over it. A new story counts its hints, symbols and awards from
+// 0; the other chapters add to the story's.
 bool CGameWindow::StartNewGame()
 {
     std::u16string path;
     if (GetSavePath(path) && CSaveGameFile::HasSave(path))
         CSaveGameFile::SetAside(path);
+    CProfileManager* profiles = CProfileManager::Instance();
+    CProfileSettings* settings = profiles ? profiles->GetCurrentSettings() : nullptr;
+    if (settings && m_GameMode == ModeStory)
+        settings->ClearCounters();
     return StartFirstLevel();
 }
 
