@@ -238,7 +238,7 @@ void CApplication::MakeUserDataFolder()
 
 void CApplication::OpenLog()
 {
-    CLog::Instance().Open(WideToUtf8(AppendPath(m_UserDataPath, u"log.mvlog")));
+    CLog::Instance().Open(WideToUtf8(AppendPath(m_UserDataPath, kLogFileName)));
     Log(1, "app created");
 }
 

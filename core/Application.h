@@ -80,6 +80,9 @@ class CApplication
 public:
     using WindowPtr = boost::intrusive_ptr<mv::gui::CBaseWindow>;
 
+    // The log's file in the user-data folder.
+    static constexpr const char16_t* kLogFileName = u"log.mvlog";
+
     enum EState : uint32_t
     {
         StateCreated = 0,

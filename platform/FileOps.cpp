@@ -72,9 +72,9 @@ bool IsDecimal(std::string_view text)
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The process that made `name` when it is a temporary of the atomic writes ("<name>.<pid>.<n>.tmp");
-// 0 for any other name.
-pid_t TemporaryOwner(std::string_view name)
+// The process that made `name` when it is a temporary of the atomic writes ("<file>.<pid>.<n>.tmp"),
+// with the name of the file it was to replace; 0 for any other name.
+pid_t TemporaryOwner(std::string_view name, std::string_view& file)
 {
     constexpr std::string_view kSuffix = ".tmp";
     if (!name.ends_with(kSuffix))
@@ -92,6 +92,7 @@ pid_t TemporaryOwner(std::string_view name)
     if (!IsDecimal(digits) ||
         std::from_chars(digits.data(), digits.data() + digits.size(), pid).ec != std::errc())
         return 0;
+    file = name.substr(0, pidDot);
     return pid;
 }
 
@@ -207,7 +208,7 @@ bool SyncFile(const std::string& path)
     return synced;
 }
 
-int RemoveStaleTemporaries(const std::string& folder)
+int RemoveStaleTemporaries(const std::string& folder, bool (*isOwnFile)(std::string_view file))
 {
     std::vector<SFolderEntry> entries;
     if (!ListFolder(folder, entries))
@@ -216,8 +217,9 @@ int RemoveStaleTemporaries(const std::string& folder)
     int removed = 0;
     for (const SFolderEntry& entry : entries)
     {
-        const pid_t owner = TemporaryOwner(entry.name);
-        if (owner <= 0 || IsRunningElsewhere(owner))
+        std::string_view file;
+        const pid_t owner = TemporaryOwner(entry.name, file);
+        if (owner <= 0 || !isOwnFile(file) || IsRunningElsewhere(owner))
             continue;
         // A link or a folder under such a name is nothing the writes made.
         struct stat info;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat
@@ -40,9 +41,11 @@ bool FlushToDisk(FILE* file);
 // The same for a file already written and closed.
 bool SyncFile(const std::string& path);
 // Removes from `folder` the temporary files that the writes below leave when the program ends
-// inside one ("<name>.<pid>.<n>.tmp", regular files), except those of another process that still
-// runs; this process must have no write under way. The number removed.
-int RemoveStaleTemporaries(const std::string& folder);
+// inside one ("<file>.<pid>.<n>.tmp", regular files) while writing a file that `isOwnFile` knows by
+// its name, except those of another process that still runs: a file of the same form that the
+// program never writes belongs to someone else. This process must have no write under way. The
+// number removed.
+int RemoveStaleTemporaries(const std::string& folder, bool (*isOwnFile)(std::string_view file));
 // Copies the regular file `from` over `to` so that `to` is never seen half written: the copy goes
 // to a temporary file beside `to` (its owner's alone), is flushed to the disk and renamed into
 // place. False (and `to` untouched) on any failure.

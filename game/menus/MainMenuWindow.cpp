@@ -357,6 +357,8 @@ void CMainMenuWindow::OnUpdate()
     }
     if (m_RemainingVideo <= kButtonsUsableAt)
         CBaseWindow::OnUpdate();
+    if (!m_LogoIntro && m_RemainingVideo <= kButtonsUsableAt)
+        TellUnreadablePlayers();
 }
 
 void CMainMenuWindow::Render(mv::graphics::CRenderer* renderer)
@@ -532,6 +534,25 @@ void CMainMenuWindow::AskQuit()
                 application->Quit();
         });
     ShowPopup(dialog);
+}
+
+// A player whose profile cannot be read is left out (a default player may stand in their place):
+// once the menu can be used, the player hears which player that is and that nothing was changed,
+// so that no one takes the progress for lost.
+void CMainMenuWindow::TellUnreadablePlayers()
+{
+    CProfileManager* profiles = CProfileManager::Instance();
+    if (!profiles)
+        return;
+    for (const std::u16string& name : profiles->TakeUnreadableToTell())
+    {
+        mv::gui::CBaseWindow* top = this;
+        while (top->GetPopup())
+            top = top->GetPopup().get();
+        boost::intrusive_ptr<CGenericDialog> dialog = CGenericDialog::Create(CGenericDialog::ButtonsOk);
+        dialog->SetMessageText(InsertName(Text(kProfileUnreadableId), name));
+        top->ShowPopup(dialog);
+    }
 }
 
 // --- Starting a game ---

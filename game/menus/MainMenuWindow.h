@@ -40,6 +40,7 @@ public:
     static constexpr int kQuitQuestionId = 19;
     static constexpr int kSaveUnreadableId = 1182;
     static constexpr int kGameDataDamagedId = 1184;
+    static constexpr int kProfileUnreadableId = 1185;
     static constexpr int kBonusLockedId = 1884;
     static constexpr int kStoryFinishedId = 1906;
     static constexpr int kAllSeenId = 1907;
@@ -91,6 +92,7 @@ private:
     void ShowMessage(int textId);
     void CentreProfileWidgets();
     void ShowLoadFailure(const boost::intrusive_ptr<mv::gui::CBaseWindow>& gameWindow);
+    void TellUnreadablePlayers();
 
     CBranch* m_LogoIntro = nullptr;
     mv::gui::CLabelWidget* m_WelcomeLabel = nullptr;

@@ -45,7 +45,7 @@ private:
 
 std::u16string GetWallpaperPath(const std::u16string& userDataFolder)
 {
-    return mv::core::AppendPath(userDataFolder, u"wallpaper.bmp");
+    return mv::core::AppendPath(userDataFolder, kWallpaperFileName);
 }
 
 bool ExportWallpaper(int number, const std::u16string& userDataFolder)

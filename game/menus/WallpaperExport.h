@@ -13,5 +13,6 @@ bool ExportWallpaper(int number, const std::u16string& userDataFolder);
 
 // Where the wallpaper is kept in the user-data folder.
 std::u16string GetWallpaperPath(const std::u16string& userDataFolder);
+constexpr const char16_t* kWallpaperFileName = u"wallpaper.bmp";
 
 } // namespace game

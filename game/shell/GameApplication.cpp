@@ -12,8 +12,10 @@
 #include "core/StandaloneApplicationWindows.h"
 #include "core/StringTable.h"
 #include "core/SystemIntegration.h"
+#include "core/TextConversion.h"
 #include "core/ThreadPool.h"
 #include "game/menus/MainMenuWindow.h"
+#include "game/menus/WallpaperExport.h"
 #include "game/minigames/RegisterMinigames.h"
 #include "game/shell/GameCommands.h"
 #include "game/shell/GameWindow.h"
@@ -41,6 +43,9 @@
 #include "sound/AudioManagerHooks.h"
 #include "sound/SoundDefinitions.h"
 
+#include <string>
+#include <string_view>
+
 namespace game
 {
 
@@ -49,15 +54,35 @@ namespace
 
 constexpr int32_t kReturnKey = 13;
 
+// The files the game writes in the user-data folder; whatever else the player keeps there is theirs.
+bool IsUserDataFile(std::string_view file)
+{
+    const std::u16string name = mv::core::Utf8ToWide(std::string(file));
+    return name == mv::core::CApplication::kLogFileName || name == kWallpaperFileName;
+}
+
+bool IsSavesFolderFile(std::string_view file)
+{
+    return CProfileManager::IsSavesFolderFile(std::string(file));
+}
+
 // A write that a kill or a crash cut short leaves its temporary file beside the file it was to
-// replace; nothing else ever removes it. Only the game's own folders are cleared, once this
-// instance holds the single-instance lock and before it writes anything there.
+// replace; nothing else ever removes it. Only the temporaries of the game's own files in its own
+// folders are cleared, once this instance holds the single-instance lock and before it writes
+// anything there.
 void RemoveStaleTemporaries(const std::u16string& userDataFolder)
 {
-    for (const std::u16string& folder : {userDataFolder, mv::core::AppendPath(userDataFolder, u"saves")})
+    struct SFolder
     {
-        const std::string path = mv::core::ToDiskPath(folder.c_str());
-        if (const int removed = plat::RemoveStaleTemporaries(path))
+        std::u16string path;
+        bool (*isOwnFile)(std::string_view);
+    };
+    for (const SFolder& folder :
+         {SFolder{userDataFolder, &IsUserDataFile},
+          SFolder{mv::core::AppendPath(userDataFolder, u"saves"), &IsSavesFolderFile}})
+    {
+        const std::string path = mv::core::ToDiskPath(folder.path.c_str());
+        if (const int removed = plat::RemoveStaleTemporaries(path, folder.isOwnFile))
             mv::core::CLog::Instance().Write("game", 1, "%d unfinished temporary files removed from %s",
                                              removed, path.c_str());
     }

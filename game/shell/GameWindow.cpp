@@ -43,8 +43,9 @@ namespace
 {
 
 CGameWindow* g_Current = nullptr;
-// A save failed and the player is yet to be told; set by the save file's teller.
-bool g_SaveFailureToTell = false;
+// The text of a failed save that the player is yet to be told, or 0; set by the save file's teller
+// and by the profiles' save.
+int g_SaveFailureToTell = 0;
 
 constexpr uint32_t kHiddenAndDisabled = 3;
 constexpr uint32_t kDisabled = 2;
@@ -54,6 +55,7 @@ constexpr uint32_t kKeySpace = 10010;
 constexpr int kReferenceWidth = 1366;
 constexpr int kSkipTutorialTextId = 1883;
 constexpr int kSaveFailedTextId = 1183;
+constexpr int kProfileNotSavedTextId = 1186;
 const mv::core::CRect kTutorialZoneA(649, 619, 142, 28);
 const mv::core::CRect kTutorialZoneB(236, 79, 110, 122);
 
@@ -205,12 +207,17 @@ bool CGameWindow::StartGame(bool otherChapter, uint8_t which, uint32_t)
 }
 
 // A save still in place here could not be used (the player was told): it is set aside, so that
-// the new game's saves never write over it.
+// the new game's saves never write over it. A new story counts its hints, symbols and awards from
+// 0; the other chapters add to the story's.
 bool CGameWindow::StartNewGame()
 {
     std::u16string path;
     if (GetSavePath(path) && CSaveGameFile::HasSave(path))
         CSaveGameFile::SetAside(path);
+    CProfileManager* profiles = CProfileManager::Instance();
+    CProfileSettings* settings = profiles ? profiles->GetCurrentSettings() : nullptr;
+    if (settings && m_GameMode == ModeStory)
+        settings->ClearCounters();
     return StartFirstLevel();
 }
 
@@ -542,40 +549,42 @@ void CGameWindow::WriteSave()
 {
     // Only what this write notes is told: a note left by a save at the end of an earlier run of
     // the game is no news.
-    g_SaveFailureToTell = false;
+    g_SaveFailureToTell = 0;
     if (m_EditorMode || !m_StateStored)
         return;
     std::u16string path;
     if (!GetSavePath(path))
         return;
     // The profiles go first: the player's holds the difficulty chosen for this game (without it the
-    // next start would ask for it again) and the counters that go with the save.
+    // next start would ask for it again) and the counters that go with the save. A profile that
+    // cannot be written loses only those, which the player is told, unless the save fails too.
     if (CProfileManager* profiles = CProfileManager::Instance())
     {
         profiles->Save();
         if (profiles->TakeFailureToTell())
-            NoteSaveFailure(path);
+            g_SaveFailureToTell = kProfileNotSavedTextId;
     }
     CSaveGameFile::Write(path, m_StateBuffer->GetData(), m_StateBuffer->GetSize());
 }
 
 void CGameWindow::NoteSaveFailure(const std::u16string&)
 {
-    g_SaveFailureToTell = true;
+    g_SaveFailureToTell = kSaveFailedTextId;
 }
 
 // The dialog goes on top of whatever the window shows (the in-game menu, a question), so that
 // nothing open is closed under the player.
 void CGameWindow::TellSaveFailure(mv::gui::CBaseWindow& owner)
 {
-    if (!g_SaveFailureToTell)
+    if (g_SaveFailureToTell == 0)
         return;
-    g_SaveFailureToTell = false;
+    const int text = g_SaveFailureToTell;
+    g_SaveFailureToTell = 0;
     mv::gui::CBaseWindow* top = &owner;
     while (top->GetPopup())
         top = top->GetPopup().get();
     boost::intrusive_ptr<CGenericDialog> dialog = CGenericDialog::Create(CGenericDialog::ButtonsOk);
-    dialog->SetMessage(kSaveFailedTextId);
+    dialog->SetMessage(text);
     top->ShowPopup(dialog);
 }
 

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace game
@@ -95,6 +96,12 @@ bool CProfileSettings::MarkSymbolFound(const std::string& symbol)
         return false;
     foundSymbols.push_back(symbol);
     return true;
+}
+
+void CProfileSettings::ClearCounters()
+{
+    std::fill(std::begin(counters), std::end(counters), uint16_t(0));
+    foundSymbols.clear();
 }
 
 EDocumentRead CProfile::LoadDocument(const std::u16string& path, mv::core::CSettings& root)

@@ -35,6 +35,8 @@ struct CProfileSettings
 
     // False when the symbol was counted before.
     bool MarkSymbolFound(const std::string& symbol);
+    // A new story: every counter from 0, no symbol found.
+    void ClearCounters();
 };
 
 // What reading a profile or settings document came to.

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace game
@@ -116,6 +117,20 @@ bool CProfileManager::GetSaveGamePath(const CProfile& profile, std::u16string& p
     return FormProfilePath(profile, u".save", path);
 }
 
+bool CProfileManager::IsSavesFolderFile(const std::string& name)
+{
+    if (name == "settings.xml")
+        return true;
+    const size_t idEnd = std::min<size_t>(name.size(), CProfileUid::kLength);
+    if (!CProfileUid::IsWellFormed(name.substr(0, idEnd).c_str()))
+        return false;
+    std::u16string suffix = mv::core::Utf8ToWide(name.substr(idEnd));
+    if (suffix.ends_with(u".bp"))
+        suffix.resize(suffix.size() - 3);
+    return suffix == u".prf" ||
+           std::find(std::begin(kSaveSuffixes), std::end(kSaveSuffixes), suffix) != std::end(kSaveSuffixes);
+}
+
 void CProfileManager::Load()
 {
     for (SSlot& slot : m_Slots)
@@ -123,6 +138,7 @@ void CProfileManager::Load()
     m_Count = 0;
     m_Current = nullptr;
     m_Unreadable.clear();
+    m_UnreadableToTell.clear();
     m_SettingsOnDisk.clear();
     m_SettingsUnreadable = false;
 
@@ -220,6 +236,7 @@ bool CProfileManager::LoadProfileFile(const std::u16string& id)
             m_Unreadable.push_back(uid);
         mv::core::CLog::Instance().Write("game", 2, "Profile '%s' cannot be read; it is left as it is.",
                                          mv::core::WideToUtf8(file).c_str());
+        m_UnreadableToTell.push_back(NameOfUnreadable(file));
         return true;
     }
     if (read != EDocumentRead::Read)
@@ -266,6 +283,19 @@ EDocumentRead CProfileManager::ReadProfileOrBackup(const std::u16string& file, C
     fileWhole =
         plat::CopyFileAtomic(mv::core::ToDiskPath(backup.c_str()), mv::core::ToDiskPath(file.c_str()));
     return EDocumentRead::Read;
+}
+
+// The player of a profile that cannot be read is named as their backup names them, when it can be
+// read; otherwise by the file, which is what the player can look for.
+std::u16string CProfileManager::NameOfUnreadable(const std::u16string& file)
+{
+    const std::u16string name = mv::core::FindFileName(file.c_str());
+    const std::u16string backup = GetBackupPath(file);
+    CProfile profile;
+    if (mv::core::PathExists(backup) && profile.Load(backup) == EDocumentRead::Read &&
+        NamesFile(profile, name) && !profile.GetName().IsEmpty())
+        return profile.GetName().CStr();
+    return name;
 }
 
 // The id names the profile's files, so it must be the file's own name.
@@ -339,17 +369,25 @@ bool CProfileManager::TakeFailureToTell()
     return true;
 }
 
+std::vector<std::u16string> CProfileManager::TakeUnreadableToTell()
+{
+    return std::exchange(m_UnreadableToTell, {});
+}
+
 bool CProfileManager::SaveProfileFile(SSlot& slot)
 {
     const std::string text = slot.profile.ToXml();
     std::u16string path;
     if (!FormProfilePath(slot.profile, u".prf", path) || IsOnDisk(path, text, slot.onDisk))
         return true;
-    // A profile that is damaged later (a full disk, a crash of the system) falls back to this.
-    CSaveGameFile::BackUp(path);
     if (!WriteDocument(path, text))
         return false;
     slot.onDisk = text;
+    // A profile that is damaged later (a full disk, a crash of the system) falls back to its backup,
+    // which is made of the profile once it is safely written: a backup of the file before it would
+    // lag one change behind (a new player's difficulty, chosen in their first session, would be
+    // asked again over their game).
+    CSaveGameFile::BackUp(path);
     return true;
 }
 

@@ -10,12 +10,12 @@ namespace game
 {
 
 // The players' profiles (at most ten, each an XML file named by its id in the saves folder, with a
-// ".bp" backup of its previous version that replaces a damaged or missing file), the current
-// profile, and "settings.xml" with what belongs to the installation: the screen mode, the aspect
-// switch and the current profile. A profile file the system refuses to give is never replaced: its
-// player is left out until it can be read; nor is a "settings.xml" the system refuses to give.
-// Callers keep pointers to profiles: a profile stays in its slot until it is deleted. Main thread
-// only.
+// ".bp" backup, a copy made once the file is written, that replaces a damaged or missing file),
+// the current profile, and "settings.xml" with what belongs to the installation: the screen mode,
+// the aspect switch and the current profile. A profile file the system refuses to give is never
+// replaced: its player is left out until it can be read; nor is a "settings.xml" the system refuses
+// to give. Callers keep pointers to profiles: a profile stays in its slot until it is deleted. Main
+// thread only.
 class CProfileManager
 {
 public:
@@ -45,6 +45,9 @@ public:
     // True once when the last Save failed, until a Save succeeds again: the player is told then,
     // as of a save game that cannot be written.
     bool TakeFailureToTell();
+    // The players whose profile Load could not read, once: the name their backup holds, or else
+    // the file's name. They are left out, and the player is to be told so.
+    std::vector<std::u16string> TakeUnreadableToTell();
 
     // A new profile with default settings in the first free slot, neither selected nor saved;
     // null when ten exist.
@@ -85,6 +88,10 @@ public:
     uint32_t GetScreenMode() const { return m_ScreenMode; }
     void SetScreenMode(uint32_t mode);
 
+    // Whether the game writes a file of this name in the saves folder: "settings.xml", and a
+    // player's profile, saves and their backups, named by the player's id.
+    static bool IsSavesFolderFile(const std::string& name);
+
     // The saves folder + the profile's id + ".save"; false when the path would be too long.
     bool GetSaveGamePath(const CProfile& profile, std::u16string& path) const;
     const std::u16string& GetSavesFolder() const { return m_SavesFolder; }
@@ -106,6 +113,7 @@ private:
     void AdoptLostSaves();
     static EDocumentRead ReadProfileOrBackup(const std::u16string& file, CProfile& profile, bool& fileWhole);
     static bool NamesFile(const CProfile& profile, const std::u16string& fileName);
+    static std::u16string NameOfUnreadable(const std::u16string& file);
     void LoadSettingsFile();
     std::string SettingsXml() const;
     bool SaveProfileFile(SSlot& slot);
@@ -124,6 +132,7 @@ private:
     CProfile* m_Current = nullptr;
     // The ids whose profile file could not be read: no other player may take them.
     std::vector<CProfileUid> m_Unreadable;
+    std::vector<std::u16string> m_UnreadableToTell;
     std::string m_SettingsOnDisk;
     // "settings.xml" could not be read at Load: it is left as it is.
     bool m_SettingsUnreadable = false;

@@ -1,8 +1,13 @@
 #include "tests/game/DemoSave.h"
 
 #include "core/Checksum.h"
+#include "game/minigames/MinigameManager.h"
+#include "game/shell/BackgroundSounds.h"
+#include "game/shell/GameHud.h"
+#include "game/shell/GameWindow.h"
 #include "game/shell/SaveGameFile.h"
 #include "quest/Guid.h"
+#include "quest/StateReader.h"
 
 #include <cstring>
 #include <fstream>
@@ -35,15 +40,13 @@ void SetField(std::string& save, size_t at, uint32_t value)
 }
 
 // Cuts one record of `size` bytes at each place (all in the level's block, the highest first) out
-// of the save, takes one from the record count at `countField`, fits the level's size and the
-// checksum, and writes the save to `path`.
+// of the save at `path`, whose bytes are `save`, takes one from the record count at `countField`,
+// fits the level's size and the checksum, and writes the save back.
 bool WriteCutSave(const std::filesystem::path& path, std::string save, size_t countField, size_t size,
                   std::initializer_list<size_t> places)
 {
-    // The checksum's place is found by the checksum itself, so before the edit.
     size_t end = 0;
-    if (!game::CSaveGameFile::FindChecksumEnd(reinterpret_cast<const uint8_t*>(save.data()), save.size(),
-                                              HudBlockOffset(save), end))
+    if (!FindDataEnd(path, end))
         return false;
     SetField(save, countField, SaveField(save, countField) - 1);
     for (size_t place : places)
@@ -79,13 +82,34 @@ size_t HudBlockOffset(const std::string& save)
     return kHeaderSize + SaveField(save, kLevelSizeField);
 }
 
-bool WriteEditedSave(const std::filesystem::path& path, std::string& save, size_t blocks,
+bool FindDataEnd(const std::filesystem::path& path, size_t& end)
+{
+    const std::string save = ReadSave(path);
+    game::SSaveGameHeader header;
+    const boost::intrusive_ptr<game::CGameWindow> window(new game::CGameWindow());
+    if (!game::CSaveGameFile::ReadHeader(reinterpret_cast<const uint8_t*>(save.data()), save.size(),
+                                         header) ||
+        window->LoadLevel(path.u16string()) != 2)
+        return false;
+    const size_t start = kHeaderSize + header.levelSize;
+    qe::CStateReader parts(reinterpret_cast<const uint8_t*>(save.data()) + start,
+                           static_cast<uint32_t>(save.size() - start));
+    // The blocks are read in the game's order into parts of their own, but for the minigames: their
+    // records are read by the minigames the loaded level made.
+    game::CGameHud hud;
+    game::CBackgroundSounds ambient;
+    if (!hud.Load(parts, window->GetLevel()) || !window->GetMinigames().Load(parts) ||
+        !ambient.LoadState(parts) || parts.IsFailed())
+        return false;
+    end = start + parts.GetPosition();
+    return true;
+}
+
+bool WriteEditedSave(const std::filesystem::path& path, std::string& save,
                      const std::function<void(std::string&)>& change)
 {
-    // The checksum's place is found by the checksum itself, so before the edit.
     size_t end = 0;
-    if (!game::CSaveGameFile::FindChecksumEnd(reinterpret_cast<const uint8_t*>(save.data()), save.size(),
-                                              blocks, end))
+    if (!FindDataEnd(path, end))
         return false;
     change(save);
     const uint32_t crc = mv::core::Crc32(save.data(), end);
@@ -103,7 +127,7 @@ bool RenameBlockRecord(const std::filesystem::path& path, const char* guid, cons
     const size_t at = save.find(std::string(reinterpret_cast<const char*>(&packed), 8), HudBlockOffset(save));
     if (at == std::string::npos)
         return false;
-    return WriteEditedSave(path, save, HudBlockOffset(save),
+    return WriteEditedSave(path, save,
                            [at, other](std::string& edited)
                            {
                                const int64_t renamed = qe::PackGuid(other);

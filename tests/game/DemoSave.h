@@ -19,14 +19,23 @@ uint32_t SaveField(const std::string& save, size_t at);
 // Where the HUD's block starts: after the fixed header and the level's state.
 size_t HudBlockOffset(const std::string& save);
 
-// Edits `save` with `change`, fits its checksum (the one after the blocks that start at `blocks`)
-// to the edited bytes, so that only the blocks' own checks can refuse the edit, and writes it to
-// `path`; false when the save's checksum is not found.
-bool WriteEditedSave(const std::filesystem::path& path, std::string& save, size_t blocks,
+// Where the data of the save at `path` ends, that is where its checksum stands, found as the game
+// finds it: a game window loads the save as Play does, and its own readers read the blocks after
+// the level's again. The search for the checksum alone cannot tell: a checksum whose top bytes are
+// zero also fits as many bytes earlier when the data ends in zeros, as the ambient sounds' last
+// flag makes it. False when the game does not load the save. For a game at its main menu.
+bool FindDataEnd(const std::filesystem::path& path, size_t& end);
+
+// Edits `save`, the bytes of the save at `path`, with `change`, fits its checksum to the edited
+// bytes where the game finds it, so that only the blocks' own checks can refuse the edit, and
+// writes it to `path`; false when the game does not load the save before the edit. For a game at
+// its main menu.
+bool WriteEditedSave(const std::filesystem::path& path, std::string& save,
                      const std::function<void(std::string&)>& change);
 
 // Rewrites the save at `path` so that the record of the script block `guid` names the block `other`
 // (one the level does not have), its checksum fitted; false when the save or the record is not found.
+// This and the cuts below are for a game at its main menu.
 bool RenameBlockRecord(const std::filesystem::path& path, const char* guid, const char* other);
 
 // Rewrites the save at `path` as a quest without the object `object` (a single object, not a group)

@@ -96,7 +96,8 @@ std::string EndedProcess()
 }
 
 // The next start also clears what writes cut short by a kill left in the player's folders (a
-// temporary beside each file the write was to replace), and only that.
+// temporary beside each of the game's files the write was to replace), and only that: a file of
+// the player's own under such a name stays.
 TEST(GameApplicationTest, TheNextStartKeepsThePlayerAndTheWindowAndClearsCutWrites)
 {
     mvtest::CTempDir player;
@@ -124,6 +125,12 @@ TEST(GameApplicationTest, TheNextStartKeepsThePlayerAndTheWindowAndClearsCutWrit
         {game.SavesFile(uid + ".save." + ended + ".0.tmp"), true},
         {game.SavesFile(uid + ".prf." + ended + ".1.tmp"), true},
         {userData / ("log.mvlog." + ended + ".2.tmp"), true},
+        {userData / ("wallpaper.bmp." + ended + ".3.tmp"), true},
+        {game.SavesFile(uid + ".saveb.bp." + ended + ".4.tmp"), true},
+        {game.SavesFile("settings.xml." + ended + ".5.tmp"), true},
+        {game.SavesFile("notes.txt." + ended + ".6.tmp"), false},
+        {game.SavesFile(uid + ".txt." + ended + ".7.tmp"), false},
+        {userData / ("photo.png." + ended + ".8.tmp"), false},
         // A writer that still runs (another program's here) may yet rename its file into place.
         {game.SavesFile("settings.xml." + std::to_string(getppid()) + ".0.tmp"), false},
         {game.SavesFile("notes.txt"), false},

@@ -260,21 +260,23 @@ TEST(HudDemoTest, ABadHintStateInTheSaveFallsBackToTheBackup)
         game.Quit();
     }
     // The last save holds the key; its hint state (after the inventory's count and one path) is
-    // made 7, with a checksum that fits, so only the HUD's own check can refuse it.
+    // made 7 while the next start waits at its main menu, with a checksum that fits, so only the
+    // HUD's own check can refuse it.
+    CDemoGame game(folder.Path());
+    ASSERT_TRUE(game.StartAtMenu());
     const std::filesystem::path path = mvtest::FindDemoSave(folder.Path());
     ASSERT_FALSE(path.empty());
     std::string bytes = mvtest::ReadFileBytes(path.string());
     const size_t hud = mvtest::HudBlockOffset(bytes);
     ASSERT_EQ(mvtest::SaveField(bytes, hud), 1u);
-    ASSERT_TRUE(mvtest::WriteEditedSave(path, bytes, hud,
+    ASSERT_TRUE(mvtest::WriteEditedSave(path, bytes,
                                         [&](std::string& save)
                                         {
                                             const uint32_t badState = 7;
                                             std::memcpy(save.data() + hud + 4 + 96, &badState, 4);
                                         }));
 
-    CDemoGame game(folder.Path());
-    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.EnterPlay());
     CPlayer player(game);
     EXPECT_EQ(player.Hud().GetInventory()->GetCount(), 0u) << "the backup, saved before the key was taken";
     EXPECT_FALSE(player.Object("HOUSE_ENTER/key")->HasFlags(qe::kObjectHidden));

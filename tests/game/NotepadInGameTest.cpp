@@ -142,8 +142,11 @@ TEST(NotepadInGameTest, ADamagedNotepadBlockFallsBackToTheBackup)
         EXPECT_TRUE(game.Window()->StoreState());
         game.Quit();
     }
-    // The notepad's page (after the empty inventory's count and the hint's 8 bytes) is made 90,
-    // with a checksum that fits, so only the notepad's own check can refuse it.
+    // The notepad's page (after the empty inventory's count and the hint's 8 bytes) is made 90
+    // while the next start waits at its main menu, with a checksum that fits, so only the notepad's
+    // own check can refuse it.
+    CDemoGame game(folder.Path());
+    ASSERT_TRUE(game.StartAtMenu());
     const std::filesystem::path path = mvtest::FindDemoSave(folder.Path());
     ASSERT_FALSE(path.empty());
     std::string bytes = mvtest::ReadFileBytes(path.string());
@@ -151,10 +154,9 @@ TEST(NotepadInGameTest, ADamagedNotepadBlockFallsBackToTheBackup)
     const size_t notepad = hud + 4 + 8;
     ASSERT_EQ(bytes[notepad], 2) << "the third note's page";
     ASSERT_EQ(bytes[notepad + 1], 70) << "the blob's count";
-    ASSERT_TRUE(mvtest::WriteEditedSave(path, bytes, hud, [&](std::string& save) { save[notepad] = 90; }));
+    ASSERT_TRUE(mvtest::WriteEditedSave(path, bytes, [&](std::string& save) { save[notepad] = 90; }));
 
-    CDemoGame game(folder.Path());
-    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.EnterPlay());
     EXPECT_EQ(game.Window()->GetHud().GetNotepad()->GetPage(), -1) << "the backup, saved before any note";
     EXPECT_EQ(game.Window()->GetHud().GetNotepad()->GetNote(0), -1);
 }

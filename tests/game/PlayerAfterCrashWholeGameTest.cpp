@@ -74,9 +74,10 @@ std::string MainScene(CDemoGame& game)
 
 // The next start knows the player: the same id names the save, the difficulty chosen before the
 // kill is theirs, so Play does not ask for it again, and the game goes on in the saved scene with
-// the player's counters as they were at the save. Were the player's profile files lost as well,
-// the save's id gets a default player, whom the menu welcomes, and Play asks for the difficulty
-// again and then goes on with the same save.
+// the player's counters as they were at the save. So it does when the kill damaged the profile:
+// its backup holds the same. Were the player's profile files lost as well, the save's id gets a
+// default player, whom the menu welcomes, and Play asks for the difficulty again and then goes on
+// with the same save.
 TEST(PlayerAfterCrashWholeGameTest, TheNextStartContinuesThePlayerAndTheirSave)
 {
     mvtest::CTempDir dir;
@@ -88,21 +89,32 @@ TEST(PlayerAfterCrashWholeGameTest, TheNextStartContinuesThePlayerAndTheirSave)
     ASSERT_FALSE(left.empty());
     const std::string uid = left.stem().string();
 
+    enum class EProfile
+    {
+        Kept,
+        Damaged,
+        Lost
+    };
     struct SCase
     {
         const char* what;
-        bool profileLost;
+        EProfile profile;
     };
-    for (const SCase& c : {SCase{"as the kill left it", false}, SCase{"its profile files lost too", true}})
+    for (const SCase& c :
+         {SCase{"as the kill left it", EProfile::Kept}, SCase{"its profile damaged", EProfile::Damaged},
+          SCase{"its profile files lost too", EProfile::Lost}})
     {
+        const bool profileLost = c.profile == EProfile::Lost;
         SCOPED_TRACE(c.what);
-        const std::filesystem::path player = dir.Path() / (c.profileLost ? "lost" : "kept");
+        const std::filesystem::path player = dir.Path() / ("player" + std::to_string(int(c.profile)));
         // The player's files only: the killed game's runtime folder still holds its socket.
         std::filesystem::create_directories(player);
         std::filesystem::copy(dir.Path() / "left/data", player / "data",
                               std::filesystem::copy_options::recursive);
         CDemoGame game(player);
-        if (c.profileLost)
+        if (c.profile == EProfile::Damaged)
+            std::filesystem::resize_file(game.SavesFile(uid + ".prf"), 30);
+        if (profileLost)
         {
             ASSERT_TRUE(std::filesystem::remove(game.SavesFile(uid + ".prf")));
             std::filesystem::remove(game.SavesFile(uid + ".prf.bp"));
@@ -117,7 +129,7 @@ TEST(PlayerAfterCrashWholeGameTest, TheNextStartContinuesThePlayerAndTheirSave)
         EXPECT_EQ(profiles->GetProfileCount(), 1u);
         ASSERT_NE(profiles->GetCurrentProfile(), nullptr);
         EXPECT_EQ(std::string(profiles->GetCurrentProfile()->GetUid().CStr()), uid);
-        if (c.profileLost)
+        if (profileLost)
         {
             const auto* welcome =
                 dynamic_cast<mv::gui::CLabelWidget*>(mvtest::Child(*game.MainMenu(), "welcome_label"));
@@ -134,9 +146,9 @@ TEST(PlayerAfterCrashWholeGameTest, TheNextStartContinuesThePlayerAndTheirSave)
             EXPECT_EQ(profiles->GetDifficulty(), game::CDifficultyWindow::kEasy);
 
         ASSERT_TRUE(game.EnterPlay());
-        EXPECT_EQ(game.AskedForDifficulty(), c.profileLost);
+        EXPECT_EQ(game.AskedForDifficulty(), profileLost);
         EXPECT_EQ(MainScene(game), kSavedScene);
-        EXPECT_EQ(profiles->GetCurrentSettings()->counters[0], c.profileLost ? 0 : kSavedCounter);
+        EXPECT_EQ(profiles->GetCurrentSettings()->counters[0], profileLost ? 0 : kSavedCounter);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "sound/AudioManager.h"
 #include "tests/support/KillPoints.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/NoReadOverride.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -14,47 +15,25 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <linux/capability.h>
 #include <map>
 #include <set>
 #include <string>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
 
 using game::CProfile;
 using game::CProfileManager;
+using mvtest::CNoReadOverride;
 
 std::string Prf(const char* uid, const char* extra = "")
 {
     return std::string("<?xml version=\"1.0\"?>\n<Profile name=\"P ") + uid + "\" uid=\"" + uid + "\" " +
            extra + "/>\n";
 }
-
-// Takes from this thread, while it lives, the capabilities by which root reads any file: a file
-// without read rights is then refused to the test as it is to a player.
-class CNoReadOverride
-{
-public:
-    CNoReadOverride()
-    {
-        m_Header.version = _LINUX_CAPABILITY_VERSION_3;
-        syscall(SYS_capget, &m_Header, m_Saved);
-        __user_cap_data_struct lowered[2] = {m_Saved[0], m_Saved[1]};
-        lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE | 1u << CAP_DAC_READ_SEARCH);
-        syscall(SYS_capset, &m_Header, lowered);
-    }
-    ~CNoReadOverride() { syscall(SYS_capset, &m_Header, m_Saved); }
-    CNoReadOverride(const CNoReadOverride&) = delete;
-    CNoReadOverride& operator=(const CNoReadOverride&) = delete;
-
-private:
-    __user_cap_header_struct m_Header{};
-    __user_cap_data_struct m_Saved[2]{};
-};
 
 // Each file of the folder by its inode: a file written again is renamed into place anew.
 std::map<std::string, ino_t> Inodes(const std::string& folder)
@@ -283,8 +262,9 @@ TEST_F(ProfileManagerTest, DeletingProfiles)
     EXPECT_FALSE(std::filesystem::exists(SavesFile("settings.xml")));
 }
 
-// Each save of the profiles keeps the file before it as a backup; a damaged profile is replaced by
-// its backup, so its player and their save stay reachable.
+// Each save of a profile backs up the profile it has written; a damaged profile is replaced by its
+// backup, so its player and their save stay reachable with the options and counters they last had
+// (a backup of the file before would ask a new player's difficulty again over their game).
 TEST_F(ProfileManagerTest, ADamagedProfileFallsBackToItsBackup)
 {
     std::string uid;
@@ -293,11 +273,12 @@ TEST_F(ProfileManagerTest, ADamagedProfileFallsBackToItsBackup)
         CProfile* profile = manager.AddProfile(u"Kept");
         uid = profile->GetUid().CStr();
         manager.SelectProfile(profile);
+        manager.Save();
+        profile->GetSettings().difficulty = 1;
         profile->GetSettings().counters[0] = 5;
         manager.Save();
-        EXPECT_FALSE(std::filesystem::exists(SavesFile(uid + ".prf.bp")));
-        profile->GetSettings().counters[0] = 6;
-        manager.Save();
+        EXPECT_EQ(mvtest::ReadFileBytes(SavesFile(uid + ".prf.bp")),
+                  mvtest::ReadFileBytes(SavesFile(uid + ".prf")));
     }
     for (const char* name : {".prf", ".prf.bp", "settings.xml"})
     {
@@ -332,6 +313,7 @@ TEST_F(ProfileManagerTest, ADamagedProfileFallsBackToItsBackup)
         ASSERT_EQ(manager->GetProfileCount(), 1u) << d.what;
         EXPECT_STREQ(manager->GetCurrentProfile()->GetUid().CStr(), uid.c_str()) << d.what;
         EXPECT_EQ(manager->GetCurrentProfile()->GetSettings().counters[0], 5) << d.what;
+        EXPECT_EQ(manager->GetCurrentProfile()->GetSettings().difficulty, 1) << d.what;
         EXPECT_NE(capture.Text().find("its backup replaces it"), std::string::npos) << d.what;
         if (std::filesystem::is_regular_file(prf))
             EXPECT_EQ(mvtest::ReadFileBytes(prf), backup) << d.what;
@@ -461,7 +443,7 @@ TEST_F(ProfileManagerTest, SavesWithoutAProfileMakeNoEleventhPlayer)
 }
 
 // A backup that cannot be written is said in the log, once however often the profiles are saved;
-// the profile itself is still written. The first save has nothing to back up, which is no fault.
+// the profile itself is still written.
 TEST_F(ProfileManagerTest, AProfileBackupThatCannotBeWrittenIsLoggedOnce)
 {
     CProfileManager manager(Saves());
@@ -471,7 +453,6 @@ TEST_F(ProfileManagerTest, AProfileBackupThatCannotBeWrittenIsLoggedOnce)
     std::filesystem::create_directories(SavesFile(uid + ".prf.bp"));
     mvtest::CLogCapture log;
     manager.Save();
-    EXPECT_EQ(log.Text().find("backup"), std::string::npos) << log.Text();
     for (uint16_t counter : {1, 2})
     {
         profile->GetSettings().counters[0] = counter;
@@ -602,8 +583,9 @@ TEST_F(ProfileManagerTest, AProfileThatCannotBeWrittenIsTriedAgainAndToldOnce)
 }
 
 // A profile the system refuses to give (its rights taken, a failing disk) may well be whole: it is
-// not damage. Its player is left out while it cannot be read; no default player takes their saves
-// and nothing is written over the file or its backup; once it can be read, the player is back.
+// not damage. Its player is left out while it cannot be read, and is to be told of, once, by the
+// name a readable backup gives, else by the file; no default player takes their saves and nothing
+// is written over the file or its backup; once it can be read, the player is back.
 TEST_F(ProfileManagerTest, AProfileThatCannotBeReadIsLeftAsItIs)
 {
     const std::string intact = Prf("abcd1234", "a1=\"5\" a2=\"7\" a3=\"3\"");
@@ -615,17 +597,24 @@ TEST_F(ProfileManagerTest, AProfileThatCannotBeReadIsLeftAsItIs)
         const char* unreadable;
         // What abcd1234's first counter is once the file can be read again.
         uint16_t counter;
+        const char16_t* told;
     };
     const SCase cases[] = {
-        {"the profile, with a save", {{"abcd1234.prf", intact}, {"abcd1234.save", "s"}}, "abcd1234.prf", 5},
+        {"the profile, with a save",
+         {{"abcd1234.prf", intact}, {"abcd1234.save", "s"}},
+         "abcd1234.prf",
+         5,
+         u"abcd1234.prf"},
         {"the profile, with its backup",
          {{"abcd1234.prf", intact}, {"abcd1234.prf.bp", older}, {"abcd1234.save", "s"}},
          "abcd1234.prf",
-         5},
+         5,
+         u"P abcd1234"},
         {"the backup of a damaged profile",
          {{"abcd1234.prf", "<Profile"}, {"abcd1234.prf.bp", older}, {"abcd1234.save", "s"}},
          "abcd1234.prf.bp",
-         4},
+         4,
+         u"abcd1234.prf"},
     };
     for (const SCase& c : cases)
     {
@@ -646,6 +635,8 @@ TEST_F(ProfileManagerTest, AProfileThatCannotBeReadIsLeftAsItIs)
                                                                                << log.Text();
         }
         ASSERT_EQ(manager->GetProfileCount(), 1u) << c.what;
+        EXPECT_EQ(manager->TakeUnreadableToTell(), std::vector<std::u16string>{c.told}) << c.what;
+        EXPECT_TRUE(manager->TakeUnreadableToTell().empty()) << c.what;
         manager->SelectProfile(manager->GetProfile(0));
         EXPECT_STREQ(manager->GetCurrentProfile()->GetUid().CStr(), "zzzz0000") << c.what;
         manager->GetCurrentSettings()->counters[0] = 9;

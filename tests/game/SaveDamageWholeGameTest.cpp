@@ -1,13 +1,17 @@
 // Whole-game runs over a player's files under damage: what is no readable save goes the way of a
-// damaged save, a save that cannot be written is told, and broken game data is not blamed on the
-// player's save.
+// damaged save, a save that cannot be written is told, so is a profile that cannot be read, and
+// broken game data is not blamed on the player's save.
 
 #include "tests/game/DemoGame.h"
 #include "tests/game/DemoSave.h"
+#include "tests/game/MenusInput.h"
+#include "tests/support/NoReadOverride.h"
 
 #include "core/StringTable.h"
+#include "core/TextConversion.h"
 #include "game/menus/MainMenuWindow.h"
 #include "game/menus/MenuTemplate.h"
+#include "game/menus/NameInText.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/GenericDialog.h"
 #include "game/shell/ProfileManager.h"
@@ -19,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace
@@ -118,6 +123,43 @@ TEST_F(SaveDamageWholeGameTest, ALoneBackupIsPlayedOnAndBecomesTheSave)
     EXPECT_EQ(MainScene(game), "HOUSE_ENTER");
     EXPECT_EQ(FirstCounter(), 7);
     EXPECT_EQ(mvtest::ReadFileBytes(m_Save.string()), m_BackupBytes);
+}
+
+// A profile the system refuses to give is left as it is, and its player is left out: once the main
+// menu can be used, the player reads which player could not be read and that nothing was changed,
+// rather than take the new player the game makes, and the difficulty Play asks, for progress lost.
+TEST_F(SaveDamageWholeGameTest, AProfileThatCannotBeReadIsToldAtTheMainMenu)
+{
+    const std::string file = m_Save.stem().string() + ".prf";
+    const std::filesystem::path profile = m_Save.parent_path() / file;
+    std::filesystem::remove(profile.string() + ".bp");
+    const std::string profileBytes = mvtest::ReadFileBytes(profile.string());
+    const std::string save = mvtest::ReadFileBytes(m_Save.string());
+    std::filesystem::permissions(profile, std::filesystem::perms::none);
+    CDemoGame game(m_Player.Path());
+    {
+        mvtest::CNoReadOverride noOverride;
+        if (std::ifstream(profile).good())
+            GTEST_SKIP() << "this system lets the test read a file without read rights";
+        ASSERT_TRUE(mvtest::StartAtIdleMenu(game));
+    }
+    game::CMainMenuWindow& menu = *game.MainMenu();
+    auto* dialog = dynamic_cast<game::CGenericDialog*>(menu.GetPopup().get());
+    ASSERT_NE(dialog, nullptr);
+    const auto* label = dynamic_cast<const mv::gui::CLabelWidget*>(mvtest::Child(*dialog, "message_label"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetText(), game::InsertName(mv::core::StringTable::Instance().GetString(
+                                                     game::CMainMenuWindow::kProfileUnreadableId),
+                                                 mv::core::Utf8ToWide(file)));
+    EXPECT_NE(label->GetText().find(u"Nothing was changed"), std::u16string::npos);
+    ASSERT_TRUE(game.ClickWidget(mvtest::Child(*dialog, "ok_button")));
+    game.Step(20);
+    EXPECT_EQ(menu.GetPopup(), nullptr) << "told once";
+    game.Quit();
+    std::filesystem::permissions(profile,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(mvtest::ReadFileBytes(profile.string()), profileBytes);
+    EXPECT_EQ(mvtest::ReadFileBytes(m_Save.string()), save);
 }
 
 // Quest data that cannot be used is reported as broken game data: no word about the player's

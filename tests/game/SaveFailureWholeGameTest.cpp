@@ -26,12 +26,13 @@ using mvtest::CDemoGame;
 using mvtest::Child;
 
 constexpr int kSaveFailedTextId = 1183;
+constexpr int kProfileNotSavedTextId = 1186;
 
-// The dialogs open over `window` and over each other, with the message saying the game cannot be
-// saved.
-int SaveFailureDialogs(const mv::gui::CBaseWindow& window)
+// The dialogs open over `window` and over each other, with the message `textId`: by default that
+// the game cannot be saved.
+int SaveFailureDialogs(const mv::gui::CBaseWindow& window, int textId = kSaveFailedTextId)
 {
-    const std::u16string said = mv::core::StringTable::Instance().GetString(kSaveFailedTextId);
+    const std::u16string said = mv::core::StringTable::Instance().GetString(textId);
     int count = 0;
     for (mv::gui::CBaseWindow* popup = window.GetPopup().get(); popup; popup = popup->GetPopup().get())
     {
@@ -74,14 +75,20 @@ void PlayAndSave(CDemoGame& game)
     game.Step(20);
 }
 
+// A failed save says that progress is lost; a profile that cannot be written, while the game's
+// progress is still saved, says that only the player's options and achievements are not kept.
 TEST(SaveFailureWholeGameTest, AFailedSaveIsToldOverTheGameOnceInTheRun)
 {
     struct SCase
     {
         const char* what;
         std::filesystem::path (*block)(CDemoGame&);
+        int told;
+        const char16_t* saying;
     };
-    for (const SCase& c : {SCase{"the save", &BlockTheSave}, SCase{"the profile", &BlockTheProfile}})
+    for (const SCase& c :
+         {SCase{"the save", &BlockTheSave, kSaveFailedTextId, u"Progress made from now on will be lost"},
+          SCase{"the profile", &BlockTheProfile, kProfileNotSavedTextId, u"progress is still saved"}})
     {
         CDemoGame game;
         game.AskForWindow();
@@ -89,21 +96,26 @@ TEST(SaveFailureWholeGameTest, AFailedSaveIsToldOverTheGameOnceInTheRun)
         game.PlayUntilIdle();
         ASSERT_TRUE(game.Window()->StoreState()) << c.what;
         const std::filesystem::path blocked = c.block(game);
-        const std::u16string said = mv::core::StringTable::Instance().GetString(kSaveFailedTextId);
-        ASSERT_NE(said.find(u"cannot be saved"), std::u16string::npos);
+        const std::u16string said = mv::core::StringTable::Instance().GetString(c.told);
+        ASSERT_NE(said.find(c.saying), std::u16string::npos) << c.what;
 
         PlayAndSave(game);
-        EXPECT_EQ(SaveFailureDialogs(*game.Window()), 1) << c.what;
+        EXPECT_EQ(SaveFailureDialogs(*game.Window(), c.told), 1) << c.what;
+        std::u16string save;
+        ASSERT_TRUE(game.Window()->GetSavePath(save));
+        EXPECT_EQ(std::filesystem::is_regular_file(mv::core::ToDiskPath(save.c_str())),
+                  c.told != kSaveFailedTextId)
+            << c.what;
         // Failing again while the dialog is open, or after it was closed, tells nothing new.
         PlayAndSave(game);
-        EXPECT_EQ(SaveFailureDialogs(*game.Window()), 1) << c.what;
+        EXPECT_EQ(SaveFailureDialogs(*game.Window(), c.told), 1) << c.what;
         ASSERT_NE(game.Window()->GetPopup(), nullptr) << c.what;
         ASSERT_TRUE(game.ClickWidget(Child(*game.Window()->GetPopup(), "ok_button"))) << c.what;
         game.Step(20);
         EXPECT_EQ(game.Window()->GetPopup(), nullptr) << c.what;
         game.StepFor(game::CGameWindow::kAutosavePeriod + 1000);
         PlayAndSave(game);
-        EXPECT_EQ(SaveFailureDialogs(*game.Window()), 0) << c.what;
+        EXPECT_EQ(game.Window()->GetPopup(), nullptr) << c.what;
         EXPECT_TRUE(std::filesystem::is_directory(blocked / "kept")) << c.what;
     }
 }

@@ -2,16 +2,20 @@
 #include "game/shell/hud/SymbolsCounter.h"
 #include "anim/Clip.h"
 #include "anim/TextObject.h"
+#include "game/menus/MainMenuWindow.h"
 #include "game/shell/GameWindow.h"
+#include "game/shell/GenericDialog.h"
 #include "game/shell/ProfileManager.h"
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
 #include "quest/SceneView.h"
 #include "tests/game/DemoGame.h"
+#include "tests/game/MenusInput.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -227,6 +231,49 @@ TEST(SymbolsCounterWholeGameTest, ASymbolFoundAgainAfterAKillCountsOnce)
             TakeHallSymbol(game);
         EXPECT_EQ(SymbolsCounted(), 1) << moment.what;
     }
+}
+
+// A player who found every symbol in an earlier story, and whose save can be read no more: their
+// counters stand while the game asks whether a new story may begin, and once the player agrees, the
+// new story counts from none. The hall's symbol, found before, is then the first again.
+TEST(SymbolsCounterWholeGameTest, ANewStoryCountsItsSymbolsFromNone)
+{
+    mvtest::CDemoGame game;
+    game.AskForWindow();
+    std::string profile =
+        "<?xml version=\"1.0\"?>\n<Profile name=\"Found all\" uid=\"abcd1234\" difficulty=\"1\" "
+        "a1=\"12\" a4=\"35\" a7=\"9\">\n<symbol place=\"level_1/HALL/symbol\"/>\n";
+    for (int i = 1; i < 35; ++i)
+        profile += "<symbol place=\"level_1/SCENE_" + std::to_string(i) + "/symbol\"/>\n";
+    profile += "</Profile>\n";
+    std::filesystem::create_directories(std::filesystem::path(game.SavesFile("abcd1234.prf")).parent_path());
+    std::ofstream(game.SavesFile("abcd1234.prf")) << profile;
+    std::ofstream(game.SavesFile("abcd1234.save")) << "not a save";
+    ASSERT_TRUE(mvtest::StartAtIdleMenu(game));
+    game::CMainMenuWindow& menu = *game.MainMenu();
+    ASSERT_TRUE(game.ClickWidget(mvtest::Child(menu, "play_button")));
+    game.Step(20);
+    auto* dialog = dynamic_cast<game::CGenericDialog*>(menu.GetPopup().get());
+    ASSERT_NE(dialog, nullptr) << "the save that cannot be read is told";
+    const game::CProfileSettings& settings = *game::CProfileManager::Instance()->GetCurrentSettings();
+    EXPECT_EQ(settings.counters[3], 35);
+    EXPECT_EQ(settings.foundSymbols.size(), 35u);
+    ASSERT_TRUE(game.ClickWidget(mvtest::Child(*dialog, "ok_button")));
+    game.Step(20);
+    ASSERT_NE(game.Window(), nullptr);
+    for (uint16_t counter : settings.counters)
+        EXPECT_EQ(counter, 0);
+    EXPECT_TRUE(settings.foundSymbols.empty());
+
+    game.PlayUntilIdle();
+    game.Window()->OpenScene("HALL", false, false);
+    game.StepFor(200);
+    game.PlayUntilIdle();
+    TakeHallSymbol(game);
+    EXPECT_EQ(SymbolsCounted(), 1);
+    const game::CSymbolsCounter& counter = *game.Window()->GetHud().GetSymbolsCounter();
+    EXPECT_EQ(counter.GetCount(), 1u);
+    EXPECT_EQ(settings.foundSymbols, std::vector<std::string>{"level_1/HALL/symbol"});
 }
 
 } // namespace

@@ -146,8 +146,8 @@ TEST_F(CWorkshopEarlierSaveTest, TheChessboardsSquaresKeepTheGuidsEarlierSavesKn
 
 // A save and backup the game cannot use: the box says that the save is kept aside, the counters stay
 // while the player has not answered, and after OK the new game's saves leave the set-aside save as
-// it was, with the counters still as they were.
-TEST_F(CWorkshopEarlierSaveTest, AnUnusableSaveIsKeptAsideAndTheCountersStay)
+// it was, while the new story counts from 0.
+TEST_F(CWorkshopEarlierSaveTest, AnUnusableSaveIsKeptAsideAndTheCountersWaitForTheAnswer)
 {
     game::CProfileSettings& settings = *game::CProfileManager::Instance()->GetCurrentSettings();
     settings.counters[0] = 5;
@@ -185,13 +185,12 @@ TEST_F(CWorkshopEarlierSaveTest, AnUnusableSaveIsKeptAsideAndTheCountersStay)
     EXPECT_EQ(mvtest::ReadFileBytes(save.string() + ".bp.unread"), "nor its backup");
     EXPECT_NE(SaveBytes(), "not a save") << "the new game's save";
     EXPECT_NE(LogText().find(save.filename().string() + ".unread"), std::string::npos);
-    EXPECT_EQ(settings.counters[0], 5);
-    EXPECT_EQ(settings.counters[1], 7);
-    EXPECT_EQ(settings.counters[2], 3);
+    EXPECT_EQ(settings.counters[0], 0);
+    EXPECT_EQ(settings.counters[1], 0);
+    EXPECT_EQ(settings.counters[2], 0);
     const std::string profile =
         mvtest::ReadFileBytes((save.parent_path() / (save.stem().string() + ".prf")).string());
-    EXPECT_NE(profile.find("a1=\"5\""), std::string::npos) << profile;
-    EXPECT_NE(profile.find("a2=\"7\""), std::string::npos);
+    EXPECT_NE(profile.find("a1=\"0\" a2=\"0\" a3=\"0\""), std::string::npos) << profile;
 }
 
 } // namespace

@@ -345,7 +345,7 @@ TEST_F(CWorkshopMusicRoomTest, TheBinocularsRecordSurvivesARestartAndADamagedOne
     record.append(reinterpret_cast<const char*>(words), 12);
     const size_t at = bytes.find(record);
     ASSERT_NE(at, std::string::npos);
-    ASSERT_TRUE(mvtest::WriteEditedSave(path, bytes, mvtest::HudBlockOffset(bytes),
+    ASSERT_TRUE(mvtest::WriteEditedSave(path, bytes,
                                         [at](std::string& save)
                                         {
                                             const uint32_t badDigit = 10;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -164,8 +165,15 @@ pid_t EndedProcess()
     return child;
 }
 
+// The files the program of this test writes: any but the player's notes.
+bool IsOwnFile(std::string_view file)
+{
+    return !file.starts_with("notes");
+}
+
 // What a write cut short leaves (a temporary named after its file, the writer's process and a
-// number) goes at the next start, unless its writer still runs; nothing else is touched.
+// number) goes at the next start, unless its writer still runs or its file is none the program
+// writes; nothing else is touched.
 TEST(FileOpsTest, StaleTemporariesOfEndedWritersAreRemoved)
 {
     mvtest::CTempDir dir;
@@ -184,6 +192,7 @@ TEST(FileOpsTest, StaleTemporariesOfEndedWritersAreRemoved)
         {"hero.save", false},
         {"hero.save.bp", false},
         {"notes." + ended + ".tmp", false},
+        {"notes.txt." + ended + ".0.tmp", false},
         {"." + ended + ".0.tmp", false},
         {"hero.save." + ended + ".x.tmp", false},
         {"hero.save.-" + ended + ".0.tmp", false},
@@ -198,13 +207,13 @@ TEST(FileOpsTest, StaleTemporariesOfEndedWritersAreRemoved)
     std::filesystem::create_symlink(dir.File("hero.save"), dir.File(link));
     std::filesystem::create_directory(dir.File(folder));
 
-    EXPECT_EQ(plat::RemoveStaleTemporaries(dir.Path().string()), 3);
+    EXPECT_EQ(plat::RemoveStaleTemporaries(dir.Path().string(), &IsOwnFile), 3);
     for (const auto& c : cases)
         EXPECT_EQ(std::filesystem::exists(dir.File(c.name)), !c.removed) << c.name;
     EXPECT_TRUE(std::filesystem::is_symlink(dir.File(link)));
     EXPECT_TRUE(std::filesystem::is_directory(dir.File(folder)));
     EXPECT_EQ(mvtest::ReadFileBytes(dir.File("hero.save")), "bytes");
-    EXPECT_EQ(plat::RemoveStaleTemporaries(dir.File("missing")), 0);
+    EXPECT_EQ(plat::RemoveStaleTemporaries(dir.File("missing"), &IsOwnFile), 0);
 }
 
 TEST(FileOpsTest, TheExecutablePathNamesThisTestProgram)

@@ -44,8 +44,11 @@ CSymbolsCounter::~CSymbolsCounter() = default;
 bool CSymbolsCounter::AddSymbol(const std::string& symbol, const mv::core::CPointF& place)
 {
     // A symbol back in its scene after a game killed before its level was saved was counted
-    // already, when the profile was written after the find.
+    // already, when the profile was written after the find. The count is the profile's, which a new
+    // story clears.
     CProfileSettings* profile = hud::GetProfile();
+    if (profile)
+        m_Count = profile->counters[kSymbolsCounter];
     if (!profile || profile->MarkSymbolFound(symbol))
         ++m_Count;
     Show(place);
