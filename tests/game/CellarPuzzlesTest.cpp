@@ -1048,6 +1048,23 @@ TEST_F(ShootingRangeTest, AReadyHintStartsTheWinningClipAndASkipThenEndsItSilent
     EXPECT_FALSE(m_Room.Level().Level().IsScriptBusy()) << "completed once: the level is free again";
 }
 
+// A ready hint in the middle of a run wins it as the last hit would: the bad figure up (appearance 0)
+// is down at once, under the winning clip, while the good one up (appearance 3) stays.
+TEST_F(ShootingRangeTest, AReadyHintMidRunTakesTheBadFiguresUpDownAndLeavesTheGoodOnes)
+{
+    Start();
+    RunTo(4500);
+    ASSERT_TRUE(Visible("bad_line_1_2"));
+    ASSERT_TRUE(Visible("good_line_0_3"));
+    m_Room.Host().m_QuickHint = true;
+    EXPECT_TRUE(m_Room.Press(1300, 700));
+    EXPECT_EQ(m_Gallery->GetState(), Gallery::kWinning);
+    m_Room.Frames(3, 100.0);
+    EXPECT_FALSE(Visible("bad_line_1_2"));
+    EXPECT_TRUE(Visible("good_line_0_3"));
+    EXPECT_TRUE(Visible("anim_win"));
+}
+
 TEST_F(ShootingRangeTest, TheReticleFollowsThePointerAndStandsAsideForButtonsCornersAndTheWayOut)
 {
     Start();

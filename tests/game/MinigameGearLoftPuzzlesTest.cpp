@@ -632,7 +632,6 @@ TEST_F(GearLoftPuzzleTest, DartsLandAtThePressWithoutSwayAndASetIsWonExactly)
     EXPECT_EQ(puzzle->GetThrowLength(), 3000);
     // The test point lies 3 units below the landing point: y 19 lands in the row 20..30.
     const CPoint single20 = SegmentCentre(20, 1) - CPoint(0, 6);
-    EXPECT_FALSE(Click(600, 600)) << "off the board";
     EXPECT_TRUE(Click(single20.x, single20.y));
     EXPECT_EQ(puzzle->GetState(), game::DartsBonusMinigame::kThrowing);
     EXPECT_FLOAT_EQ(puzzle->GetHit().x, float(single20.x));
@@ -656,6 +655,24 @@ TEST_F(GearLoftPuzzleTest, DartsLandAtThePressWithoutSwayAndASetIsWonExactly)
     EXPECT_TRUE(puzzle->IsSolved());
     EXPECT_FALSE(CursorLocked());
     EXPECT_EQ(Host().CountSound("gui_mini_game_completed"), 1);
+}
+
+// The sight stands over the whole close-up, and a dart thrown beside the board scores nothing.
+TEST_F(GearLoftPuzzleTest, ADartBesideTheBoardIsThrownAndScoresNothing)
+{
+    auto* puzzle = Start<game::DartsBonusMinigame>("b06_darts", Board());
+    ASSERT_NE(puzzle, nullptr);
+    int thrown = 0;
+    for (const CPoint& beside : {CPoint(600, 600), CPoint(1000, 100)})
+    {
+        Move(beside.x, beside.y);
+        EXPECT_TRUE(CursorLocked()) << beside.x << "," << beside.y;
+        EXPECT_TRUE(Click(beside.x, beside.y, 3000)) << beside.x << "," << beside.y;
+        EXPECT_EQ(puzzle->GetDartIndex(), ++thrown);
+        EXPECT_EQ(puzzle->GetLastPoints(), 0);
+    }
+    EXPECT_EQ(puzzle->GetTotal(), 0);
+    EXPECT_EQ(Host().CountSound("locations_bonus_b06_poker_cabin_dart"), 2);
 }
 
 TEST_F(GearLoftPuzzleTest, ADartOverTheTargetLosesTheSetAtOnce)

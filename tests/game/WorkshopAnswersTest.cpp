@@ -8,12 +8,16 @@
 
 #include "core/PointF.h"
 #include "game/minigames/puzzles/ButterfliesGame.h"
+#include "game/minigames/puzzles/ColorDoorsMinigame.h"
 #include "game/minigames/puzzles/ControlPanelMinigame.h"
 #include "game/minigames/puzzles/ElementMoveMinigame.h"
 #include "game/minigames/puzzles/PaperPartsGame.h"
 #include "game/minigames/puzzles/PlitkiBonusMinigame.h"
+#include "game/minigames/puzzles/ShootingRangeGame.h"
 #include "game/minigames/puzzles/SteelFishMinigame.h"
 #include "game/minigames/puzzles/SwapOrder.h"
+#include "game/minigames/puzzles/WeightsMinigames.h"
+#include "quest/ImageObject.h"
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
 
@@ -142,15 +146,22 @@ protected:
         return kAnswers[0];
     }
 
-    // Walks into the answer's room of a fresh workshop and skips its puzzle: the puzzle as the skip
-    // leaves it (the game lets it go once its block is done), null when it did not open.
-    template <class T> static T* SkipInFreshRoom(const char* block)
+    // Walks into the answer's room of a fresh workshop and opens its puzzle, null when it did not open.
+    template <class T> static T* OpenInFreshRoom(const char* block)
     {
         const SAnswer& answer = Answer(block);
-        if (!Workshop().EnterWorkshop() || !Workshop().OpenRoom(answer.m_Room) || !Open(answer.m_CloseUp))
+        if (!Workshop().EnterWorkshop() || !Workshop().OpenRoom(answer.m_Room) ||
+            !OpenFromRoom(answer.m_CloseUp))
             return nullptr;
         Workshop().Idle(100);
-        T* puzzle = Workshop().PuzzleAs<T>();
+        return Workshop().PuzzleAs<T>();
+    }
+
+    // The same, and skips the puzzle: the puzzle as the skip leaves it (the game lets it go once its
+    // block is done).
+    template <class T> static T* SkipInFreshRoom(const char* block)
+    {
+        T* puzzle = OpenInFreshRoom<T>(block);
         if (puzzle)
             puzzle->Solve();
         return puzzle;
@@ -273,6 +284,74 @@ TEST_F(CWorkshopAnswersTest, ASkippedPuzzleShowsItsSolvedState)
     for (int place = 0; place < game::PlitkiBonusMinigame::kTiles; ++place)
         EXPECT_EQ(stones->GetPlaceContent(place), place);
 }
+
+// Skipped while a move is under way, a puzzle drops the move and shows its pieces solved.
+TEST_F(CWorkshopAnswersTest, APuzzleSkippedMidMoveShowsItsSolvedState)
+{
+    // The maze: star 3 steps down onto door 1's mark.
+    auto* maze = OpenInFreshRoom<game::CColorDoorsMinigame>("star_maze");
+    ASSERT_NE(maze, nullptr);
+    Workshop().Play({{328, 58}, {328, 111}});
+    ASSERT_TRUE(maze->IsMoving());
+    maze->Solve();
+    const qe::CScene* mazeScene = Workshop().FindScene("l3_star_maze");
+    bool starHome = false;
+    for (int star = 0; star < game::CColorDoorsMinigame::kStars; ++star)
+    {
+        const mv::core::CPoint cell = maze->GetStarCell(star);
+        starHome = starHome || cell == mv::core::CPoint(3, 7);
+        const qe::CSceneObject* image = mazeScene->FindObject(("star_" + std::to_string(star + 1)).c_str());
+        const mv::core::CPointF size = image->GetSize();
+        EXPECT_EQ(image->GetPosition(), mv::core::CPointF(90.0f + 53.0f * float(cell.x) + size.x / 2,
+                                                          32.0f + 53.0f * float(cell.y) + size.y / 2))
+            << "star " << star + 1 << " stands on its cell";
+    }
+    EXPECT_TRUE(starHome) << "a star stands at the goal";
+    EXPECT_TRUE(maze->IsDoorOpen(5));
+    const uint32_t doorway = Workshop().PixelOnTop(275, 323);
+    EXPECT_FALSE(Red(doorway) > 180 && Green(doorway) > 80 && Green(doorway) < 150 && Blue(doorway) < 80)
+        << "the orange door, the way to the goal, stands open";
+
+    // The scales: a weight of the upper scale put on one across, the pans on their way.
+    auto* scales = OpenInFreshRoom<game::CWeightsMinigames>("scales_puzzle");
+    ASSERT_NE(scales, nullptr);
+    const auto weightOn = [scales](int place, uint32_t after)
+    {
+        const mv::core::CPointF at = scales->GetWeight(scales->GetWeightOn(place))->GetPosition();
+        return CWorkshopGame::SClick{int(at.x), int(at.y), after};
+    };
+    Workshop().Play({weightOn(0, 100)});
+    Workshop().Play({weightOn(3, 100)});
+    ASSERT_TRUE(scales->IsMoving());
+    scales->Solve();
+    EXPECT_FALSE(scales->IsMoving());
+    EXPECT_EQ(scales->GetPanMass(0), scales->GetPanMass(1));
+    EXPECT_EQ(scales->GetPanMass(2), scales->GetPanMass(3));
+    // Balanced pans hang at the heights the close-up's picture gives them at rest.
+    const float kLevel[game::CWeightsMinigames::kPans] = {164.0f, 160.5f, 397.5f, 397.0f};
+    for (int pan = 0; pan < game::CWeightsMinigames::kPans; ++pan)
+        EXPECT_FLOAT_EQ(scales->GetPan(pan)->GetPosition().y, kLevel[pan]) << "pan " << pan + 1;
+
+    // The gallery: a run under way with a bad figure up.
+    auto* gallery = OpenInFreshRoom<game::CShootingRangeGame>("cellar_gallery");
+    ASSERT_NE(gallery, nullptr);
+    const auto badFigureUp = []
+    {
+        bool up = false;
+        for (int row = 0; row < game::CShootingRangeGame::kRows; ++row)
+            for (int place = 1; place <= game::CShootingRangeGame::kPlaces; ++place)
+                up = up || Shown("l3_cellar_gallery",
+                                 "bad_line_" + std::to_string(row) + "_" + std::to_string(place));
+        return up;
+    };
+    Workshop().Play({{683, 300, 5000}});
+    ASSERT_EQ(gallery->GetState(), game::CShootingRangeGame::kRunning);
+    ASSERT_TRUE(badFigureUp());
+    gallery->Solve();
+    EXPECT_TRUE(gallery->IsSolved());
+    EXPECT_FALSE(badFigureUp()) << "every bad one hit";
+}
+
 // The lines name what the close-ups show: the chest's note gives symbols, the bag's lock has number
 // wheels, the colour board's rule is about numbers.
 TEST_F(CWorkshopAnswersTest, TheLinesUseTheCloseUpsOwnWords)

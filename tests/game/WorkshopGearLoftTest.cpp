@@ -42,6 +42,11 @@ bool Overlap(const mv::core::CRect& a, const mv::core::CRect& b)
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
+// Farther beside the board: on the wall right of it, between the score and the darts left, and below
+// the board at the close-up's foot.
+constexpr SClick kRightOfBoard{560, 170, 600};
+constexpr SClick kBelowBoard{620, 495, 600};
+
 class CWorkshopGearLoftTest : public mvtest::CWorkshopTest
 {
 protected:
@@ -406,7 +411,6 @@ TEST_F(CWorkshopGearLoftTest, DartsOverSixtyOneLoseTheSetAndExactlySixtyOneWinsI
     auto* darts = Workshop().PuzzleAs<game::DartsBonusMinigame>();
     ASSERT_NE(darts, nullptr);
     EXPECT_TRUE(CursorLocked()) << "the sight stands for the pointer";
-    EXPECT_FALSE(Workshop().Press(600, 450)) << "beside the board's square nothing is thrown";
     // Two bulls make 100: the set is lost at once, and a new one begins.
     Workshop().Click(kBull.x, kBull.y);
     EXPECT_EQ(darts->GetState(), game::DartsBonusMinigame::kThrowing);
@@ -424,10 +428,17 @@ TEST_F(CWorkshopGearLoftTest, DartsOverSixtyOneLoseTheSetAndExactlySixtyOneWinsI
     EXPECT_EQ(darts->GetTotal(), 0);
     EXPECT_TRUE(Hidden("l3_gear_loft_darts", "dart_shoot1"));
 
+    // 61 with two darts: the other three are thrown beside the board, as the hint says, and score
+    // nothing.
     Workshop().Play({kBull, kSingle11});
     EXPECT_EQ(darts->GetTotal(), 61);
-    Workshop().Play({kBeside, kBeside, kBeside});
-    EXPECT_EQ(darts->GetLastPoints(), 0);
+    for (const SClick& beside : {kRightOfBoard, kBelowBoard, kBeside})
+    {
+        const int thrown = darts->GetDartIndex();
+        Workshop().Play({beside});
+        EXPECT_EQ(darts->GetLastPoints(), 0) << beside.x << "," << beside.y;
+        EXPECT_EQ(darts->GetDartIndex(), thrown + 1) << beside.x << "," << beside.y << ": a dart is thrown";
+    }
     WaitForSolved("darts_puzzle");
     EXPECT_TRUE(Workshop().IsSolved("darts_puzzle"));
     EXPECT_FALSE(CursorLocked());

@@ -43,6 +43,9 @@ const SDoor kDoorData[CColorDoorsMinigame::kDoors] = {
 };
 
 const CPoint kStartCells[CColorDoorsMinigame::kStars] = {{2, 0}, {3, 0}, {4, 0}};
+// Where a shortest way leaves the stars: one holds door 4 open, one stands at the goal, one holds
+// door 6 open, the way to the goal.
+const CPoint kSolvedCells[CColorDoorsMinigame::kStars] = {{1, 4}, {3, 7}, {7, 7}};
 
 bool IsPressureCell(int door, const CPoint& cell)
 {
@@ -86,9 +89,24 @@ qe::CSceneObject* CColorDoorsMinigame::GetHintFallback() const
     return m_Stars[0];
 }
 
+// A skip may come while a star or a door moves: the star stays on the cell it was leaving. Stars the
+// player led to the goal stay where they are, others go where a way to it leaves them; each door
+// stands open while a star holds it, shut otherwise.
 void CColorDoorsMinigame::OnSolved()
 {
+    m_State = EState::kIdle;
     m_Pointers.Hide();
+    m_SelectedStar = -1;
+    m_Selected = m_Target = CBoardGrid::kNoCell;
+    if (!IsStarOnGoal())
+        std::copy(std::begin(kSolvedCells), std::end(kSolvedCells), m_StarCells.begin());
+    for (int star = 0; star < kStars; ++star)
+        PlaceStar(star, m_StarCells[star]);
+    for (int door = 0; door < kDoors; ++door)
+    {
+        m_DoorOpen[door] = IsDoorHeld(door);
+        SeekDoor(door, m_DoorOpen[door] ? DoorDuration(door) : 0);
+    }
 }
 
 CPoint CColorDoorsMinigame::CellUnder(const CPoint& point)

@@ -10,6 +10,7 @@
 #include "quest/AreaObject.h"
 #include "quest/ClipObject.h"
 #include "quest/ImageObject.h"
+#include "quest/Scene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,13 +26,6 @@ constexpr int kMaxStep = 100;
 constexpr float kRandMiddle = 16383.0f;
 // The dart's tip sits a little below the point its picture is placed at.
 constexpr float kTipDrop = 3.0f;
-constexpr int kBoardMin = 10;
-constexpr int kBoardMax = 500;
-
-bool OnBoard(const mv::core::CPoint& p)
-{
-    return p.x >= kBoardMin && p.x <= kBoardMax && p.y >= kBoardMin && p.y <= kBoardMax;
-}
 
 float Wave(float t, float frequency, float shift = 0.0f)
 {
@@ -149,18 +143,27 @@ void DartsBonusMinigame::OnSolved()
     SetCursorLocked(false);
 }
 
-// The sight stands for the pointer over the board.
+// The whole close-up is the wall the board hangs on: a dart thrown beside the board sticks in the wall
+// and scores nothing, as the hint says, so that a player with the target reached before the fifth dart
+// can throw the rest away.
+bool DartsBonusMinigame::IsOnWall(const mv::core::CPoint& scenePoint) const
+{
+    const mv::core::CPoint& size = GetScene()->GetSize();
+    return scenePoint.x >= 0 && scenePoint.y >= 0 && scenePoint.x < size.x && scenePoint.y < size.y;
+}
+
+// The sight stands for the pointer over the wall.
 bool DartsBonusMinigame::OnHover(const mv::core::CPoint& point)
 {
     if (!IsSolved())
-        SetCursorLocked(OnBoard(ToScene(point)));
+        SetCursorLocked(IsOnWall(ToScene(point)));
     return false;
 }
 
 bool DartsBonusMinigame::OnPress(const mv::core::CPoint& point)
 {
     const mv::core::CPoint press = ToScene(point);
-    if (!OnBoard(press))
+    if (!IsOnWall(press))
         return false;
     const float reach = m_SightScale * m_SwayArgs.halfOffset;
     const float spreadX = Spread(mv::core::Rand()) * reach;

@@ -8,10 +8,10 @@
 namespace game
 {
 
-// Darts: a sight follows the mouse, swaying and breathing; a press throws one of five darts, which
-// lands at the press moved by the sway and a spread that grows with the sight. A set is won when the
-// fifth dart makes the total exactly the target; going over it loses the set at once. A lost set
-// starts again; a won set solves the puzzle.
+// Darts: a sight follows the mouse, swaying and breathing; a press anywhere on the close-up throws one
+// of five darts, which lands at the press moved by the sway and a spread that grows with the sight, and
+// scores nothing off the board's areas. A set is won when the fifth dart makes the total exactly the
+// target; going over it loses the set at once. A lost set starts again; a won set solves the puzzle.
 class DartsBonusMinigame : public CPuzzleMinigame
 {
 public:
@@ -72,6 +72,7 @@ private:
         float halfOffset = 0.0f;
     };
 
+    bool IsOnWall(const mv::core::CPoint& scenePoint) const;
     void ReadSway();
     void LookUpAreas();
     void Aim(int delta);

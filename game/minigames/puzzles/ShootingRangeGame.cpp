@@ -211,8 +211,12 @@ void CShootingRangeGame::OnDeactivate()
     LockCursor(false);
 }
 
+// A skip may come in the middle of a run: the stage is left as a won run leaves it, and the reticle
+// goes with the cursor's lock.
 void CShootingRangeGame::OnSolved()
 {
+    EndRunWon();
+    PlaceAt(m_Aim, kAway);
     m_State = kDone;
     LockCursor(false);
 }
@@ -490,8 +494,29 @@ bool CShootingRangeGame::IsMoving() const
                                                 { return !appearance.good && appearance.hitTime < 0; }));
 }
 
+// Every bad figure still up has been hit and is down, and the run's clips and marks are gone, as
+// after the last bad figure's fall; the good figures stay as they stand. A ready hint button ends a run
+// so too.
+void CShootingRangeGame::EndRunWon()
+{
+    for (SAppearance& appearance : m_Appearances)
+    {
+        if (appearance.good || !appearance.started || appearance.finished)
+            continue;
+        appearance.finished = true;
+        parts::Hide(GetFigure(appearance), parts::EHide::kFlagWord);
+    }
+    for (qe::CClipObject* clip : {m_Counting, m_Right, m_Wrong, m_Lose})
+        parts::Hide(clip, parts::EHide::kAddFlag);
+    m_RightTime = -1;
+    m_WrongRunning = false;
+    m_LoseTime = m_Lose->GetDuration() + 1000;
+    HideMarks();
+}
+
 void CShootingRangeGame::StartWin()
 {
+    EndRunWon();
     m_State = kWinning;
     parts::SeekClip(m_Win, 0);
     parts::Show(m_Win);

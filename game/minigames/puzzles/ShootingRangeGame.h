@@ -124,6 +124,7 @@ private:
     bool UpdateAppearance(SAppearance& appearance);
     void StartAppearance(SAppearance& appearance);
     void ShowUp(const SAppearance& appearance);
+    void EndRunWon();
     void StartWin();
     void LoseRun();
     bool IsAnyBadLeft() const;

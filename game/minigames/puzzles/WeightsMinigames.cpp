@@ -69,6 +69,11 @@ int CWeightsMinigames::GetPanMass(int pan) const
     return mass;
 }
 
+bool CWeightsMinigames::IsBalanced() const
+{
+    return GetPanMass(0) == GetPanMass(1) && GetPanMass(2) == GetPanMass(3);
+}
+
 // A weight stands on its place and rides with its pan; its shadow goes along.
 void CWeightsMinigames::Layout()
 {
@@ -115,9 +120,17 @@ void CWeightsMinigames::OnDeactivate()
         m_HeldPlace = -1;
 }
 
+// A skip may come while a weight is carried or the pans move: a balance the player found stays, else
+// the weights go to their own places, which balance both scales; the pans hang level.
 void CWeightsMinigames::OnSolved()
 {
+    m_Moving = false;
     m_HeldPlace = m_TargetPlace = -1;
+    if (!IsBalanced())
+        m_Order.SendHome();
+    for (int pan = 0; pan < kPans; ++pan)
+        m_Pans[pan]->SetPosition(m_Pans[pan]->GetPosition().x, kPanRestHeights[pan]);
+    Layout();
 }
 
 void CWeightsMinigames::UpdatePuzzle()
@@ -152,7 +165,7 @@ void CWeightsMinigames::EndMove()
     m_Moving = false;
     SetPanHeights(1.0f);
     m_HeldPlace = m_TargetPlace = -1;
-    if (GetPanMass(0) == GetPanMass(1) && GetPanMass(2) == GetPanMass(3))
+    if (IsBalanced())
         FinishPuzzle();
 }
 

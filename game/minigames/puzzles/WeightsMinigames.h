@@ -49,6 +49,7 @@ protected:
     qe::CSceneObject* GetHintFallback() const override;
 
 private:
+    bool IsBalanced() const;
     int PlaceAt(const mv::core::CPoint& scenePoint) const;
     void Layout();
     void StartMove();
