@@ -91,6 +91,10 @@ public:
     // runs after each of the three messages.
     void PlayerClick(int x, int y, uint32_t ms = 20);
     void PlayerMove(int x, int y);
+    // The cursor the game draws stands where the system reports the pointer, which a headless run
+    // never moves: from now on the player's moves (and clicks) move the reported pointer too, and each
+    // frame shows the cursor it asked for, so that captures show the cursor where the player points.
+    void PointWithDrawnCursor();
     // The window pixel over a design point, packed as a mouse message's lParam.
     int32_t WindowPoint(int x, int y) const;
 
@@ -109,6 +113,7 @@ private:
     std::function<void(uint32_t)> m_StepListener;
     bool m_KeepTutorial = false;
     bool m_AskedForDifficulty = false;
+    bool m_MovesSystemPointer = false;
 };
 
 } // namespace mvtest
