@@ -29,7 +29,7 @@ const SCursorRow kCursorRows[] = {
     {1, "gui_cursors_pointer_gear", "gui_cursors_icon_gear_anim"},
     {2, "gui_cursors_magnifier", "gui_cursors_icon_magnifier"},
     {3, "gui_cursors_magnifier_puzzle", "gui_cursors_icon_puzzle"},
-    {4, "gui_cursors_arrow", "gui_cursors_arrow"},
+    {4, "gui_cursors_arrow", "gui_cursors_icon_arrow"},
     {12, "scenes_locations_m04_Observatory_board_chalk1",
      "scenes_locations_m04_Observatory_board_windows_chalk1"},
     {13, "scenes_locations_m04_Observatory_board_pointer1",

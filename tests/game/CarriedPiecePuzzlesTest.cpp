@@ -1,12 +1,19 @@
 // The flower of leaves and the card-suit grid: pieces picked up by one press and put down by the
-// next.
+// next. Then every puzzle of the demo that lifts a piece, played as a player plays it: what is held
+// shows at the pointer.
 
 #include "game/minigames/puzzles/FlowerBonus.h"
 #include "game/minigames/puzzles/MastyProektor.h"
+#include "game/shell/ProfileManager.h"
 #include "quest/SceneObject.h"
 #include "tests/game/ConservatoryPuzzleLevel.h"
+#include "tests/game/WorkshopGame.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -258,6 +265,110 @@ TEST_F(MastyProektorTest, TheSuitsInTheirCellsCompleteWithoutASound)
     EXPECT_TRUE(m_Grid->IsSolved());
     EXPECT_EQ(Host().CountSound(kCompletedSound), 0);
     EXPECT_FALSE(Host().m_HintLocked);
+}
+
+// A puzzle of the workshop that lifts a piece: the piece a press lifts, and a bare place of the
+// close-up to carry it to (points of the close-up).
+struct SCarry
+{
+    const char* m_Room;
+    mvtest::CWorkshopGame::SCloseUp m_CloseUp;
+    const char* m_Piece;
+    mv::core::CPoint m_To;
+};
+
+// clang-format off
+const SCarry kCarries[] = {
+    {"l3_conservatory", {"area_flower_bed", "l3_conservatory_flower", "flower"}, "leaf_left1", {330, 100}},
+    {"l3_conservatory", {"area_card_table", "l3_conservatory_cards", "cards"}, "spade", {386, 256}},
+    {"l3_study", {"area_star_chart", "l3_study_star_chart", "star_chart_puzzle"}, "star_2", {140, 310}},
+    {"l3_gear_loft", {"area_chessboard", "l3_gear_loft_chessboard", "chessboard_puzzle"}, "ferz1", {260, 200}},
+    {"l3_gear_loft", {"area_tiles", "l3_gear_loft_tiles", "tiles_puzzle"}, "blue_1", {350, 350}},
+    {"l3_gear_loft", {"area_letter", "l3_gear_loft_letter", "letter_puzzle"}, "part1", {700, 470}},
+    {"l3_gear_loft", {"area_gears", "l3_gear_loft_gears", "gears_puzzle"}, "gear_1", {250, 390}},
+    {"l3_gear_loft", {"area_elements", "l3_gear_loft_elements", "elements_puzzle"}, "element_1", {540, 100}},
+    {"l3_storeroom", {"area_wires", "l3_storeroom_wires", "wires_puzzle"}, "wire_1", {510, 280}},
+    {"l3_storeroom", {"area_soldiers", "l3_storeroom_soldiers", "soldiers_puzzle"}, "soldat_1", {140, 110}},
+    {"l3_storeroom", {"area_colours", "l3_storeroom_colours", "colours_puzzle"}, "blue_1", {60, 420}},
+    {"l3_storeroom", {"area_scales", "l3_storeroom_scales", "scales_puzzle"}, "weight_1", {200, 240}},
+    {"l3_storeroom", {"area_stones", "l3_storeroom_stones", "stones_puzzle"}, "stone_01", {70, 420}},
+};
+// clang-format on
+
+class CCarriedPieceWholeGameTest : public mvtest::CWorkshopTest
+{
+protected:
+    // How many pixels of the box around the pointer at `at` (design units) that a piece or a cursor
+    // beside it would cover differ between two captures.
+    static int ChangedAround(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after,
+                             uint32_t width, const mv::core::CPoint& at)
+    {
+        mvtest::CDemoGame& game = Workshop().Game();
+        int changed = 0;
+        for (int y = at.y - 32; y < at.y + 64; ++y)
+            for (int x = at.x - 32; x < at.x + 64; ++x)
+            {
+                const uint32_t a = game.PixelAt(before, width, x, y);
+                const uint32_t b = game.PixelAt(after, width, x, y);
+                const int distance =
+                    std::abs(Red(a) - Red(b)) + std::abs(Green(a) - Green(b)) + std::abs(Blue(a) - Blue(b));
+                changed += distance > 48 ? 1 : 0;
+            }
+        return changed;
+    }
+    // The player's pointer from `from` to `to` (design units) in moves of a few units, a frame each.
+    static void MovePointer(const mv::core::CPoint& from, const mv::core::CPoint& to)
+    {
+        constexpr int kMoves = 12;
+        for (int i = 1; i <= kMoves; ++i)
+        {
+            Workshop().Game().PlayerMove(from.x + (to.x - from.x) * i / kMoves,
+                                         from.y + (to.y - from.y) * i / kMoves);
+            Workshop().Game().Step(20);
+        }
+    }
+};
+
+// Lifted by a press, a piece shows at the pointer while the player carries it (the piece itself, or a
+// cursor showing it), whether the game draws its own cursors or shows the system's pointer.
+TEST_F(CCarriedPieceWholeGameTest, EveryLiftedPieceShowsAtThePointer)
+{
+    mvtest::CDemoGame& game = Workshop().Game();
+    game.PointWithDrawnCursor();
+    std::string room;
+    for (const SCarry& carry : kCarries)
+    {
+        const char* scene = carry.m_CloseUp.m_Scene;
+        if (room != carry.m_Room)
+        {
+            room = carry.m_Room;
+            ASSERT_TRUE(Workshop().EnterWorkshop());
+            ASSERT_TRUE(Workshop().OpenRoom(room)) << room;
+        }
+        ASSERT_TRUE(Open(carry.m_CloseUp)) << scene;
+        Workshop().Idle(100);
+        const mv::core::CPoint piece = Workshop().ObjectOnTop(carry.m_Piece);
+        const mv::core::CPoint to = Workshop().OnTop(carry.m_To.x, carry.m_To.y);
+        for (const bool drawnCursors : {true, false})
+        {
+            game::CProfileManager::Instance()->SetCustomCursors(drawnCursors);
+            game.PlayerMove(piece.x, piece.y);
+            game.StepFor(100);
+            uint32_t width = 0, height = 0;
+            const std::vector<uint32_t> bare = game.Capture(width, height);
+            game.PlayerClick(piece.x, piece.y);
+            MovePointer(piece, to);
+            game.StepFor(100);
+            const std::vector<uint32_t> carried = game.Capture(width, height);
+            EXPECT_GT(ChangedAround(bare, carried, width, to), 400)
+                << scene << ": " << carry.m_Piece << (drawnCursors ? ", drawn cursors" : ", system pointer");
+            // Put back where it was lifted.
+            MovePointer(to, piece);
+            game.PlayerClick(piece.x, piece.y);
+            game.StepFor(300);
+        }
+        Workshop().CloseCloseUp();
+    }
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "gui/InputRouter.h"
 #include "platform/Display.h"
 #include "platform/FileOps.h"
+#include "platform/Input.h"
 #include "platform/WindowsMessages.h"
 #include "platform/gpu/GlAdapter.h"
 #include "quest/Level.h"
@@ -40,6 +41,15 @@ namespace
 {
 
 constexpr unsigned kRandomSeed = 1;
+
+// Where the system reports the pointer once the player's moves move it (screen pixels).
+plat::SPoint g_SystemPointer;
+
+bool ReportSystemPointer(plat::SPoint& screenPoint)
+{
+    screenPoint = g_SystemPointer;
+    return true;
+}
 
 } // namespace
 
@@ -73,6 +83,8 @@ CDemoGame::CDemoGame(const std::filesystem::path& playerFolder)
 
 CDemoGame::~CDemoGame()
 {
+    if (m_MovesSystemPointer)
+        plat::ResetInputFunctions();
     Quit();
     mv::core::CFileSystem::DestroyInstance();
     plat::SetCurrentFolder(m_OldFolder);
@@ -186,6 +198,9 @@ void CDemoGame::Step(uint32_t ms)
     m_Time += ms;
     mv::core::CTimeSystem::Instance().UpdateAt(m_Time);
     m_App->GetInputRouter().Update();
+    // The cursor the frame asked for is shown, as the application's frame shows it over its window.
+    if (m_MovesSystemPointer && m_App->GetHooks().cursorManagerUpdate)
+        m_App->GetHooks().cursorManagerUpdate();
     game::CGameWindow* window = m_KeepTutorial ? nullptr : Window();
     if (window && window->GetTutorialStep() >= 0)
         window->SkipTutorial();
@@ -274,6 +289,12 @@ void CDemoGame::SendMessage(uint32_t message, uint32_t wParam, int32_t lParam)
         ++m_Releases;
     mv::core::CStandaloneApplicationWindows* host = mv::core::CStandaloneApplicationWindows::GetInstance();
     ASSERT_NE(host, nullptr);
+    if (m_MovesSystemPointer && message == plat::WM_MOUSEMOVE)
+    {
+        mv::core::CPoint screen(int16_t(lParam & 0xFFFF), int16_t(lParam >> 16));
+        host->ClientToScreen(screen);
+        g_SystemPointer = {screen.x, screen.y};
+    }
     host->WindowProc(host->GetWindowHandle(), message, wParam, lParam);
 }
 
@@ -287,6 +308,12 @@ int32_t CDemoGame::WindowPoint(int x, int y) const
 void CDemoGame::PlayerMove(int x, int y)
 {
     SendMessage(plat::WM_MOUSEMOVE, 0, WindowPoint(x, y));
+}
+
+void CDemoGame::PointWithDrawnCursor()
+{
+    m_MovesSystemPointer = true;
+    plat::InputFunctions().getCursorPos = ReportSystemPointer;
 }
 
 void CDemoGame::PlayerClick(int x, int y, uint32_t ms)

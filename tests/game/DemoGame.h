@@ -101,6 +101,10 @@ public:
     // Input that came while the game stood still (0: none).
     int InputWhileFrozen() const { return m_InputWhileFrozen; }
     void Thaw();
+    // The cursor the game draws stands where the system reports the pointer, which a headless run
+    // never moves: from now on the player's moves (and clicks) move the reported pointer too, and each
+    // frame shows the cursor it asked for, so that captures show the cursor where the player points.
+    void PointWithDrawnCursor();
     // The window pixel over a design point, packed as a mouse message's lParam.
     int32_t WindowPoint(int x, int y) const;
 
@@ -123,6 +127,7 @@ private:
     int m_FreezeAfter = 0;
     bool m_Frozen = false;
     int m_InputWhileFrozen = 0;
+    bool m_MovesSystemPointer = false;
 };
 
 } // namespace mvtest

@@ -245,6 +245,49 @@ TEST_F(CWorkshopClockRoomTest, TheSafeOpensOnABrassKeyAndAFastFirstSolveShowsThe
     EXPECT_EQ(Hud().GetInventory()->GetCount(), items + 1) << "the key is taken";
 }
 
+// A press on the safe turns the ring drawn under it. Each band is pressed in its middle, left of the
+// hub, right of it, below and above (in this order each ring's yellow mark has turned clear of the
+// point pressed), and just outside the outer ring's rim, where no ring is drawn and none turns.
+TEST_F(CWorkshopClockRoomTest, APressOnTheSafeTurnsTheRingDrawnUnderIt)
+{
+    ASSERT_TRUE(Open(kSafe));
+    auto* safe = Workshop().PuzzleAs<game::CCircleCode02Game>();
+    ASSERT_NE(safe, nullptr);
+    // The rings' colours: red outermost (ring 1), green, blue innermost; 0 for none of them.
+    const auto drawnRing = [](uint32_t colour)
+    {
+        const int r = Red(colour), g = Green(colour), b = Blue(colour);
+        if (r > g + 60 && r > b + 60)
+            return 1;
+        if (g > r + 40 && g > b + 40)
+            return 2;
+        return b > r + 50 && b > g + 40 ? 3 : 0;
+    };
+    struct SSide
+    {
+        int dx;
+        int dy;
+        const char* name;
+    };
+    const SSide sides[] = {{-1, 0, "left"}, {1, 0, "right"}, {0, 1, "below"}, {0, -1, "above"}};
+    for (const SSide& side : sides)
+    {
+        for (int ring = 0; ring <= game::CCircleCode02Game::kRings; ++ring)
+        {
+            const int radius = ring == 0 ? 96 : 100 - 20 * ring;
+            const int x = 256 + side.dx * radius, y = 256 + side.dy * radius;
+            EXPECT_EQ(drawnRing(Workshop().PixelOnTop(x, y)), ring) << side.name << ", " << radius << " out";
+            int before[game::CCircleCode02Game::kRings];
+            for (int n = 0; n < game::CCircleCode02Game::kRings; ++n)
+                before[n] = safe->GetPosition(n);
+            Workshop().Click(x, y, 300);
+            for (int n = 0; n < game::CCircleCode02Game::kRings; ++n)
+                EXPECT_EQ(safe->GetPosition(n), before[n] + (n == ring - 1 ? 1 : 0))
+                    << side.name << ", " << radius << " out: ring " << n + 1;
+        }
+    }
+}
+
 // The player leaves through the hall in the middle of a turn.
 TEST_F(CWorkshopClockRoomTest, LeavingMidTurnLeavesTheCursorAndHudAsTheyWere)
 {

@@ -61,6 +61,20 @@ uint32_t ColourOf(const CSettingsGroup& element, const char* name, uint32_t fall
     return CPictureBook::ParseColour(element.GetAttribute(name), fallback);
 }
 
+bool HasPoint(const CSettingsGroup& element)
+{
+    return !element.GetAttribute("point_x").empty() || !element.GetAttribute("point_y").empty();
+}
+
+// The game draws a cursor centred on the pointer: a shape whose point lies at ("point_x", "point_y")
+// of its box (0 to 1) is painted in half the picture's size, placed so that its point falls on the
+// picture's centre.
+SShapeBox PointedBox(const CSettingsGroup& element, float w, float h)
+{
+    return {w / 2 * (1 - Number(element, "point_x", 0)), h / 2 * (1 - Number(element, "point_y", 0)), w / 2,
+            h / 2};
+}
+
 SShapeBox BoxOf(const CSettingsGroup& thing)
 {
     return {Number(thing, "x", 0), Number(thing, "y", 0), Number(thing, "w", 0), Number(thing, "h", 0)};
@@ -253,11 +267,8 @@ bool CPictureBook::PaintItem(const CSettingsGroup& element, CCanvas& canvas)
     const float shapeHeight = label.empty() ? h : h - float(pixelSize) * 1.3f;
     CShapePainter shapes(canvas);
     const float margin = label.empty() ? 0 : w * 0.06f;
-    // The game draws a cursor centred on the pointer: a shape whose point is its top-left corner is
-    // painted from the picture's centre, so that its point lies on the pointer.
-    const SShapeBox box = element.GetAttribute("point") == "corner"
-                              ? SShapeBox{w / 2, h / 2, w / 2, h / 2}
-                              : SShapeBox{margin, margin, w - 2 * margin, shapeHeight - margin};
+    const SShapeBox box = HasPoint(element) ? PointedBox(element, w, h)
+                                            : SShapeBox{margin, margin, w - 2 * margin, shapeHeight - margin};
     // The game takes a click on a picture only where its pixels are not wholly clear: a faint disc
     // behind a thin shape lets a click on its middle take it.
     const uint32_t backing = ColourOf(element, "backing", 0);

@@ -33,7 +33,9 @@ class CLabelPainter;
 //           folds it into the two pages of an open book;
 //   button: "frames" boards side by side (normal, over, pressed, disabled) with one caption;
 //   icon:   a shape on a round badge, "frames" times side by side with growing highlight;
-//   cursor: a shape on a transparent square without caption.
+//   cursor: a shape on a transparent square without caption; with "point_x" and "point_y" (where
+//           the shape's point lies in its box, 0 to 1) the shape fills half the square and its point
+//           lies on the square's centre, where the game puts the pointer.
 // Colours are written "#RRGGBB" or "#AARRGGBB".
 class CPictureBook
 {

@@ -115,6 +115,13 @@ void Book(const CPen& p, uint32_t c)
     p.Line(0.36f, 0.52f, 0.73f, 0.44f, 0.03f, Light(c));
 }
 
+// A flat disc seen face on, its dark rim on the edge of its box and no shadow: a lock's ring or hub,
+// where a press finds the ring drawn under it.
+void Disc(const CPen& p, uint32_t c)
+{
+    p.InkedOval(0.5f, 0.5f, 0.475f, 0.475f, c);
+}
+
 void Coin(const CPen& p, uint32_t c)
 {
     p.Shadow();
@@ -818,6 +825,7 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"cup", Cup},
         {"dart", Dart},
         {"dartboard", Dartboard},
+        {"disc", Disc},
         {"door", Door},
         {"feather", Feather},
         {"fence", Fence},
