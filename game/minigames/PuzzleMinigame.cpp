@@ -124,6 +124,13 @@ void CPuzzleMinigame::Solve()
     Finish(false);
 }
 
+void CPuzzleMinigame::LayOutSolved()
+{
+    Init();
+    m_Solved = true;
+    OnSolved();
+}
+
 void CPuzzleMinigame::FinishPuzzle()
 {
     if (m_Solved || m_Speed.IsWaiting())
