@@ -211,10 +211,12 @@ void CShootingRangeGame::OnDeactivate()
     LockCursor(false);
 }
 
+// The reticle stood for the pointer while aiming: a solved gallery shows none.
 void CShootingRangeGame::OnSolved()
 {
     m_State = kDone;
     LockCursor(false);
+    PlaceAt(m_Aim, kAway);
 }
 
 void CShootingRangeGame::LockCursor(bool locked)
