@@ -13,6 +13,12 @@
 #include "core/PointF.h"
 #include "core/Quad.h"
 #include "game/minigames/Minigame.h"
+#include "game/minigames/puzzles/FlowerBonus.h"
+#include "game/minigames/puzzles/GearsMinigame.h"
+#include "game/minigames/puzzles/MinigameSolders.h"
+#include "game/minigames/puzzles/ProvodaGame.h"
+#include "game/minigames/puzzles/SkeletonGame.h"
+#include "game/minigames/puzzles/SudokuMinigame.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/hud/ReplicaBubble.h"
@@ -24,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -253,6 +260,28 @@ protected:
         ASSERT_EQ(Workshop().MainScene(), room) << closeUp.m_Scene;
     }
 
+    // Opens the puzzle's close-up in its room of the workshop as it stands and skips the puzzle: the
+    // puzzle as the skip leaves it (the game lets it go in the next frame), null when it did not
+    // open.
+    template <class T> static T* Skip(const char* block)
+    {
+        const auto puzzle = std::find_if(kPuzzles.begin(), kPuzzles.end(),
+                                         [block](const SPuzzle& each)
+                                         { return std::string(each.m_CloseUp.m_Block) == block; });
+        while (Workshop().TopScene() != Workshop().MainScene())
+            Workshop().CloseCloseUp();
+        if (Workshop().MainScene() != puzzle->m_Room &&
+            (!Workshop().EnterWorkshop() || !Workshop().OpenRoom(puzzle->m_Room)))
+            return nullptr;
+        if (!Open(puzzle->m_CloseUp))
+            return nullptr;
+        Workshop().Idle(100);
+        T* skipped = Workshop().PuzzleAs<T>();
+        if (skipped)
+            skipped->Solve();
+        return skipped;
+    }
+
     // The close-up opened from its room, at rest, and closed again.
     static SPicture LookAt(const SCloseUp& closeUp)
     {
@@ -308,6 +337,43 @@ TEST_F(CWorkshopSolvedAfterReloadTest, EachSolvedCloseUpShowsItsSolvedPictureAft
                 << puzzle->m_CloseUp.m_Scene << " shows another picture after the reload";
         first = end;
     }
+}
+
+// The hint lamp's skip lays a puzzle out solved where the player's pieces lay anywhere: the layout
+// a close-up shows again after a reload.
+TEST_F(CWorkshopSolvedAfterReloadTest, ASkippedPuzzleLaysItsPiecesOutSolved)
+{
+    auto* flower = Skip<game::FlowerBonus>("flower");
+    ASSERT_NE(flower, nullptr);
+    EXPECT_TRUE(flower->IsGoalMet());
+
+    auto* gears = Skip<game::GearsMinigame>("gears_puzzle");
+    ASSERT_NE(gears, nullptr);
+    EXPECT_TRUE(gears->IsTrainRight());
+    ASSERT_NE(Skip<game::CMinigame>("darts_puzzle"), nullptr);
+    for (int dart = 1; dart <= 5; ++dart)
+        EXPECT_TRUE(Shown("l3_gear_loft_darts", "dart_shoot" + std::to_string(dart))) << dart;
+    EXPECT_FALSE(Shown("l3_gear_loft_darts", "pricel")) << "nothing to aim with";
+    qe::CClipObject* score = Workshop().FindScene("l3_gear_loft_darts")->GetClip("darts_score");
+    const auto* total =
+        dynamic_cast<const mv::misc::anim::CTextObject*>(score->GetClip().FindObject("score"));
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->GetText(), u"61") << "the target";
+
+    auto* wires = Skip<game::CProvodaGame>("wires_puzzle");
+    ASSERT_NE(wires, nullptr);
+    for (int column = 0; column < game::CProvodaGame::kColumns; ++column)
+        EXPECT_TRUE(wires->IsBulbLit(column)) << column;
+    auto* soldiers = Skip<game::CMinigameSolders>("soldiers_puzzle");
+    ASSERT_NE(soldiers, nullptr);
+    for (int place = 0; place < game::CMinigameSolders::kPlaces; ++place)
+        EXPECT_EQ(soldiers->GetSoldierOn(place), place);
+    auto* colours = Skip<game::CSudokuMinigame>("colours_puzzle");
+    ASSERT_NE(colours, nullptr);
+    EXPECT_TRUE(colours->IsRowsSolved());
+    auto* crate = Skip<game::CSkeletonGame>("crate_puzzle");
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(crate->GetCell(0), mv::core::CPoint(5, 2)) << "the key plank out through the exit";
 }
 
 } // namespace
