@@ -125,7 +125,8 @@ bool CClipObject::LoadState(CStateReader& reader)
     else
         m_Flags &= static_cast<uint8_t>(~kRunning);
     SetFlags(static_cast<uint16_t>(word & 0xFFFF));
-    if (!(m_Flags & kPrepared))
+    // A clip already prepared keeps the time it was set to, unless it was saved running.
+    if (!(m_Flags & kPrepared) || IsRunning())
         Prepare();
     return true;
 }

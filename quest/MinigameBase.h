@@ -31,6 +31,10 @@ public:
     virtual CSceneObject* GetHintTarget(const char* item);
     // Skip and cheat: put the puzzle into its solved state.
     virtual void Solve() = 0;
+    // The block was loaded done, its minigame long gone, and the scene keeps only its objects'
+    // flags: a minigame made for this alone lays the scene out as its solve left it, without
+    // completing again. Nothing to lay out by default.
+    virtual void LayOutSolved() {}
     virtual CSceneObject* GetCheatTarget();
 
     // The first argument record of the block, and their count.

@@ -1,5 +1,6 @@
 #include "quest/MinigameFactory.h"
 
+#include "core/Log.h"
 #include "core/MessageBox.h"
 #include "quest/MinigameBase.h"
 
@@ -25,20 +26,34 @@ void CMinigameFactory::SetCreateHook(CreateHook hook, void* context)
     m_HookContext = context;
 }
 
-CMinigameBase* CMinigameFactory::Create(scripts::CMinigameBlock* block, const char* name)
+CMinigameBase* CMinigameFactory::Make(scripts::CMinigameBlock* block, const char* name) const
 {
     const auto found = m_Creators.find(name);
-    if (found == m_Creators.end())
+    CMinigameBase* minigame = found == m_Creators.end() ? nullptr : found->second(name);
+    if (minigame)
+        minigame->SetBlock(block);
+    return minigame;
+}
+
+CMinigameBase* CMinigameFactory::Create(scripts::CMinigameBlock* block, const char* name)
+{
+    if (m_Creators.find(name) == m_Creators.end())
     {
         mv::diag::ShowMessageBoxF("Error", "Minigame is not registered: '%s'", name);
         return nullptr;
     }
-    CMinigameBase* minigame = found->second(name);
-    if (!minigame)
-        return nullptr;
-    minigame->SetBlock(block);
-    if (m_Hook)
+    CMinigameBase* minigame = Make(block, name);
+    if (minigame && m_Hook)
         m_Hook(name, minigame, m_HookContext);
+    return minigame;
+}
+
+std::unique_ptr<CMinigameBase> CMinigameFactory::CreateAside(scripts::CMinigameBlock* block,
+                                                             const char* name) const
+{
+    std::unique_ptr<CMinigameBase> minigame(Make(block, name));
+    if (!minigame)
+        mv::core::CLog::Instance().Write("quest", 2, "minigame '%s' cannot be made", name);
     return minigame;
 }
 

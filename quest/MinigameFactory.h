@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,15 @@ public:
     // The new minigame, given its block and handed to the hook; null (with an error box) for a
     // name that is not registered, or when the creator makes none.
     CMinigameBase* Create(scripts::CMinigameBlock* block, const char* name);
+    // A minigame of the block that no hook takes: the caller owns it. Null, with a log line, when
+    // none can be made.
+    std::unique_ptr<CMinigameBase> CreateAside(scripts::CMinigameBlock* block, const char* name) const;
 
 private:
+    // The creator's minigame given its block; null when the name is not registered or the creator
+    // makes none.
+    CMinigameBase* Make(scripts::CMinigameBlock* block, const char* name) const;
+
     CMinigameFactory() = default;
     ~CMinigameFactory() = default;
 

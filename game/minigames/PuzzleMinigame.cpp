@@ -129,6 +129,13 @@ void CPuzzleMinigame::Solve()
     Finish(false);
 }
 
+void CPuzzleMinigame::LayOutSolved()
+{
+    Init();
+    m_Solved = true;
+    OnSolved();
+}
+
 void CPuzzleMinigame::FinishPuzzle()
 {
     if (m_Solved || m_Speed.IsWaiting())

@@ -101,6 +101,8 @@ public:
     // presses while waiting), do nothing. The skip, the
     // cheat and the ready recharging button come here; the puzzle's own last move calls FinishPuzzle.
     void Solve() final;
+    // Init, then the solved state as OnSolved shows it: no sound, no completion.
+    void LayOutSolved() final;
     void Activate(qe::CSceneView* view) final;
     void Deactivate() final;
     void Update() final;

@@ -1,8 +1,12 @@
 #include "quest/scripts/MinigameBlock.h"
 
+#include "core/Log.h"
 #include "quest/MinigameBase.h"
 #include "quest/MinigameFactory.h"
+#include "quest/Scene.h"
 #include "quest/ScriptRecords.h"
+#include "quest/StateBuffer.h"
+#include "quest/StateReader.h"
 #include "quest/scripts/SceneScripts.h"
 
 namespace qe::scripts
@@ -30,11 +34,35 @@ void CMinigameBlock::Open()
 void CMinigameBlock::Start()
 {
     if (IsDone())
+    {
+        LayOutSolved();
         return;
+    }
     if (CanOpen())
         Open();
     else
         GetSceneScripts()->OnMinigameBlockChanged(this, false);
+}
+
+// A save keeps a scene object's flags, not its place, frame or angle, and a done puzzle's minigame
+// is gone: loaded as it stands in the quest, the close-up would show the puzzle unsolved. A minigame
+// made for the purpose lays the pieces out solved; the flags the save holds (what the puzzle's answer
+// showed or hid since) are then put back as they were loaded.
+void CMinigameBlock::LayOutSolved()
+{
+    CScene* scene = GetScene();
+    std::unique_ptr<CMinigameBase> minigame =
+        scene ? CMinigameFactory::Instance().CreateAside(this, GetMinigameName()) : nullptr;
+    if (!minigame)
+        return;
+    CStateBuffer loaded;
+    loaded.Allocate(scene->GetStateSize());
+    scene->SaveState(loaded);
+    minigame->LayOutSolved();
+    CStateReader reader(loaded.GetData(), loaded.GetPosition());
+    if (!scene->LoadState(reader))
+        mv::core::CLog::Instance().Write("quest", 2, "scene '%s' lost its loaded state to a solved layout",
+                                         scene->GetName().CStr());
 }
 
 void CMinigameBlock::OnInputSignalled(CBlockBase& source, bool restoring)

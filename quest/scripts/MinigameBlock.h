@@ -58,6 +58,7 @@ private:
     bool CompleteSolve();
     bool CanOpen() const;
     void Open();
+    void LayOutSolved();
 
     CInputSet m_Conditions;
     CInputSet m_Unblocks;

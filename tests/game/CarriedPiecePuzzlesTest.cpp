@@ -172,14 +172,17 @@ TEST_F(FlowerBonusTest, TheFinishedFlowerCompletesWithoutASound)
     EXPECT_EQ(m_Level.Manager().GetLiveCount(), 0u) << "its block is done";
 }
 
-TEST_F(FlowerBonusTest, ASkipCompletesSilentlyAndLeavesThePieces)
+// The skip shows the flower whole: each piece on a goal place of its kind, the carried one too.
+TEST_F(FlowerBonusTest, ASkipCompletesSilentlyAndPutsTheFlowerTogether)
 {
     OpenFlower();
     ASSERT_FALSE(Click(99, 237));
     m_Flower->Solve();
     EXPECT_TRUE(m_Flower->IsSolved());
+    EXPECT_TRUE(m_Flower->IsGoalMet());
     EXPECT_FALSE(CursorLocked());
-    EXPECT_EQ(Position("leaf_left1"), CPointF(99, 237));
+    EXPECT_EQ(Position("leaf_left1"), CPointF(99, 367));
+    EXPECT_EQ(Position("part_red"), CPointF(273.5f, 91.5f));
     EXPECT_EQ(Host().CountSound(kCompletedSound), 0);
     EXPECT_TRUE(Press(99, 237)) << "solved: handled, nothing else";
 }

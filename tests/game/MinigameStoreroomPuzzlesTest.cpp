@@ -170,7 +170,8 @@ TEST_F(StoreroomSoldersTest, LiningUpByClicksSolvesAfterTheAchievementAndAReadyH
     EXPECT_EQ(Host().CountSound(kCompletedSound), 1);
 }
 
-TEST_F(StoreroomSoldersTest, AReadyHintPressWhileCarryingSolvesWithTheSoldierHomeAndTheCursorFree)
+// The skip lines every soldier up on his own place, the carried one too.
+TEST_F(StoreroomSoldersTest, AReadyHintPressWhileCarryingSolvesWithTheSoldiersLinedUpAndTheCursorFree)
 {
     auto* puzzle = OpenShelf();
     ASSERT_NE(puzzle, nullptr);
@@ -180,7 +181,9 @@ TEST_F(StoreroomSoldersTest, AReadyHintPressWhileCarryingSolvesWithTheSoldierHom
     EXPECT_TRUE(puzzle->IsSolved());
     EXPECT_FALSE(CursorLocked());
     EXPECT_TRUE(IsShown("soldat_3_shadow"));
-    EXPECT_EQ(Position("soldat_2"), CPointF(302, 259));
+    EXPECT_EQ(Position("soldat_2"), CPointF(199, 277));
+    for (int place = 0; place < game::CMinigameSolders::kPlaces; ++place)
+        EXPECT_EQ(puzzle->GetSoldierOn(place), place);
 }
 
 // Colour sudoku

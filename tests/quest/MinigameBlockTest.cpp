@@ -7,6 +7,7 @@
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
 #include "quest/ScriptRecords.h"
+#include "quest/StateBuffer.h"
 #include "quest/scripts/ActionMap.h"
 #include "quest/scripts/LevelScripts.h"
 #include "quest/scripts/SceneScripts.h"
@@ -26,12 +27,21 @@ class CTestPuzzle : public CMinigameBase
 public:
     void Init() override { ++m_Inits; }
     void Solve() override { ++m_Solves; }
+    // Moves the image "i" and hides every object of its scene.
+    void LayOutSolved() override
+    {
+        ++s_LayOuts;
+        GetScene()->FindObject("i")->SetPosition(40.0f, 30.0f);
+        for (qe::CSceneObject* object : GetScene()->GetObjects())
+            object->AddFlags(qe::kObjectHidden);
+    }
     qe::CSceneObject* GetHintTarget(const char* item) override
     {
         return std::string(item) == "key" && GetScene() ? GetScene()->FindObject("a") : nullptr;
     }
     int m_Inits = 0;
     int m_Solves = 0;
+    static inline int s_LayOuts = 0;
 };
 
 std::vector<std::unique_ptr<CMinigameBase>>& Kept()
@@ -56,11 +66,12 @@ protected:
     void SetUp() override
     {
         Kept().clear();
+        CTestPuzzle::s_LayOuts = 0;
         qe::CMinigameFactory::Instance().Register("puzzle", MakePuzzle);
         qe::CMinigameFactory::Instance().SetCreateHook(Keep, nullptr);
         ASSERT_TRUE(questtest::LoadQuest(questtest::QuestXml(
             R"(<level id="L1"><scene id="s" guid="S" flags="1"/><scene id="m" guid="M" flags="2"/></level>)",
-            R"(<scene_content guid="S"><objects><area id="a" guid="a"/><area id="b" guid="b"/></objects><scripts>
+            R"(<scene_content guid="S"><objects><area id="a" guid="a"/><area id="b" guid="b"/><image id="i" guid="i"/></objects><scripts>
                 <minigame_block guid="P" id="p" minigame="puzzle"><arguments><x key="size" value="3"/></arguments>
                   <commands><hide p1="b"/></commands></minigame_block>
                 <minigame_block guid="Q" id="q" minigame="unknown_puzzle"><unblock_inputs><i guid="P"/></unblock_inputs></minigame_block>
@@ -136,6 +147,36 @@ TEST_F(MinigameBlockTest, SkippingSolvesThePuzzleWithoutABusyCount)
     EXPECT_TRUE(block->IsDone());
     EXPECT_EQ(block->GetMinigame(), nullptr) << "the block forgets a finished minigame";
     EXPECT_EQ(m_Level->GetScripts()->GetBusyCount(), 0);
+}
+
+// A save keeps the objects' flags, not their places: a puzzle loaded done lays its scene out once
+// through a minigame of its own that no hook takes, and the flags stay as loaded.
+TEST_F(MinigameBlockTest, APuzzleLoadedDoneLaysItsSceneOutAndKeepsTheLoadedFlags)
+{
+    m_Level->UpdateScripts();
+    Puzzle()->GetBlock()->Execute();
+    m_Level->UpdateScripts();
+    m_Level->UpdateScripts();
+    ASSERT_TRUE(m_Level->FindScene("s")->FindObject("a")->HasFlags(qe::kObjectHidden)) << "the answer ran";
+    qe::CStateBuffer saved;
+    saved.Allocate(m_Level->GetStateSize());
+    ASSERT_TRUE(m_Level->SaveState(saved));
+    Kept().clear();
+
+    std::unique_ptr<qe::CLevel> loaded = qe::CQuestStructure::Instance().CreateLevel("L1", nullptr, &m_Owner);
+    ASSERT_TRUE(loaded->LoadState(saved.GetData(), saved.GetPosition()));
+    EXPECT_EQ(CTestPuzzle::s_LayOuts, 0) << "not before the scripts start";
+    loaded->StartScripts();
+    EXPECT_EQ(CTestPuzzle::s_LayOuts, 1);
+    EXPECT_TRUE(Kept().empty()) << "no hook takes the minigame that lays out";
+    const qe::CScene* scene = loaded->FindScene("s");
+    EXPECT_FLOAT_EQ(scene->FindObject("i")->GetPosition().x, 40.0f);
+    EXPECT_FLOAT_EQ(scene->FindObject("i")->GetPosition().y, 30.0f);
+    EXPECT_TRUE(scene->FindObject("a")->HasFlags(qe::kObjectHidden));
+    EXPECT_FALSE(scene->FindObject("b")->HasFlags(qe::kObjectHidden));
+    EXPECT_FALSE(scene->FindObject("i")->HasFlags(qe::kObjectHidden));
+    loaded->UpdateScripts();
+    EXPECT_EQ(CTestPuzzle::s_LayOuts, 1) << "once";
 }
 
 } // namespace

@@ -102,6 +102,12 @@ void CBinokular::ApplyPositions()
     m_Background->GetClip().Stop();
 }
 
+// The wheels and the landscape stand at the digits the wheels last showed.
+void CBinokular::OnSolved()
+{
+    ApplyPositions();
+}
+
 void CBinokular::Look()
 {
     m_State = kLooking;

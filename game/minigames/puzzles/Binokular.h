@@ -39,6 +39,7 @@ protected:
     bool IsBusy() const override { return m_State == kRolling || m_State == kLookAsked; }
     bool OnPress(const mv::core::CPoint& point) override;
     bool OnHover(const mv::core::CPoint& point) override;
+    void OnSolved() override;
     qe::CSceneObject* GetHintFallback() const override;
 
 private:

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace game
 {
@@ -138,9 +139,70 @@ void DartsBonusMinigame::OnDeactivate()
     SetCursorLocked(false);
 }
 
+// Solved, the board shows a won set and nothing to aim with.
 void DartsBonusMinigame::OnSolved()
 {
     SetCursorLocked(false);
+    parts::Hide(m_Sight, parts::EHide::kAddFlag);
+    if (!m_Won)
+        ThrowWinningSet();
+}
+
+// Each dart scores one more than the one before, around a fifth of the target, and the last one
+// what is left, so that the five land apart.
+void DartsBonusMinigame::ThrowWinningSet()
+{
+    for (qe::CClipObject* result : {m_Win, m_Lose})
+        parts::Hide(result, parts::EHide::kAddFlag);
+    int left = m_Target;
+    for (int dart = 0; dart < kDarts; ++dart)
+    {
+        const int points = dart + 1 < kDarts ? m_Target / kDarts + dart - kDarts / 2 : left;
+        mv::core::CPointF at;
+        if (points <= 0 || !FindScoringPoint(points, at))
+        {
+            parts::Hide(m_Darts[dart], parts::EHide::kAddFlag);
+            continue;
+        }
+        Land(dart, at, points);
+        left -= points;
+    }
+    SeekDartsLeft(kDarts * kDartSection);
+    ShowNumber(m_Score, m_Target - left);
+}
+
+// An area's points lie on its outline, and a ring of another score may cross its middle: the places
+// tried are its middle and the halfway points from there to each point of its outline.
+bool DartsBonusMinigame::FindScoringPoint(int points, mv::core::CPointF& at) const
+{
+    std::vector<const qe::CAreaObject*> areas = {m_Bull, m_OuterBull};
+    areas.insert(areas.end(), m_Singles.begin(), m_Singles.end());
+    areas.insert(areas.end(), m_Doubles.begin(), m_Doubles.end());
+    areas.insert(areas.end(), m_Triples.begin(), m_Triples.end());
+    for (const qe::CAreaObject* area : areas)
+    {
+        const mv::core::CPointF middle = area->GetPosition();
+        std::vector<mv::core::CPointF> places{middle};
+        for (int point = 0; point < area->GetPointCount(); ++point)
+            places.push_back((middle + area->GetPoints()[point]) * 0.5f);
+        for (const mv::core::CPointF& place : places)
+        {
+            at = place;
+            if (ScoreAt(mv::core::CPoint(int(at.x), int(at.y + kTipDrop))) == points)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The dart stands landed at `hit` with its points on it.
+void DartsBonusMinigame::Land(int dart, const mv::core::CPointF& hit, int points)
+{
+    qe::CClipObject* clip = m_Darts[dart];
+    clip->SetPosition(hit.x, hit.y + clip->GetSize().y * 0.5f);
+    parts::Show(clip);
+    parts::SeekAndUpdate(clip, clip->GetDuration());
+    ShowNumber(clip, points);
 }
 
 // The whole close-up is the wall the board hangs on: a dart thrown beside the board sticks in the wall
@@ -261,6 +323,7 @@ void DartsBonusMinigame::ShowResult()
     m_Total = 0;
     m_State = kAiming;
     parts::Hide(result, parts::EHide::kAddFlag);
+    m_Won = !m_Lost;
     if (m_Lost)
         StartSet();
     else

@@ -80,6 +80,11 @@ private:
     void EndThrow();
     void ShowResult();
     void StartSet();
+    // The darts of a won set the player did not throw: the target shared out among the five.
+    void ThrowWinningSet();
+    // The centre of an area that scores `points`, false when the board has none.
+    bool FindScoringPoint(int points, mv::core::CPointF& at) const;
+    void Land(int dart, const mv::core::CPointF& hit, int points);
     void ShowNumber(qe::CClipObject* clip, int value);
     void SeekDartsLeft(int ms);
 
@@ -102,6 +107,8 @@ private:
     int m_LastPoints = 0;
     int m_Target = 61;
     bool m_Lost = false;
+    // The player's own set won: its darts stay where they landed.
+    bool m_Won = false;
     int m_Timer = 0;
     int m_ThrowLength = 3000;
     float m_Phase = 0.0f;

@@ -129,6 +129,23 @@ bool FlowerBonus::DropPiece(const mv::core::CPoint& scenePoint)
     return true;
 }
 
+// A flower the player has put together stays as it is; otherwise each piece goes to a goal place of
+// its kind, in order.
+void FlowerBonus::OnSolved()
+{
+    m_Lifted = {};
+    if (!IsGoalMet())
+    {
+        for (int i = 0; i < kLeafCount; ++i)
+        {
+            m_Places[kLeftLeaf].SetPlace(i, kLeftGoal[i]);
+            m_Places[kRightLeaf].SetPlace(i, kRightGoal[i]);
+        }
+        m_Places[kRedPart].SetPlace(0, kRedGoal);
+    }
+    PlaceAll();
+}
+
 bool FlowerBonus::IsInPlayArea(const mv::core::CPoint& scenePoint) const
 {
     return scenePoint.x >= kPlayMin && scenePoint.y >= kPlayMin && scenePoint.x <= kPlayMax &&

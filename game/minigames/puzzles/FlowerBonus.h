@@ -40,6 +40,7 @@ protected:
     bool OnPress(const mv::core::CPoint& point) override;
     bool DropPiece(const mv::core::CPoint& scenePoint) override;
     bool IsInPlayArea(const mv::core::CPoint& scenePoint) const override;
+    void OnSolved() override;
     qe::CSceneObject* GetHintFallback() const override;
 
 private:

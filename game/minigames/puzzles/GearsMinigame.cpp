@@ -313,6 +313,18 @@ bool GearsMinigame::DropPiece(const mv::core::CPoint& scenePoint)
     return true;
 }
 
+// A train the player has set right stays as it is; otherwise every gear goes onto its own axle. A
+// turn cut short ends with the train at rest.
+void GearsMinigame::OnSolved()
+{
+    m_State = kIdle;
+    m_Dragged = -1;
+    if (!IsTrainRight())
+        m_Order.SendHome();
+    PlaceGears();
+    SetTrainAngles(0.0f);
+}
+
 void GearsMinigame::EndDrag()
 {
     if (m_Dragged < 0)

@@ -51,7 +51,7 @@ protected:
     bool DropPiece(const mv::core::CPoint& scenePoint) override;
     bool IsInPlayArea(const mv::core::CPoint& scenePoint) const override;
     void OnDeactivate() override { EndDrag(); }
-    void OnSolved() override { EndDrag(); }
+    void OnSolved() override;
     qe::CSceneObject* GetHintFallback() const override;
 
 private:

@@ -53,6 +53,14 @@ void CMinigameSolders::Layout()
     }
 }
 
+// Every soldier on his own place, as the one solution has them.
+void CMinigameSolders::OnSolved()
+{
+    m_CarriedPlace = -1;
+    m_Order.SendHome();
+    Layout();
+}
+
 int CMinigameSolders::PlaceAt(const mv::core::CPoint& scenePoint) const
 {
     const float x = float(scenePoint.x);

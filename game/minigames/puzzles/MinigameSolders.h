@@ -37,7 +37,7 @@ protected:
     bool DropPiece(const mv::core::CPoint& scenePoint) override;
     bool IsInPlayArea(const mv::core::CPoint& scenePoint) const override;
     void OnDeactivate() override { m_CarriedPlace = -1; }
-    void OnSolved() override { m_CarriedPlace = -1; }
+    void OnSolved() override;
     qe::CSceneObject* GetHintFallback() const override;
 
 private:

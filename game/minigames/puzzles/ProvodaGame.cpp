@@ -6,6 +6,8 @@
 #include "quest/ImageObject.h"
 #include "quest/Scene.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace game
@@ -14,6 +16,8 @@ namespace game
 namespace
 {
 constexpr int kLengths[CProvodaGame::kWires] = {4, 6, 2, 5, 7, 10};
+// A solution, for a skip: (column, row) of each wire's leftmost cell.
+const mv::core::CPoint kSolvedCells[CProvodaGame::kWires] = {{8, 1}, {5, 2}, {3, 2}, {2, 3}, {1, 1}, {0, 0}};
 constexpr float kWireDepth = 0.2f;
 constexpr float kShadowDepth = 0.1f;
 constexpr float kCarriedDepth = 0.5f;
@@ -204,6 +208,17 @@ void CProvodaGame::Put(const mv::core::CPoint& cell)
     PlaySound("locations_m04_observatory_wire_put");
     if (LightBulbs())
         FinishPuzzle();
+}
+
+// A rack the player has solved stays as it is; otherwise the wires lie as the solution above has them.
+void CProvodaGame::OnSolved()
+{
+    m_InHand = -1;
+    if (!LightBulbs())
+        std::copy(std::begin(kSolvedCells), std::end(kSolvedCells), m_Cells.begin());
+    for (int wire = 0; wire < kWires; ++wire)
+        Place(wire);
+    LightBulbs();
 }
 
 qe::CSceneObject* CProvodaGame::GetHintFallback() const

@@ -49,7 +49,7 @@ protected:
     // The wire goes back to where it lay.
     void OnLeavePlayArea(const mv::core::CPoint&) override { Put(kNoCell); }
     void OnDeactivate() override { m_InHand = -1; }
-    void OnSolved() override { m_InHand = -1; }
+    void OnSolved() override;
     qe::CSceneObject* GetHintFallback() const override;
 
 private:

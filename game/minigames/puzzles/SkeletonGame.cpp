@@ -6,7 +6,10 @@
 #include "quest/Scene.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace game
 {
@@ -26,6 +29,72 @@ constexpr float kMaxStep = 22.0f;
 const mv::core::CPoint kExitCell{5, 2};
 constexpr int kAreaWidth = 580;
 constexpr int kAreaHeight = 512;
+
+using SCells = std::array<mv::core::CPoint, CSkeletonGame::kPlanks>;
+
+// The plank whose first cell is `first` covers `cell`.
+bool Covers(int plank, const mv::core::CPoint& first, const mv::core::CPoint& cell)
+{
+    const mv::core::CPoint offset = cell - first;
+    const int along = kVertical[plank] ? offset.y : offset.x;
+    const int across = kVertical[plank] ? offset.x : offset.y;
+    return across == 0 && along >= 0 && along < kLengths[plank];
+}
+
+// The plank may lie as `cells` has it: on the board (plank 0 also one cell out through the exit)
+// and on no other plank.
+bool Fits(const SCells& cells, int plank)
+{
+    for (int k = 0; k < kLengths[plank]; ++k)
+    {
+        const mv::core::CPoint cell =
+            cells[plank] + (kVertical[plank] ? mv::core::CPoint(0, k) : mv::core::CPoint(k, 0));
+        const bool outThroughExit = plank == 0 && cell == kExitCell + mv::core::CPoint(1, 0);
+        if (!outThroughExit &&
+            (cell.x < 0 || cell.y < 0 || cell.x >= CSkeletonGame::kSize || cell.y >= CSkeletonGame::kSize))
+            return false;
+        for (int other = 0; other < CSkeletonGame::kPlanks; ++other)
+        {
+            if (other != plank && Covers(other, cells[other], cell))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Each plank's place along its length, three bits apiece.
+uint64_t Key(const SCells& cells)
+{
+    uint64_t key = 0;
+    for (int plank = 0; plank < CSkeletonGame::kPlanks; ++plank)
+        key |= uint64_t(kVertical[plank] ? cells[plank].y : cells[plank].x) << (3 * plank);
+    return key;
+}
+
+// The planks once plank 0 has left through the exit after the fewest one-cell slides from `start`;
+// `start` when it cannot.
+SCells WayOut(const SCells& start)
+{
+    std::vector<SCells> reached{start};
+    std::unordered_set<uint64_t> seen{Key(start)};
+    for (size_t next = 0; next < reached.size(); ++next)
+    {
+        const SCells cells = reached[next];
+        if (cells[0] == kExitCell)
+            return cells;
+        for (int plank = 0; plank < CSkeletonGame::kPlanks; ++plank)
+        {
+            for (int step : {-1, 1})
+            {
+                SCells slid = cells;
+                (kVertical[plank] ? slid[plank].y : slid[plank].x) += step;
+                if (Fits(slid, plank) && seen.insert(Key(slid)).second)
+                    reached.push_back(slid);
+            }
+        }
+    }
+    return start;
+}
 } // namespace
 
 CSkeletonGame::CSkeletonGame()
@@ -94,6 +163,26 @@ void CSkeletonGame::SetPlank(int plank, const mv::core::CPointF& position)
         const mv::core::CPointF handle = position + m_HandleOffset;
         m_Handle->SetPosition(handle.x, handle.y);
     }
+}
+
+mv::core::CPointF CSkeletonGame::CentreOn(int plank, const mv::core::CPoint& cell) const
+{
+    const float half = float(kLengths[plank] - 1) * 0.5f;
+    const float column = float(cell.x) + (kVertical[plank] ? 0.0f : half);
+    const float row = float(cell.y) + (kVertical[plank] ? half : 0.0f);
+    return mv::core::CPointF(m_Base.x + column * m_CellSize.x, m_Base.y + row * m_CellSize.y);
+}
+
+// A crate the player has opened stays as it is; otherwise the planks lie as the fewest slides that
+// take plank 0 out leave them.
+void CSkeletonGame::OnSolved()
+{
+    Restore();
+    if (m_Cells[0] == kExitCell)
+        return;
+    m_Cells = WayOut(m_Cells);
+    for (int plank = 0; plank < kPlanks; ++plank)
+        SetPlank(plank, CentreOn(plank, m_Cells[plank]));
 }
 
 void CSkeletonGame::UpdatePuzzle()

@@ -43,7 +43,7 @@ protected:
     bool OnHover(const mv::core::CPoint& point) override;
     bool OnDragEnd(const mv::core::CPoint& point) override;
     void OnDeactivate() override { Restore(); }
-    void OnSolved() override { Restore(); }
+    void OnSolved() override;
     qe::CSceneObject* GetHintFallback() const override;
 
 private:
@@ -53,6 +53,8 @@ private:
     mv::core::CPointF LimitStep(mv::core::CPointF step) const;
     void SlideHeld(const mv::core::CPoint& point);
     void SetPlank(int plank, const mv::core::CPointF& position);
+    // The plank's centre when its first cell is `cell`.
+    mv::core::CPointF CentreOn(int plank, const mv::core::CPoint& cell) const;
     void PutDown();
     // Puts a plank still held back where it was taken.
     void Restore();

@@ -29,10 +29,32 @@ constexpr const char* kStart[CSudokuMinigame::kSize][CSudokuMinigame::kSize] = {
     {"R6", "R5", "R1", "y5", "G6", "C2"}, {"R4", "r3", "Y6", "Y3", "Y4", "C6"},
     {"V2", "V6", "Y1", "Y2", "C4", "c1"}, {"v1", "V3", "V4", "V5", "C3", "C5"}};
 
+// A solution, written as the start: the skip lays it out.
+constexpr const char* kSolved[CSudokuMinigame::kSize][CSudokuMinigame::kSize] = {
+    {"B1", "B5", "b4", "B2", "G3", "G6"}, {"R4", "B3", "B6", "G5", "g2", "G1"},
+    {"R6", "R2", "R1", "y5", "G4", "C3"}, {"R5", "r3", "Y6", "Y1", "Y4", "C2"},
+    {"V5", "V6", "Y3", "Y2", "C4", "c1"}, {"v1", "V3", "V4", "V2", "C6", "C5"}};
+
 const char* StartOf(int cell)
 {
     return kStart[cell / CSudokuMinigame::kSize][cell % CSudokuMinigame::kSize];
 }
+
+// For each cell, the start cell of the piece (or hole) the solution has there.
+std::vector<int> SolvedOrder()
+{
+    std::vector<int> order;
+    for (int cell = 0; cell < CSudokuMinigame::kCells; ++cell)
+    {
+        const char* piece = kSolved[cell / CSudokuMinigame::kSize][cell % CSudokuMinigame::kSize];
+        int start = 0;
+        while (start + 1 < CSudokuMinigame::kCells && std::strcmp(StartOf(start), piece) != 0)
+            ++start;
+        order.push_back(start);
+    }
+    return order;
+}
+
 int StartColour(int cell)
 {
     const char letter = char(std::toupper(static_cast<unsigned char>(StartOf(cell)[0])));
@@ -174,6 +196,16 @@ bool CSudokuMinigame::DropPiece(const mv::core::CPoint& scenePoint)
     if (IsRowsSolved())
         FinishPuzzle();
     return true;
+}
+
+// Rows the player has solved stay as they are.
+void CSudokuMinigame::OnSolved()
+{
+    m_HeldCell = -1;
+    if (!IsRowsSolved())
+        m_Order.SetOrder(SolvedOrder());
+    std::vector<qe::CSceneObject*> pieces(m_Pieces.begin(), m_Pieces.end());
+    m_Order.Arrange(pieces);
 }
 
 qe::CSceneObject* CSudokuMinigame::GetHintFallback() const

@@ -44,7 +44,7 @@ protected:
     bool IsInPlayArea(const mv::core::CPoint& scenePoint) const override;
     void OnActivate() override { m_HeldCell = -1; }
     void OnDeactivate() override { m_HeldCell = -1; }
-    void OnSolved() override { m_HeldCell = -1; }
+    void OnSolved() override;
     qe::CSceneObject* GetHintFallback() const override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "core/PointF.h"
 
+#include <utility>
 #include <vector>
 
 namespace qe
@@ -29,6 +30,8 @@ public:
     bool IsAllHome() const;
     // Every piece onto its own place, as a solved puzzle shows them.
     void SendHome();
+    // order[place] = the piece standing on the place from now on.
+    void SetOrder(std::vector<int> order) { m_Order = std::move(order); }
 
     // The corner of each place: `pieces[p]`'s top-left corner where it stands at the start; a null
     // piece (a hole) gives (-1, -1) and is never moved.
