@@ -266,7 +266,8 @@ TEST_F(CWorkshopMusicRoomTest, TheCasketOpensOnASilverBell)
 }
 
 // A solved puzzle answers where the player looks: the hero's line while its close-up is still open,
-// a piece of the close-up that the code left alone moves too, then the close-up closes by itself.
+// its pieces as the note has them (a bird or block outside the note stays out, the box's lamp
+// lights), then the close-up closes by itself.
 TEST_F(CWorkshopMusicRoomTest, ASolvedPuzzleSaysItsLineMovesItsPieceAndClosesItsCloseUp)
 {
     const struct
@@ -275,16 +276,17 @@ TEST_F(CWorkshopMusicRoomTest, ASolvedPuzzleSaysItsLineMovesItsPieceAndClosesIts
         int lamp;
         int line;
         const char* piece;
+        bool shownBefore;
         bool shown;
     } answers[] = {
-        {&kBirdcage, 2, 4171, "5", true},
-        {&kBlockWall, 3, 4172, "pressed_1", true},
-        {&kSwitchBox, 6, 4175, "power_lamp", true},
+        {&kBirdcage, 2, 4171, "5", false, false},
+        {&kBlockWall, 3, 4172, "pressed_1", false, false},
+        {&kSwitchBox, 6, 4175, "power_lamp", false, true},
     };
     for (const auto& answer : answers)
     {
         const char* scene = answer.closeUp->m_Scene;
-        EXPECT_NE(Shown(scene, answer.piece), answer.shown) << scene;
+        EXPECT_EQ(Shown(scene, answer.piece), answer.shownBefore) << scene;
         ASSERT_TRUE(Solve(*answer.closeUp)) << scene;
         Workshop().Idle(600);
         EXPECT_EQ(Workshop().TopScene(), scene) << "the close-up is still open";

@@ -73,6 +73,13 @@ void CClockArrowRotateGame::Turn()
         FinishPuzzle();
 }
 
+void CClockArrowRotateGame::OnSolved()
+{
+    m_Hours.SetSolved();
+    for (int hand = 0; hand < kHands; ++hand)
+        parts::SeekClip(m_Hands[hand], HourTime(m_Hours.Get(hand)));
+}
+
 qe::CSceneObject* CClockArrowRotateGame::GetHintFallback() const
 {
     return m_Hands[0];

@@ -32,6 +32,8 @@ protected:
     bool IsBusy() const override { return m_Hours.IsMoving(); }
     bool OnPress(const mv::core::CPoint& point) override;
     bool OnHover(const mv::core::CPoint&) override { return false; }
+    // The hands point at 2, 5 and 9, however the clock was solved.
+    void OnSolved() override;
     qe::CSceneObject* GetHintFallback() const override;
 
 private:

@@ -91,6 +91,11 @@ bool SafeBonus::OnPress(const mv::core::CPoint& point)
     return false;
 }
 
+void SafeBonus::OnSolved()
+{
+    m_Turner.StandAt(kCode);
+}
+
 int SafeBonus::DialAt(const mv::core::CPoint& point) const
 {
     return parts::FirstHit(m_Dials, ToScene(point));

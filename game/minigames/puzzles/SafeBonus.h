@@ -33,6 +33,8 @@ protected:
     void UpdatePuzzle() override;
     bool IsBusy() const override { return m_Turner.IsTurning(); }
     bool OnPress(const mv::core::CPoint& point) override;
+    // The parts stand at the code, however the safe was opened.
+    void OnSolved() override;
     qe::CSceneObject* GetHintFallback() const override { return m_Dials.empty() ? nullptr : m_Dials[0]; }
 
 private:

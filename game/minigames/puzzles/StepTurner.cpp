@@ -65,4 +65,12 @@ void CStepTurner::ShowAll()
         m_Show.ShowAt(int(part), m_Positions[part]);
 }
 
+void CStepTurner::StandAt(const std::vector<int>& positions)
+{
+    Stop();
+    for (size_t part = 0; part < m_Positions.size() && part < positions.size(); ++part)
+        m_Positions[part] = positions[part];
+    ShowAll();
+}
+
 } // namespace game

@@ -53,6 +53,8 @@ public:
     void Stop() { m_Part = -1; }
     // Every part shown at rest where it stands.
     void ShowAll();
+    // Drops the step under way and shows every part at rest at `positions`.
+    void StandAt(const std::vector<int>& positions);
 
 private:
     void EndStep();

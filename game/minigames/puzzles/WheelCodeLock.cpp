@@ -57,6 +57,11 @@ void CWheelCodeLock::OnTurnEnded()
         FinishPuzzle();
 }
 
+void CWheelCodeLock::OnSolved()
+{
+    m_Turner.StandAt(m_Code);
+}
+
 bool CWheelCodeLock::OnPress(const mv::core::CPoint& point)
 {
     const int wheel = WheelAt(point);

@@ -54,6 +54,8 @@ protected:
     bool IsBusy() const override { return m_Turner.IsTurning(); }
     bool OnPress(const mv::core::CPoint& point) override;
     bool OnHover(const mv::core::CPoint&) override { return m_Wheels.hoverHandled; }
+    // The wheels show the code, however the lock was opened.
+    void OnSolved() override;
     qe::CSceneObject* GetHintFallback() const override { return m_Areas.empty() ? nullptr : m_Areas[0]; }
 
 private:
