@@ -119,8 +119,8 @@ bool CMinigameManager::OnMouseUp(const mv::core::CPoint& point)
 
 void CMinigameManager::Settle()
 {
-    for (uint32_t i = 0; i < m_ActiveCount; ++i)
-        m_Active[i]->Settle();
+    for (uint32_t i = 0; i < m_LiveCount; ++i)
+        m_Live[i]->Settle();
 }
 
 void CMinigameManager::RemoveFinished()

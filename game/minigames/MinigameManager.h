@@ -54,7 +54,8 @@ public:
     bool OnMouseDown(const mv::core::CPoint& point);
     bool OnMouseMove(const mv::core::CPoint& point);
     bool OnMouseUp(const mv::core::CPoint& point);
-    // The game is being left: the active minigames end the moves they still play (CMinigame::Settle).
+    // The game is being left: every live minigame ends the move it still plays (CMinigame::Settle),
+    // whether its close-up is open or was closed while the move ran.
     void Settle();
     // Deletes the minigames whose block is done.
     void RemoveFinished();

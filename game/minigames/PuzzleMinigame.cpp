@@ -85,6 +85,7 @@ void CPuzzleMinigame::RunHeldActivation()
         return;
     m_ActivationHeld = false;
     m_PuzzleActive = true;
+    m_Started = true;
     OnActivate();
 }
 
@@ -152,7 +153,7 @@ void CPuzzleMinigame::FinishPuzzle()
 
 void CPuzzleMinigame::Settle()
 {
-    if (m_PuzzleActive && !m_Solved && !m_Speed.IsWaiting())
+    if (m_Started && !m_Solved && !m_Speed.IsWaiting())
         RunMoveToEnd();
     if (m_Speed.IsWaiting())
         Finish(true);

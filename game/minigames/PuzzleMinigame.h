@@ -122,9 +122,9 @@ public:
     qe::CSceneObject* GetHintTarget(const char* item) override;
     // Toggles the HUD speech bubble with the "say_hint" text when there is one.
     void ShowHintText() override;
-    // Runs the puzzle's move to its end in long frames while IsMoving (a solve it reaches finishes
-    // without the speed achievement, which stays for a later fast solve), then ends the achievement's
-    // wait: the solve goes with the best time the wait has written.
+    // Runs the puzzle's move to its end in long frames while IsMoving, in an open close-up or a closed
+    // one (a solve it reaches finishes without the speed achievement, which stays for a later fast
+    // solve), then ends the achievement's wait: the solve goes with the best time the wait has written.
     void Settle() final;
 
     bool IsSolved() const { return m_Solved; }
@@ -207,6 +207,9 @@ private:
     bool m_FrameHeld = false;
     bool m_ActivationHeld = false;
     bool m_PuzzleActive = false;
+    // OnActivate has run once, so the puzzle's pieces are laid out and a move may wait in them (a
+    // close-up closed mid-move keeps its move until it opens again).
+    bool m_Started = false;
     // Settle runs the puzzle's move on.
     bool m_Settling = false;
     CSpeedAchievement m_Speed;

@@ -48,7 +48,7 @@ int ClicksThatSolve(CWorkshopGame& game, const SPuzzleMoves& puzzle)
     return IsSolved(game, puzzle) ? clicks : 0;
 }
 
-void ExpectKept(CWorkshopGame& game, const SPuzzleMoves& puzzle)
+void ExpectKept(CWorkshopGame& game, const SPuzzleMoves& puzzle, bool closedFirst)
 {
     ASSERT_TRUE(OpenInFreshWorkshop(game, puzzle));
     const int clicks = ClicksThatSolve(game, puzzle);
@@ -63,18 +63,20 @@ void ExpectKept(CWorkshopGame& game, const SPuzzleMoves& puzzle)
     demo.Thaw();
     ASSERT_TRUE(stoodStill) << "the last press came";
     ASSERT_EQ(movesLater, 0) << "the moves went on past their last press";
+    if (closedFirst)
+        game.CloseCloseUp();
     ASSERT_TRUE(game.LeaveThroughTheMenuAndPlay());
     EXPECT_TRUE(IsSolved(game, puzzle));
 }
 
 } // namespace
 
-void ExpectSolvesLeftMidMoveKept(CWorkshopGame& game, std::span<const SPuzzleMoves> puzzles)
+void ExpectSolvesLeftMidMoveKept(CWorkshopGame& game, std::span<const SPuzzleMoves> puzzles, bool closedFirst)
 {
     for (const SPuzzleMoves& puzzle : puzzles)
     {
         SCOPED_TRACE(puzzle.m_CloseUp->m_Scene);
-        ExpectKept(game, puzzle);
+        ExpectKept(game, puzzle, closedFirst);
     }
 }
 

@@ -26,6 +26,8 @@ struct SPuzzleMoves
 // menu's Main Menu and comes back with Play: the puzzle counts as solved. Which press is the last
 // shows when the moves are first played whole, in a workshop of its own, from the same random
 // numbers.
-void ExpectSolvesLeftMidMoveKept(CWorkshopGame& game, std::span<const SPuzzleMoves> puzzles);
+// With `closedFirst`, the player closes the close-up at that frame and leaves from the room.
+void ExpectSolvesLeftMidMoveKept(CWorkshopGame& game, std::span<const SPuzzleMoves> puzzles,
+                                 bool closedFirst = false);
 
 } // namespace mvtest

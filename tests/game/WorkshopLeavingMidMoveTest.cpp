@@ -98,4 +98,14 @@ TEST_F(CWorkshopLeavingMidMoveTest, TheGamesRoomsSolvesLeftMidMoveAreKept)
     ExpectSolvesLeftMidMoveKept(Workshop(), kGamesRoom);
 }
 
+// Closed at the first frame after the last press, the close-up's move is not left half done either.
+TEST_F(CWorkshopLeavingMidMoveTest, SolvesClosedMidMoveAndLeftFromTheRoomAreKept)
+{
+    for (std::span<const SPuzzleMoves> room :
+         {std::span<const SPuzzleMoves>(kMusicRoom), std::span<const SPuzzleMoves>(kClockRoom),
+          std::span<const SPuzzleMoves>(kConservatory), std::span<const SPuzzleMoves>(kStudy),
+          std::span<const SPuzzleMoves>(kGamesRoom)})
+        ExpectSolvesLeftMidMoveKept(Workshop(), room, true);
+}
+
 } // namespace
