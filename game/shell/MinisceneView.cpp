@@ -33,6 +33,11 @@ constexpr int kFrameBottom = 33;
 constexpr int kHudRoom = 150;
 constexpr int kTopShift = 50;
 constexpr uint32_t kFramelessFlag = 4;
+// The mat lies this far within the frame rect: under the frame picture's border, inside its rounded
+// corners.
+constexpr int kMatInset = 8;
+// Dark wood, a shade of the frame's own.
+constexpr uint32_t kMatColour = 0xFF24180Eu;
 
 uint32_t g_SkipRecharge = CMinisceneView::kSkipRecharge;
 
@@ -183,6 +188,14 @@ void CMinisceneView::Render(mv::graphics::CRenderer& renderer)
         CSceneView::Render(renderer);
     }
     renderer.PopTransform();
+}
+
+void CMinisceneView::RenderMat(mv::graphics::CRenderer& renderer) const
+{
+    renderer.FillQuad(mv::core::CQuad(float(m_FrameRect.x + kMatInset), float(m_FrameRect.y + kMatInset),
+                                      float(m_FrameRect.width - 2 * kMatInset),
+                                      float(m_FrameRect.height - 2 * kMatInset)),
+                      mv::core::CColor(kMatColour));
 }
 
 void CMinisceneView::RenderFrame(mv::graphics::CRenderer& renderer)

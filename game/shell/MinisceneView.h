@@ -30,6 +30,9 @@ public:
     // True when the press closes the view (its close button, or a point outside the frame).
     bool OnPress(int x, int y);
     bool OnMouseMove(int x, int y);
+    // Fills the frame inside its border, under the scene: the frame's picture is a border alone, and
+    // nothing of the scene below may show between it and the close-up.
+    void RenderMat(mv::graphics::CRenderer& renderer) const;
     void RenderFrame(mv::graphics::CRenderer& renderer);
     void UpdateLayout();
     // The shown scene asks for no frame and no darkening.

@@ -165,8 +165,11 @@ void CSceneStack::Render(mv::graphics::CRenderer& renderer)
         CMinisceneView& view = m_Miniscenes[i];
         const bool framed = !view.IsFrameless();
         if (framed)
+        {
             renderer.FillQuad(mv::core::CQuad(0.0f, 0.0f, float(design.x), float(design.y)),
                               mv::core::CColor(0x40000000u));
+            view.RenderMat(renderer);
+        }
         view.Render(renderer);
         if (framed)
             view.RenderFrame(renderer);

@@ -1,5 +1,5 @@
 // The demo's notes and labels as its build paints them: each line written on a scroll lies on the
-// scroll's paper, between its two rolls, in every picture of the manifests; a switch's label lies on
+// scroll's paper, clear of its two rolls, in every picture of the manifests; a switch's label lies on
 // the switch.
 
 #include "tests/game/DemoPictures.h"
@@ -7,9 +7,11 @@
 #include "core/TextConversion.h"
 #include "tools/lib/LabelPainter.h"
 #include "tools/lib/PictureBook.h"
+#include "tools/lib/ShapePainter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 
@@ -18,10 +20,12 @@ namespace
 
 using mv::core::CRect;
 
-// The paper of a scroll painted in `box`: between its rolls, and between its top and bottom edges.
+// The paper of a scroll painted in `box`: between its rolls and the ink rings around them, and
+// between its top and bottom edges.
 CRect PaperOf(const CRect& box)
 {
-    const float side = mvtools::CPictureBook::kPaperLeft * float(box.width);
+    const float ink = mvtools::CShapePainter::kInkRing * float(std::min(box.width, box.height));
+    const float side = mvtools::CPictureBook::kPaperLeft * float(box.width) + ink;
     const float edge = mvtools::CPictureBook::kPaperTop * float(box.height);
     const float left = float(box.x) + side;
     const float right = float(box.x + box.width) - side;
@@ -34,6 +38,13 @@ bool Inside(const CRect& inner, const CRect& outer)
 {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
            inner.y + inner.height <= outer.y + outer.height;
+}
+
+// Where a line's paint lies across the paper: its letters and the outline around them.
+CRect Painted(const CRect& letters, int pixelSize)
+{
+    const int outline = mvtools::CLabelPainter::OutlineWidth(pixelSize);
+    return CRect(letters.x - outline, letters.y, letters.width + 2 * outline, letters.height);
 }
 
 // A line belongs to a note when it starts on the scroll: its middle at its top lies in the scroll's box.
@@ -58,7 +69,7 @@ TEST(DemoNotes, EveryLineOfANoteLiesOnItsScrollsPaper)
                 if (thing.caption.text.empty() || !StartsOn(thing.caption, scroll.box))
                     continue;
                 ++lines;
-                const CRect line = pictures.CaptionBox(thing.caption);
+                const CRect line = Painted(pictures.CaptionBox(thing.caption), thing.caption.pixelSize);
                 EXPECT_TRUE(Inside(line, paper))
                     << scene.path << ": \"" << thing.caption.text << "\" at " << line.x << "," << line.y
                     << " " << line.width << "x" << line.height << " on paper " << paper.x << "," << paper.y

@@ -1,8 +1,14 @@
 #include "tests/game/DemoPictures.h"
 
+#include "core/PointF.h"
 #include "core/Settings.h"
 #include "core/SettingsGroup.h"
 #include "core/TextConversion.h"
+#include "graphics/Surface.h"
+#include "graphics/Texture.h"
+#include "quest/ImageObject.h"
+#include "quest/Scene.h"
+#include "quest/SceneView.h"
 #include "tools/lib/LabelPainter.h"
 #include "tools/lib/PictureBook.h"
 
@@ -136,6 +142,71 @@ mv::core::CRect CDemoPictures::CaptionBox(const SCaption& caption) const
     const int width = m_Painter->Measure(mv::core::Utf8ToWide(caption.text), caption.pixelSize);
     return mv::core::CRect(int(std::floor(caption.centreX - float(width) / 2)), int(std::floor(caption.top)),
                            width, int(std::ceil(float(caption.pixelSize) * kLineHeight)));
+}
+
+std::vector<CDemoPictures::SWords> CDemoPictures::WordsOf(const SScene& picture) const
+{
+    std::vector<SWords> words;
+    if (!picture.title.text.empty())
+        words.push_back({picture.title.text, CaptionBox(picture.title), true});
+    for (const SThing& thing : picture.things)
+        if (!thing.caption.text.empty())
+            words.push_back({thing.caption.text, CaptionBox(thing.caption)});
+    return words;
+}
+
+const CDemoPictures::SScene* CDemoPictures::PictureOf(const qe::CImageObject& image) const
+{
+    if (!image.GetTexture() || !image.GetTexture()->GetSurface())
+        return nullptr;
+    const std::string path = image.GetTexture()->GetSurface()->GetName();
+    for (const SScene& scene : m_Scenes)
+        if (scene.path == path)
+            return &scene;
+    return nullptr;
+}
+
+std::vector<CDemoPictures::SWords> CDemoPictures::WordsInScene(const qe::CScene& scene) const
+{
+    using mv::core::CPointF;
+    std::vector<SWords> words;
+    for (const qe::CSceneObject* object : scene.GetObjects())
+    {
+        const auto* image = dynamic_cast<const qe::CImageObject*>(object);
+        const SScene* picture = image ? PictureOf(*image) : nullptr;
+        if (!picture || picture->size.x <= 0 || picture->size.y <= 0)
+            continue;
+        const CPointF size = image->GetSize();
+        const CPointF origin = image->GetPosition() - size * 0.5f;
+        const float scaleX = size.x / float(picture->size.x);
+        const float scaleY = size.y / float(picture->size.y);
+        for (SWords painted : WordsOf(*picture))
+        {
+            const mv::core::CRect& box = painted.box;
+            const int left = int(std::floor(origin.x + float(box.x) * scaleX));
+            const int top = int(std::floor(origin.y + float(box.y) * scaleY));
+            const int right = int(std::ceil(origin.x + float(box.x + box.width) * scaleX));
+            const int bottom = int(std::ceil(origin.y + float(box.y + box.height) * scaleY));
+            painted.box = mv::core::CRect(left, top, right - left, bottom - top);
+            words.push_back(painted);
+        }
+    }
+    return words;
+}
+
+std::vector<CDemoPictures::SWords> CDemoPictures::WordsShown(const qe::CScene& scene,
+                                                             const qe::CSceneView& view) const
+{
+    using mv::core::CPointF;
+    std::vector<SWords> words = WordsInScene(scene);
+    for (SWords& shown : words)
+    {
+        const mv::core::CRect& box = shown.box;
+        const CPointF from = view.SceneToView(CPointF(float(box.x), float(box.y)));
+        const CPointF to = view.SceneToView(CPointF(float(box.x + box.width), float(box.y + box.height)));
+        shown.box = mv::core::CRect(int(from.x), int(from.y), int(to.x - from.x) + 1, int(to.y - from.y) + 1);
+    }
+    return words;
 }
 
 std::vector<std::string> CDemoPictures::Lines(const std::string& path) const

@@ -19,6 +19,13 @@ namespace mv::core
 class CSettingsGroup;
 }
 
+namespace qe
+{
+class CImageObject;
+class CScene;
+class CSceneView;
+} // namespace qe
+
 namespace mvtest
 {
 
@@ -53,6 +60,16 @@ public:
         std::vector<SThing> things;
     };
 
+    // A line of words painted on a picture and where it lies: in the picture's pixels, in a scene's
+    // units, or on the screen.
+    struct SWords
+    {
+        std::string text;
+        mv::core::CRect box;
+        // The picture's title.
+        bool title = false;
+    };
+
     // Reads every manifest of the source tree, and the image names of the demo's resource list.
     CDemoPictures();
     ~CDemoPictures();
@@ -66,6 +83,14 @@ public:
     const std::vector<SScene>& Scenes() const { return m_Scenes; }
     // Where a caption's letters lie, measured with the font the build paints them with.
     mv::core::CRect CaptionBox(const SCaption& caption) const;
+    // The title and the things' captions painted on a scene picture, in its pixels.
+    std::vector<SWords> WordsOf(const SScene& picture) const;
+    // The scene picture of the manifests that an image object of the game shows; null for any other.
+    const SScene* PictureOf(const qe::CImageObject& image) const;
+    // The words painted on the pictures that a scene of the game shows, in the scene's units; and where
+    // `view` shows them on the screen.
+    std::vector<SWords> WordsInScene(const qe::CScene& scene) const;
+    std::vector<SWords> WordsShown(const qe::CScene& scene, const qe::CSceneView& view) const;
 
 private:
     void ReadManifest(const std::string& file);

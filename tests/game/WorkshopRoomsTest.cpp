@@ -1,23 +1,38 @@
 // What every room of the workshop offers a player alike: a way back to the hall that says so and
-// shows the way-out cursor, in every puzzle with the full frame a "Hint" button that says a line, and
-// notes written as large as the clock room's on scrolls that hold them. One demo load serves every
-// case.
+// shows the way-out cursor, in every puzzle with the full frame a "Hint" button that says a line and
+// in every other a hint lamp that says where the help is, notes written as large as the clock room's
+// on scrolls that hold them, close-ups whose frames hide the room behind and whose words no piece
+// covers. One demo load serves every case.
 
 #include "tests/game/WorkshopGame.h"
 
+#include "core/PointF.h"
+#include "core/TextConversion.h"
 #include "game/minigames/PuzzleMinigame.h"
 #include "game/shell/GameCursors.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
+#include "game/shell/MinisceneView.h"
+#include "game/shell/SceneStack.h"
+#include "game/shell/hud/GuidePanel.h"
 #include "game/shell/hud/ReplicaBubble.h"
 #include "graphics/CursorManager.h"
+#include "quest/ImageObject.h"
+#include "quest/Level.h"
+#include "quest/Scene.h"
+#include "quest/scripts/SceneScripts.h"
 #include "tests/game/DemoPictures.h"
 #include "tools/lib/PictureBook.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -115,6 +130,10 @@ const SNotedCloseUp kNotedCloseUps[] = {
      "textures/scenes/l3_strongroom_phone.jpg"},
 };
 
+// The close-ups whose pieces fly between numbered places: a piece on any place leaves every place's
+// number readable.
+const char* const kNumberedPlaces[] = {"l3_conservatory_case"};
+
 // The clock room's notes, written 15 px high, show letters this tall on the screen.
 constexpr int kLetterHeight = 10;
 // A note's words keep this far clear of its scroll's rolls.
@@ -126,6 +145,35 @@ constexpr int kHintTextY = 588;
 // The strip at the bottom of each room that leads back to the hall.
 constexpr int kWayBackX = 683;
 constexpr int kWayBackY = 681;
+// The hint lamp in the bottom right corner of the screen, and the guide's button beside it.
+constexpr int kLampX = 1316;
+constexpr int kLampY = 700;
+constexpr int kGuideX = 1216;
+constexpr int kGuideY = 738;
+// The open guide's close button in the top right corner of the screen.
+constexpr int kGuideCloseX = 1340;
+constexpr int kGuideCloseY = 20;
+// The width of the border of a close-up's frame picture.
+constexpr int kFrameBorder = 10;
+// What a press on the hint lamp says where a puzzle has no Hint button, and the notice board's page
+// about help.
+constexpr int kLampLine = 1908;
+constexpr int kBoardsHelpPage = 4012;
+
+// The close-ups that a place (the hall or a room) opens.
+std::vector<qe::CScene*> CloseUpsOf(const qe::CScene& place)
+{
+    qe::CScene* found[64] = {};
+    const qe::scripts::CSceneScripts* scripts = place.GetScripts();
+    const int count = scripts ? scripts->GetExitMiniscenes(found, 64) : 0;
+    return std::vector<qe::CScene*>(found, found + count);
+}
+
+bool Overlap(const mv::core::CRect& a, const mv::core::CRect& b)
+{
+    const mv::core::CRect both = a.Intersect(b);
+    return both.width > 0 && both.height > 0;
+}
 
 class CWorkshopRoomsTest : public mvtest::CWorkshopTest
 {
@@ -165,6 +213,62 @@ protected:
             ASSERT_TRUE(LeaveRoom()) << current;
         current = room;
         ASSERT_TRUE(Workshop().OpenRoom(room)) << room;
+    }
+    // The hall and the rooms of the workshop.
+    static std::vector<qe::CScene*> Places()
+    {
+        std::vector<qe::CScene*> places;
+        for (int i = 0; i < Workshop().Level().GetSceneCount(); ++i)
+            if (!Workshop().Level().GetScene(i)->HasFlags(qe::kSceneMini))
+                places.push_back(Workshop().Level().GetScene(i));
+        return places;
+    }
+    // Each close-up of the workshop shown over the place that opens it (as OpenOver), handed to `look`
+    // and closed again. The manager keeps at most 50 live puzzles: each place's close-ups are opened in
+    // a workshop of their own.
+    static void
+    ForEachCloseUp(const std::function<void(const qe::CScene& place, const qe::CScene& closeUp)>& look)
+    {
+        std::vector<std::string> names;
+        for (const qe::CScene* place : Places())
+            names.push_back(place->GetName().CStr());
+        for (const std::string& name : names)
+        {
+            ASSERT_TRUE(Workshop().EnterWorkshop());
+            const qe::CScene* place = Workshop().FindScene(name.c_str());
+            ASSERT_NE(place, nullptr) << name;
+            for (const qe::CScene* closeUp : CloseUpsOf(*place))
+            {
+                if (OpenOver(*place, *closeUp))
+                    look(*place, *closeUp);
+                CloseTop();
+            }
+        }
+    }
+    // Shows the close-up over the place, as a player meets it; false when it is drawn without a
+    // frame (a scene of its own).
+    static bool OpenOver(const qe::CScene& place, const qe::CScene& closeUp)
+    {
+        Window().OpenScene(place.GetName().CStr(), false, false);
+        Window().OpenScene(closeUp.GetName().CStr(), false, false);
+        Workshop().Idle(100);
+        Workshop().Game().PlayUntilIdle();
+        // What the place or the close-up says as it opens has been read.
+        Bubble().Hide();
+        Workshop().Idle(20);
+        return Workshop().TopScene() == closeUp.GetName().CStr() && !TopCloseUp().IsFrameless();
+    }
+    static game::CMinisceneView& TopCloseUp()
+    {
+        game::CSceneStack& stack = Window().GetSceneStack();
+        return stack.GetMinisceneView(stack.GetMinisceneCount() - 1);
+    }
+    // Closes the close-up on top, as its close button does: its puzzle is put to rest.
+    static void CloseTop()
+    {
+        game::CSceneStack& stack = Window().GetSceneStack();
+        if (stack.GetMinisceneCount() > 0)
+            stack.CloseSceneObject(TopCloseUp().GetScene());
     }
     // The room on show left through its way back with the player's click; true once at the hall.
     static bool LeaveRoom()
@@ -279,6 +383,143 @@ TEST_F(CWorkshopRoomsTest, EveryCloseUpsNoteIsWrittenLargeOnItsScroll)
         }
         Workshop().CloseCloseUp();
     }
+}
+
+// Where a puzzle has no Hint button (the plain frame), a press on the hint lamp says what a player
+// can do there: read the close-up's title or note, which every such close-up carries, or open the
+// guide, whose button beside the lamp works there too. The notice board promises the Hint button only
+// where a puzzle has one, and points to the same help.
+TEST_F(CWorkshopRoomsTest, EveryPuzzleWithoutAHintButtonSaysWhereTheHelpIs)
+{
+    const std::string lampLine = mv::core::WideToUtf8(Text(kLampLine));
+    const std::string board = mv::core::WideToUtf8(Text(kBoardsHelpPage));
+    for (const char* help : {"title or note", "guide"})
+    {
+        EXPECT_NE(lampLine.find(help), std::string::npos) << lampLine;
+        EXPECT_NE(board.find(help), std::string::npos) << board;
+    }
+    EXPECT_EQ(board.find("every puzzle"), std::string::npos) << board;
+    const mvtest::CDemoPictures pictures;
+    int plain = 0;
+    ForEachCloseUp(
+        [&](const qe::CScene&, const qe::CScene& closeUp)
+        {
+            const auto* puzzle = dynamic_cast<const game::CPuzzleMinigame*>(Workshop().Puzzle());
+            if (!puzzle || puzzle->GetOptions().frame != game::CPuzzleMinigame::kPlainFrame)
+                return;
+            ++plain;
+            const char* name = closeUp.GetName().CStr();
+            EXPECT_FALSE(pictures.WordsInScene(closeUp).empty()) << name << " says nothing";
+            Workshop().Game().PlayerClick(kLampX, kLampY);
+            EXPECT_EQ(Said(), Text(kLampLine)) << name;
+            Bubble().Hide();
+            Workshop().Game().PlayerClick(kGuideX, kGuideY);
+            EXPECT_TRUE(Hud().GetGuide()->IsOpen()) << name;
+            Workshop().Game().PlayerClick(kGuideCloseX, kGuideCloseY);
+            EXPECT_FALSE(Hud().GetGuide()->IsOpen()) << name;
+        });
+    EXPECT_GE(plain, 15);
+}
+
+// Whatever place lies under a close-up, its frame shows none of it: no caption of the room (the
+// study's "Lock box", the hall's door names, the conservatory's caption beside the board of bands...)
+// shows between the frame and the close-up. Each close-up looks there over its own place just as it
+// does over another.
+TEST_F(CWorkshopRoomsTest, NoPlacesCaptionShowsInsideACloseUpsFrame)
+{
+    const mvtest::CDemoPictures pictures;
+    const std::vector<qe::CScene*> places = Places();
+    ASSERT_GE(places.size(), 2u);
+    const std::string first = places[0]->GetName().CStr(), second = places[1]->GetName().CStr();
+    mvtest::CDemoGame& game = Workshop().Game();
+    std::set<std::tuple<std::string, int, int, int, int>> framed;
+    int captions = 0;
+    ForEachCloseUp(
+        [&](const qe::CScene& place, const qe::CScene& closeUp)
+        {
+            // Inside the frame picture's border; its rounded corners leave the room in sight. Close-ups
+            // of one size stand in one frame.
+            const mv::core::CRect& rect = TopCloseUp().GetFrameRect();
+            if (!framed.insert({place.GetName().CStr(), rect.x, rect.y, rect.width, rect.height}).second)
+                return;
+            const mv::core::CRect frame(rect.x + kFrameBorder, rect.y + kFrameBorder,
+                                        rect.width - 2 * kFrameBorder, rect.height - 2 * kFrameBorder);
+            const mv::core::CPoint corner = TopCloseUp().GetScenePosition();
+            const mv::core::CRect scene(corner.x, corner.y, TopCloseUp().GetViewSize().x,
+                                        TopCloseUp().GetViewSize().y);
+            std::vector<mvtest::CDemoPictures::SWords> inside;
+            for (const mvtest::CDemoPictures::SWords& words :
+                 pictures.WordsShown(place, Window().GetSceneStack().GetMainView()))
+                if (Overlap(words.box, frame))
+                    inside.push_back({words.text, words.box.Intersect(frame)});
+            if (inside.empty())
+                return;
+            uint32_t width = 0, height = 0;
+            const std::vector<uint32_t> over = game.Capture(width, height);
+            CloseTop();
+            const qe::CScene& other =
+                *Workshop().FindScene((place.GetName().CStr() == first ? second : first).c_str());
+            ASSERT_TRUE(OpenOver(other, closeUp)) << closeUp.GetName().CStr();
+            const std::vector<uint32_t> overOther = game.Capture(width, height);
+            for (const mvtest::CDemoPictures::SWords& words : inside)
+            {
+                ++captions;
+                int shown = 0;
+                for (int y = words.box.y; y < words.box.y + words.box.height; ++y)
+                    for (int x = words.box.x; x < words.box.x + words.box.width; ++x)
+                        if (!scene.Contains(x, y) &&
+                            game.PixelAt(over, width, x, y) != game.PixelAt(overOther, width, x, y))
+                            ++shown;
+                EXPECT_EQ(shown, 0) << place.GetName().CStr() << "'s \"" << words.text
+                                    << "\" shows inside the frame of " << closeUp.GetName().CStr();
+            }
+        });
+    EXPECT_GT(captions, 10) << "the places' captions that lie under a close-up's frame";
+}
+
+// Where a close-up's pieces lie as it opens and once it is solved, none covers its title; nor, where
+// pieces fly between numbered places, the places' numbers.
+TEST_F(CWorkshopRoomsTest, NoPieceCoversACloseUpsTitle)
+{
+    const mvtest::CDemoPictures pictures;
+    const auto expectWordsClear = [&](const qe::CScene& closeUp, const char* when)
+    {
+        const char* name = closeUp.GetName().CStr();
+        const bool numbered = std::find_if(std::begin(kNumberedPlaces), std::end(kNumberedPlaces),
+                                           [&](const char* scene) { return std::string(scene) == name; }) !=
+                              std::end(kNumberedPlaces);
+        const std::vector<mvtest::CDemoPictures::SWords> words = pictures.WordsInScene(closeUp);
+        for (const qe::CSceneObject* object : closeUp.GetObjects())
+        {
+            const auto* piece = dynamic_cast<const qe::CImageObject*>(object);
+            if (!piece || pictures.PictureOf(*piece) || object->HasFlags(qe::kObjectHidden) ||
+                piece->GetColor().a == 0)
+                continue;
+            const mv::core::CPointF from = piece->GetPosition() - piece->GetSize() * 0.5f;
+            const mv::core::CPointF to = piece->GetPosition() + piece->GetSize() * 0.5f;
+            const mv::core::CRect box(int(std::ceil(from.x)), int(std::ceil(from.y)),
+                                      int(std::floor(to.x) - std::ceil(from.x)),
+                                      int(std::floor(to.y) - std::ceil(from.y)));
+            for (const mvtest::CDemoPictures::SWords& painted : words)
+                EXPECT_FALSE((painted.title || numbered) && Overlap(painted.box, box))
+                    << name << " " << when << ": \"" << painted.text << "\" under " << object->GetId();
+        }
+    };
+    int closeUps = 0;
+    ForEachCloseUp(
+        [&](const qe::CScene&, const qe::CScene& closeUp)
+        {
+            ++closeUps;
+            expectWordsClear(closeUp, "as it opens");
+            game::CMinigame* puzzle = Workshop().Puzzle();
+            if (!puzzle)
+                return;
+            puzzle->Solve();
+            Workshop().Idle(500);
+            if (Workshop().TopScene() == closeUp.GetName().CStr())
+                expectWordsClear(closeUp, "solved");
+        });
+    EXPECT_GT(closeUps, 50);
 }
 
 } // namespace

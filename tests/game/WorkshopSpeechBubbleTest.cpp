@@ -12,8 +12,6 @@
 #include "game/shell/SceneStack.h"
 #include "game/shell/hud/InventoryPanel.h"
 #include "game/shell/hud/ReplicaBubble.h"
-#include "graphics/Surface.h"
-#include "graphics/Texture.h"
 #include "quest/ImageObject.h"
 #include "quest/Level.h"
 #include "quest/Scene.h"
@@ -36,12 +34,7 @@ using mv::core::CRect;
 using mvtest::CDemoPictures;
 using mvtest::CWorkshopGame;
 
-// A line of words painted on a picture, where it shows on the screen.
-struct SWords
-{
-    std::string text;
-    CRect box;
-};
+using SWords = CDemoPictures::SWords;
 
 bool Overlap(const CRect& a, const CRect& b)
 {
@@ -98,61 +91,6 @@ protected:
         const CPointF at = button->GetPosition();
         const CPointF size = button->GetSize();
         return CRect(int(at.x), int(at.y), int(size.x), int(size.y));
-    }
-
-    // The manifests' scene picture that an image object shows; null for any other image.
-    static const CDemoPictures::SScene* PictureOf(const CDemoPictures& pictures,
-                                                  const qe::CImageObject& image)
-    {
-        if (!image.GetTexture() || !image.GetTexture()->GetSurface())
-            return nullptr;
-        const std::string path = image.GetTexture()->GetSurface()->GetName();
-        for (const CDemoPictures::SScene& scene : pictures.Scenes())
-            if (scene.path == path)
-                return &scene;
-        return nullptr;
-    }
-
-    // The words painted on the pictures of the scene on top, where they show on the screen.
-    static std::vector<SWords> WordsOnTop(const CDemoPictures& pictures, const qe::CScene& scene)
-    {
-        std::vector<SWords> words;
-        const qe::CSceneView& view = Window().GetSceneStack().GetTopView();
-        for (const qe::CSceneObject* object : scene.GetObjects())
-        {
-            const auto* image = dynamic_cast<const qe::CImageObject*>(object);
-            const CDemoPictures::SScene* picture = image ? PictureOf(pictures, *image) : nullptr;
-            if (!picture || picture->size.x <= 0 || picture->size.y <= 0)
-                continue;
-            const CPointF size = image->GetSize();
-            const CPointF origin = image->GetPosition() - size * 0.5f;
-            const auto onScreen = [&](const CPointF& point)
-            {
-                return view.SceneToView(CPointF(origin.x + point.x * size.x / float(picture->size.x),
-                                                origin.y + point.y * size.y / float(picture->size.y)));
-            };
-            for (const SWords& painted : WordsOf(pictures, *picture))
-            {
-                const CRect& box = painted.box;
-                const CPointF from = onScreen(CPointF(float(box.x), float(box.y)));
-                const CPointF to = onScreen(CPointF(float(box.x + box.width), float(box.y + box.height)));
-                words.push_back({painted.text, CRect(int(from.x), int(from.y), int(to.x - from.x) + 1,
-                                                     int(to.y - from.y) + 1)});
-            }
-        }
-        return words;
-    }
-
-    // The title and the captions painted on a picture, in the picture's pixels.
-    static std::vector<SWords> WordsOf(const CDemoPictures& pictures, const CDemoPictures::SScene& picture)
-    {
-        std::vector<SWords> words;
-        if (!picture.title.text.empty())
-            words.push_back({picture.title.text, pictures.CaptionBox(picture.title)});
-        for (const CDemoPictures::SThing& thing : picture.things)
-            if (!thing.caption.text.empty())
-                words.push_back({thing.caption.text, pictures.CaptionBox(thing.caption)});
-        return words;
     }
 };
 
@@ -229,7 +167,7 @@ TEST_F(CWorkshopSpeechBubbleTest, TheBubbleCoversNoWordPaintedOnTheSceneShown)
             Window().OpenScene(CWorkshopGame::kHall, false, false);
         Window().OpenScene(name.c_str(), false, false);
         ASSERT_EQ(Workshop().TopScene(), name);
-        const std::vector<SWords> words = WordsOnTop(pictures, scene);
+        const std::vector<SWords> words = pictures.WordsShown(scene, stack.GetTopView());
         EXPECT_FALSE(words.empty()) << name;
         for (const SWords& word : words)
             EXPECT_FALSE(Overlap(word.box, skip))
@@ -255,7 +193,7 @@ TEST_F(CWorkshopSpeechBubbleTest, TheBubbleCoversNoWordPaintedOnTheOtherLevelsRo
     for (int i = 0; i < Workshop().Level().GetSceneCount(); ++i)
         for (const qe::CSceneObject* object : Workshop().Level().GetScene(i)->GetObjects())
             if (const auto* image = dynamic_cast<const qe::CImageObject*>(object))
-                if (const CDemoPictures::SScene* picture = PictureOf(pictures, *image))
+                if (const CDemoPictures::SScene* picture = pictures.PictureOf(*image))
                     workshop.insert(picture->path);
     const CRect skip = SkipTutorialButton();
     int rooms = 0;
@@ -267,13 +205,13 @@ TEST_F(CWorkshopSpeechBubbleTest, TheBubbleCoversNoWordPaintedOnTheOtherLevelsRo
         if (!shownWhole || workshop.count(picture.path))
             continue;
         ++rooms;
-        for (const SWords& word : WordsOf(pictures, picture))
+        for (const SWords& word : pictures.WordsOf(picture))
             EXPECT_FALSE(Overlap(word.box, skip))
                 << picture.path << ": \"" << word.text << "\" under the skip button";
         for (const std::u16string& line : lines)
         {
             const CRect bubble = BubbleOnScreen(line);
-            for (const SWords& word : WordsOf(pictures, picture))
+            for (const SWords& word : pictures.WordsOf(picture))
                 EXPECT_FALSE(Overlap(word.box, bubble)) << picture.path << ": \"" << word.text << "\"";
         }
     }

@@ -78,7 +78,7 @@ bool CLabelPainter::Draw(CCanvas& canvas, const std::u16string& text, int pixelS
     if (!font)
         return false;
     const float left = centreX - float(Measure(text, pixelSize)) / 2;
-    const int ring = pixelSize >= 24 ? 2 : 1;
+    const int ring = OutlineWidth(pixelSize);
     for (int dy = -ring; dy <= ring; ++dy)
     {
         for (int dx = -ring; dx <= ring; ++dx)

@@ -20,6 +20,8 @@ public:
 
     // Width in pixels of the text at the pixel size.
     int Measure(const std::u16string& text, int pixelSize);
+    // How far the outline reaches beyond the letters of a caption of the pixel size.
+    static int OutlineWidth(int pixelSize) { return pixelSize >= 24 ? 2 : 1; }
     // Draws the text centred on `centreX` with its line's top at `top`; false when the font
     // cannot be rendered.
     bool Draw(CCanvas& canvas, const std::u16string& text, int pixelSize, float centreX, float top,

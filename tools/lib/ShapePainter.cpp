@@ -54,13 +54,13 @@ public:
     // An outlined oval: ink ring, then the fill.
     void InkedOval(float cu, float cv, float ru, float rv, uint32_t colour) const
     {
-        const float ring = 0.025f * Unit();
+        const float ring = CShapePainter::kInkRing * Unit();
         m_Canvas.FillEllipse(X(cu), Y(cv), ru * m_Box.w + ring, rv * m_Box.h + ring, kInk);
         Oval(cu, cv, ru, rv, colour);
     }
     void InkedRect(float u, float v, float w, float h, uint32_t colour) const
     {
-        const float ring = 0.025f * Unit();
+        const float ring = CShapePainter::kInkRing * Unit();
         m_Canvas.FillRect(X(u) - ring, Y(v) - ring, w * m_Box.w + 2 * ring, h * m_Box.h + 2 * ring, kInk);
         Rect(u, v, w, h, colour);
     }

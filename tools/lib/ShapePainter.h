@@ -22,6 +22,10 @@ struct SShapeBox
 class CShapePainter
 {
 public:
+    // The dark ring around an outlined part (a scroll's roll...) is this share of the smaller side of
+    // the shape's box wide.
+    static constexpr float kInkRing = 0.025f;
+
     explicit CShapePainter(CCanvas& canvas) : m_Canvas(canvas) {}
 
     // False for a name that no shape bears.
