@@ -1,7 +1,6 @@
 #include "tests/game/MidMoveLeaving.h"
 
 #include "core/Random.h"
-#include "quest/scripts/ActionBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +29,7 @@ bool OpenInFreshWorkshop(CWorkshopGame& game, const SPuzzleMoves& puzzle)
 
 bool IsSolved(const CWorkshopGame& game, const SPuzzleMoves& puzzle)
 {
-    if (!puzzle.m_Solved)
-        return game.IsSolved(puzzle.m_CloseUp->m_Block);
-    const auto* block = dynamic_cast<const qe::scripts::CActionBlock*>(game.FindBlock(puzzle.m_Solved));
-    return block && block->IsDone();
+    return game.IsSolved(puzzle.m_Solved ? puzzle.m_Solved : puzzle.m_CloseUp->m_Block);
 }
 
 // The player's clicks the moves take when played whole; 0 when they do not solve the puzzle (within

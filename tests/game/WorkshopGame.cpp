@@ -20,6 +20,7 @@
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
 #include "quest/SceneView.h"
+#include "quest/scripts/ActionBlock.h"
 #include "quest/scripts/AutoActionBlock.h"
 #include "quest/scripts/BlockBase.h"
 #include "quest/scripts/LevelScripts.h"
@@ -300,8 +301,11 @@ game::CMinigame* CWorkshopGame::BlockPuzzle(const char* id) const
 
 bool CWorkshopGame::IsSolved(const char* id) const
 {
-    const auto* block = dynamic_cast<const qe::scripts::CMinigameBlock*>(FindBlock(id));
-    return block && block->IsDone();
+    const qe::scripts::CBlockBase* block = FindBlock(id);
+    if (const auto* action = dynamic_cast<const qe::scripts::CActionBlock*>(block))
+        return action->IsDone();
+    const auto* minigame = dynamic_cast<const qe::scripts::CMinigameBlock*>(block);
+    return minigame && minigame->IsDone();
 }
 
 bool CWorkshopGame::WaitSolved(const char* id)

@@ -134,7 +134,8 @@ public:
     // has none live.
     game::CMinigame* BlockPuzzle(const char* id) const;
     template <class T> T* BlockPuzzleAs(const char* id) const { return dynamic_cast<T*>(BlockPuzzle(id)); }
-    // The puzzle of the minigame block `id` has been solved and its block is done.
+    // The puzzle of the minigame block `id` has been solved and its block is done, or the action block
+    // `id` is done (the ladder, which never finishes by itself, is solved by taking the letter).
     bool IsSolved(const char* id) const;
     // Plays on for up to ten seconds until IsSolved: a fast solve waits for the speed achievement.
     bool WaitSolved(const char* id);
