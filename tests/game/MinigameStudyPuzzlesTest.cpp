@@ -52,12 +52,13 @@ std::string Image(const std::string& id, int x, int y, int flags = 0)
 }
 
 // A square area of side 60 centred on (x, y).
-std::string Area(const std::string& id, int x, int y)
+std::string Area(const std::string& id, int x, int y, int flags = 0)
 {
     const auto point = [](int px, int py)
     { return "<point offset=\"" + std::to_string(px) + " " + std::to_string(py) + "\"/>"; };
-    return "<area id=\"" + id + "\" guid=\"" + Guid() + "\">" + point(x - 30, y - 30) +
-           point(x + 30, y - 30) + point(x + 30, y + 30) + point(x - 30, y + 30) + "</area>\n";
+    return "<area id=\"" + id + "\" guid=\"" + Guid() + "\" object_flags=\"" + std::to_string(flags) + "\">" +
+           point(x - 30, y - 30) + point(x + 30, y - 30) + point(x + 30, y + 30) + point(x - 30, y + 30) +
+           "</area>\n";
 }
 
 // One puzzle in its room on top, through the minigame manager, with frames of a chosen length.
@@ -493,16 +494,21 @@ TEST_F(StudyPuzzleTest, ThreePassesOfFiveGroupsSolveTheButtons)
 
 // --- Library ladder ---
 
-std::string LadderWall(bool rightTrigger)
+// The wall as the quest lays it out, or (with `rolledBy`, a clip's index) with the flags a roll of
+// that clip leaves when it ends at `standsAt`: its clip alone shown, that ladder spot alone enabled.
+std::string LadderWall(bool rightTrigger, int rolledBy = -1, int standsAt = -1)
 {
-    std::string objects = Area("area_ledder_l", 100, 600) + Area("area_ledder_c", 300, 600) +
-                          Area("area_ledder_r", 500, 600) + Area("area_view_shelf_left", 100, 200) +
+    const auto spot = [rolledBy, standsAt](int shelf) { return rolledBy >= 0 && shelf != standsAt ? 1 : 0; };
+    std::string objects = Area("area_ledder_l", 100, 600, spot(0)) +
+                          Area("area_ledder_c", 300, 600, spot(1)) +
+                          Area("area_ledder_r", 500, 600, spot(2)) + Area("area_view_shelf_left", 100, 200) +
                           Area("area_view_shelf_center", 300, 200) + Area("area_view_shelf_right", 500, 200) +
                           Image("area_trigger_1", 900, 700);
     if (rightTrigger)
         objects += Image("area_trigger_2", 1000, 700);
-    for (const char* clip : {"anim_ladder_r_c", "anim_ladder_c_l", "anim_ladder_l_c", "anim_ladder_c_r"})
-        objects += Clip(clip, 300, 400);
+    const char* const clips[] = {"anim_ladder_r_c", "anim_ladder_c_l", "anim_ladder_l_c", "anim_ladder_c_r"};
+    for (int clip = 0; clip < 4; ++clip)
+        objects += Clip(clips[clip], 300, 400, rolledBy >= 0 && clip != rolledBy ? 2 : 0);
     return objects;
 }
 
@@ -533,6 +539,39 @@ TEST_F(StudyPuzzleTest, LadderSwingsBetweenTheShelves)
     EXPECT_FALSE(puzzle->IsSolved());
     EXPECT_FALSE(Host().m_HintLocked);
     EXPECT_TRUE(Host().m_HintVisible);
+}
+
+// A restored game finds the ladder where the flags of the roll it ended with leave it, and it rolls
+// on in its cycle from there; flags no finished roll leaves put it at the right.
+TEST_F(StudyPuzzleTest, LadderStandsWhereItsLastRollLeftIt)
+{
+    struct SCase
+    {
+        int rolledBy;
+        int standsAt;
+        int position;
+        int next;
+    };
+    const SCase cases[] = {
+        {1, 0, 0, 1},   // to the left: back to the centre
+        {0, 1, 1, 0},   // to the centre from the right: on to the left
+        {2, 1, 1, 2},   // to the centre from the left: on to the right
+        {3, 2, 2, 1},   // back to the right
+        {-1, -1, 2, 1}, // the quest's own flags
+        {1, 1, 2, 1},   // a spot where that roll does not end
+    };
+    const int x[] = {100, 300, 500};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "rolled by " << c.rolledBy << " to " << c.standsAt);
+        auto* puzzle =
+            Start<game::CLibraryLadderGame>("m07_ladder", LadderWall(true, c.rolledBy, c.standsAt));
+        ASSERT_NE(puzzle, nullptr);
+        EXPECT_EQ(puzzle->GetPosition(), c.position);
+        EXPECT_FALSE(Click(x[puzzle->GetPosition()], 600));
+        m_Level.Frame();
+        EXPECT_EQ(puzzle->GetPosition(), c.next);
+    }
 }
 
 TEST_F(StudyPuzzleTest, LadderWithoutTheRightTriggerNeverOpensTheRightShelf)

@@ -2,8 +2,9 @@
 // shows what it showed before the player left. The save keeps a scene object's flags but not its
 // place, angle or frame, so a done puzzle lays its pieces out solved again when its game is loaded.
 // Most puzzles are skipped with the hint lamp (the close-up shows the skip's solved layout), a few
-// are solved by the player's own moves. The study's ladder is left out: it is never done, the
-// letter it reaches is the solve. One demo load serves every case.
+// are solved by the player's own moves. The study's ladder never finishes by itself: taking the
+// letter it reaches solves it, and it shows where the player rolled it. One demo load serves every
+// case.
 
 #include "tests/game/WorkshopGame.h"
 
@@ -51,6 +52,8 @@ struct SPuzzle
     // The player's moves that solve the puzzle in its open close-up; without them the hint lamp's
     // skip solves it.
     SClicks m_Moves;
+    // The block whose end is the solve, when it is not the puzzle's own.
+    const char* m_Solved = nullptr;
 };
 
 // clang-format off
@@ -81,6 +84,8 @@ const std::vector<SPuzzle> kPuzzles = {
     {"l3_study", {"area_lock_box", "l3_study_lock_box", "lock_box_puzzle"}, {}},
     {"l3_study", {"area_valves", "l3_study_valves", "valves_puzzle"}, {{80, 220, 200}, {200, 220, 200}, {320, 220, 200}, {440, 220, 300}}},
     {"l3_study", {"area_button_panel", "l3_study_button_panel", "button_panel_puzzle"}, {}},
+    // To the centre, to the left, up the left shelf, the letter taken.
+    {"l3_study", {"area_ladder", "l3_study_ladder", "ladder_puzzle"}, {{530, 330, 1000}, {320, 330, 1000}, {110, 150, 500}, {240, 160, 1000}}, "take_letter"},
     {"l3_study", {"area_mailer", "l3_study_mailer", "mailer_puzzle"}, {}},
     {"l3_study", {"area_pictures", "l3_study_pictures", "pictures_puzzle"}, {}},
     {"l3_study", {"area_star_chart", "l3_study_star_chart", "star_chart_puzzle"}, {}},
@@ -246,7 +251,8 @@ protected:
         }
         else
             Workshop().Play(puzzle.m_Moves);
-        ASSERT_TRUE(Workshop().WaitSolved(closeUp.m_Block)) << closeUp.m_Block;
+        const char* solved = puzzle.m_Solved ? puzzle.m_Solved : closeUp.m_Block;
+        ASSERT_TRUE(Workshop().WaitSolved(solved)) << solved;
         Workshop().Game().PlayUntilIdle();
         // The answer's line is read to its end and what it opened has faded in.
         game::CGameWindow& window = Workshop().Window();

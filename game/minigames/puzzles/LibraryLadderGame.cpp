@@ -8,6 +8,8 @@
 #include "quest/ClipObject.h"
 #include "quest/ImageObject.h"
 
+#include <algorithm>
+
 namespace game
 {
 
@@ -24,6 +26,18 @@ enum EClip
     kCentreToRight,
 };
 const char* const kClipIds[] = {"anim_ladder_r_c", "anim_ladder_c_l", "anim_ladder_l_c", "anim_ladder_c_r"};
+// Where each clip's move starts and ends.
+struct SMove
+{
+    int from;
+    int to;
+};
+constexpr SMove kMoves[] = {
+    {CLibraryLadderGame::kRight, CLibraryLadderGame::kCentre},
+    {CLibraryLadderGame::kCentre, CLibraryLadderGame::kLeft},
+    {CLibraryLadderGame::kLeft, CLibraryLadderGame::kCentre},
+    {CLibraryLadderGame::kCentre, CLibraryLadderGame::kRight},
+};
 constexpr int kOutOfReachText = 253;
 
 bool IsEnabled(const qe::CSceneObject* object)
@@ -64,18 +78,60 @@ void CLibraryLadderGame::Init()
         m_Clips[clip] = GetClip(kClipIds[clip]);
 }
 
-// The ladder stands at the right, where its first clip begins.
+// A saved game keeps the scene's flags, not the ladder's place: a finished move leaves only its own
+// clip shown and only the spot where it ended enabled, so the ladder stands again at the end of that
+// move. Any other flags (the quest's own, a game that never rolled it) put it at the right, where its
+// first clip begins.
 void CLibraryLadderGame::SetUp()
 {
     m_Started = true;
     for (qe::CClipObject* clip : m_Clips)
         parts::SeekClip(clip, 0);
+    const int move = SavedMove();
+    if (move >= 0)
+        return StandAfter(move);
     parts::ShowOne({m_Clips.begin(), m_Clips.end()}, kRightToCentre, parts::EHide::kAddFlag);
     for (int shelf = 0; shelf < kShelves; ++shelf)
     {
         Enable(m_Views[shelf], shelf == kRight);
         Enable(m_Spots[shelf], shelf == kRight);
     }
+}
+
+// The move whose clip alone is shown and whose end is the one enabled spot, or -1.
+int CLibraryLadderGame::SavedMove() const
+{
+    int shown = -1;
+    for (int clip = 0; clip < int(m_Clips.size()); ++clip)
+    {
+        if (parts::IsHidden(m_Clips[clip]))
+            continue;
+        if (shown >= 0)
+            return -1;
+        shown = clip;
+    }
+    if (shown < 0)
+        return -1;
+    for (int shelf = 0; shelf < kShelves; ++shelf)
+    {
+        if (IsEnabled(m_Spots[shelf]) != (shelf == kMoves[shown].to))
+            return -1;
+    }
+    return shown;
+}
+
+void CLibraryLadderGame::StandAfter(int move)
+{
+    m_Clip = move;
+    m_Previous = kMoves[move].from;
+    m_Position = kMoves[move].to;
+    parts::ShowOne({m_Clips.begin(), m_Clips.end()}, move, parts::EHide::kAddFlag);
+    for (int shelf = 0; shelf < kShelves; ++shelf)
+    {
+        Enable(m_Spots[shelf], false);
+        Enable(m_Views[shelf], false);
+    }
+    EndMove();
 }
 
 CLibraryLadderGame::STarget CLibraryLadderGame::TargetAtMouse() const
@@ -122,9 +178,11 @@ void CLibraryLadderGame::Roll()
         EndMove();
 }
 
+// The clip stands at its very end, where a restored game stands it too.
 void CLibraryLadderGame::EndMove()
 {
     m_Moving = false;
+    parts::SeekClip(m_Clips[m_Clip], std::max(0, m_Clips[m_Clip]->GetDuration()));
     Enable(m_Spots[m_Position], true);
     if (m_Position == kCentre)
         Enable(m_Views[kCentre], true);
@@ -153,7 +211,7 @@ bool CLibraryLadderGame::OnPress(const mv::core::CPoint&)
         m_Clip = kLeftToCentre;
     else
         m_Clip = m_Previous == kRight ? kCentreToLeft : kCentreToRight;
-    m_Position = from == kCentre ? (m_Clip == kCentreToLeft ? kLeft : kRight) : kCentre;
+    m_Position = kMoves[m_Clip].to;
     m_Previous = from;
     parts::ShowOne({m_Clips.begin(), m_Clips.end()}, m_Clip, parts::EHide::kFlagWord);
     for (int shelf = 0; shelf < kShelves; ++shelf)

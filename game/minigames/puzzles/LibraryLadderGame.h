@@ -10,7 +10,7 @@ namespace game
 // A library wall with three shelves and a rolling ladder that stands at one of them. A click on the
 // ladder rolls it to the next shelf (right, centre, left, centre, right...); a click on the shelf
 // where it stands opens the shelf's close-up. It never finishes by itself: only a skip or the
-// script ends it.
+// script ends it. Its place is read back from the scene's saved flags (see SetUp).
 class CLibraryLadderGame : public CPuzzleMinigame
 {
 public:
@@ -44,6 +44,8 @@ private:
     };
 
     void SetUp();
+    int SavedMove() const;
+    void StandAfter(int move);
     STarget TargetAtMouse() const;
     bool IsShelfReachable(int shelf) const;
     void OpenShelf(int shelf);
