@@ -85,7 +85,7 @@ void CPuzzleMinigame::RunHeldActivation()
         return;
     m_ActivationHeld = false;
     m_PuzzleActive = true;
-    m_Started = true;
+    m_ActivatedOnce = true;
     OnActivate();
 }
 
@@ -153,7 +153,7 @@ void CPuzzleMinigame::FinishPuzzle()
 
 void CPuzzleMinigame::Settle()
 {
-    if (m_Started && !m_Solved && !m_Speed.IsWaiting())
+    if (m_ActivatedOnce && !m_Solved && !m_Speed.IsWaiting())
         RunMoveToEnd();
     if (m_Speed.IsWaiting())
         Finish(true);

@@ -209,7 +209,7 @@ private:
     bool m_PuzzleActive = false;
     // OnActivate has run once, so the puzzle's pieces are laid out and a move may wait in them (a
     // close-up closed mid-move keeps its move until it opens again).
-    bool m_Started = false;
+    bool m_ActivatedOnce = false;
     // Settle runs the puzzle's move on.
     bool m_Settling = false;
     CSpeedAchievement m_Speed;

@@ -186,6 +186,7 @@ TEST_F(CWorkshopStudyTest, TheLadderReachesTheLetterAndTheMailMachineSendsIt)
     EXPECT_EQ(Workshop().TopScene(), "l3_study");
     Workshop().Idle(500);
     EXPECT_TRUE(Shown("l3_study", "lamp_ladder"));
+    EXPECT_FALSE(Shown("l3_study_ladder", "area_trigger_1")) << "the ladder's wall no longer shows the letter";
 
     // The letter goes into the slot beside the machine.
     ASSERT_TRUE(PostTheLetter(Workshop()));
