@@ -2,9 +2,9 @@
 // puzzle is solved as the hint lamp's skip solves it (the ladder as the player climbs it to the
 // letter), and while the close-up is still shown the hero says the answer's own line, the puzzle
 // counts as solved and the piece the answer names has changed; once the answer has played, the
-// close-up shows what the line tells (the birds, keys and valves the note names, the hands at their
-// hours, the bolts and rulers at their code). A skipped puzzle shows its solved state, not the
-// pieces as the player left them. One demo load serves every case.
+// close-up shows what the line tells (the birds, keys, buttons and valves the note names, the hands
+// at their hours, the bolts and rulers at their code). A skipped puzzle shows its solved state, not
+// the pieces as the player left them. One demo load serves every case.
 
 #include "tests/game/WorkshopGame.h"
 
@@ -21,6 +21,7 @@
 #include "game/minigames/puzzles/SwapOrder.h"
 #include "game/minigames/puzzles/WeightsMinigames.h"
 #include "quest/ClipObject.h"
+#include "quest/GroupObject.h"
 #include "quest/ImageObject.h"
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
@@ -71,7 +72,7 @@ const SAnswer kAnswers[] = {
     {"l3_music_room", {"area_switch_box", "l3_switch_box", "switch_box"}, 4175, nullptr, "power_lamp", true,
      "switch_1 -switch_2 -switch_3 switch_4 -switch_5 power_lamp"},
     {"l3_music_room", {"area_casket", "l3_casket", "casket"}, 4102, nullptr, "casket_bell", true,
-     "casket_bell"},
+     "casket_bell up1 -up2 -up3 up4 up5 -up6 -down1 down2 down3 -down4 -down5 down6"},
     {"l3_clock_room", {"area_chest", "l3_chest", "animal_lock"}, 4270, nullptr, "image_1", false,
      "-image_{1..4}"},
     {"l3_clock_room", {"area_tavern_sign", "l3_tavern_sign", "tavern_discs"}, 4271, nullptr, "circle_1", false,
@@ -289,6 +290,21 @@ protected:
         return int(clip->GetClip().GetObjects().front()->GetLocalTime());
     }
 
+    // The scene's object of that id, else the child of that id of one of its groups (the casket's
+    // buttons lie in a group of raised and one of pressed buttons, both shown).
+    static qe::CSceneObject* FindPiece(const qe::CScene& scene, const char* id)
+    {
+        if (qe::CSceneObject* object = scene.FindObject(id))
+            return object;
+        for (qe::CSceneObject* object : scene.GetObjects())
+        {
+            auto* group = dynamic_cast<qe::CGroupObject*>(object);
+            if (qe::CSceneObject* child = group ? group->FindChild(id) : nullptr)
+                return child;
+        }
+        return nullptr;
+    }
+
     // Once the answer has played, its close-up shows what its line tells.
     static void ExpectPiecesAsTheLineTells(const SAnswer& answer)
     {
@@ -298,13 +314,13 @@ protected:
             const std::string where =
                 piece.m_Scene + "/" + piece.m_Id + " under line " + std::to_string(answer.m_Line);
             qe::CScene* pieceScene = Workshop().FindScene(piece.m_Scene.c_str());
-            qe::CSceneObject* object = pieceScene ? pieceScene->FindObject(piece.m_Id.c_str()) : nullptr;
+            qe::CSceneObject* object = pieceScene ? FindPiece(*pieceScene, piece.m_Id.c_str()) : nullptr;
             if (!object)
             {
                 ADD_FAILURE() << where << ": no such piece";
                 continue;
             }
-            EXPECT_EQ(Shown(piece.m_Scene.c_str(), piece.m_Id), piece.m_Shown) << where;
+            EXPECT_EQ(!object->HasFlags(qe::kObjectHidden), piece.m_Shown) << where;
             if (piece.m_ClipTime >= 0)
                 EXPECT_EQ(ClipTime(*object), piece.m_ClipTime) << where;
             if (piece.m_Position)

@@ -288,6 +288,50 @@ TEST_F(CWorkshopClockRoomTest, APressOnTheSafeTurnsTheRingDrawnUnderIt)
     }
 }
 
+// A press on the table turns the disc drawn under it. Each disc is pressed on its face, just inside
+// its rim and just outside it, on three sides that lie between the places its arrow points to (so the
+// arrow never covers the point pressed); the discs never all reach the solution meanwhile.
+TEST_F(CWorkshopClockRoomTest, APressOnTheTableTurnsTheDiscDrawnUnderIt)
+{
+    ASSERT_TRUE(Open(kTable));
+    auto* table = Workshop().PuzzleAs<game::CMinigameCircles>();
+    ASSERT_NE(table, nullptr);
+    // The discs' wood, not the table behind them, nor their yellow dots.
+    const auto drawnDisc = [](uint32_t colour)
+    { return Red(colour) > 130 && Green(colour) < 160 && Red(colour) > Blue(colour) + 50; };
+    const struct
+    {
+        float dx;
+        float dy;
+        const char* name;
+    } sides[] = {{0.866f, -0.5f, "upper right"}, {0.0f, 1.0f, "below"}, {-0.866f, -0.5f, "upper left"}};
+    for (const auto& side : sides)
+    {
+        for (int circle = 0; circle < game::CMinigameCircles::kCircles; ++circle)
+        {
+            const SClick centre = TableCircle(circle + 1);
+            // A press nearer than 92 from a disc's centre turns it.
+            for (const int radius : {40, 84, 96})
+            {
+                const int x = centre.x + int(std::lround(side.dx * float(radius)));
+                const int y = centre.y + int(std::lround(side.dy * float(radius)));
+                const bool turns = radius < 92;
+                const std::string where = "disc " + std::to_string(circle + 1) + ", " + side.name + ", " +
+                                          std::to_string(radius) + " out";
+                EXPECT_EQ(drawnDisc(Workshop().PixelOnTop(x, y)), turns) << where;
+                int before[game::CMinigameCircles::kCircles];
+                for (int n = 0; n < game::CMinigameCircles::kCircles; ++n)
+                    before[n] = table->GetPosition(n);
+                Workshop().Click(x, y, 1100);
+                for (int n = 0; n < game::CMinigameCircles::kCircles; ++n)
+                    EXPECT_EQ(table->GetPosition(n), (before[n] + (n == circle && turns ? 1 : 0)) % 3)
+                        << where << ": disc " << n + 1;
+            }
+        }
+    }
+    EXPECT_FALSE(Workshop().IsSolved(kTable.m_Block));
+}
+
 // The player leaves through the hall in the middle of a turn.
 TEST_F(CWorkshopClockRoomTest, LeavingMidTurnLeavesTheCursorAndHudAsTheyWere)
 {

@@ -70,15 +70,25 @@ void CBottomFingerprintGame::UpdatePuzzle()
     FinishPuzzle();
 }
 
+void CBottomFingerprintGame::OnSolved()
+{
+    // A skip shows the casket as the player's own solve leaves it: the code's buttons pressed.
+    for (int i = 0; i < kButtons; ++i)
+        SetState(i, kGoal[i]);
+}
+
 void CBottomFingerprintGame::Flip(int button)
 {
+    SetState(button, m_States[button] ? 0 : 1);
+}
+
+void CBottomFingerprintGame::SetState(int button, int state)
+{
+    m_States[button] = state;
     qe::CSceneObject* raised = m_Raised.Get(button);
     qe::CSceneObject* pressed = m_Pressed.Get(button);
-    m_States[button] = m_States[button] ? 0 : 1;
-    qe::CSceneObject* shown = m_States[button] ? pressed : raised;
-    qe::CSceneObject* hidden = m_States[button] ? raised : pressed;
-    parts::Hide(hidden, parts::EHide::kFlagWord);
-    parts::Show(shown);
+    parts::Hide(state ? raised : pressed, parts::EHide::kFlagWord);
+    parts::Show(state ? pressed : raised);
 }
 
 bool CBottomFingerprintGame::OnPress(const mv::core::CPoint& point)

@@ -9,7 +9,7 @@ namespace game
 
 // Six push buttons on a casket, each with a raised and a pressed image: a press on a button's area
 // flips it 100 ms later, and the casket opens when buttons 2, 3 and 6 are pressed and the others
-// raised. The buttons start raised whenever the puzzle is made.
+// raised. The buttons start raised whenever the puzzle is made; solved, they show that code.
 class CBottomFingerprintGame : public CPuzzleMinigame
 {
 public:
@@ -27,9 +27,12 @@ protected:
     bool IsBusy() const override { return m_Flip.IsPending(); }
     bool OnPress(const mv::core::CPoint& point) override;
     qe::CSceneObject* GetHintFallback() const override { return m_Pressed.Get(0); }
+    void OnSolved() override;
 
 private:
     void Flip(int button);
+    // 1 pressed, 0 raised; the button's image follows.
+    void SetState(int button, int state);
 
     CNumberedObjects m_Raised;
     CNumberedObjects m_Pressed;
