@@ -256,7 +256,7 @@ TEST_P(PatternPuzzleTest, MissesMovesTheHandAndTheHintTarget)
     EXPECT_FALSE(m_Room.Host().m_HintLocked);
 }
 
-TEST_P(PatternPuzzleTest, SolveFromTheSkipLeavesThePartsAsTheyAre)
+TEST_P(PatternPuzzleTest, SolveFromTheSkipIsSilentAndLeavesTheFirstPartAsItWas)
 {
     const bool shown = Shown(0);
     m_Puzzle->Solve();
