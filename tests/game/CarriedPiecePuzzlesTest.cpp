@@ -276,9 +276,15 @@ struct SCarry
 {
     const char* m_Room;
     mvtest::CWorkshopGame::SCloseUp m_CloseUp;
-    const char* m_Piece;
+    std::string m_Piece;
     mv::core::CPoint m_To;
 };
+
+// The torn letter's scraps are named by their number, from 1.
+std::string LetterScrap(int scrap)
+{
+    return "part" + std::to_string(scrap);
+}
 
 // clang-format off
 const SCarry kCarries[] = {
@@ -287,7 +293,7 @@ const SCarry kCarries[] = {
     {"l3_study", {"area_star_chart", "l3_study_star_chart", "star_chart_puzzle"}, "star_2", {140, 310}},
     {"l3_gear_loft", {"area_chessboard", "l3_gear_loft_chessboard", "chessboard_puzzle"}, "ferz1", {260, 200}},
     {"l3_gear_loft", {"area_tiles", "l3_gear_loft_tiles", "tiles_puzzle"}, "blue_1", {350, 350}},
-    {"l3_gear_loft", {"area_letter", "l3_gear_loft_letter", "letter_puzzle"}, "part1", {700, 470}},
+    {"l3_gear_loft", {"area_letter", "l3_gear_loft_letter", "letter_puzzle"}, LetterScrap(1), {700, 470}},
     {"l3_gear_loft", {"area_gears", "l3_gear_loft_gears", "gears_puzzle"}, "gear_1", {250, 390}},
     {"l3_gear_loft", {"area_elements", "l3_gear_loft_elements", "elements_puzzle"}, "element_1", {540, 100}},
     {"l3_storeroom", {"area_wires", "l3_storeroom_wires", "wires_puzzle"}, "wire_1", {510, 280}},
@@ -350,7 +356,7 @@ TEST_F(CCarriedPieceWholeGameTest, EveryLiftedPieceShowsAtThePointer)
         }
         ASSERT_TRUE(Open(carry.m_CloseUp)) << scene;
         Workshop().Idle(100);
-        const mv::core::CPoint piece = Workshop().ObjectOnTop(carry.m_Piece);
+        const mv::core::CPoint piece = Workshop().ObjectOnTop(carry.m_Piece.c_str());
         const mv::core::CPoint to = Workshop().OnTop(carry.m_To.x, carry.m_To.y);
         for (const bool drawnCursors : {true, false})
         {

@@ -44,7 +44,7 @@ int ClicksThatSolve(CWorkshopGame& game, const SPuzzleMoves& puzzle)
     return IsSolved(game, puzzle) ? clicks : 0;
 }
 
-void ExpectKept(CWorkshopGame& game, const SPuzzleMoves& puzzle, bool closedFirst)
+void ExpectKept(CWorkshopGame& game, const SPuzzleMoves& puzzle, ELeaveFrom from)
 {
     ASSERT_TRUE(OpenInFreshWorkshop(game, puzzle));
     const int clicks = ClicksThatSolve(game, puzzle);
@@ -59,7 +59,7 @@ void ExpectKept(CWorkshopGame& game, const SPuzzleMoves& puzzle, bool closedFirs
     demo.Thaw();
     ASSERT_TRUE(stoodStill) << "the last press came";
     ASSERT_EQ(movesLater, 0) << "the moves went on past their last press";
-    if (closedFirst)
+    if (from == ELeaveFrom::kTheRoom)
         game.CloseCloseUp();
     ASSERT_TRUE(game.LeaveThroughTheMenuAndPlay());
     EXPECT_TRUE(IsSolved(game, puzzle));
@@ -67,12 +67,12 @@ void ExpectKept(CWorkshopGame& game, const SPuzzleMoves& puzzle, bool closedFirs
 
 } // namespace
 
-void ExpectSolvesLeftMidMoveKept(CWorkshopGame& game, std::span<const SPuzzleMoves> puzzles, bool closedFirst)
+void ExpectSolvesLeftMidMoveKept(CWorkshopGame& game, SRoomMoves puzzles, ELeaveFrom from)
 {
     for (const SPuzzleMoves& puzzle : puzzles)
     {
         SCOPED_TRACE(puzzle.m_CloseUp->m_Scene);
-        ExpectKept(game, puzzle, closedFirst);
+        ExpectKept(game, puzzle, from);
     }
 }
 

@@ -26,8 +26,18 @@ struct SPuzzleMoves
 // menu's Main Menu and comes back with Play: the puzzle counts as solved. Which press is the last
 // shows when the moves are first played whole, in a workshop of its own, from the same random
 // numbers.
-// With `closedFirst`, the player closes the close-up at that frame and leaves from the room.
-void ExpectSolvesLeftMidMoveKept(CWorkshopGame& game, std::span<const SPuzzleMoves> puzzles,
-                                 bool closedFirst = false);
+// A room's puzzles as the leaving tables play them.
+using SRoomMoves = std::span<const SPuzzleMoves>;
+
+// Where the player leaves from at the first frame after the last press.
+enum class ELeaveFrom
+{
+    kTheCloseUp,
+    // The player closes the close-up at that frame and leaves from the room.
+    kTheRoom,
+};
+
+void ExpectSolvesLeftMidMoveKept(CWorkshopGame& game, SRoomMoves puzzles,
+                                 ELeaveFrom from = ELeaveFrom::kTheCloseUp);
 
 } // namespace mvtest

@@ -83,10 +83,9 @@ TEST_F(CWorkshopLeavingMidMoveLaterTest, TheStrongroomsSolvesLeftMidMoveAreKept)
 // Closed at the first frame after the last press, the close-up's move is not left half done either.
 TEST_F(CWorkshopLeavingMidMoveLaterTest, SolvesClosedMidMoveAndLeftFromTheRoomAreKept)
 {
-    for (std::span<const SPuzzleMoves> room :
-         {std::span<const SPuzzleMoves>(kGearLoft), std::span<const SPuzzleMoves>(kStoreroom),
-          std::span<const SPuzzleMoves>(kCellar), std::span<const SPuzzleMoves>(kStrongroom)})
-        ExpectSolvesLeftMidMoveKept(Workshop(), room, true);
+    const SRoomMoves rooms[] = {kGearLoft, kStoreroom, kCellar, kStrongroom};
+    for (const SRoomMoves room : rooms)
+        ExpectSolvesLeftMidMoveKept(Workshop(), room, ELeaveFrom::kTheRoom);
 }
 
 } // namespace

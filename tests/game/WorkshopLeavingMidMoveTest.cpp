@@ -101,11 +101,9 @@ TEST_F(CWorkshopLeavingMidMoveTest, TheGamesRoomsSolvesLeftMidMoveAreKept)
 // Closed at the first frame after the last press, the close-up's move is not left half done either.
 TEST_F(CWorkshopLeavingMidMoveTest, SolvesClosedMidMoveAndLeftFromTheRoomAreKept)
 {
-    for (std::span<const SPuzzleMoves> room :
-         {std::span<const SPuzzleMoves>(kMusicRoom), std::span<const SPuzzleMoves>(kClockRoom),
-          std::span<const SPuzzleMoves>(kConservatory), std::span<const SPuzzleMoves>(kStudy),
-          std::span<const SPuzzleMoves>(kGamesRoom)})
-        ExpectSolvesLeftMidMoveKept(Workshop(), room, true);
+    const SRoomMoves rooms[] = {kMusicRoom, kClockRoom, kConservatory, kStudy, kGamesRoom};
+    for (const SRoomMoves room : rooms)
+        ExpectSolvesLeftMidMoveKept(Workshop(), room, ELeaveFrom::kTheRoom);
 }
 
 } // namespace
