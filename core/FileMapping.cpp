@@ -1,6 +1,7 @@
 #include "core/FileMapping.h"
 
 #include "core/DataPath.h"
+#include "core/Log.h"
 #include "core/TextConversion.h"
 #include "platform/MappedFile.h"
 
@@ -57,7 +58,11 @@ const void* MapFile(const char* name, uint32_t& size)
             free = i;
     }
     if (free < 0)
+    {
+        CLog::Instance().Write("files", 3, "Cannot map \"%s\": all %d file views are in use", name,
+                               kMaxMappedFiles);
         return nullptr;
+    }
     auto file = std::make_unique<plat::CMappedFile>();
     if (!file->Open(path) || file->GetSize() == 0 || file->GetSize() > 0xFFFFFFFFu)
         return nullptr;
@@ -93,6 +98,16 @@ bool IsMappedView(const void* view)
     SMappingTable& table = Table();
     std::lock_guard<std::mutex> guard(table.lock);
     return FindSlot(table, view) >= 0;
+}
+
+int CountMappedFiles()
+{
+    SMappingTable& table = Table();
+    std::lock_guard<std::mutex> guard(table.lock);
+    int count = 0;
+    for (const auto& slot : table.slots)
+        count += slot ? 1 : 0;
+    return count;
 }
 
 } // namespace mv::core

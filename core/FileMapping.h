@@ -19,5 +19,7 @@ void UnmapFile(const void* view);
 uint32_t GetMappedSize(const void* view);
 // True when the pointer is the start of a view from MapFile.
 bool IsMappedView(const void* view);
+// How many views are held now.
+int CountMappedFiles();
 
 } // namespace mv::core

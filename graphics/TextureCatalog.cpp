@@ -180,8 +180,14 @@ CTextureCatalog::~CTextureCatalog()
 {
     m_Referenced = false;
     Release();
+    FreeSetAside();
+}
+
+void CTextureCatalog::FreeSetAside()
+{
     for (SBlob& blob : m_SetAside)
         Free(blob);
+    m_SetAside.clear();
 }
 
 bool CTextureCatalog::LoadDefault()

@@ -119,8 +119,11 @@ public:
     // Drops the blob; the catalogue is empty.
     void Clear();
     // The texture manager's surfaces and handles point into the blob from now on: a later load or
-    // clear sets the blob aside, kept as long as the catalogue, instead of freeing it.
+    // clear sets the blob aside instead of freeing it, until FreeSetAside.
     void MarkReferenced() { m_Referenced = true; }
+    // Frees the blobs set aside, once the tables that read them are gone.
+    void FreeSetAside();
+    size_t GetSetAsideCount() const { return m_SetAside.size(); }
 
     const uint8_t* GetBlob() const { return m_Blob; }
     uint32_t GetBlobSize() const { return m_Size; }

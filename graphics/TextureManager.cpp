@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 namespace mv::graphics
 {
@@ -276,20 +277,40 @@ void CTextureManager::RestoreAll()
 
 void CTextureManager::PurgeUnused()
 {
-    const auto unused = [](const std::unique_ptr<CSurface>& surface) { return surface->GetRefCount() == 0; };
+    RemoveSurfaces([](const CSurface* surface) { return surface->GetRefCount() == 0; });
+}
+
+bool CTextureManager::DropEarlierTables()
+{
+    std::unordered_set<const CSurface*> earlier;
+    for (const std::vector<CTexture>& table : m_OldTables)
+        for (const CTexture& texture : table)
+            earlier.insert(texture.GetSurface());
+    earlier.erase(nullptr);
+    m_OldTables.clear();
+    RemoveSurfaces([&earlier](const CSurface* surface)
+                   { return surface->GetRefCount() == 0 && earlier.count(surface) != 0; });
+    // A surface still held keeps the name it read from its catalogue load.
+    for (const auto& surface : m_Surfaces)
+        if (earlier.count(surface.get()) != 0)
+            return false;
+    return true;
+}
+
+void CTextureManager::RemoveSurfaces(const std::function<bool(const CSurface*)>& doomed)
+{
     // Queued surfaces about to go leave the queue first. The next position moves back by the
     // loaded ones that left, so it still names the first surface not loaded; a queue with nothing
     // left to load ends.
-    const auto queuedUnused = [](const CSurface* surface) { return surface->GetRefCount() == 0; };
     const auto loaded = m_PreloadQueue.begin() + ptrdiff_t(m_PreloadNext);
-    m_PreloadNext -= size_t(std::count_if(m_PreloadQueue.begin(), loaded, queuedUnused));
-    std::erase_if(m_PreloadQueue, queuedUnused);
+    m_PreloadNext -= size_t(std::count_if(m_PreloadQueue.begin(), loaded, doomed));
+    std::erase_if(m_PreloadQueue, doomed);
     if (m_PreloadNext >= m_PreloadQueue.size())
     {
         m_PreloadQueue.clear();
         m_PreloadNext = 0;
     }
-    m_Surfaces.remove_if(unused);
+    m_Surfaces.remove_if([&doomed](const std::unique_ptr<CSurface>& surface) { return doomed(surface.get()); });
 }
 
 CSurface* CTextureManager::FindSurfaceByDeviceTexture(const plat::gpu::CTexture* texture) const

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <vector>
@@ -41,12 +42,13 @@ public:
     // the process; it is marked referenced, so that a reload sets its blob aside instead of freeing
     // what the surfaces and handles read. Once per catalogue load: a later call does nothing until
     // the catalogue has loaded again (another start in the same process), which builds a new table
-    // and keeps the old one for whoever still holds its handles. False when nothing was built.
+    // and keeps the old one until DropEarlierTables. False when nothing was built.
     bool BuildTextureInfo(CTextureCatalog& catalog);
     bool IsBuilt() const { return m_Built; }
 
     // The handle of the texture with that name in the newest table, or null (also while the
-    // catalogue holds another load than the table's); the pointer stays valid for the process.
+    // catalogue holds another load than the table's); the pointer stays valid until a later table
+    // is built and the earlier ones are dropped.
     CTexture* FindTexture(const char* name);
     // Changes whenever FindTexture may answer a name otherwise: a new table, or a catalogue load the
     // table was not built from (0 while no table answers). Lookups kept across frames compare it.
@@ -77,6 +79,10 @@ public:
     void RestoreAll();
     // Destroys the surfaces that no handle holds.
     void PurgeUnused();
+    // Another start has built its table and reloaded what draws: the earlier tables go, with the
+    // surfaces only they held. True when none of those surfaces is held any more, so nothing reads
+    // the catalogue loads the earlier tables were built from.
+    bool DropEarlierTables();
 
     CSurface* FindSurfaceByDeviceTexture(const plat::gpu::CTexture* texture) const;
     // Makes the surface's device texture when missing and fills it from its pixel copy or its file.
@@ -109,6 +115,8 @@ private:
     void MakeTextureTable();
     bool FillFromFile(CSurface* surface);
     void EvictToTarget();
+    // Destroys the surfaces `doomed` names, taking them out of the preload queue first.
+    void RemoveSurfaces(const std::function<bool(const CSurface*)>& doomed);
     // The used list.
     void MoveToFront(CSurface* surface);
     void Unlink(CSurface* surface);

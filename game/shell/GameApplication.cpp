@@ -179,7 +179,7 @@ bool CGameApplication::LoadLibraries()
     mv::graphics::CTextureCatalog& catalog = mv::graphics::CTextureCatalog::Instance();
     mv::graphics::CTextureManager& textures = mv::graphics::CTextureManager::Instance();
     // A second start in the same process reloads the catalogue, which keeps the records that the
-    // first start's texture table reads, and builds a new table from the new load.
+    // first start's texture table reads until the new table is built and in use.
     if (!catalog.LoadDefault() || catalog.GetTextureCount() == 0)
     {
         const bool quiet = mv::diag::IsQuietMode();
@@ -204,6 +204,10 @@ bool CGameApplication::LoadLibraries()
     mv::misc::anim::CParticleLibrary::Instance().Load();
     mv::misc::anim::ClipsLoader::Instance().Load();
     definitions.Release();
+    // An earlier start's windows are gone and its fonts, clips and effects were loaded again from
+    // the new table: its table and the catalogue load it read can go.
+    if (textures.DropEarlierTables())
+        catalog.FreeSetAside();
     return true;
 }
 

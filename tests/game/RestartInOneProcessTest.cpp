@@ -5,8 +5,10 @@
 #include "tests/game/DemoGame.h"
 #include "tests/game/MinigameGlScreen.h"
 
+#include "core/FileMapping.h"
 #include "game/shell/GameWindow.h"
 #include "graphics/Texture.h"
+#include "graphics/TextureCatalog.h"
 #include "graphics/TextureManager.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +60,25 @@ TEST(RestartInOneProcessTest, TwoStartsWithAnotherCatalogueBetweenDrawTheAtticAl
     for (size_t i = 0; i < first.size(); ++i)
         differ += first[i] != second[i] ? 1 : 0;
     EXPECT_EQ(differ, 0u);
+}
+
+// Each start maps the catalogue again; the earlier start's load must go once its table is no longer
+// read, or a process that starts the game a few hundred times runs out of file views.
+TEST(RestartInOneProcessTest, StartsAgainHoldNoMoreFileViewsThanOneStart)
+{
+    std::vector<int> views;
+    std::vector<size_t> setAside;
+    for (int start = 0; start < 3; ++start)
+    {
+        CDemoGame game;
+        ASSERT_TRUE(game.StartAtMenu());
+        game.StepFor(200);
+        views.push_back(mv::core::CountMappedFiles());
+        setAside.push_back(mv::graphics::CTextureCatalog::Instance().GetSetAsideCount());
+    }
+    EXPECT_EQ(views[1], views[0]);
+    EXPECT_EQ(views[2], views[0]);
+    EXPECT_EQ(setAside[2], 0u);
 }
 
 } // namespace

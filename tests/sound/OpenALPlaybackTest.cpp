@@ -4,6 +4,7 @@
 #include "sound/AudioManager.h"
 #include "sound/SoundClock.h"
 #include "sound/SoundDefinitions.h"
+#include "tests/support/LoopbackMix.h"
 #include "tests/support/SoundFiles.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveCapture.h"
@@ -168,16 +169,30 @@ TEST_F(OpenALPlayback, RepeatsAndLoops)
     EXPECT_GT(wave.Rms(start + 0.05, start + 0.35), 0.15);
 }
 
+// The fade follows the game's clock, so it is heard against frames of game time: the mix is rendered
+// in step with them, and a slow machine hears the same fade.
 TEST_F(OpenALPlayback, FadeLowersTheLevel)
 {
+    mvtest::CLoopbackMix mix;
     AddTone("long.ogg", 440.0, 1.0, 0.5);
     Load(OneSound("long", "long.ogg"));
+    const auto frames = [&mix](int ms)
+    {
+        for (int done = 0; done < ms; done += 10)
+        {
+            mv::sound::CSoundClock::GetGroup()->Update(10);
+            Manager().Update();
+            mix.Render(10);
+        }
+    };
     const uint32_t handle = Manager().PlaySound("long");
-    RunFor(0.2);
+    frames(200);
     Manager().StopSound(handle, 500);
-    RunWhilePlaying(handle, 5.0);
+    for (int ms = 0; ms < 2000 && Manager().IsSoundPlaying(handle); ms += 10)
+        frames(10);
     EXPECT_FALSE(Manager().IsSoundPlaying(handle));
-    const mvtest::SWave wave = Recording();
+    frames(300);
+    const mvtest::SWave& wave = mix.Wave();
     const double start = wave.FirstAbove(0.05);
     const double full = wave.Rms(start + 0.05, start + 0.18);
     const double mid = wave.Rms(start + 0.40, start + 0.50);

@@ -2,8 +2,12 @@
 
 #include <csignal>
 #include <sys/ptrace.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <iterator>
 
 namespace mvtest
 {
@@ -11,8 +15,36 @@ namespace mvtest
 namespace
 {
 
-// Stops at each system call's entry and return; SIGKILL at the stop numbered `killAt` (never when
-// negative). Returns the stops counted, or -1 when the child cannot be traced.
+// The system calls that can change what a file holds, its name or whether it exists. A kill
+// anywhere between two of them leaves the files as a kill at the next one does, so only these are
+// kill points: the count, and the time the runs take, no longer grows with the allocator's or the
+// threads' own calls.
+bool ChangesFiles(uint64_t call)
+{
+    static constexpr long kCalls[] = {
+        SYS_open,      SYS_openat,    SYS_creat,    SYS_write,     SYS_pwrite64,        SYS_writev,
+        SYS_pwritev,   SYS_pwritev2,  SYS_close,    SYS_fsync,     SYS_fdatasync,       SYS_sync,
+        SYS_syncfs,    SYS_rename,    SYS_renameat, SYS_renameat2, SYS_unlink,          SYS_unlinkat,
+        SYS_truncate,  SYS_ftruncate, SYS_fallocate, SYS_link,     SYS_linkat,          SYS_mkdir,
+        SYS_mkdirat,   SYS_rmdir,     SYS_sync_file_range};
+    return std::find(std::begin(kCalls), std::end(kCalls), long(call)) != std::end(kCalls);
+}
+
+// At a system-call stop of the traced child: true when it is the entry or the return of a call that
+// changes files. `entered` keeps the entry's answer for its return.
+bool IsFileCallStop(pid_t child, bool& entered)
+{
+    __ptrace_syscall_info info{};
+    if (ptrace(PTRACE_GET_SYSCALL_INFO, child, sizeof(info), &info) <= 0)
+        return false;
+    if (info.op == PTRACE_SYSCALL_INFO_ENTRY)
+        entered = ChangesFiles(info.entry.nr);
+    return entered;
+}
+
+// Stops at each system call's entry and return; SIGKILL at the file call's stop numbered `killAt`
+// (never when negative). Returns the file calls' stops counted, or -1 when the child cannot be
+// traced.
 int TraceChild(const std::function<void()>& work, int killAt)
 {
     const pid_t child = fork();
@@ -36,6 +68,7 @@ int TraceChild(const std::function<void()>& work, int killAt)
     ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
     int stops = 0;
     int signal = 0;
+    bool entered = false;
     for (;;)
     {
         if (ptrace(PTRACE_SYSCALL, child, nullptr, signal) != 0)
@@ -49,7 +82,7 @@ int TraceChild(const std::function<void()>& work, int killAt)
             signal = WSTOPSIG(status);
             continue;
         }
-        if (stops++ == killAt)
+        if (IsFileCallStop(child, entered) && stops++ == killAt)
         {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
