@@ -18,9 +18,11 @@ CCursorDescriptor::CCursorDescriptor(int32_t id, const char* cursorTexture, cons
 
 void CCursorDescriptor::Resolve()
 {
-    if (m_Resolved)
+    const uint32_t stamp = graphics::CTextureManager::Instance().GetTableStamp();
+    if (m_Resolved && stamp == m_TableStamp)
         return;
     LoadSprites();
+    m_TableStamp = stamp;
     m_Resolved = true;
 }
 

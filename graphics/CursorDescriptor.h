@@ -26,8 +26,8 @@ public:
     CCursorDescriptor(const CCursorDescriptor& other) = default;
     CCursorDescriptor& operator=(const CCursorDescriptor& other) = default;
 
-    // Builds the sprites from the texture manager the first time; a texture missing then stays
-    // missing.
+    // Builds the sprites from the texture manager's newest table the first time, and again once
+    // another table is built (another start in the process); a texture missing then stays missing.
     void Resolve();
 
     int32_t GetId() const { return m_Id; }
@@ -49,6 +49,8 @@ private:
     core::CFixedString m_AccessoryTextureName;
     CSystemCursor m_SystemCursor;
     bool m_Resolved = false;
+    // The texture manager's table stamp the sprites were built from.
+    uint32_t m_TableStamp = 0;
     graphics::CSprite m_CursorSprite;
     graphics::CSprite m_AccessorySprite;
     graphics::CTexture* m_DeviceCursorTexture = nullptr;

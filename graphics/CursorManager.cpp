@@ -9,6 +9,7 @@
 #include "graphics/D3DDevice.h"
 #include "graphics/Renderer.h"
 #include "graphics/Sprite.h"
+#include "graphics/TextureManager.h"
 #include "graphics/Surface.h"
 #include "graphics/Texture.h"
 #include "platform/gpu/Device.h"
@@ -79,7 +80,18 @@ void CCursorManager::ResolveCursors()
         AddEngineCursors();
     for (int i = 0; i < m_Cursors.Count(); ++i)
         m_Cursors.At(i).Resolve();
+    m_TableStamp = graphics::CTextureManager::Instance().GetTableStamp();
     m_Resolved = true;
+}
+
+// Another start in the process loads its own table, and the earlier one goes once it is in use.
+void CCursorManager::FollowTextureTable()
+{
+    if (!m_Resolved || graphics::CTextureManager::Instance().GetTableStamp() == m_TableStamp)
+        return;
+    ResolveCursors();
+    // The hardware image applied last came from the earlier table.
+    m_AppliedDeviceCursorId = -1;
 }
 
 void CCursorManager::SetCursor(int32_t id)
@@ -142,6 +154,7 @@ void CCursorManager::SetMousePosition(const core::CPoint& point)
 
 void CCursorManager::Update()
 {
+    FollowTextureTable();
     if (m_Frozen)
         return;
     CCursorDescriptor* descriptor = m_Cursors.Find(m_CurrentId);
@@ -205,6 +218,7 @@ void CCursorManager::Render(graphics::CRenderer* renderer)
 {
     if (renderer == nullptr)
         return;
+    FollowTextureTable();
     if (!m_CustomCursors)
         RenderAccessory(renderer);
     else if (m_DrawnSprite != nullptr && !m_Frozen && !m_Locked)

@@ -75,6 +75,8 @@ public:
 private:
     void AddEngineCursors();
     void ResolveCursors();
+    // The cursors' sprites are built again from a texture table built since they were.
+    void FollowTextureTable();
     void ApplySystemCursor(CCursorDescriptor& descriptor, core::CSystemIntegration* host);
     void ApplyDrawnCursor(CCursorDescriptor& descriptor, core::CSystemIntegration* host);
     void ApplyDeviceCursor(CCursorDescriptor& descriptor);
@@ -82,6 +84,7 @@ private:
     void RenderDrawnCursor(graphics::CRenderer* renderer);
 
     bool m_Resolved = false;
+    uint32_t m_TableStamp = 0;
     CCursorSet m_Cursors;
     int32_t m_CurrentId = CURSOR_ARROW;
     graphics::CSprite* m_DrawnSprite = nullptr;

@@ -7,6 +7,7 @@
 
 #include "core/FileMapping.h"
 #include "game/shell/GameWindow.h"
+#include "game/shell/ProfileManager.h"
 #include "graphics/Texture.h"
 #include "graphics/TextureCatalog.h"
 #include "graphics/TextureManager.h"
@@ -63,22 +64,31 @@ TEST(RestartInOneProcessTest, TwoStartsWithAnotherCatalogueBetweenDrawTheAtticAl
 }
 
 // Each start maps the catalogue again; the earlier start's load must go once its table is no longer
-// read, or a process that starts the game a few hundred times runs out of file views.
+// read, or a process that starts the game a few hundred times runs out of file views. What lives
+// on from start to start (the drawn cursor) draws from the newest table.
 TEST(RestartInOneProcessTest, StartsAgainHoldNoMoreFileViewsThanOneStart)
 {
     std::vector<int> views;
     std::vector<size_t> setAside;
+    std::vector<std::vector<uint32_t>> frames;
     for (int start = 0; start < 3; ++start)
     {
         CDemoGame game;
+        game.AskForWindow();
+        game.PointWithDrawnCursor();
         ASSERT_TRUE(game.StartAtMenu());
+        game::CProfileManager::Instance()->SetCustomCursors(true);
+        game.PlayerMove(300, 300);
         game.StepFor(200);
+        uint32_t width = 0, height = 0;
+        frames.push_back(game.Capture(width, height));
         views.push_back(mv::core::CountMappedFiles());
         setAside.push_back(mv::graphics::CTextureCatalog::Instance().GetSetAsideCount());
     }
     EXPECT_EQ(views[1], views[0]);
     EXPECT_EQ(views[2], views[0]);
     EXPECT_EQ(setAside[2], 0u);
+    EXPECT_EQ(frames[2], frames[0]);
 }
 
 } // namespace
