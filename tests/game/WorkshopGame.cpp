@@ -12,6 +12,7 @@
 #include "game/shell/ProfileManager.h"
 #include "game/shell/hud/GuidePanel.h"
 #include "game/shell/hud/HintButton.h"
+#include "game/shell/hud/InventoryPanel.h"
 #include "game/shell/hud/ReplicaBubble.h"
 #include "gui/Widget.h"
 #include "platform/Window.h"
@@ -230,6 +231,37 @@ mv::core::CPoint CWorkshopGame::ObjectOnTop(const char* object) const
     return OnTop(int(at.x), int(at.y));
 }
 
+bool CWorkshopGame::GiveItem(const char* path)
+{
+    qe::CSceneObject* item = Level().FindObjectByPath(path);
+    if (!item)
+        return false;
+    Window().GetHud().GetInventory()->AddItem(item, false);
+    item->AddFlags(kHiddenFlag);
+    return true;
+}
+
+bool CWorkshopGame::UseItem(const char* path, const mv::core::CPoint& on)
+{
+    // The inventory's cells stand 90 apart.
+    const game::CInventoryPanel& inventory = *Window().GetHud().GetInventory();
+    const qe::CSceneObject* item = Level().FindObjectByPath(path);
+    int cell = -1;
+    for (uint32_t i = 0; i < inventory.GetCount(); ++i)
+        if (item && inventory.GetItem(i) == item)
+            cell = int(i);
+    if (cell < 0)
+        return false;
+    m_Game.PlayerMove(683, 760);
+    m_Game.StepFor(500);
+    m_Game.PlayerClick(503 + 90 * cell, 723);
+    m_Game.StepFor(100);
+    m_Game.PlayerMove(on.x, on.y);
+    m_Game.StepFor(500);
+    m_Game.PlayerClick(on.x, on.y);
+    return true;
+}
+
 void CWorkshopGame::Play(const std::vector<SClick>& clicks)
 {
     for (const SClick& click : clicks)
@@ -366,7 +398,7 @@ bool CWorkshopGame::LeaveAndContinue()
     return m_Game.EnterPlay();
 }
 
-bool CWorkshopGame::LeaveThroughTheMenuAndPlay()
+bool CWorkshopGame::LeaveThroughTheMenu()
 {
     if (!PlayerClickWidget(m_Game, Window(), "menu_button"))
         return false;
@@ -374,7 +406,12 @@ bool CWorkshopGame::LeaveThroughTheMenuAndPlay()
     if (!menu || !PlayerClickWidget(m_Game, *menu, "main_menu_btn"))
         return false;
     m_Game.StepFor(200);
-    return m_Game.EnterPlay();
+    return m_Game.MainMenu() != nullptr;
+}
+
+bool CWorkshopGame::LeaveThroughTheMenuAndPlay()
+{
+    return LeaveThroughTheMenu() && m_Game.EnterPlay();
 }
 
 bool CWorkshopGame::ContinueWithBlockRecordRenamed(const char* guid, const char* other)
