@@ -55,15 +55,17 @@ constexpr uint8_t kHiddenFlag = 2;
 // The profile's value that keeps the best puzzle time.
 constexpr const char* kBestTimeValue = "a7";
 
-// A player's click on the middle of a window's widget; false when the window has none of that id.
-bool PlayerClickWidget(CDemoGame& game, const mv::gui::CBaseWidget& window, const char* id)
+// A player's click on the middle of a window's widget, each of its messages followed by a frame of
+// `frame` ms; false when the window has none of that id.
+bool PlayerClickWidget(CDemoGame& game, const mv::gui::CBaseWidget& window, const char* id,
+                       uint32_t frame = 20)
 {
     const auto widget = window.FindChild(mv::core::CAtom(mv::core::CFixedString(id)), true);
     if (!widget)
         return false;
     const mv::core::CPointF at = widget->GetAbsolutePosition(true);
     const mv::core::CPointF size = widget->GetSize();
-    game.PlayerClick(int(at.x + size.x / 2), int(at.y + size.y / 2));
+    game.PlayerClick(int(at.x + size.x / 2), int(at.y + size.y / 2), frame);
     return true;
 }
 
@@ -398,20 +400,20 @@ bool CWorkshopGame::LeaveAndContinue()
     return m_Game.EnterPlay();
 }
 
-bool CWorkshopGame::LeaveThroughTheMenu()
+bool CWorkshopGame::LeaveThroughTheMenu(uint32_t frame)
 {
-    if (!PlayerClickWidget(m_Game, Window(), "menu_button"))
+    if (!PlayerClickWidget(m_Game, Window(), "menu_button", frame))
         return false;
     auto* menu = dynamic_cast<game::CGameOptionsWindow*>(Window().GetPopup().get());
-    if (!menu || !PlayerClickWidget(m_Game, *menu, "main_menu_btn"))
+    if (!menu || !PlayerClickWidget(m_Game, *menu, "main_menu_btn", frame))
         return false;
     m_Game.StepFor(200);
     return m_Game.MainMenu() != nullptr;
 }
 
-bool CWorkshopGame::LeaveThroughTheMenuAndPlay()
+bool CWorkshopGame::LeaveThroughTheMenuAndPlay(uint32_t frame)
 {
-    return LeaveThroughTheMenu() && m_Game.EnterPlay();
+    return LeaveThroughTheMenu(frame) && m_Game.EnterPlay();
 }
 
 bool CWorkshopGame::ContinueWithBlockRecordRenamed(const char* guid, const char* other)

@@ -163,10 +163,10 @@ public:
     void LeaveForMainMenu();
     bool LeaveAndContinue();
     // The same as the player does it: the menu button, the menu's "Main Menu", then Play on the main
-    // menu, each with the player's clicks; true once the level runs again. Without Play: true once
-    // the main menu shows.
-    bool LeaveThroughTheMenuAndPlay();
-    bool LeaveThroughTheMenu();
+    // menu, each with the player's clicks (the two in the game's window with frames of `frame` ms);
+    // true once the level runs again. Without Play: true once the main menu shows.
+    bool LeaveThroughTheMenuAndPlay(uint32_t frame = 20);
+    bool LeaveThroughTheMenu(uint32_t frame = 20);
     // Saves at the hall (the main menu saves the game), damages the save by making the record of the
     // script block `guid` name the block `other` (one the level does not have, with a checksum that
     // fits) and continues: true once play has resumed, from the save's backup as the damaged save
