@@ -576,6 +576,15 @@ public:
         m_Window->HideMenuButton(false);
         Finish();
     }
+    // Leaving the game ends a film the player may skip, so that what follows it (a level's end) is
+    // kept; a film the player must watch keeps its block waiting, to be seen from the save.
+    void Skip() override
+    {
+        if (IsFinished() || !m_Window->GetCutscenePlayer().IsSkippable())
+            return;
+        m_Window->GetCutscenePlayer().Stop();
+        Update();
+    }
 
 private:
     CGameWindow* m_Window;

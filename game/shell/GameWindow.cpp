@@ -533,16 +533,33 @@ void CGameWindow::SaveOnQuit()
 // Snapshots wait until no block is in the middle of its commands, and a puzzle's answer or a lamp
 // keeps its blocks running for seconds after what the player did: left then, the save would be
 // from before it. So the scripts first end at once what they still wait, fade or animate. Before
-// them the puzzle ends its move, which counts only at its end and may solve it.
+// them the puzzle ends its move, which counts only at its end and may solve it. An answer that ends
+// the level asks for the next one, and no snapshot is taken while a level change waits: the change
+// is made here and the new level's opening runs to rest as well, as if the player had left it at
+// once, so that the save begins that level (past the last level the game is over and its save
+// goes).
 void CGameWindow::StoreLeavingState()
 {
     if (!m_Level)
         return;
     m_Leaving = true;
+    RunToRest();
+    if (m_NextLevelRequested)
+    {
+        bool frameEnds = false;
+        UpdateNextLevel(frameEnds);
+        if (m_Level)
+            RunToRest();
+    }
+    m_Leaving = false;
+    if (m_Level)
+        m_Level->StoreState();
+}
+
+void CGameWindow::RunToRest()
+{
     m_Minigames.Settle();
     m_Level->RunScriptsToRest();
-    m_Leaving = false;
-    m_Level->StoreState();
 }
 
 void CGameWindow::WriteSave()

@@ -184,6 +184,8 @@ private:
     void WriteSave();
     // Leaving play: the scripts run to rest at once, then the snapshot is taken.
     void StoreLeavingState();
+    // The puzzle's move and the scripts' waits end at once.
+    void RunToRest();
     // The game's dialog over `owner` and its popups when a save failure was noted.
     static void TellSaveFailure(mv::gui::CBaseWindow& owner);
     void OpenMenu();

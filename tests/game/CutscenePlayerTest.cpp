@@ -284,32 +284,25 @@ TEST(CutscenePlayerTest, WindingTheClockPlaysTheCutsceneBeforeTheNextLevel)
 namespace
 {
 
-// A cutscene is not part of the save: quitting during it restores the game from before the clock
-// was wound, and winding it again plays the cutscene again.
-TEST(CutscenePlayerTest, QuittingDuringTheCutsceneRestartsBeforeTheStepThatPlayedIt)
+// A cutscene is not part of the save, but the step that played it is: quitting during the clock's
+// film keeps the wound clock, and the next start begins the level the film leads to.
+TEST(CutscenePlayerTest, QuittingDuringTheCutsceneStartsTheLevelItLeadsTo)
 {
     mvtest::CTempDir player;
-    const auto windClock = [](CDemoGame& game)
     {
+        CDemoGame game(player.Path());
+        game.AskForWindow();
+        ASSERT_TRUE(game.Start());
         game::CGameWindow& window = *game.Window();
         game.PlayUntilIdle();
-        if (!(window.GetSceneStack().GetMainView().GetScene()->GetName() == "HALL"))
-        {
-            window.OpenScene("HALL", false, false);
-            game.PlayUntilIdle();
-        }
+        window.OpenScene("HALL", false, false);
+        game.PlayUntilIdle();
         EXPECT_TRUE(window.StoreState());
         window.GetSceneStack().GetMainView().GetScene()->OnClick(mv::core::CPoint(725, 300),
                                                                  "l1_cabinet/crank");
         for (int i = 0; i < 300 && !window.IsCutscenePlaying(); ++i)
             game.Step(20);
-        return window.IsCutscenePlaying();
-    };
-    {
-        CDemoGame game(player.Path());
-        game.AskForWindow();
-        ASSERT_TRUE(game.Start());
-        EXPECT_TRUE(windClock(game));
+        EXPECT_TRUE(window.IsCutscenePlaying());
         game.Quit();
     }
 
@@ -317,8 +310,7 @@ TEST(CutscenePlayerTest, QuittingDuringTheCutsceneRestartsBeforeTheStepThatPlaye
     ASSERT_TRUE(game.Start());
     game::CGameWindow& window = *game.Window();
     EXPECT_FALSE(window.IsCutscenePlaying());
-    EXPECT_STREQ(window.GetLevel()->GetName().CStr(), "level_1");
-    EXPECT_TRUE(windClock(game));
+    EXPECT_STREQ(window.GetLevel()->GetName().CStr(), "level_2");
 }
 
 } // namespace

@@ -15,7 +15,6 @@
 #include "game/shell/GameWindow.h"
 #include "game/shell/GenericDialog.h"
 #include "game/shell/ProfileManager.h"
-#include "game/shell/hud/InventoryPanel.h"
 #include "game/shell/hud/SymbolsCounter.h"
 #include "gui/Widget.h"
 #include "quest/Level.h"
@@ -123,28 +122,12 @@ public:
         return m_Game.MainScene() == previous;
     }
 
-    qe::CSceneObject* Object(const char* path) { return Window().GetLevel()->FindObjectByPath(path); }
-
-    // The item `path` taken from the inventory onto the pointer and used on an object of the scene
-    // on top: the inventory slides up at the bottom edge, its cells stand 90 apart. The game plays on
-    // for `after` ms, and until its scripts rest when `rest` is set.
+    // The item `path` from the inventory used on an object of the scene on top; the game plays on for
+    // `after` ms, and until its scripts rest when `rest` is set.
     bool UseItem(const char* path, const char* target, uint32_t after = 600, bool rest = true)
     {
-        game::CInventoryPanel& inventory = *Window().GetHud().GetInventory();
-        int cell = -1;
-        for (uint32_t i = 0; i < inventory.GetCount(); ++i)
-            if (inventory.GetItem(i) == Object(path))
-                cell = int(i);
-        if (cell < 0)
+        if (!m_Game.UseItem(path, Aim(target)))
             return false;
-        const CPoint on = Aim(target);
-        Demo().PlayerMove(683, 760);
-        Demo().StepFor(500);
-        Demo().PlayerClick(503 + 90 * cell, 723);
-        Demo().StepFor(100);
-        Demo().PlayerMove(on.x, on.y);
-        Demo().StepFor(500);
-        Demo().PlayerClick(on.x, on.y);
         Demo().StepFor(after);
         if (rest)
             Demo().PlayUntilIdle();

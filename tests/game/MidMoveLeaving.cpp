@@ -44,7 +44,7 @@ int ClicksThatSolve(CWorkshopGame& game, const SPuzzleMoves& puzzle)
     return IsSolved(game, puzzle) ? clicks : 0;
 }
 
-void ExpectKept(CWorkshopGame& game, const SPuzzleMoves& puzzle, ELeaveFrom from)
+void ExpectKept(CWorkshopGame& game, const SPuzzleMoves& puzzle, ELeaveFrom from, uint32_t frame)
 {
     ASSERT_TRUE(OpenInFreshWorkshop(game, puzzle));
     const int clicks = ClicksThatSolve(game, puzzle);
@@ -61,18 +61,18 @@ void ExpectKept(CWorkshopGame& game, const SPuzzleMoves& puzzle, ELeaveFrom from
     ASSERT_EQ(movesLater, 0) << "the moves went on past their last press";
     if (from == ELeaveFrom::kTheRoom)
         game.CloseCloseUp();
-    ASSERT_TRUE(game.LeaveThroughTheMenuAndPlay());
+    ASSERT_TRUE(game.LeaveThroughTheMenuAndPlay(frame));
     EXPECT_TRUE(IsSolved(game, puzzle));
 }
 
 } // namespace
 
-void ExpectSolvesLeftMidMoveKept(CWorkshopGame& game, SRoomMoves puzzles, ELeaveFrom from)
+void ExpectSolvesLeftMidMoveKept(CWorkshopGame& game, SRoomMoves puzzles, ELeaveFrom from, uint32_t frame)
 {
     for (const SPuzzleMoves& puzzle : puzzles)
     {
         SCOPED_TRACE(puzzle.m_CloseUp->m_Scene);
-        ExpectKept(game, puzzle, from);
+        ExpectKept(game, puzzle, from, frame);
     }
 }
 

@@ -37,7 +37,8 @@ enum class ELeaveFrom
     kTheRoom,
 };
 
+// The player's clicks that leave run frames of `frame` ms.
 void ExpectSolvesLeftMidMoveKept(CWorkshopGame& game, SRoomMoves puzzles,
-                                 ELeaveFrom from = ELeaveFrom::kTheCloseUp);
+                                 ELeaveFrom from = ELeaveFrom::kTheCloseUp, uint32_t frame = 20);
 
 } // namespace mvtest

@@ -12,6 +12,7 @@
 #include "game/shell/ProfileManager.h"
 #include "game/shell/hud/GuidePanel.h"
 #include "game/shell/hud/HintButton.h"
+#include "game/shell/hud/InventoryPanel.h"
 #include "game/shell/hud/ReplicaBubble.h"
 #include "gui/Widget.h"
 #include "platform/Window.h"
@@ -54,15 +55,17 @@ constexpr uint8_t kHiddenFlag = 2;
 // The profile's value that keeps the best puzzle time.
 constexpr const char* kBestTimeValue = "a7";
 
-// A player's click on the middle of a window's widget; false when the window has none of that id.
-bool PlayerClickWidget(CDemoGame& game, const mv::gui::CBaseWidget& window, const char* id)
+// A player's click on the middle of a window's widget, each of its messages followed by a frame of
+// `frame` ms; false when the window has none of that id.
+bool PlayerClickWidget(CDemoGame& game, const mv::gui::CBaseWidget& window, const char* id,
+                       uint32_t frame = 20)
 {
     const auto widget = window.FindChild(mv::core::CAtom(mv::core::CFixedString(id)), true);
     if (!widget)
         return false;
     const mv::core::CPointF at = widget->GetAbsolutePosition(true);
     const mv::core::CPointF size = widget->GetSize();
-    game.PlayerClick(int(at.x + size.x / 2), int(at.y + size.y / 2));
+    game.PlayerClick(int(at.x + size.x / 2), int(at.y + size.y / 2), frame);
     return true;
 }
 
@@ -230,6 +233,37 @@ mv::core::CPoint CWorkshopGame::ObjectOnTop(const char* object) const
     return OnTop(int(at.x), int(at.y));
 }
 
+bool CWorkshopGame::GiveItem(const char* path)
+{
+    qe::CSceneObject* item = Level().FindObjectByPath(path);
+    if (!item)
+        return false;
+    Window().GetHud().GetInventory()->AddItem(item, false);
+    item->AddFlags(kHiddenFlag);
+    return true;
+}
+
+bool CWorkshopGame::UseItem(const char* path, const mv::core::CPoint& on)
+{
+    // The inventory's cells stand 90 apart.
+    const game::CInventoryPanel& inventory = *Window().GetHud().GetInventory();
+    const qe::CSceneObject* item = Level().FindObjectByPath(path);
+    int cell = -1;
+    for (uint32_t i = 0; i < inventory.GetCount(); ++i)
+        if (item && inventory.GetItem(i) == item)
+            cell = int(i);
+    if (cell < 0)
+        return false;
+    m_Game.PlayerMove(683, 760);
+    m_Game.StepFor(500);
+    m_Game.PlayerClick(503 + 90 * cell, 723);
+    m_Game.StepFor(100);
+    m_Game.PlayerMove(on.x, on.y);
+    m_Game.StepFor(500);
+    m_Game.PlayerClick(on.x, on.y);
+    return true;
+}
+
 void CWorkshopGame::Play(const std::vector<SClick>& clicks)
 {
     for (const SClick& click : clicks)
@@ -366,15 +400,20 @@ bool CWorkshopGame::LeaveAndContinue()
     return m_Game.EnterPlay();
 }
 
-bool CWorkshopGame::LeaveThroughTheMenuAndPlay()
+bool CWorkshopGame::LeaveThroughTheMenu(uint32_t frame)
 {
-    if (!PlayerClickWidget(m_Game, Window(), "menu_button"))
+    if (!PlayerClickWidget(m_Game, Window(), "menu_button", frame))
         return false;
     auto* menu = dynamic_cast<game::CGameOptionsWindow*>(Window().GetPopup().get());
-    if (!menu || !PlayerClickWidget(m_Game, *menu, "main_menu_btn"))
+    if (!menu || !PlayerClickWidget(m_Game, *menu, "main_menu_btn", frame))
         return false;
     m_Game.StepFor(200);
-    return m_Game.EnterPlay();
+    return m_Game.MainMenu() != nullptr;
+}
+
+bool CWorkshopGame::LeaveThroughTheMenuAndPlay(uint32_t frame)
+{
+    return LeaveThroughTheMenu(frame) && m_Game.EnterPlay();
 }
 
 bool CWorkshopGame::ContinueWithBlockRecordRenamed(const char* guid, const char* other)

@@ -122,6 +122,14 @@ public:
     // Frames of 20 ms.
     void Idle(uint32_t ms) { m_Game.StepFor(ms); }
 
+    // The item `path` ("l2_toolbox/oil": its home scene and id) put into the inventory as the
+    // player's take puts it there; false when the level has no such object.
+    bool GiveItem(const char* path);
+    // The item `path` taken from the inventory onto the pointer and used at the window point `on`
+    // with the player's moves and clicks: the inventory slides up at the bottom edge. False when the
+    // inventory does not hold it.
+    bool UseItem(const char* path, const mv::core::CPoint& on);
+
     // The puzzle of the close-up on top (its first live minigame), null when there is none.
     game::CMinigame* Puzzle() const;
     template <class T> T* PuzzleAs() const { return dynamic_cast<T*>(Puzzle()); }
@@ -155,8 +163,10 @@ public:
     void LeaveForMainMenu();
     bool LeaveAndContinue();
     // The same as the player does it: the menu button, the menu's "Main Menu", then Play on the main
-    // menu, each with the player's clicks; true once the level runs again.
-    bool LeaveThroughTheMenuAndPlay();
+    // menu, each with the player's clicks (the two in the game's window with frames of `frame` ms);
+    // true once the level runs again. Without Play: true once the main menu shows.
+    bool LeaveThroughTheMenuAndPlay(uint32_t frame = 20);
+    bool LeaveThroughTheMenu(uint32_t frame = 20);
     // Saves at the hall (the main menu saves the game), damages the save by making the record of the
     // script block `guid` name the block `other` (one the level does not have, with a checksum that
     // fits) and continues: true once play has resumed, from the save's backup as the damaged save

@@ -88,4 +88,12 @@ TEST_F(CWorkshopLeavingMidMoveLaterTest, SolvesClosedMidMoveAndLeftFromTheRoomAr
         ExpectSolvesLeftMidMoveKept(Workshop(), room, ELeaveFrom::kTheRoom);
 }
 
+// Leaving ends a move in long frames of its own, whatever the frame before it lasted: left in frames
+// of 1 ms as the lever's cycle begins (the elements' order counts 0.8 s into it), the solve counts.
+TEST_F(CWorkshopLeavingMidMoveLaterTest, ASolveLeftMidMoveInFramesOf1MsIsKept)
+{
+    const SPuzzleMoves elements[] = {{"l3_gear_loft", &gearloft::kElements, gearloft::Play}};
+    ExpectSolvesLeftMidMoveKept(Workshop(), elements, ELeaveFrom::kTheCloseUp, 1);
+}
+
 } // namespace
