@@ -76,7 +76,7 @@ void PlayGears(CWorkshopGame& game)
         EXPECT_FALSE(mv::gui::CCursorManager::Instance().IsLocked());
     }
     ASSERT_TRUE(gears->IsTrainRight());
-    game.Click(640, 400);
+    game.Click(kGearLever.x, kGearLever.y);
 }
 
 void PlayLetter(CWorkshopGame& game)

@@ -26,6 +26,8 @@ SClick Axle(int axle);
 // The element rack's slots: four across, two down.
 SClick Slot(int slot);
 constexpr SClick kLever{610, 225};
+// The gear wall's lever, right of the last axle's gear.
+constexpr SClick kGearLever{676, 400};
 
 // The dartboard's middle is the bull; the single 11 lies left of it; the board's corner is no segment.
 // Each point lies farther inside its area than the sight sways and a throw spreads (8 units each way,

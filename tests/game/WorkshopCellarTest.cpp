@@ -493,4 +493,10 @@ TEST_F(CWorkshopCellarTest, TheCloseUpsNotesAreWrittenAsLargeAsTheOtherRooms)
     }
 }
 
+// A player stuck in one of the room's close-ups finds each puzzle and its way drawn in the guide.
+TEST_F(CWorkshopCellarTest, TheGuidesPageShowsEachPuzzleOfTheRoomAndItsWay)
+{
+    ExpectGuideCardsShowTheirPuzzles(8);
+}
+
 } // namespace

@@ -372,6 +372,12 @@ TEST_F(CWorkshopClockRoomTest, AllEightPuzzlesLightTheRoomsLampInTheHallAndTheGu
     ExpectGuidePageOfRoom(2);
 }
 
+// A player stuck in one of the room's close-ups finds each puzzle and its way drawn in the guide.
+TEST_F(CWorkshopClockRoomTest, TheGuidesPageShowsEachPuzzleOfTheRoomAndItsWay)
+{
+    ExpectGuideCardsShowTheirPuzzles(2);
+}
+
 // Skipped with the hint lamp in the middle of a turn, each puzzle ends the turn and shows its pieces
 // solved while its answer plays: the tavern's discs at rest with their holes under the stars, the
 // clock's hands lighting all twelve lamps, the safe's rings at the code.

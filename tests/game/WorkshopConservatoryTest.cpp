@@ -515,4 +515,10 @@ TEST_F(CWorkshopConservatoryTest, NoRuleOfTheFlowerBedsScrollRunsThroughItsNote)
     EXPECT_GT(lines, 0);
 }
 
+// A player stuck in one of the room's close-ups finds each puzzle and its way drawn in the guide.
+TEST_F(CWorkshopConservatoryTest, TheGuidesPageShowsEachPuzzleOfTheRoomAndItsWay)
+{
+    ExpectGuideCardsShowTheirPuzzles(3);
+}
+
 } // namespace

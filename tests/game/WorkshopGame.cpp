@@ -28,6 +28,7 @@
 #include "quest/scripts/MinigameBlock.h"
 #include "quest/scripts/SceneScripts.h"
 #include "sound/AudioManager.h"
+#include "tests/game/DemoPictures.h"
 #include "tests/game/DemoSave.h"
 #include "tests/support/LoopbackMix.h"
 
@@ -37,6 +38,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -567,27 +569,90 @@ game::CGameHud& CWorkshopTest::Hud()
     return Workshop().Window().GetHud();
 }
 
-void CWorkshopTest::ExpectGuidePageOfRoom(int door)
+namespace
 {
-    // The chapter opens on the hall's page; the rooms' pages follow in the order of the doors, each
-    // with four pictures of its own.
-    constexpr int kHallPage = 33;
-    constexpr int kFirstRoomPicture = 133;
+// The chapter opens on the hall's page; the rooms' pages follow in the order of the doors, each with
+// four pictures of its own.
+constexpr int kHallPage = 33;
+constexpr int kFirstRoomPicture = 133;
+// Where the open book shows its four pictures, in design units.
+const mv::core::CPoint kGuideCards[] = {{299, 96}, {300, 373}, {726, 99}, {729, 376}};
+constexpr int kGuideCardWidth = 380;
+constexpr int kGuideCardHeight = 250;
+// A card's title takes its top; its picture lies below.
+constexpr int kGuideCardTitle = 50;
+
+int GuideCardNumber(int door, int slot)
+{
+    return kFirstRoomPicture + 4 * (door - 1) + slot;
+}
+
+// The share of a box of the screen that its commonest colour covers.
+double CommonestShare(CDemoGame& game, const std::vector<uint32_t>& screen, uint32_t width,
+                      const mv::core::CRect& box)
+{
+    std::map<uint32_t, int> counts;
+    int commonest = 0;
+    for (int y = box.y; y < box.y + box.height; ++y)
+        for (int x = box.x; x < box.x + box.width; ++x)
+            commonest = std::max(commonest, ++counts[game.PixelAt(screen, width, x, y)]);
+    return double(commonest) / double(box.width * box.height);
+}
+} // namespace
+
+void CWorkshopTest::OpenGuideAtRoom(int door)
+{
     CDemoGame& game = Workshop().Game();
-    game::CGuidePanel* guide = Hud().GetGuide();
     game.PlayerClick(1216, 738);
-    ASSERT_TRUE(guide->IsOpen());
+    ASSERT_TRUE(Hud().GetGuide()->IsOpen());
+    // The guide opens where it was left: back to its contents first.
+    if (Hud().GetGuide()->GetPage() > 0)
+        game.PlayerClick(470, 50);
     // The contents' fifth chapter, then the next-page corner once a room.
     game.PlayerClick(900, 95 + 42 * 4 + 17);
     for (int page = 0; page < door; ++page)
         game.PlayerClick(1030, 670);
-    EXPECT_EQ(guide->GetPage(), kHallPage + door);
+    ASSERT_EQ(Hud().GetGuide()->GetPage(), kHallPage + door);
+}
+
+void CWorkshopTest::ExpectGuidePageOfRoom(int door)
+{
+    game::CGuidePanel* guide = Hud().GetGuide();
+    ASSERT_NO_FATAL_FAILURE(OpenGuideAtRoom(door));
     for (int slot = 0; slot < 4; ++slot)
     {
         EXPECT_NE(guide->GetPicture(slot), nullptr) << slot;
         EXPECT_EQ(guide->GetPictureName(slot), "guide_small_" + std::to_string(slot + 1) +
                                                    "_orin_vardek_dsrn" +
-                                                   std::to_string(kFirstRoomPicture + 4 * (door - 1) + slot));
+                                                   std::to_string(GuideCardNumber(door, slot)));
+    }
+    Workshop().Game().PlayerClick(1340, 20);
+}
+
+void CWorkshopTest::ExpectGuideCardsShowTheirPuzzles(int door)
+{
+    const CDemoPictures pictures;
+    ASSERT_NO_FATAL_FAILURE(OpenGuideAtRoom(door));
+    CDemoGame& game = Workshop().Game();
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> screen = game.Capture(width, height);
+    for (int slot = 0; slot < 4; ++slot)
+    {
+        const std::string path =
+            "textures/hud/guide_page_" + std::to_string(GuideCardNumber(door, slot)) + ".png";
+        // On the screen, the picture under the title is no flat board.
+        const mv::core::CRect picture(kGuideCards[slot].x + 20, kGuideCards[slot].y + kGuideCardTitle,
+                                      kGuideCardWidth - 40, kGuideCardHeight - kGuideCardTitle - 10);
+        EXPECT_LT(CommonestShare(game, screen, width, picture), 0.5) << path << " shows an empty picture";
+        const auto card =
+            std::find_if(pictures.Scenes().begin(), pictures.Scenes().end(),
+                         [&](const CDemoPictures::SScene& scene) { return scene.path == path; });
+        ASSERT_NE(card, pictures.Scenes().end()) << path << " is a bare board, not a picture";
+        EXPECT_FALSE(card->title.text.empty()) << path;
+        const auto drawn =
+            std::count_if(card->things.begin(), card->things.end(),
+                          [](const CDemoPictures::SThing& thing) { return thing.shape != "tick"; });
+        EXPECT_GE(drawn, 2) << path << " \"" << card->title.text << "\" draws too little";
     }
     game.PlayerClick(1340, 20);
 }

@@ -242,10 +242,16 @@ protected:
     static std::u16string Said() { return Workshop().Said(); }
     // A text of the string table.
     static std::u16string Text(int id);
+    // The guide opened with the player's clicks at its workshop chapter and turned on to the page of the
+    // room behind door `door` (1 to 9).
+    static void OpenGuideAtRoom(int door);
     // The guide's workshop chapter, opened with the player's clicks and turned on to the page of the
     // room behind door `door` (1 to 9), shows that room's page with its four small pictures; the guide
     // is closed again.
     static void ExpectGuidePageOfRoom(int door);
+    // The guide's page of that room shows on each of its four cards what the card's title promises, as
+    // the hall's page does: a small picture of the puzzle and its way, under the title.
+    static void ExpectGuideCardsShowTheirPuzzles(int door);
     // Each close-up opens from the room with its puzzle and closes back to the room; with `fullFrame`
     // the puzzle's frame hides the HUD's hint button meanwhile.
     static void ExpectEachCloseUpHoldsAPuzzle(const char* room,

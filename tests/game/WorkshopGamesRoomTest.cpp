@@ -5,6 +5,7 @@
 
 #include "tests/game/WorkshopGame.h"
 
+#include "game/minigames/MinigameHintButton.h"
 #include "game/minigames/puzzles/ColorDoorsMinigame.h"
 #include "game/minigames/puzzles/ControlPanelMinigame.h"
 #include "game/minigames/puzzles/MoveCrystalsMinigame.h"
@@ -14,6 +15,7 @@
 #include "game/shell/GameWindow.h"
 #include "game/shell/hud/HintButton.h"
 #include "graphics/CursorManager.h"
+#include "platform/WindowsMessages.h"
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
 #include "tests/game/GamesRoomSolutions.h"
@@ -304,6 +306,38 @@ TEST_F(CWorkshopGamesRoomTest, FiveSolvedPuzzlesLightTheRoomsLampInTheHall)
     ExpectGuidePageOfRoom(5);
 }
 
+// The maze's hint lamp turns bright only as it becomes ready: a player who waits on it and presses at
+// the very frame it looks ready has the maze solved by that first press.
+TEST_F(CWorkshopGamesRoomTest, TheHintLampTakesThePressMadeAsItTurnsBright)
+{
+    // The lamp's shade in the bottom-right corner of the screen, and its colour on the ready lamp.
+    constexpr int kShadeX = 1318, kShadeY = 704;
+    constexpr uint32_t kReadyShade = 0xFFFFEEB6;
+    ASSERT_TRUE(Open(kMaze));
+    mvtest::CDemoGame& game = Workshop().Game();
+    // As bright as the ready lamp, give or take a tenth.
+    const auto bright = [&]
+    {
+        uint32_t width = 0, height = 0;
+        const uint32_t shade = game.PixelAt(game.Capture(width, height), width, kShadeX, kShadeY);
+        return Red(shade) * 10 >= Red(kReadyShade) * 9 && Green(shade) * 10 >= Green(kReadyShade) * 9 &&
+               Blue(shade) * 10 >= Blue(kReadyShade) * 9;
+    };
+    game.PlayerMove(kShadeX, kShadeY);
+    // The lamp's first stage, then half its charge.
+    Workshop().Idle(1000 + game::CMinigameHintButton::GetRechargeTime() / 2);
+    EXPECT_FALSE(bright()) << "half charged";
+    for (int frame = 0; frame < 2000 && !bright(); ++frame)
+        game.Step(20);
+    ASSERT_TRUE(bright());
+    const int32_t lamp = game.WindowPoint(kShadeX, kShadeY);
+    game.SendMessage(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, lamp);
+    game.Step(20);
+    game.SendMessage(plat::WM_LBUTTONUP, 0, lamp);
+    game.Step(20);
+    EXPECT_TRUE(Workshop().WaitSolved(kMaze.m_Block)) << "the first press on the bright lamp";
+}
+
 // The board puzzles keep nothing in the save: left mid-puzzle for the main menu (which saves) and
 // continued, a puzzle begins again from its start. A record that names no puzzle still fails the
 // load, and the game falls back to the save's backup, the save before it.
@@ -323,6 +357,12 @@ TEST_F(CWorkshopGamesRoomTest, ASavedShellBoardBeginsAgainAndADamagedRecordFalls
     EXPECT_EQ(Workshop().MainScene(), "l3_games_room") << "the backup's scene";
     ASSERT_NE(board(), nullptr);
     EXPECT_EQ(board()->GetShellNode(2), 5);
+}
+
+// A player stuck in one of the room's close-ups finds each puzzle and its way drawn in the guide.
+TEST_F(CWorkshopGamesRoomTest, TheGuidesPageShowsEachPuzzleOfTheRoomAndItsWay)
+{
+    ExpectGuideCardsShowTheirPuzzles(5);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "game/shell/SceneStack.h"
 #include "game/shell/hud/GuidePanel.h"
 #include "graphics/CursorManager.h"
+#include "quest/ClipObject.h"
 #include "quest/ImageObject.h"
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
@@ -28,7 +29,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -236,7 +239,7 @@ TEST_F(CWorkshopGearLoftTest, GearsAreSwappedOntoTheirAxlesAndTheLeverTurnsTheTr
     auto* gears = Workshop().PuzzleAs<game::GearsMinigame>();
     ASSERT_NE(gears, nullptr);
     // A wrong train turns up to its first wrong gear, deaf to presses, and the lever comes back.
-    EXPECT_TRUE(Workshop().Press(640, 400));
+    EXPECT_TRUE(Workshop().Press(kGearLever.x, kGearLever.y));
     Workshop().Idle(1000);
     ASSERT_EQ(gears->GetState(), game::GearsMinigame::kTurning);
     EXPECT_FALSE(Workshop().Press(Axle(0).x, Axle(0).y));
@@ -248,6 +251,69 @@ TEST_F(CWorkshopGearLoftTest, GearsAreSwappedOntoTheirAxlesAndTheLeverTurnsTheTr
     Workshop().CloseCloseUp();
     Workshop().Idle(500);
     EXPECT_FALSE(Hidden("l3_gear_loft", "lamp_gears"));
+}
+
+// Every axle shows the size it wants whatever gear stands on it: its rim, in the colour of the gears
+// of that size, lies over the gear, just outside the teeth of a gear of the size. The lever stands
+// clear of every gear, up and down.
+TEST_F(CWorkshopGearLoftTest, EachAxleShowsItsSizeUnderAnyGearAndTheLeverStandsClearOfTheGears)
+{
+    ASSERT_TRUE(Open("gears"));
+    auto* gears = Workshop().PuzzleAs<game::GearsMinigame>();
+    ASSERT_NE(gears, nullptr);
+    Workshop().Idle(100);
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> screen = Workshop().Game().Capture(width, height);
+    const auto pixel = [&](const mv::core::CPointF& at, float radius)
+    {
+        // Between two teeth, where only the rim may lie.
+        constexpr float kBetweenTeeth = 0.3927f;
+        const mv::core::CPoint point =
+            Workshop().OnTop(int(std::lround(at.x + radius * std::cos(kBetweenTeeth))),
+                             int(std::lround(at.y + radius * std::sin(kBetweenTeeth))));
+        return Workshop().Game().PixelAt(screen, width, point.x, point.y);
+    };
+    const auto near = [](uint32_t a, uint32_t b)
+    {
+        return std::abs(Red(a) - Red(b)) < 40 && std::abs(Green(a) - Green(b)) < 40 &&
+               std::abs(Blue(a) - Blue(b)) < 40;
+    };
+    for (int axle = 0; axle < game::GearsMinigame::kGears; ++axle)
+    {
+        // Gear `axle` belongs on this axle; its body shows the colour of its size wherever it stands.
+        const qe::CImageObject* wanted = gears->GetGear(axle);
+        const uint32_t colour = pixel(wanted->GetPosition(), 0.2f * wanted->GetSize().x);
+        const qe::CImageObject* standing = gears->GetGear(gears->GetOrder().At(axle));
+        EXPECT_TRUE(near(pixel(gears->GetAxle(axle), 0.495f * wanted->GetSize().x), colour))
+            << "axle " << axle << " under gear " << gears->GetOrder().At(axle) << " of size "
+            << standing->GetSize().x << " hides the size it wants, " << wanted->GetSize().x;
+    }
+    // The lever's picture up (as it rests) and down (at the end of its pull), in scene units.
+    qe::CScene* wall = Workshop().FindScene("l3_gear_loft_gears");
+    auto* lever = dynamic_cast<qe::CClipObject*>(wall->FindObject("anim_turning_down"));
+    ASSERT_NE(lever, nullptr);
+    std::vector<const qe::CImageObject*> all = {gears->GetDriving(), gears->GetDriven()};
+    for (int gear = 0; gear < game::GearsMinigame::kGears; ++gear)
+        all.push_back(gears->GetGear(gear));
+    const auto expectClear = [&](const char* when)
+    {
+        const mv::core::CQuad quad =
+            lever->GetClip().GetObjects()[0]->GetQuad().Translated(lever->GetPosition());
+        for (const qe::CImageObject* gear : all)
+        {
+            const mv::core::CPointF at = gear->GetPosition();
+            const float reach = 0.5f * gear->GetSize().x;
+            const bool apart = quad.corners[0].x >= at.x + reach || quad.corners[2].x <= at.x - reach ||
+                               quad.corners[0].y >= at.y + reach || quad.corners[2].y <= at.y - reach;
+            EXPECT_TRUE(apart) << "the lever " << when << " lies over " << gear->GetId();
+        }
+    };
+    expectClear("up");
+    lever->GetClip().Seek(lever->GetDuration());
+    lever->GetClip().Update();
+    expectClear("down");
+    lever->GetClip().Seek(0);
+    lever->GetClip().Update();
 }
 
 TEST_F(CWorkshopGearLoftTest, LeavingWithAGearCarriedPutsItBack)
@@ -469,6 +535,12 @@ TEST_F(CWorkshopGearLoftTest, SixSolvedPuzzlesLightTheLoftsLampInTheHall)
         EXPECT_EQ(hud.GetGuide()->GetPictureName(slot), "guide_small_" + std::to_string(slot + 1) +
                                                             "_orin_vardek_dsrn" + std::to_string(153 + slot));
     Workshop().Game().PlayerClick(1340, 20);
+}
+
+// A player stuck in one of the room's close-ups finds each puzzle and its way drawn in the guide.
+TEST_F(CWorkshopGearLoftTest, TheGuidesPageShowsEachPuzzleOfTheRoomAndItsWay)
+{
+    ExpectGuideCardsShowTheirPuzzles(6);
 }
 
 } // namespace

@@ -313,6 +313,12 @@ TEST_F(CWorkshopMusicRoomTest, AllSevenPuzzlesLightTheRoomsLampInTheHallAndTheGu
     ExpectGuidePageOfRoom(1);
 }
 
+// A player stuck in one of the room's close-ups finds each puzzle and its way drawn in the guide.
+TEST_F(CWorkshopMusicRoomTest, TheGuidesPageShowsEachPuzzleOfTheRoomAndItsWay)
+{
+    ExpectGuideCardsShowTheirPuzzles(1);
+}
+
 // The binoculars' record in the save: the discoveries and the wheels come back after the game is
 // left for the main menu (which saves it) and continued, and a damaged record makes the game fall
 // back to the save's backup, the save before it.

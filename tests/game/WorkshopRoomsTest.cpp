@@ -258,6 +258,19 @@ protected:
         Workshop().Idle(20);
         return Workshop().TopScene() == closeUp.GetName().CStr() && !TopCloseUp().IsFrameless();
     }
+    // Some of the captions' light ink (as the demo paints them, in a dark outline, here dimmed behind a
+    // close-up) shows within a box of the screen, in design units.
+    static bool HasInk(const std::vector<uint32_t>& screen, uint32_t width, const mv::core::CRect& box)
+    {
+        for (int y = box.y; y < box.y + box.height; ++y)
+            for (int x = box.x; x < box.x + box.width; ++x)
+            {
+                const uint32_t colour = Workshop().Game().PixelAt(screen, width, x, y);
+                if (Red(colour) > 168 && Green(colour) > 168 && Blue(colour) > 152)
+                    return true;
+            }
+        return false;
+    }
     static game::CMinisceneView& TopCloseUp()
     {
         game::CSceneStack& stack = Window().GetSceneStack();
@@ -475,6 +488,48 @@ TEST_F(CWorkshopRoomsTest, NoPlacesCaptionShowsInsideACloseUpsFrame)
             }
         });
     EXPECT_GT(captions, 10) << "the places' captions that lie under a close-up's frame";
+}
+
+// A close-up's title reads as itself: no caption of the place around it shows on the title's line just
+// outside the frame, where the eye would run on from the title into it.
+TEST_F(CWorkshopRoomsTest, NoPlacesCaptionReadsOnFromACloseUpsTitle)
+{
+    // Nearer than this beside a title, words on its line read as its own.
+    constexpr int kReadOn = 100;
+    const mvtest::CDemoPictures pictures;
+    int titles = 0;
+    ForEachCloseUp(
+        [&](const qe::CScene& place, const qe::CScene& closeUp)
+        {
+            const mv::core::CRect& frame = TopCloseUp().GetFrameRect();
+            const int frameRight = frame.x + frame.width;
+            uint32_t width = 0, height = 0;
+            const std::vector<uint32_t> screen = Workshop().Game().Capture(width, height);
+            const std::vector<mvtest::CDemoPictures::SWords> captions =
+                pictures.WordsShown(place, Window().GetSceneStack().GetMainView());
+            for (const mvtest::CDemoPictures::SWords& title : pictures.WordsShown(closeUp, TopCloseUp()))
+            {
+                if (!title.title)
+                    continue;
+                ++titles;
+                const mv::core::CRect line(title.box.x - kReadOn, title.box.y, title.box.width + 2 * kReadOn,
+                                           title.box.height);
+                for (const mvtest::CDemoPictures::SWords& caption : captions)
+                {
+                    // The caption's part beside the frame, on the title's line and near its ends.
+                    for (const mv::core::CRect& beside : {mv::core::CRect(frameRight, 0, 1 << 16, 1 << 16),
+                                                          mv::core::CRect(0, 0, frame.x, 1 << 16)})
+                    {
+                        const mv::core::CRect near = caption.box.Intersect(beside).Intersect(line);
+                        EXPECT_FALSE(near.width > 0 && near.height > 0 && HasInk(screen, width, near))
+                            << place.GetName().CStr() << "'s \"" << caption.text
+                            << "\" reads on from the title \"" << title.text << "\" of "
+                            << closeUp.GetName().CStr();
+                    }
+                }
+            }
+        });
+    EXPECT_GT(titles, 50);
 }
 
 // Where a close-up's pieces lie as it opens and once it is solved, none covers its title; nor, where

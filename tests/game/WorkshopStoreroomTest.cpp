@@ -379,4 +379,10 @@ TEST_F(CWorkshopStoreroomTest, SixSolvedPuzzlesLightTheRoomsLampInTheHallAndTheG
     ExpectGuidePageOfRoom(7);
 }
 
+// A player stuck in one of the room's close-ups finds each puzzle and its way drawn in the guide.
+TEST_F(CWorkshopStoreroomTest, TheGuidesPageShowsEachPuzzleOfTheRoomAndItsWay)
+{
+    ExpectGuideCardsShowTheirPuzzles(7);
+}
+
 } // namespace

@@ -363,4 +363,10 @@ TEST_F(CWorkshopStrongroomTest, AllSevenLocksLightTheHallLampAndWithEveryOtherRo
     EXPECT_TRUE(game::CProfileManager::Instance()->GetCurrentProfile()->GetSettings().mainStoryCompleted);
 }
 
+// A player stuck in one of the room's close-ups finds each puzzle and its way drawn in the guide.
+TEST_F(CWorkshopStrongroomTest, TheGuidesPageShowsEachPuzzleOfTheRoomAndItsWay)
+{
+    ExpectGuideCardsShowTheirPuzzles(9);
+}
+
 } // namespace

@@ -421,4 +421,10 @@ TEST_F(CWorkshopStudyTest, ASkippedPuzzleShowsItsSolvedState)
     playTheAnswer();
 }
 
+// A player stuck in one of the room's close-ups finds each puzzle and its way drawn in the guide.
+TEST_F(CWorkshopStudyTest, TheGuidesPageShowsEachPuzzleOfTheRoomAndItsWay)
+{
+    ExpectGuideCardsShowTheirPuzzles(4);
+}
+
 } // namespace

@@ -712,8 +712,7 @@ void SuitClub(const CPen& p, uint32_t c)
     p.Poly({{0.5f, 0.5f}, {0.66f, 0.95f}, {0.34f, 0.95f}}, c);
 }
 
-// A circle drawn as its outline alone, so that what lies inside shows through: a place marker.
-void Hoop(const CPen& p, uint32_t c)
+void Circle(const CPen& p, float width, uint32_t c)
 {
     constexpr int kSegments = 48;
     for (int i = 0; i < kSegments; ++i)
@@ -721,8 +720,21 @@ void Hoop(const CPen& p, uint32_t c)
         const float a0 = 2.0f * kPi * float(i) / kSegments;
         const float a1 = 2.0f * kPi * float(i + 1) / kSegments;
         p.Line(0.5f + 0.45f * std::cos(a0), 0.5f + 0.45f * std::sin(a0), 0.5f + 0.45f * std::cos(a1),
-               0.5f + 0.45f * std::sin(a1), 0.07f, c);
+               0.5f + 0.45f * std::sin(a1), width, c);
     }
+}
+
+// A circle drawn as its outline alone, so that what lies inside shows through: a place marker.
+void Hoop(const CPen& p, uint32_t c)
+{
+    Circle(p, 0.07f, c);
+}
+
+// A hoop with an inked edge, which stays plain over a piece of its own colour.
+void Rim(const CPen& p, uint32_t c)
+{
+    Circle(p, 0.1f, kInk);
+    Circle(p, 0.05f, c);
 }
 
 // A flat rounded square with a dark edge: a cell, a board, a card.
@@ -847,6 +859,7 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"mailbox", Mailbox},
         {"mushroom", Mushroom},
         {"painting", Painting},
+        {"rim", Rim},
         {"ring", Ring},
         {"rug", Rug},
         {"scroll", Scroll},

@@ -26,6 +26,8 @@ constexpr float kDrivingRatio = 1.5f;
 constexpr float kDrivenRatio = 0.75f;
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kDropRadius = 35.0f;
+// An axle's rim lies over any gear at rest on it, so that the size the axle wants stays in sight.
+constexpr float kRimDepth = 0.5f;
 constexpr float kLeverDepth = 0.7f;
 constexpr float kFrameDepth = 0.6f;
 constexpr float kCarriedDepth = 0.8f;
@@ -105,6 +107,8 @@ void GearsMinigame::Init()
             const mv::core::CPointF shadow = m_Shadows[gear]->GetPosition();
             m_ShadowOffsets[gear] = mv::core::CPointF(position.x - shadow.x, position.y - shadow.y);
         }
+        if (qe::CImageObject* rim = TryGetImage(NumberedId("rim_", gear + 1).c_str()))
+            rim->SetDepth(kRimDepth);
     }
     m_Driving = GetImage("gear_static_1");
     m_Driven = GetImage("gear_static_2");
