@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -254,6 +255,15 @@ int Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
     return count;
 }
 
+// Two colours alike in every channel, within `tolerance`.
+bool Near(uint32_t a, uint32_t b, int tolerance)
+{
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > tolerance)
+            return false;
+    return true;
+}
+
 // A player click at a point of the design space, and the tutorial's step after it.
 int ClickForStep(CStoryPlayer& player, const CPoint& at, uint32_t after = 500)
 {
@@ -287,8 +297,13 @@ void PlayTheTutorial(CStoryPlayer& player)
     ASSERT_EQ(window.GetTutorialStep(), 8);
     demo.StepFor(600);
     EXPECT_GT(Differences(shutDoor, Square(player, 800, 450)), 1000) << "the cottage door stands open";
+    const uint32_t openDoor = player.PixelAt(800, 450);
     ASSERT_TRUE(player.Open("doorstep_note", "house_enter_door"));
     demo.PlayUntilIdle();
+    const uint32_t doorstep = player.Game().PixelOnTop(320, 150);
+    EXPECT_TRUE(Near(doorstep, openDoor, 16))
+        << "the doorstep's door stands open as the garden's does: " << std::hex << doorstep << " "
+        << openDoor;
     ASSERT_EQ(window.GetTutorialStep(), 9);
     player.Game().CloseCloseUp();
     ASSERT_EQ(window.GetTutorialStep(), 10);

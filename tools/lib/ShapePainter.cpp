@@ -407,6 +407,16 @@ void Door(const CPen& p, uint32_t c)
     p.InkedOval(0.8f, 0.5f, 0.05f, 0.03f, 0xFFE0C040);
 }
 
+// A door swung open into the house: the dark way in within its frame, the door's own edge turned
+// against the left post. The dark is the garden's open door's, so both show the same way in.
+void OpenDoor(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.05f, 0.02f, 0.9f, 0.98f, c);
+    p.Rect(0.13f, 0.08f, 0.74f, 0.92f, 0xFF1A120C);
+    p.Poly({{0.12f, 0.07f}, {0.3f, 0.16f}, {0.3f, 0.93f}, {0.12f, 1.0f}}, kInk);
+    p.Poly({{0.14f, 0.1f}, {0.28f, 0.18f}, {0.28f, 0.91f}, {0.14f, 0.98f}}, Dark(c));
+}
+
 void Window(const CPen& p, uint32_t c)
 {
     p.InkedRect(0.05f, 0.05f, 0.9f, 0.9f, c);
@@ -827,6 +837,7 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"dartboard", Dartboard},
         {"disc", Disc},
         {"door", Door},
+        {"open_door", OpenDoor},
         {"feather", Feather},
         {"fence", Fence},
         {"fireplace", Fireplace},
