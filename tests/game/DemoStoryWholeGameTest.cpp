@@ -264,6 +264,22 @@ bool Near(uint32_t a, uint32_t b, int tolerance)
     return true;
 }
 
+// The red needles of compasses drawn in the boathouse's left half, where the gull knocks the compass
+// off the shelf (the map on the right wall has red marks of its own), above the list of finds.
+int CompassesShown(CStoryPlayer& player)
+{
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> pixels = player.Demo().Capture(width, height);
+    int count = 0;
+    for (int y = 80; y < 600; ++y)
+        for (int x = 0; x < 900; ++x)
+        {
+            const uint32_t pixel = player.Demo().PixelAt(pixels, width, x, y);
+            count += (pixel >> 16 & 0xFF) > 160 && (pixel >> 8 & 0xFF) < 70 && (pixel & 0xFF) < 70;
+        }
+    return count;
+}
+
 // A player click at a point of the design space, and the tutorial's step after it.
 int ClickForStep(CStoryPlayer& player, const CPoint& at, uint32_t after = 500)
 {
@@ -434,6 +450,8 @@ void PlayTheBonusChapter(CStoryPlayer& player)
     ASSERT_TRUE(player.Walk("area_boathouse", "bonus_boathouse"));
     // The gull knocks the compass loose: a find the player does not click.
     ASSERT_TRUE(player.PlayUntil([&] { return !player.Shown("bonus_boathouse", "hog3_compass"); }, 3000));
+    player.Demo().StepFor(1500);
+    EXPECT_EQ(CompassesShown(player), 0) << "the compass crossed off leaves the scene";
     for (const char* find : {"hog3_key", "hog3_bell", "hog3_feather", "hog3_shell", "hog3_star",
                              "hog3_bottle", "hog3_magnifier"})
     {
