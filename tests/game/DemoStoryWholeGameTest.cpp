@@ -395,6 +395,10 @@ void PlayTheWorkshop(CStoryPlayer& player)
     const std::vector<uint32_t> brokenPump = Square(player, 685, 335, 60);
     const std::vector<uint32_t> dry = Square(player, 685, 530, 20);
     ASSERT_TRUE(player.UseItem("DOC_OFFICE/gear", "area_pump"));
+    demo.PlayerMove(945, 470);
+    demo.StepFor(100);
+    const std::vector<uint32_t> geared = Square(player, 685, 335, 60);
+    EXPECT_GT(Differences(brokenPump, geared), 1000) << "the fitted gear shows on the pump";
     ASSERT_TRUE(player.UseItem("l2_toolbox/oil", "area_pump", 300, false));
     const std::vector<uint32_t> turning = Square(player, 685, 335, 60);
     EXPECT_GT(Differences(brokenPump, turning), 1000) << "the mended pump's wheel shows";

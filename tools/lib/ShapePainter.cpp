@@ -236,6 +236,22 @@ void Gear(const CPen& p, uint32_t c)
     p.Oval(0.5f, 0.5f, 0.1f, 0.1f, kInk);
 }
 
+// A yard's water pump with the axle of its missing wheel bare in the middle of the box: the post,
+// its cap and lever, the spout and the trough at its foot.
+void Pump(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.InkedRect(0.25f, 0.88f, 0.5f, 0.08f, Dark(c));
+    p.InkedRect(0.39f, 0.26f, 0.22f, 0.63f, c);
+    p.InkedRect(0.34f, 0.2f, 0.32f, 0.07f, Dark(c));
+    p.Line(0.5f, 0.22f, 0.16f, 0.06f, 0.05f, kInk);
+    p.Line(0.5f, 0.22f, 0.16f, 0.06f, 0.03f, Dark(c));
+    p.InkedRect(0.61f, 0.64f, 0.2f, 0.06f, Dark(c));
+    p.InkedRect(0.75f, 0.64f, 0.06f, 0.12f, Dark(c));
+    p.InkedOval(0.5f, 0.488f, 0.045f, 0.045f, Light(c));
+    p.Oval(0.5f, 0.488f, 0.02f, 0.02f, kInk);
+}
+
 void Hammer(const CPen& p, uint32_t c)
 {
     p.Shadow();
@@ -858,6 +874,7 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"mailbox", Mailbox},
         {"mushroom", Mushroom},
         {"painting", Painting},
+        {"pump", Pump},
         {"ring", Ring},
         {"rug", Rug},
         {"scroll", Scroll},
