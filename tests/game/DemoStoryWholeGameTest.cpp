@@ -280,6 +280,21 @@ int CompassesShown(CStoryPlayer& player)
     return count;
 }
 
+// The share of the screen, in thousandths, that the boat of the lake's film covers with its red
+// hull, a colour nothing else of the film has.
+size_t BoatShare(CStoryPlayer& player)
+{
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> pixels = player.Demo().Capture(width, height);
+    size_t count = 0;
+    for (const uint32_t pixel : pixels)
+    {
+        const int r = int(pixel >> 16 & 0xFF), g = int(pixel >> 8 & 0xFF), b = int(pixel & 0xFF);
+        count += r > 120 && g < 80 && b < 80;
+    }
+    return pixels.empty() ? 0 : count * 1000 / pixels.size();
+}
+
 // A player click at a point of the design space, and the tutorial's step after it.
 int ClickForStep(CStoryPlayer& player, const CPoint& at, uint32_t after = 500)
 {
@@ -441,6 +456,8 @@ void PlayTheBonusChapter(CStoryPlayer& player)
     player.Demo().FollowRealClock();
     player.Demo().PlayerClick(683, 733);
     EXPECT_TRUE(player.Window().IsCutscenePlaying());
+    player.Demo().StepFor(200);
+    EXPECT_GE(BoatShare(player), 2u) << "the film shows the boat";
     ASSERT_TRUE(player.PlayUntil([&] { return !player.Window().IsCutscenePlaying(); }, 10000));
     player.Demo().FollowRealClock();
     player.Demo().PlayUntilIdle();
