@@ -8,6 +8,7 @@
 #include "game/shell/GameOptionsWindow.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/GenericDialog.h"
+#include "graphics/CursorManager.h"
 #include "gui/Widget.h"
 #include "quest/Level.h"
 #include "quest/Scene.h"
@@ -175,6 +176,21 @@ TEST_F(CGameWindowMenuTest, TheMenuStandsAboveAnAchievementsBanner)
     const std::vector<uint32_t> plain = ButtonPixels(m_Game, *menu);
     ASSERT_FALSE(plain.empty());
     EXPECT_EQ(Differences(underBanner, plain), 0);
+}
+
+// The main menu shows its own pointer as soon as it opens, before the mouse moves: not the hand that
+// the in-game menu's button showed last.
+TEST_F(CGameWindowMenuTest, TheMainMenuShowsItsOwnPointerAtOnce)
+{
+    game::CGameOptionsWindow* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    const mv::core::CPoint leave = CentreOf(*menu, "main_menu_btn");
+    m_Game.PlayerClick(leave.x, leave.y);
+    for (int i = 0; i < 50 && !m_Game.MainMenu(); ++i)
+        m_Game.Step(20);
+    ASSERT_NE(m_Game.MainMenu(), nullptr);
+    m_Game.Step(20);
+    EXPECT_EQ(mv::gui::CCursorManager::Instance().GetCursor(), mv::gui::CURSOR_ARROW);
 }
 
 TEST_F(CGameWindowMenuTest, TheSkipTutorialButtonAsksFirst)
