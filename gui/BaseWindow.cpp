@@ -212,7 +212,10 @@ void CBaseWindow::Render(graphics::CRenderer* renderer)
     if ((GetFlags() & WIDGET_HIDDEN) == 0)
         CBaseWidget::Render(renderer);
     if (const WindowPtr popup = m_Popup)
+    {
+        RenderUnderPopup(renderer);
         popup->RenderChild(renderer);
+    }
 }
 
 void CBaseWindow::OnUpdate()

@@ -39,6 +39,8 @@ public:
 
     // Its own tree unless hidden, then the popup above it (also when the window is hidden).
     void Render(graphics::CRenderer* renderer) override;
+    // Drawn between the window's tree and its popup, while it shows one.
+    virtual void RenderUnderPopup(graphics::CRenderer*) {}
     // Drops a popup that closed itself, then steps the popup's tree.
     void OnUpdate() override;
 

@@ -9,7 +9,7 @@
 // Defaults: 64 x 48, 25 fps, 25 frames, a key frame every 10 frames. --alpha writes the alpha
 // companion; --busy adds a moving texture; the WebM variants drop the duration, add an audio track
 // before the video, keep only an audio track or add hidden reference frames; --truncate cuts the
-// file to its first BYTES bytes. --film paints a scene of the demo game's films (1 to 3) instead of
+// file to its first BYTES bytes. --film paints a scene of the demo game's films (1 to 4) instead of
 // the codes.
 
 #include "tools/lib/FileBytes.h"

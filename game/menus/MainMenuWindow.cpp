@@ -20,6 +20,7 @@
 #include "game/shell/GameWindow.h"
 #include "game/shell/GenericDialog.h"
 #include "game/shell/ProfileManager.h"
+#include "graphics/CursorManager.h"
 #include "graphics/video/WebMOpaqueVideo.h"
 #include "gui/LabelWidget.h"
 #include "gui/WidgetHelpers.h"
@@ -267,6 +268,8 @@ void CMainMenuWindow::RefreshProfile()
 
 void CMainMenuWindow::OnOpen()
 {
+    // The pointer the game showed last (a hand, a magnifier) would stay until the mouse moves.
+    mv::gui::CCursorManager::Instance().SetCursor(mv::gui::CURSOR_ARROW);
     RefreshProfile();
 }
 

@@ -1051,8 +1051,20 @@ void CGameWindow::Render(mv::graphics::CRenderer* renderer)
         renderer->FillQuad(mv::core::CQuad(0.0f, 0.0f, float(design.x + 400), float(design.y + 400)),
                            mv::core::CColor(static_cast<uint32_t>(m_FadeAlpha) << 24));
     }
-    if (m_AchievementShowing && m_AchievementClip)
-        m_AchievementClip->Draw(*renderer);
+    // A popup (the menu) stands above the banner: it was drawn below it.
+    if (!GetPopup())
+        RenderAchievement(*renderer);
+}
+
+void CGameWindow::RenderUnderPopup(mv::graphics::CRenderer* renderer)
+{
+    RenderAchievement(*renderer);
+}
+
+void CGameWindow::RenderAchievement(mv::graphics::CRenderer& renderer)
+{
+    if (m_LevelRunning && m_AchievementShowing && m_AchievementClip)
+        m_AchievementClip->Draw(renderer);
 }
 
 void CGameWindow::RenderPlay(mv::graphics::CRenderer& renderer)

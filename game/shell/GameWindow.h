@@ -165,6 +165,7 @@ public:
     bool OnMouseUp(const mv::core::CPoint& point, uint32_t button, uint32_t modifiers, bool pass) override;
     bool OnDoubleClick(const mv::core::CPoint& point, uint32_t modifiers, bool pass) override;
     void Render(mv::graphics::CRenderer* renderer) override;
+    void RenderUnderPopup(mv::graphics::CRenderer* renderer) override;
     void OnUpdate() override;
     void OnOpen() override;
 
@@ -208,6 +209,8 @@ private:
     void UpdateSyncedSounds(uint32_t delta);
     void StartAchievement();
     void RenderPlay(mv::graphics::CRenderer& renderer);
+    // The achievement's banner while it shows.
+    void RenderAchievement(mv::graphics::CRenderer& renderer);
     void StartAchievement(const char* clipName);
     // The skip button skips a skippable cutscene, else the video a script waits for.
     void PressSkip();

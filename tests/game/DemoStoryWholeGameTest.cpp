@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -237,6 +238,46 @@ int Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
     return count;
 }
 
+// Two colours alike in every channel, within `tolerance`.
+bool Near(uint32_t a, uint32_t b, int tolerance)
+{
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > tolerance)
+            return false;
+    return true;
+}
+
+// The red needles of compasses drawn in the boathouse's left half, where the gull knocks the compass
+// off the shelf (the map on the right wall has red marks of its own), above the list of finds.
+int CompassesShown(CStoryPlayer& player)
+{
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> pixels = player.Demo().Capture(width, height);
+    int count = 0;
+    for (int y = 80; y < 600; ++y)
+        for (int x = 0; x < 900; ++x)
+        {
+            const uint32_t pixel = player.Demo().PixelAt(pixels, width, x, y);
+            count += (pixel >> 16 & 0xFF) > 160 && (pixel >> 8 & 0xFF) < 70 && (pixel & 0xFF) < 70;
+        }
+    return count;
+}
+
+// The share of the screen, in thousandths, that the boat of the lake's film covers with its red
+// hull, a colour nothing else of the film has.
+size_t BoatShare(CStoryPlayer& player)
+{
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> pixels = player.Demo().Capture(width, height);
+    size_t count = 0;
+    for (const uint32_t pixel : pixels)
+    {
+        const int r = int(pixel >> 16 & 0xFF), g = int(pixel >> 8 & 0xFF), b = int(pixel & 0xFF);
+        count += r > 120 && g < 80 && b < 80;
+    }
+    return pixels.empty() ? 0 : count * 1000 / pixels.size();
+}
+
 // A player click at a point of the design space, and the tutorial's step after it.
 int ClickForStep(CStoryPlayer& player, const CPoint& at, uint32_t after = 500)
 {
@@ -270,8 +311,13 @@ void PlayTheTutorial(CStoryPlayer& player)
     ASSERT_EQ(window.GetTutorialStep(), 8);
     demo.StepFor(600);
     EXPECT_GT(Differences(shutDoor, Square(player, 800, 450)), 1000) << "the cottage door stands open";
+    const uint32_t openDoor = player.PixelAt(800, 450);
     ASSERT_TRUE(player.Open("doorstep_note", "house_enter_door"));
     demo.PlayUntilIdle();
+    const uint32_t doorstep = player.Game().PixelOnTop(320, 150);
+    EXPECT_TRUE(Near(doorstep, openDoor, 16))
+        << "the doorstep's door stands open as the garden's does: " << std::hex << doorstep << " "
+        << openDoor;
     ASSERT_EQ(window.GetTutorialStep(), 9);
     player.Game().CloseCloseUp();
     ASSERT_EQ(window.GetTutorialStep(), 10);
@@ -347,6 +393,10 @@ void PlayTheWorkshop(CStoryPlayer& player)
     const std::vector<uint32_t> brokenPump = Square(player, 685, 335, 60);
     const std::vector<uint32_t> dry = Square(player, 685, 530, 20);
     ASSERT_TRUE(player.UseItem("DOC_OFFICE/gear", "area_pump"));
+    demo.PlayerMove(945, 470);
+    demo.StepFor(100);
+    const std::vector<uint32_t> geared = Square(player, 685, 335, 60);
+    EXPECT_GT(Differences(brokenPump, geared), 1000) << "the fitted gear shows on the pump";
     ASSERT_TRUE(player.UseItem("l2_toolbox/oil", "area_pump", 300, false));
     const std::vector<uint32_t> turning = Square(player, 685, 335, 60);
     EXPECT_GT(Differences(brokenPump, turning), 1000) << "the mended pump's wheel shows";
@@ -389,6 +439,8 @@ void PlayTheBonusChapter(CStoryPlayer& player)
     player.Demo().FollowRealClock();
     player.Demo().PlayerClick(683, 733);
     EXPECT_TRUE(player.Window().IsCutscenePlaying());
+    player.Demo().StepFor(200);
+    EXPECT_GE(BoatShare(player), 2u) << "the film shows the boat";
     ASSERT_TRUE(player.PlayUntil([&] { return !player.Window().IsCutscenePlaying(); }, 10000));
     player.Demo().FollowRealClock();
     player.Demo().PlayUntilIdle();
@@ -402,6 +454,8 @@ void PlayTheBonusChapter(CStoryPlayer& player)
     ASSERT_TRUE(player.Walk("area_boathouse", "bonus_boathouse"));
     // The gull knocks the compass loose: a find the player does not click.
     ASSERT_TRUE(player.PlayUntil([&] { return !player.Shown("bonus_boathouse", "hog3_compass"); }, 3000));
+    player.Demo().StepFor(1500);
+    EXPECT_EQ(CompassesShown(player), 0) << "the compass crossed off leaves the scene";
     for (const char* find : {"hog3_key", "hog3_bell", "hog3_feather", "hog3_shell", "hog3_star",
                              "hog3_bottle", "hog3_magnifier"})
     {

@@ -8,6 +8,7 @@
 #include "game/shell/GameOptionsWindow.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/GenericDialog.h"
+#include "graphics/CursorManager.h"
 #include "gui/Widget.h"
 #include "quest/Level.h"
 #include "quest/Scene.h"
@@ -15,8 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -39,6 +42,41 @@ mv::core::CPoint CentreOf(const mv::gui::CBaseWidget& window, const char* id)
     const mv::core::CPointF at = widget->GetAbsolutePosition(true);
     const mv::core::CPointF size = widget->GetSize();
     return mv::core::CPoint(int(at.x + size.x / 2), int(at.y + size.y / 2));
+}
+
+// The pixels drawn over the menu's resume and options buttons, every other one in both directions.
+std::vector<uint32_t> ButtonPixels(CDemoGame& game, const mv::gui::CBaseWidget& menu)
+{
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> pixels = game.Capture(width, height);
+    std::vector<uint32_t> drawn;
+    for (const char* id : {"resume_btn", "options_btn"})
+    {
+        const auto widget = menu.FindChild(mv::core::CAtom(mv::core::CFixedString(id)), true);
+        EXPECT_NE(widget, nullptr) << id;
+        if (!widget)
+            continue;
+        const mv::core::CPointF at = widget->GetAbsolutePosition(true);
+        const mv::core::CPointF size = widget->GetSize();
+        for (int y = int(at.y); y < int(at.y + size.y); y += 2)
+            for (int x = int(at.x); x < int(at.x + size.x); x += 2)
+                drawn.push_back(game.PixelAt(pixels, width, x, y));
+    }
+    return drawn;
+}
+
+// Pixels of two captures that differ by more than a little in a channel.
+int Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+{
+    int count = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        for (int shift = 0; shift < 24; shift += 8)
+            if (std::abs(int(a[i] >> shift & 0xFF) - int(b[i] >> shift & 0xFF)) > 4)
+            {
+                ++count;
+                break;
+            }
+    return count;
 }
 
 class CGameWindowMenuTest : public ::testing::Test
@@ -119,6 +157,40 @@ TEST_F(CGameWindowMenuTest, TheMainMenuButtonLeavesPlayWithASave)
          std::filesystem::directory_iterator(m_Game.PlayerFolder() / "data/Miravolt/Clockmaker/saves"))
         saved = saved || entry.path().extension() == ".save";
     EXPECT_TRUE(saved);
+}
+
+// An achievement's banner shown when the menu opens stays under it: the menu's buttons are drawn as
+// they are once the banner has gone.
+TEST_F(CGameWindowMenuTest, TheMenuStandsAboveAnAchievementsBanner)
+{
+    Window().ShowSpeedAchievement();
+    m_Game.StepFor(500);
+    game::CGameOptionsWindow* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    m_Game.StepFor(500);
+    ASSERT_TRUE(Window().IsAchievementShowing());
+    const std::vector<uint32_t> underBanner = ButtonPixels(m_Game, *menu);
+    for (int i = 0; i < 400 && Window().IsAchievementShowing(); ++i)
+        m_Game.Step(20);
+    ASSERT_FALSE(Window().IsAchievementShowing());
+    const std::vector<uint32_t> plain = ButtonPixels(m_Game, *menu);
+    ASSERT_FALSE(plain.empty());
+    EXPECT_EQ(Differences(underBanner, plain), 0);
+}
+
+// The main menu shows its own pointer as soon as it opens, before the mouse moves: not the hand that
+// the in-game menu's button showed last.
+TEST_F(CGameWindowMenuTest, TheMainMenuShowsItsOwnPointerAtOnce)
+{
+    game::CGameOptionsWindow* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    const mv::core::CPoint leave = CentreOf(*menu, "main_menu_btn");
+    m_Game.PlayerClick(leave.x, leave.y);
+    for (int i = 0; i < 50 && !m_Game.MainMenu(); ++i)
+        m_Game.Step(20);
+    ASSERT_NE(m_Game.MainMenu(), nullptr);
+    m_Game.Step(20);
+    EXPECT_EQ(mv::gui::CCursorManager::Instance().GetCursor(), mv::gui::CURSOR_ARROW);
 }
 
 TEST_F(CGameWindowMenuTest, TheSkipTutorialButtonAsksFirst)

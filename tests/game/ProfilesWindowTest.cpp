@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -34,6 +36,24 @@ bool IsDisabled(const mv::gui::CWidget* button)
 std::u16string Name(uint32_t index)
 {
     return CProfileManager::Instance()->GetProfile(index)->GetName().CStr();
+}
+
+// The light of a colour as the eye takes it, 0 for black to 1 for white.
+double Luminance(uint32_t colour)
+{
+    const auto channel = [&](int shift)
+    {
+        const double c = double(colour >> shift & 0xFF) / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(16) + 0.7152 * channel(8) + 0.0722 * channel(0);
+}
+
+// How far apart two colours stand to the eye: 1 for none, 21 for black on white.
+double Contrast(uint32_t a, uint32_t b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 class ProfilesWindowTest : public mvtest::IdleMenuTest
@@ -195,6 +215,31 @@ TEST_F(ProfilesWindowTest, DeletingTheCurrentPlayerMakesTheFirstOneLeftCurrent)
     EXPECT_FALSE(std::filesystem::exists(m_Game.SavesFile(uid + ".prf")));
     EXPECT_EQ(CProfileManager::Instance()->GetCurrentProfile(), CProfileManager::Instance()->GetProfile(0));
     EXPECT_EQ(m_Profiles->GetList()->GetSelectedIndex(), 0);
+}
+
+// The selected player's row stands out from the others at a glance, and its name reads on it.
+TEST_F(ProfilesWindowTest, TheSelectedRowStandsOutClearly)
+{
+    EnterName("new", u"Ann");
+    const mv::gui::CListWidget& list = *m_Profiles->GetList();
+    ASSERT_EQ(list.GetLineCount(), 2);
+    ASSERT_EQ(list.GetSelectedIndex(), 1);
+    mvtest::MoveTo(m_Game, 683, 700);
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> frame = m_Game.Capture(width, height);
+    // Each row's colour at three quarters of its width, clear of the name; the rows stand in the list.
+    const mv::core::CPointF listAt = list.GetAbsolutePosition(true);
+    uint32_t rows[2] = {};
+    for (int row = 0; row < 2; ++row)
+    {
+        const mv::gui::CLabelWidget* line = list.GetLine(row);
+        const mv::core::CPointF at = listAt + line->GetPosition();
+        const mv::core::CPointF size = line->GetSize();
+        rows[row] = mvtest::PixelAt(m_Game, frame, width, at.x + size.x * 0.75f, at.y + size.y / 2);
+    }
+    EXPECT_GE(Contrast(rows[1], rows[0]), 3.0) << std::hex << rows[1] << " on " << rows[0];
+    const uint32_t text = list.GetStateColor(mv::gui::CListWidget::COLOR_SELECTED).ToARGB();
+    EXPECT_GE(Contrast(text, rows[1]), 4.5) << std::hex << text << " on " << rows[1];
 }
 
 TEST(EditProfileWindowTest, TheSanitizerTurnsDollarsIntoCapitalS)

@@ -16,7 +16,7 @@ struct SRgb
 };
 
 // How a scene looks: the sky's top and horizon colours at the start and the end of the film, the
-// light (sun or moon) and the silhouette in front.
+// light (sun or moon) and the silhouette in front, or a lake with a boat crossing it.
 struct SScene
 {
     SRgb skyTopFrom, skyTopTo, horizonFrom, horizonTo;
@@ -26,7 +26,15 @@ struct SScene
     SRgb hills;
     bool house;
     SRgb windowFrom, windowTo;
+    bool boat;
 };
+
+// The lake's water and the boat on it: a red hull under a white sail on a dark mast.
+const SRgb kWater = {50, 100, 150};
+const SRgb kHull = {170, 40, 30};
+const SRgb kSail = {250, 248, 236};
+const SRgb kMast = {60, 40, 30};
+constexpr float kLakeLine = 0.62f;
 
 const SScene kScenes[CFilmPattern::kSceneCount] = {
     {{20, 24, 70},
@@ -41,7 +49,8 @@ const SScene kScenes[CFilmPattern::kSceneCount] = {
      {40, 60, 45},
      false,
      {},
-     {}},
+     {},
+     false},
     {{8, 10, 30},
      {14, 18, 46},
      {30, 34, 70},
@@ -54,7 +63,8 @@ const SScene kScenes[CFilmPattern::kSceneCount] = {
      {22, 26, 30},
      true,
      {40, 30, 10},
-     {255, 200, 90}},
+     {255, 200, 90},
+     false},
     {{60, 90, 160},
      {110, 170, 230},
      {240, 160, 110},
@@ -67,10 +77,25 @@ const SScene kScenes[CFilmPattern::kSceneCount] = {
      {50, 80, 50},
      true,
      {255, 200, 90},
-     {90, 80, 60}},
+     {90, 80, 60},
+     false},
+    {{70, 130, 210},
+     {90, 150, 225},
+     {190, 215, 240},
+     {205, 225, 245},
+     {255, 245, 210},
+     0.06f,
+     0.85f,
+     0.2f,
+     0.18f,
+     {60, 100, 70},
+     false,
+     {},
+     {},
+     true},
 };
 
-const SRgb kGrounds[CFilmPattern::kSceneCount] = {{60, 96, 52}, {34, 40, 36}, {80, 120, 70}};
+const SRgb kGrounds[CFilmPattern::kSceneCount] = {{60, 96, 52}, {34, 40, 36}, {80, 120, 70}, {96, 120, 64}};
 
 SRgb Mix(const SRgb& a, const SRgb& b, float t)
 {
@@ -105,6 +130,14 @@ public:
             return m_Ground;
         if (m_Scene.house && InWindow(x, y))
             return Mix(m_Scene.windowFrom, m_Scene.windowTo, m_T);
+        if (m_Scene.boat)
+        {
+            const SRgb* boat = Boat(x - BoatX(), y);
+            if (boat)
+                return *boat;
+            if (y > kLakeLine)
+                return kWater;
+        }
         if (y > HillLine(x) || (m_Scene.house && InHouse(x, y)))
             return m_Scene.hills;
         return Sky(x, y);
@@ -125,6 +158,22 @@ private:
             return false;
         const float roof = wall - (0.11f - std::fabs(x - (left + right) / 2) * 1.0f);
         return y > roof;
+    }
+
+    // The boat crosses the lake from left to right as the film runs; x of its mast.
+    float BoatX() const { return m_Aspect * (0.15f + 0.6f * m_T); }
+
+    // The boat's colour at a point `dx` from its mast, null off the boat: the hull a trapezium
+    // narrowing to its keel, the sail a right triangle to the mast's right.
+    static const SRgb* Boat(float dx, float y)
+    {
+        if (y >= 0.68f && y <= 0.75f && std::fabs(dx) < 0.13f - (y - 0.68f))
+            return &kHull;
+        if (y >= 0.42f && y < 0.68f && std::fabs(dx) < 0.006f)
+            return &kMast;
+        if (y >= 0.45f && y < 0.66f && dx > 0.01f && dx < 0.01f + (y - 0.45f) * 0.55f)
+            return &kSail;
+        return nullptr;
     }
 
     bool InWindow(float x, float y) const

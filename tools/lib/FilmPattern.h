@@ -7,12 +7,13 @@ namespace mvtools
 
 // Painted frames for the demo game's films: a landscape whose light changes as the film runs, in
 // place of the test codes. Scene 1 is a dawn over hills (the main menu's intro), scene 2 a house at
-// night whose window lights up, scene 3 the same house at sunrise. The ground's colour is the same
-// in every frame of a scene, so that a test can recognise the film from below the horizon.
+// night whose window lights up, scene 3 the same house at sunrise, scene 4 a boat crossing a lake by
+// day. The ground's colour is the same in every frame of a scene, so that a test can recognise the
+// film from below the horizon.
 class CFilmPattern
 {
 public:
-    static constexpr uint32_t kSceneCount = 3;
+    static constexpr uint32_t kSceneCount = 4;
 
     // 0xFFRRGGBB of the ground of a scene (1..kSceneCount).
     static uint32_t GroundColor(uint32_t scene);

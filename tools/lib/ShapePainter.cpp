@@ -236,6 +236,22 @@ void Gear(const CPen& p, uint32_t c)
     p.Oval(0.5f, 0.5f, 0.1f, 0.1f, kInk);
 }
 
+// A yard's water pump with the axle of its missing wheel bare in the middle of the box: the post,
+// its cap and lever, the spout and the trough at its foot.
+void Pump(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.InkedRect(0.25f, 0.88f, 0.5f, 0.08f, Dark(c));
+    p.InkedRect(0.39f, 0.26f, 0.22f, 0.63f, c);
+    p.InkedRect(0.34f, 0.2f, 0.32f, 0.07f, Dark(c));
+    p.Line(0.5f, 0.22f, 0.16f, 0.06f, 0.05f, kInk);
+    p.Line(0.5f, 0.22f, 0.16f, 0.06f, 0.03f, Dark(c));
+    p.InkedRect(0.61f, 0.64f, 0.2f, 0.06f, Dark(c));
+    p.InkedRect(0.75f, 0.64f, 0.06f, 0.12f, Dark(c));
+    p.InkedOval(0.5f, 0.488f, 0.045f, 0.045f, Light(c));
+    p.Oval(0.5f, 0.488f, 0.02f, 0.02f, kInk);
+}
+
 void Hammer(const CPen& p, uint32_t c)
 {
     p.Shadow();
@@ -405,6 +421,16 @@ void Door(const CPen& p, uint32_t c)
     p.InkedRect(0.15f, 0.1f, 0.7f, 0.35f, Dark(c));
     p.InkedRect(0.15f, 0.52f, 0.7f, 0.4f, Dark(c));
     p.InkedOval(0.8f, 0.5f, 0.05f, 0.03f, 0xFFE0C040);
+}
+
+// A door swung open into the house: the dark way in within its frame, the door's own edge turned
+// against the left post. The dark is the garden's open door's, so both show the same way in.
+void OpenDoor(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.05f, 0.02f, 0.9f, 0.98f, c);
+    p.Rect(0.13f, 0.08f, 0.74f, 0.92f, 0xFF1A120C);
+    p.Poly({{0.12f, 0.07f}, {0.3f, 0.16f}, {0.3f, 0.93f}, {0.12f, 1.0f}}, kInk);
+    p.Poly({{0.14f, 0.1f}, {0.28f, 0.18f}, {0.28f, 0.91f}, {0.14f, 0.98f}}, Dark(c));
 }
 
 void Window(const CPen& p, uint32_t c)
@@ -839,6 +865,7 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"dartboard", Dartboard},
         {"disc", Disc},
         {"door", Door},
+        {"open_door", OpenDoor},
         {"feather", Feather},
         {"fence", Fence},
         {"fireplace", Fireplace},
@@ -859,6 +886,7 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"mailbox", Mailbox},
         {"mushroom", Mushroom},
         {"painting", Painting},
+        {"pump", Pump},
         {"rim", Rim},
         {"ring", Ring},
         {"rug", Rug},
