@@ -69,6 +69,11 @@ public:
         m_Canvas.FrameRect(X(u), Y(v), w * m_Box.w, h * m_Box.h, 0.05f * Unit(), colour);
     }
     void Shadow() const { Oval(0.5f, 0.94f, 0.42f, 0.05f, kShadow); }
+    // A line across the box from corner to corner, `thickness` of the line's length wide.
+    void Diagonal(float thickness, uint32_t colour) const
+    {
+        m_Canvas.DrawLine(X(0), Y(0), X(1), Y(1), thickness * std::hypot(m_Box.w, m_Box.h), colour);
+    }
 
 private:
     CCanvas& m_Canvas;
@@ -151,6 +156,14 @@ void Chest(const CPen& p, uint32_t c)
     p.InkedRect(0.44f, 0.44f, 0.12f, 0.16f, 0xFFE0C040);
 }
 
+// A hand of a clock, or one end of a hand that points two ways: from where it turns, the box's
+// top-left corner, to its tip at the bottom-right corner (a negative width or height points it left
+// or up).
+void Needle(const CPen& p, uint32_t c)
+{
+    p.Diagonal(0.16f, c);
+}
+
 void Candle(const CPen& p, uint32_t c)
 {
     p.Shadow();
@@ -196,7 +209,8 @@ void Scroll(const CPen& p, uint32_t c)
         p.Line(0.28f, v, 0.72f, v, 0.02f, 0xFF6A5A4A);
 }
 
-void Clock(const CPen& p, uint32_t c)
+// A clock without its hands: a puzzle turns hands of its own over it.
+void ClockFace(const CPen& p, uint32_t c)
 {
     p.Shadow();
     p.InkedOval(0.5f, 0.5f, 0.4f, 0.4f, c);
@@ -207,6 +221,11 @@ void Clock(const CPen& p, uint32_t c)
         p.Line(0.5f + 0.27f * std::cos(a), 0.5f + 0.27f * std::sin(a), 0.5f + 0.31f * std::cos(a),
                0.5f + 0.31f * std::sin(a), 0.02f, kInk);
     }
+}
+
+void Clock(const CPen& p, uint32_t c)
+{
+    ClockFace(p, c);
     p.Line(0.5f, 0.5f, 0.5f, 0.27f, 0.04f, kInk);
     p.Line(0.5f, 0.5f, 0.66f, 0.56f, 0.03f, kInk);
 }
@@ -816,6 +835,7 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"candle", Candle},
         {"chest", Chest},
         {"clock", Clock},
+        {"clock_face", ClockFace},
         {"cloud", Cloud},
         {"coin", Coin},
         {"cottage", Cottage},
@@ -846,6 +866,7 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"letter", Letter},
         {"mailbox", Mailbox},
         {"mushroom", Mushroom},
+        {"needle", Needle},
         {"painting", Painting},
         {"ring", Ring},
         {"rug", Rug},
