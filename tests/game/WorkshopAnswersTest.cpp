@@ -72,7 +72,7 @@ const SAnswer kAnswers[] = {
     {"l3_music_room", {"area_switch_box", "l3_switch_box", "switch_box"}, 4175, nullptr, "power_lamp", true,
      "switch_1 -switch_2 -switch_3 switch_4 -switch_5 power_lamp"},
     {"l3_music_room", {"area_casket", "l3_casket", "casket"}, 4102, nullptr, "casket_bell", true,
-     "casket_bell up1 -up2 -up3 up4 up5 -up6 -down1 down2 down3 -down4 -down5 down6"},
+     "casket_open casket_bell up1 -up2 -up3 up4 up5 -up6 -down1 down2 down3 -down4 -down5 down6"},
     {"l3_clock_room", {"area_chest", "l3_chest", "animal_lock"}, 4270, nullptr, "image_1", false,
      "-image_{1..4}"},
     {"l3_clock_room", {"area_tavern_sign", "l3_tavern_sign", "tavern_discs"}, 4271, nullptr, "circle_1", false,
@@ -547,7 +547,7 @@ TEST_F(CWorkshopAnswersTest, APuzzleSkippedMidMoveShowsItsSolvedState)
 
 // The lines name what the close-ups show: the chest's note gives symbols, the bag's lock has number
 // wheels, the colour board's rule is about numbers, the notes' codes are the ones the pieces show;
-// the casket, safe and strongbox stay shut while their rewards come out, and the pieced letter
+// the safe and strongbox stay shut while their rewards come out, and the pieced letter
 // stays where it lies, its scraps blank.
 TEST_F(CWorkshopAnswersTest, TheLinesUseTheCloseUpsOwnWords)
 {
@@ -567,7 +567,7 @@ TEST_F(CWorkshopAnswersTest, TheLinesUseTheCloseUpsOwnWords)
     };
     for (const auto& code : codes)
         EXPECT_NE(Text(Answer(code.block).m_Line).find(code.code), std::u16string::npos) << code.block;
-    for (const char* shut : {"casket", "strongroom_safe", "strongroom_strongbox"})
+    for (const char* shut : {"strongroom_safe", "strongroom_strongbox"})
         EXPECT_EQ(Text(Answer(shut).m_Line).find(u"open"), std::u16string::npos) << shut;
     const std::u16string letter = Text(Answer("letter_puzzle").m_Line);
     EXPECT_EQ(letter.find(u"read"), std::u16string::npos);

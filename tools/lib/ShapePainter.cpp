@@ -164,6 +164,17 @@ void Needle(const CPen& p, uint32_t c)
     p.Diagonal(0.16f, c);
 }
 
+// The chest with its lid raised: the lid's inside stands up behind the dark inside of the box.
+void OpenChest(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.Poly({{0.15f, 0.0f}, {0.85f, 0.0f}, {0.92f, 0.3f}, {0.08f, 0.3f}}, kInk);
+    p.Poly({{0.17f, 0.03f}, {0.83f, 0.03f}, {0.89f, 0.28f}, {0.11f, 0.28f}}, Dark(c));
+    p.InkedRect(0.08f, 0.3f, 0.84f, 0.14f, 0xFF2A1A10);
+    p.InkedRect(0.1f, 0.4f, 0.8f, 0.48f, c);
+    p.Rect(0.1f, 0.5f, 0.8f, 0.05f, 0xFF8A7A3A);
+}
+
 void Candle(const CPen& p, uint32_t c)
 {
     p.Shadow();
@@ -867,6 +878,7 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"mailbox", Mailbox},
         {"mushroom", Mushroom},
         {"needle", Needle},
+        {"open_chest", OpenChest},
         {"painting", Painting},
         {"ring", Ring},
         {"rug", Rug},
