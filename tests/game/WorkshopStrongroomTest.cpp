@@ -236,10 +236,24 @@ TEST_F(CWorkshopStrongroomTest, TheBarredDoorsWheelsTurnOneDigitAPress)
     EXPECT_EQ(door->GetPosition(1), 2);
     Workshop().Play(Times(9, DoorWheel(0)));
     EXPECT_EQ(door->GetPosition(0), 6) << "ten turns bring a wheel back";
+    // The bars' lower rail runs across the door's window.
+    const auto rail = []
+    { return Red(Workshop().PixelOnTop(360, 151)) + Blue(Workshop().PixelOnTop(360, 151)); };
+    const int barred = rail();
     Workshop().Play(Solution(kDoor));
     Workshop().Idle(400);
     EXPECT_TRUE(Workshop().IsSolved(kDoor.m_Block));
     EXPECT_TRUE(RoomLampLit(4));
+    Workshop().Idle(400);
+    EXPECT_LT(rail(), barred - 40) << "the bars slide back off the door";
+    EXPECT_FALSE(Shown(scene, "bars"));
+    EXPECT_TRUE(Shown(scene, "bars_open"));
+    const int code[] = {1, 3, 8};
+    for (int wheel = 1; wheel <= 3; ++wheel)
+    {
+        EXPECT_TRUE(Shown(scene, "numeral" + std::to_string(wheel))) << "the wheels stay";
+        EXPECT_EQ(ClipTime(scene, "numeral" + std::to_string(wheel)), 100 * code[wheel - 1]);
+    }
 }
 
 TEST_F(CWorkshopStrongroomTest, TheSafeDialsMoveTheirBoltsBackAndForthAndTheSafeOpensOnACoin)
