@@ -165,8 +165,43 @@ TEST_F(CWorkshopStrongroomTest, TheTelegraphKeysThePasswordInMorseAndAWrongSymbo
     Workshop().Play(Solution(kTelegraph));
     Workshop().Idle(200);
     EXPECT_TRUE(Workshop().IsSolved(kTelegraph.m_Block));
+    // The word's board is dark; each of the five letters shows on its light tile once the answer has
+    // tapped the word out again, and when the telegraph is looked at later.
+    const auto expectWholeWord = [](const char* when)
+    {
+        for (int letter = 0; letter < game::MorzeCode::kLetters; ++letter)
+            EXPECT_GT(Red(Workshop().PixelOnTop(200 + 70 * letter, 80)), 180)
+                << when << ": letter " << letter + 1;
+    };
+    for (int i = 0; i < 300 && Said() != Text(4971); ++i)
+        Workshop().Idle(20);
+    Workshop().Idle(1500);
+    ASSERT_EQ(Workshop().TopScene(), kTelegraph.m_Scene);
+    expectWholeWord("tapped out");
+    for (int i = 0; i < 300 && Workshop().TopScene() == kTelegraph.m_Scene; ++i)
+        Workshop().Idle(20);
+    ASSERT_TRUE(Open(kTelegraph));
+    Workshop().Idle(500);
+    expectWholeWord("opened again");
     EXPECT_FALSE(Hud().GetHintButton()->IsLocked());
     EXPECT_TRUE(RoomLampLit(2));
+}
+
+// Skipped with the word keyed up to its last letter, the telegraph shows the whole word at once.
+TEST_F(CWorkshopStrongroomTest, ASkippedTelegraphShowsTheWholeWord)
+{
+    ASSERT_TRUE(Open(kTelegraph));
+    auto* telegraph = Workshop().PuzzleAs<game::MorzeCode>();
+    ASSERT_NE(telegraph, nullptr);
+    SClicks keyed = Solution(kTelegraph);
+    keyed.resize(keyed.size() - 4);
+    Workshop().Play(keyed);
+    ASSERT_EQ(telegraph->GetLetter(), 4) << "E N T R keyed";
+    telegraph->Solve();
+    Workshop().Idle(20);
+    for (int letter = 0; letter < game::MorzeCode::kLetters; ++letter)
+        EXPECT_GT(Red(Workshop().PixelOnTop(200 + 70 * letter, 80)), 180) << "letter " << letter + 1;
+    EXPECT_FALSE(Shown(kTelegraph.m_Scene, "dash1")) << "no symbol of a letter left lit";
 }
 
 TEST_F(CWorkshopStrongroomTest, ThePhoneRingsTheClockmakerAndAWrongNumberStartsAgain)
