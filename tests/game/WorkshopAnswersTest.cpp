@@ -171,7 +171,8 @@ const SAnswer kAnswers[] = {
     {"l3_strongroom", {"area_telegraph", "l3_strongroom_telegraph", "strongroom_telegraph"}, 4971, nullptr, nullptr, false,
      "code"},
     {"l3_strongroom", {"area_phone", "l3_strongroom_phone", "strongroom_phone"}, 4972, nullptr, "numb_1", true,
-     "-numb_0 numb_1 -numb_2 numb_3 -numb_4 numb_5 -numb_6 numb_7 -numb_8 -numb_9"},
+     "-numb_0 numb_1 -numb_2 numb_3 -numb_4 numb_5 -numb_6 numb_7 -numb_8 -numb_9 "
+     "dialled_1@500 dialled_2@100 dialled_3@700 dialled_4@300 dialled_5@300"},
     {"l3_strongroom", {"area_barred_door", "l3_strongroom_door", "strongroom_door"}, 4973, nullptr, "bars_open", true,
      "-bars bars_open numeral1@100 numeral2@300 numeral3@800"},
     {"l3_strongroom", {"area_safe", "l3_strongroom_safe", "strongroom_safe"}, 4903, nullptr, "safe_coin", true,

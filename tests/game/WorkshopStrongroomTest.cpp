@@ -218,6 +218,9 @@ TEST_F(CWorkshopStrongroomTest, ThePhoneRingsTheClockmakerAndAWrongNumberStartsA
     Workshop().Idle(400);
     EXPECT_EQ(phone->GetDialled(), std::vector<int>{5});
     EXPECT_FALSE(Shown(scene, "numb_5"));
+    EXPECT_TRUE(Shown(scene, "dialled_1")) << "the 5 shows in the number's first place";
+    EXPECT_EQ(ClipTime(scene, "dialled_1"), 500);
+    EXPECT_FALSE(Shown(scene, "dialled_2"));
 
     // Left mid-dial: the HUD and the cursor are as they were, and the number is forgotten.
     Workshop().Game().PlayerMove(Workshop().OnTop(one.x, one.y).x, Workshop().OnTop(one.x, one.y).y);
@@ -233,16 +236,27 @@ TEST_F(CWorkshopStrongroomTest, ThePhoneRingsTheClockmakerAndAWrongNumberStartsA
     Workshop().Idle(400);
     EXPECT_EQ(phone->GetDialled(), std::vector<int>{1})
         << "the digit left running ends; the 5 before it is gone";
+    EXPECT_EQ(ClipTime(scene, "dialled_1"), 100) << "the 1 shows in the first place";
 
     Workshop().Play({Hole(5), Hole(1), Hole(7), Hole(3)});
     EXPECT_EQ(Said(), Text(4902));
     EXPECT_TRUE(phone->GetDialled().empty());
+    for (int place = 1; place <= game::CPhoneMinigame::kNumberLength; ++place)
+        EXPECT_FALSE(Shown(scene, "dialled_" + std::to_string(place))) << "a wrong number is cleared";
     SClicks number = Solution(kPhone);
     number.back().after = 100;
-    Workshop().Play(number);
+    for (size_t digit = 0; digit + 1 < number.size(); ++digit)
+    {
+        Workshop().Play({number[digit]});
+        const std::string place = "dialled_" + std::to_string(digit + 1);
+        EXPECT_TRUE(Shown(scene, place)) << "each digit shows as it is dialled";
+        EXPECT_EQ(ClipTime(scene, place), 100 * phone->GetDialled().back()) << place;
+    }
+    Workshop().Play({number.back()});
     EXPECT_FALSE(Workshop().IsSolved(kPhone.m_Block)) << "not while the last digit runs";
     Workshop().Idle(600);
     EXPECT_TRUE(Workshop().IsSolved(kPhone.m_Block));
+    EXPECT_EQ(ClipTime(scene, "dialled_5"), 300) << "the number stands dialled";
     EXPECT_TRUE(RoomLampLit(3));
 }
 
