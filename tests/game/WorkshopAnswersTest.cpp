@@ -72,7 +72,7 @@ const SAnswer kAnswers[] = {
     {"l3_music_room", {"area_switch_box", "l3_switch_box", "switch_box"}, 4175, nullptr, "power_lamp", true,
      "switch_1 -switch_2 -switch_3 switch_4 -switch_5 power_lamp"},
     {"l3_music_room", {"area_casket", "l3_casket", "casket"}, 4102, nullptr, "casket_bell", true,
-     "casket_bell up1 -up2 -up3 up4 up5 -up6 -down1 down2 down3 -down4 -down5 down6"},
+     "casket_open casket_bell up1 -up2 -up3 up4 up5 -up6 -down1 down2 down3 -down4 -down5 down6"},
     {"l3_clock_room", {"area_chest", "l3_chest", "animal_lock"}, 4270, nullptr, "image_1", false,
      "-image_{1..4}"},
     {"l3_clock_room", {"area_tavern_sign", "l3_tavern_sign", "tavern_discs"}, 4271, nullptr, "circle_1", false,
@@ -171,9 +171,10 @@ const SAnswer kAnswers[] = {
     {"l3_strongroom", {"area_telegraph", "l3_strongroom_telegraph", "strongroom_telegraph"}, 4971, nullptr, nullptr, false,
      "code"},
     {"l3_strongroom", {"area_phone", "l3_strongroom_phone", "strongroom_phone"}, 4972, nullptr, "numb_1", true,
-     "-numb_0 numb_1 -numb_2 numb_3 -numb_4 numb_5 -numb_6 numb_7 -numb_8 -numb_9"},
-    {"l3_strongroom", {"area_barred_door", "l3_strongroom_door", "strongroom_door"}, 4973, nullptr, "numeral1", false,
-     "-numeral1 -numeral2 -numeral3"},
+     "-numb_0 numb_1 -numb_2 numb_3 -numb_4 numb_5 -numb_6 numb_7 -numb_8 -numb_9 "
+     "dialled_1@500 dialled_2@100 dialled_3@700 dialled_4@300 dialled_5@300"},
+    {"l3_strongroom", {"area_barred_door", "l3_strongroom_door", "strongroom_door"}, 4973, nullptr, "bars_open", true,
+     "-bars bars_open numeral1@100 numeral2@300 numeral3@800"},
     {"l3_strongroom", {"area_safe", "l3_strongroom_safe", "strongroom_safe"}, 4903, nullptr, "safe_coin", true,
      "safe_coin part_1@500 part_2@750 part_3@250"},
     {"l3_strongroom", {"area_bag", "l3_strongroom_bag", "strongroom_bag"}, 4974, nullptr, "batton_2", false,
@@ -547,7 +548,7 @@ TEST_F(CWorkshopAnswersTest, APuzzleSkippedMidMoveShowsItsSolvedState)
 
 // The lines name what the close-ups show: the chest's note gives symbols, the bag's lock has number
 // wheels, the colour board's rule is about numbers, the notes' codes are the ones the pieces show;
-// the casket, safe and strongbox stay shut while their rewards come out, and the pieced letter
+// the safe and strongbox stay shut while their rewards come out, and the pieced letter
 // stays where it lies, its scraps blank.
 TEST_F(CWorkshopAnswersTest, TheLinesUseTheCloseUpsOwnWords)
 {
@@ -567,7 +568,7 @@ TEST_F(CWorkshopAnswersTest, TheLinesUseTheCloseUpsOwnWords)
     };
     for (const auto& code : codes)
         EXPECT_NE(Text(Answer(code.block).m_Line).find(code.code), std::u16string::npos) << code.block;
-    for (const char* shut : {"casket", "strongroom_safe", "strongroom_strongbox"})
+    for (const char* shut : {"strongroom_safe", "strongroom_strongbox"})
         EXPECT_EQ(Text(Answer(shut).m_Line).find(u"open"), std::u16string::npos) << shut;
     const std::u16string letter = Text(Answer("letter_puzzle").m_Line);
     EXPECT_EQ(letter.find(u"read"), std::u16string::npos);

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -202,6 +203,59 @@ TEST_F(CWorkshopClockRoomTest, TheClockLightsItsLampsAndOpensWhenAllTwelveBurn)
     EXPECT_TRUE(Workshop().IsSolved(kClock.m_Block));
     Workshop().CloseCloseUp();
     EXPECT_TRUE(RoomLampLit(6));
+}
+
+// Each hand is drawn pointing at the two marks whose lamps it works, before the player turns it, after
+// each turn of the solution and solved: the dark needle lies 20 and 30 units out from the hand's
+// middle towards each of its two marks and towards no other.
+TEST_F(CWorkshopClockRoomTest, EachClockHandIsDrawnPointingAtTheMarksItsEndsLight)
+{
+    ASSERT_TRUE(Open(kClock));
+    auto* clock = Workshop().PuzzleAs<game::CBonusArrrowClockMinigame>();
+    ASSERT_NE(clock, nullptr);
+    // The needles' dark steel, not the brown wall nor the clock's ink.
+    const auto needle = [](uint32_t colour) { return Red(colour) < 75 && Blue(colour) >= Red(colour); };
+    // The turns as the player's presses leave them: a solved clock's puzzle is gone.
+    std::vector<int> turns;
+    for (int hand = 0; hand < game::CBonusArrrowClockMinigame::kHands; ++hand)
+        turns.push_back(clock->GetTurn(hand));
+    const auto expectHandsDrawnAtTheirEnds = [&](const std::string& when)
+    {
+        uint32_t width = 0, height = 0;
+        const std::vector<uint32_t> screen = Workshop().Game().Capture(width, height);
+        const auto drawnAt = [&](int x, int y)
+        {
+            const mv::core::CPoint at = Workshop().OnTop(x, y);
+            return Workshop().Game().PixelAt(screen, width, at.x, at.y);
+        };
+        for (int hand = 0; hand < game::CBonusArrrowClockMinigame::kHands; ++hand)
+        {
+            const SClick middle = ClockHand(hand + 1);
+            const std::array<int, 2> ends = game::CBonusArrrowClockMinigame::Ends(hand, turns[size_t(hand)]);
+            for (int mark = 0; mark < game::CBonusArrrowClockMinigame::kMarks; ++mark)
+            {
+                const double a = 3.14159265358979 / 6 * mark;
+                bool drawn = true;
+                for (const double radius : {20.0, 30.0})
+                    drawn = drawn && needle(drawnAt(middle.x + int(std::lround(radius * std::sin(a))),
+                                                    middle.y - int(std::lround(radius * std::cos(a)))));
+                EXPECT_EQ(drawn, mark == ends[0] || mark == ends[1])
+                    << when << ": hand " << hand + 1 << " towards mark " << mark;
+            }
+        }
+    };
+    Workshop().Idle(400);
+    expectHandsDrawnAtTheirEnds("unturned");
+    const SClicks solution = Solution(kClock);
+    for (size_t turn = 0; turn < solution.size(); ++turn)
+    {
+        Workshop().Play({solution[turn]});
+        for (int hand = 0; hand < game::CBonusArrrowClockMinigame::kHands; ++hand)
+            if (solution[turn].x == ClockHand(hand + 1).x && solution[turn].y == ClockHand(hand + 1).y)
+                turns[size_t(hand)] = (turns[size_t(hand)] + 1) % game::CBonusArrrowClockMinigame::kMarks;
+        expectHandsDrawnAtTheirEnds("after turn " + std::to_string(turn + 1));
+    }
+    EXPECT_TRUE(Workshop().IsSolved(kClock.m_Block));
 }
 
 // The clock's twelve lamps stand clear of the close-up's title.

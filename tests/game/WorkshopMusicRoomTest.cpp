@@ -253,11 +253,14 @@ TEST_F(CWorkshopMusicRoomTest, TheCasketOpensOnASilverBell)
                      ->GetGroup("buttons_down")
                      ->FindChild("down2")
                      ->HasFlags(qe::kObjectHidden));
+    // Left of the bell: the closed lid's light wood, then the dark inside of the opened casket.
+    EXPECT_FALSE(Dark(Workshop().PixelOnTop(160, 170))) << "the lid is closed";
     Workshop().Play({CasketButton(3), CasketButton(6)});
     Workshop().Idle(800);
     EXPECT_TRUE(Workshop().IsSolved("casket"));
     EXPECT_TRUE(RoomLampLit(7));
     EXPECT_TRUE(Shown(kCasket.m_Scene, "casket_bell"));
+    EXPECT_TRUE(Dark(Workshop().PixelOnTop(160, 170))) << "the casket stands open";
     EXPECT_EQ(Said(), Text(4102));
     const size_t items = Hud().GetInventory()->GetCount();
     Workshop().Play({{360, 180, 1500}});

@@ -23,6 +23,7 @@
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/hud/ReplicaBubble.h"
+#include "quest/AreaObject.h"
 #include "quest/ClipObject.h"
 #include "quest/GroupObject.h"
 #include "quest/ImageObject.h"
@@ -36,6 +37,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -297,6 +299,23 @@ protected:
         return picture;
     }
 
+    // What the dartboard's areas score at a point of its close-up: the bull, the outer bull, then the
+    // trebles, doubles and singles of the twenty segments; nothing off the board.
+    static int ScoreAt(qe::CScene& board, const mv::core::CPointF& at)
+    {
+        const mv::core::CPoint point(int(at.x), int(at.y));
+        const auto hit = [&](const std::string& id) { return board.GetArea(id.c_str())->HitTest(point); };
+        if (hit("area_50"))
+            return 50;
+        if (hit("area_25"))
+            return 25;
+        for (const auto& [suffix, factor] : {std::pair{"_x3", 3}, std::pair{"_x2", 2}, std::pair{"", 1}})
+            for (int segment = 1; segment <= 20; ++segment)
+                if (hit((segment < 10 ? "area_0" : "area_") + std::to_string(segment) + suffix))
+                    return factor * segment;
+        return 0;
+    }
+
     // The objects that rest in both pictures and differ, one line each.
     static std::string Differences(const SPicture& before, const SPicture& after)
     {
@@ -342,6 +361,59 @@ TEST_F(CWorkshopSolvedAfterReloadTest, EachSolvedCloseUpShowsItsSolvedPictureAft
             EXPECT_EQ(Differences(before[size_t(puzzle - first)], LookAt(puzzle->m_CloseUp)), "")
                 << puzzle->m_CloseUp.m_Scene << " shows another picture after the reload";
         first = end;
+    }
+}
+
+// The save keeps no dart's place: after a reload the dartboard shows a set of its own, whatever set
+// won it. Its darts must add up to the total it shows, each standing clear inside the area it
+// scores (its tip and the points 10 units around it score alike), so that the player reads them so.
+TEST_F(CWorkshopSolvedAfterReloadTest, TheDartsAfterAReloadScoreTheTotalTheyShow)
+{
+    const SCloseUp darts{"area_darts", "l3_gear_loft_darts", "darts_puzzle"};
+    const struct
+    {
+        const char* m_Name;
+        SClicks m_Moves;
+    } sets[] = {
+        {"skipped", {}},
+        {"the bull and 11, three darts beside the board",
+         {{255, 255, 600}, {75, 255, 600}, {25, 25, 600}, {25, 25, 600}, {25, 25, 600}}},
+    };
+    for (const auto& set : sets)
+    {
+        SCOPED_TRACE(set.m_Name);
+        ASSERT_TRUE(Workshop().EnterWorkshop());
+        Workshop().SetBestTime(1);
+        ASSERT_TRUE(Workshop().OpenRoom("l3_gear_loft"));
+        ASSERT_TRUE(OpenFromRoom(darts));
+        Solve({"l3_gear_loft", darts, set.m_Moves});
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(Workshop().LeaveAndContinue());
+        ASSERT_TRUE(OpenFromRoom(darts));
+        Workshop().Idle(kSettleTime);
+        qe::CScene* scene = Workshop().FindScene(darts.m_Scene);
+        const auto* total = dynamic_cast<const mv::misc::anim::CTextObject*>(
+            scene->GetClip("darts_score")->GetClip().FindObject("score"));
+        ASSERT_NE(total, nullptr);
+        int sum = 0;
+        for (int dart = 1; dart <= 5; ++dart)
+        {
+            qe::CClipObject* clip = scene->GetClip(("dart_shoot" + std::to_string(dart)).c_str());
+            if (!clip->IsVisible())
+                continue;
+            // The dart's point lies a little below the top middle of its picture.
+            const mv::core::CPointF tip =
+                clip->GetPosition() - mv::core::CPointF(0.0f, clip->GetSize().y * 0.5f - 3.0f);
+            const int points = ScoreAt(*scene, tip);
+            for (const float dx : {-10.0f, 0.0f, 10.0f})
+                for (const float dy : {-10.0f, 0.0f, 10.0f})
+                    EXPECT_EQ(ScoreAt(*scene, tip + mv::core::CPointF(dx, dy)), points)
+                        << "dart " << dart << " stands clear inside its area, " << dx << "," << dy << " off";
+            sum += points;
+        }
+        EXPECT_EQ(std::to_string(sum), std::string(total->GetText().begin(), total->GetText().end()));
+        CloseToRoom(darts);
     }
 }
 

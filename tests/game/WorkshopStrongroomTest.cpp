@@ -165,8 +165,43 @@ TEST_F(CWorkshopStrongroomTest, TheTelegraphKeysThePasswordInMorseAndAWrongSymbo
     Workshop().Play(Solution(kTelegraph));
     Workshop().Idle(200);
     EXPECT_TRUE(Workshop().IsSolved(kTelegraph.m_Block));
+    // The word's board is dark; each of the five letters shows on its light tile once the answer has
+    // tapped the word out again, and when the telegraph is looked at later.
+    const auto expectWholeWord = [](const char* when)
+    {
+        for (int letter = 0; letter < game::MorzeCode::kLetters; ++letter)
+            EXPECT_GT(Red(Workshop().PixelOnTop(200 + 70 * letter, 80)), 180)
+                << when << ": letter " << letter + 1;
+    };
+    for (int i = 0; i < 300 && Said() != Text(4971); ++i)
+        Workshop().Idle(20);
+    Workshop().Idle(1500);
+    ASSERT_EQ(Workshop().TopScene(), kTelegraph.m_Scene);
+    expectWholeWord("tapped out");
+    for (int i = 0; i < 300 && Workshop().TopScene() == kTelegraph.m_Scene; ++i)
+        Workshop().Idle(20);
+    ASSERT_TRUE(Open(kTelegraph));
+    Workshop().Idle(500);
+    expectWholeWord("opened again");
     EXPECT_FALSE(Hud().GetHintButton()->IsLocked());
     EXPECT_TRUE(RoomLampLit(2));
+}
+
+// Skipped with the word keyed up to its last letter, the telegraph shows the whole word at once.
+TEST_F(CWorkshopStrongroomTest, ASkippedTelegraphShowsTheWholeWord)
+{
+    ASSERT_TRUE(Open(kTelegraph));
+    auto* telegraph = Workshop().PuzzleAs<game::MorzeCode>();
+    ASSERT_NE(telegraph, nullptr);
+    SClicks keyed = Solution(kTelegraph);
+    keyed.resize(keyed.size() - 4);
+    Workshop().Play(keyed);
+    ASSERT_EQ(telegraph->GetLetter(), 4) << "E N T R keyed";
+    telegraph->Solve();
+    Workshop().Idle(20);
+    for (int letter = 0; letter < game::MorzeCode::kLetters; ++letter)
+        EXPECT_GT(Red(Workshop().PixelOnTop(200 + 70 * letter, 80)), 180) << "letter " << letter + 1;
+    EXPECT_FALSE(Shown(kTelegraph.m_Scene, "dash1")) << "no symbol of a letter left lit";
 }
 
 TEST_F(CWorkshopStrongroomTest, ThePhoneRingsTheClockmakerAndAWrongNumberStartsAgain)
@@ -183,6 +218,9 @@ TEST_F(CWorkshopStrongroomTest, ThePhoneRingsTheClockmakerAndAWrongNumberStartsA
     Workshop().Idle(400);
     EXPECT_EQ(phone->GetDialled(), std::vector<int>{5});
     EXPECT_FALSE(Shown(scene, "numb_5"));
+    EXPECT_TRUE(Shown(scene, "dialled_1")) << "the 5 shows in the number's first place";
+    EXPECT_EQ(ClipTime(scene, "dialled_1"), 500);
+    EXPECT_FALSE(Shown(scene, "dialled_2"));
 
     // Left mid-dial: the HUD and the cursor are as they were, and the number is forgotten.
     Workshop().Game().PlayerMove(Workshop().OnTop(one.x, one.y).x, Workshop().OnTop(one.x, one.y).y);
@@ -198,16 +236,27 @@ TEST_F(CWorkshopStrongroomTest, ThePhoneRingsTheClockmakerAndAWrongNumberStartsA
     Workshop().Idle(400);
     EXPECT_EQ(phone->GetDialled(), std::vector<int>{1})
         << "the digit left running ends; the 5 before it is gone";
+    EXPECT_EQ(ClipTime(scene, "dialled_1"), 100) << "the 1 shows in the first place";
 
     Workshop().Play({Hole(5), Hole(1), Hole(7), Hole(3)});
     EXPECT_EQ(Said(), Text(4902));
     EXPECT_TRUE(phone->GetDialled().empty());
+    for (int place = 1; place <= game::CPhoneMinigame::kNumberLength; ++place)
+        EXPECT_FALSE(Shown(scene, "dialled_" + std::to_string(place))) << "a wrong number is cleared";
     SClicks number = Solution(kPhone);
     number.back().after = 100;
-    Workshop().Play(number);
+    for (size_t digit = 0; digit + 1 < number.size(); ++digit)
+    {
+        Workshop().Play({number[digit]});
+        const std::string place = "dialled_" + std::to_string(digit + 1);
+        EXPECT_TRUE(Shown(scene, place)) << "each digit shows as it is dialled";
+        EXPECT_EQ(ClipTime(scene, place), 100 * phone->GetDialled().back()) << place;
+    }
+    Workshop().Play({number.back()});
     EXPECT_FALSE(Workshop().IsSolved(kPhone.m_Block)) << "not while the last digit runs";
     Workshop().Idle(600);
     EXPECT_TRUE(Workshop().IsSolved(kPhone.m_Block));
+    EXPECT_EQ(ClipTime(scene, "dialled_5"), 300) << "the number stands dialled";
     EXPECT_TRUE(RoomLampLit(3));
 }
 
@@ -236,10 +285,24 @@ TEST_F(CWorkshopStrongroomTest, TheBarredDoorsWheelsTurnOneDigitAPress)
     EXPECT_EQ(door->GetPosition(1), 2);
     Workshop().Play(Times(9, DoorWheel(0)));
     EXPECT_EQ(door->GetPosition(0), 6) << "ten turns bring a wheel back";
+    // The bars' lower rail runs across the door's window.
+    const auto rail = []
+    { return Red(Workshop().PixelOnTop(360, 151)) + Blue(Workshop().PixelOnTop(360, 151)); };
+    const int barred = rail();
     Workshop().Play(Solution(kDoor));
     Workshop().Idle(400);
     EXPECT_TRUE(Workshop().IsSolved(kDoor.m_Block));
     EXPECT_TRUE(RoomLampLit(4));
+    Workshop().Idle(400);
+    EXPECT_LT(rail(), barred - 40) << "the bars slide back off the door";
+    EXPECT_FALSE(Shown(scene, "bars"));
+    EXPECT_TRUE(Shown(scene, "bars_open"));
+    const int code[] = {1, 3, 8};
+    for (int wheel = 1; wheel <= 3; ++wheel)
+    {
+        EXPECT_TRUE(Shown(scene, "numeral" + std::to_string(wheel))) << "the wheels stay";
+        EXPECT_EQ(ClipTime(scene, "numeral" + std::to_string(wheel)), 100 * code[wheel - 1]);
+    }
 }
 
 TEST_F(CWorkshopStrongroomTest, TheSafeDialsMoveTheirBoltsBackAndForthAndTheSafeOpensOnACoin)

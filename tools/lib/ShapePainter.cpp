@@ -69,6 +69,11 @@ public:
         m_Canvas.FrameRect(X(u), Y(v), w * m_Box.w, h * m_Box.h, 0.05f * Unit(), colour);
     }
     void Shadow() const { Oval(0.5f, 0.94f, 0.42f, 0.05f, kShadow); }
+    // A line across the box from corner to corner, `thickness` of the line's length wide.
+    void Diagonal(float thickness, uint32_t colour) const
+    {
+        m_Canvas.DrawLine(X(0), Y(0), X(1), Y(1), thickness * std::hypot(m_Box.w, m_Box.h), colour);
+    }
 
 private:
     CCanvas& m_Canvas;
@@ -151,6 +156,25 @@ void Chest(const CPen& p, uint32_t c)
     p.InkedRect(0.44f, 0.44f, 0.12f, 0.16f, 0xFFE0C040);
 }
 
+// A hand of a clock, or one end of a hand that points two ways: from where it turns, the box's
+// top-left corner, to its tip at the bottom-right corner (a negative width or height points it left
+// or up).
+void Needle(const CPen& p, uint32_t c)
+{
+    p.Diagonal(0.16f, c);
+}
+
+// The chest with its lid raised: the lid's inside stands up behind the dark inside of the box.
+void OpenChest(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.Poly({{0.15f, 0.0f}, {0.85f, 0.0f}, {0.92f, 0.3f}, {0.08f, 0.3f}}, kInk);
+    p.Poly({{0.17f, 0.03f}, {0.83f, 0.03f}, {0.89f, 0.28f}, {0.11f, 0.28f}}, Dark(c));
+    p.InkedRect(0.08f, 0.3f, 0.84f, 0.14f, 0xFF2A1A10);
+    p.InkedRect(0.1f, 0.4f, 0.8f, 0.48f, c);
+    p.Rect(0.1f, 0.5f, 0.8f, 0.05f, 0xFF8A7A3A);
+}
+
 void Candle(const CPen& p, uint32_t c)
 {
     p.Shadow();
@@ -196,7 +220,8 @@ void Scroll(const CPen& p, uint32_t c)
         p.Line(0.28f, v, 0.72f, v, 0.02f, 0xFF6A5A4A);
 }
 
-void Clock(const CPen& p, uint32_t c)
+// A clock without its hands: a puzzle turns hands of its own over it.
+void ClockFace(const CPen& p, uint32_t c)
 {
     p.Shadow();
     p.InkedOval(0.5f, 0.5f, 0.4f, 0.4f, c);
@@ -207,6 +232,11 @@ void Clock(const CPen& p, uint32_t c)
         p.Line(0.5f + 0.27f * std::cos(a), 0.5f + 0.27f * std::sin(a), 0.5f + 0.31f * std::cos(a),
                0.5f + 0.31f * std::sin(a), 0.02f, kInk);
     }
+}
+
+void Clock(const CPen& p, uint32_t c)
+{
+    ClockFace(p, c);
     p.Line(0.5f, 0.5f, 0.5f, 0.27f, 0.04f, kInk);
     p.Line(0.5f, 0.5f, 0.66f, 0.56f, 0.03f, kInk);
 }
@@ -854,6 +884,7 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"candle", Candle},
         {"chest", Chest},
         {"clock", Clock},
+        {"clock_face", ClockFace},
         {"cloud", Cloud},
         {"coin", Coin},
         {"cottage", Cottage},
@@ -885,6 +916,8 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"letter", Letter},
         {"mailbox", Mailbox},
         {"mushroom", Mushroom},
+        {"needle", Needle},
+        {"open_chest", OpenChest},
         {"painting", Painting},
         {"pump", Pump},
         {"rim", Rim},

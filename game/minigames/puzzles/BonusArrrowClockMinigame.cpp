@@ -32,15 +32,14 @@ bool PlaceHands(std::vector<int>& turns, int hand, std::array<bool, CBonusArrrow
     for (int step = 0; step < kMarks; ++step)
     {
         const int turn = (from + step) % kMarks;
-        const size_t a = size_t((kEnds[hand][0] + turn) % kMarks);
-        const size_t b = size_t((kEnds[hand][1] + turn) % kMarks);
-        if (taken[a] || taken[b])
+        const auto [a, b] = CBonusArrrowClockMinigame::Ends(hand, turn);
+        if (taken[size_t(a)] || taken[size_t(b)])
             continue;
-        taken[a] = taken[b] = true;
+        taken[size_t(a)] = taken[size_t(b)] = true;
         turns[size_t(hand)] = turn;
         if (PlaceHands(turns, hand + 1, taken))
             return true;
-        taken[a] = taken[b] = false;
+        taken[size_t(a)] = taken[size_t(b)] = false;
     }
     turns[size_t(hand)] = from;
     return false;
@@ -84,14 +83,19 @@ void CBonusArrrowClockMinigame::Init()
         m_Lamps.push_back(GetClip((std::to_string(i) + "_block").c_str()));
 }
 
+std::array<int, 2> CBonusArrrowClockMinigame::Ends(int hand, int turn)
+{
+    return {(kEnds[hand][0] + turn) % kMarks, (kEnds[hand][1] + turn) % kMarks};
+}
+
 std::array<int, CBonusArrrowClockMinigame::kMarks>
 CBonusArrrowClockMinigame::CountEnds(const std::vector<int>& turns)
 {
     std::array<int, kMarks> counts{};
     for (int hand = 0; hand < kHands; ++hand)
     {
-        for (int end : kEnds[hand])
-            ++counts[size_t((end + turns[size_t(hand)]) % kMarks)];
+        for (int end : Ends(hand, turns[size_t(hand)]))
+            ++counts[size_t(end)];
     }
     return counts;
 }

@@ -34,6 +34,8 @@ public:
     int GetTurn(int hand) const { return m_Turner.GetPosition(hand); }
     bool IsTurning() const { return m_Turner.IsTurning(); }
     bool IsFading() const { return m_Fading; }
+    // The two marks the ends of `hand` point at, turned `turn` twelfths.
+    static std::array<int, 2> Ends(int hand, int turn);
     // How many hand ends point at each mark with the hands at `turns`.
     static std::array<int, kMarks> CountEnds(const std::vector<int>& turns);
 

@@ -27,6 +27,8 @@ constexpr int kMaxStep = 100;
 constexpr float kRandMiddle = 16383.0f;
 // The dart's tip sits a little below the point its picture is placed at.
 constexpr float kTipDrop = 3.0f;
+// A dart reads as the score it counts when its tip and the points this far around it all score it.
+constexpr float kClearance = 10.0f;
 
 float Wave(float t, float frequency, float shift = 0.0f)
 {
@@ -172,27 +174,52 @@ void DartsBonusMinigame::ThrowWinningSet()
 }
 
 // An area's points lie on its outline, and a ring of another score may cross its middle: the places
-// tried are its middle and the halfway points from there to each point of its outline.
+// tried are its middle and the points half and three quarters of the way from there to each point of
+// its outline. Single segments come first, as a dart in a treble or double reads as its segment's
+// number; the first place that reads clearly is taken, else the first that scores.
 bool DartsBonusMinigame::FindScoringPoint(int points, mv::core::CPointF& at) const
 {
-    std::vector<const qe::CAreaObject*> areas = {m_Bull, m_OuterBull};
-    areas.insert(areas.end(), m_Singles.begin(), m_Singles.end());
+    std::vector<const qe::CAreaObject*> areas(m_Singles.begin(), m_Singles.end());
     areas.insert(areas.end(), m_Doubles.begin(), m_Doubles.end());
     areas.insert(areas.end(), m_Triples.begin(), m_Triples.end());
+    areas.insert(areas.end(), {m_OuterBull, m_Bull});
+    bool found = false;
     for (const qe::CAreaObject* area : areas)
     {
         const mv::core::CPointF middle = area->GetPosition();
         std::vector<mv::core::CPointF> places{middle};
         for (int point = 0; point < area->GetPointCount(); ++point)
-            places.push_back((middle + area->GetPoints()[point]) * 0.5f);
+            for (float share : {0.5f, 0.75f})
+                places.push_back(middle + (area->GetPoints()[point] - middle) * share);
         for (const mv::core::CPointF& place : places)
         {
-            at = place;
-            if (ScoreAt(mv::core::CPoint(int(at.x), int(at.y + kTipDrop))) == points)
+            if (TipScore(place) != points)
+                continue;
+            if (!found)
+                at = place;
+            found = true;
+            if (ReadsClearly(place, points))
+            {
+                at = place;
                 return true;
+            }
         }
     }
-    return false;
+    return found;
+}
+
+int DartsBonusMinigame::TipScore(const mv::core::CPointF& hit) const
+{
+    return ScoreAt(mv::core::CPoint(int(hit.x), int(hit.y + kTipDrop)));
+}
+
+bool DartsBonusMinigame::ReadsClearly(const mv::core::CPointF& hit, int points) const
+{
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (TipScore(hit + mv::core::CPointF(float(dx) * kClearance, float(dy) * kClearance)) != points)
+                return false;
+    return true;
 }
 
 // The dart stands landed at `hit` with its points on it.
@@ -231,7 +258,7 @@ bool DartsBonusMinigame::OnPress(const mv::core::CPoint& point)
     const float spreadX = Spread(mv::core::Rand()) * reach;
     const float spreadY = Spread(mv::core::Rand()) * reach;
     m_Hit = mv::core::CPointF(spreadX + m_Sway.x + float(press.x), spreadY + m_Sway.y + float(press.y));
-    m_LastPoints = ScoreAt(mv::core::CPoint(int(m_Hit.x), int(m_Hit.y + kTipDrop)));
+    m_LastPoints = TipScore(m_Hit);
     PlaySound("locations_bonus_b06_poker_cabin_dart");
     qe::CClipObject* dart = m_Darts[m_DartIndex];
     dart->SetPosition(m_Hit.x, m_Hit.y + dart->GetSize().y * 0.5f);

@@ -82,8 +82,11 @@ private:
     void StartSet();
     // The darts of a won set the player did not throw: the target shared out among the five.
     void ThrowWinningSet();
-    // The centre of an area that scores `points`, false when the board has none.
+    // Where a dart's tip may stand to score `points`, false when the board has no such place.
     bool FindScoringPoint(int points, mv::core::CPointF& at) const;
+    // What a dart landed at `hit` scores (its tip sits a little below).
+    int TipScore(const mv::core::CPointF& hit) const;
+    bool ReadsClearly(const mv::core::CPointF& hit, int points) const;
     void Land(int dart, const mv::core::CPointF& hit, int points);
     void ShowNumber(qe::CClipObject* clip, int value);
     void SeekDartsLeft(int ms);

@@ -116,6 +116,20 @@ void MorzeCode::ShowWrong()
     HideIndicators();
 }
 
+// However it is solved (keyed, skipped mid-word, or laid out again after a reload), the telegraph
+// shows the whole word with its keys up.
+void MorzeCode::OnSolved()
+{
+    m_Pressed = false;
+    m_Wrong = false;
+    m_Letter = kLetters;
+    m_Place = 0;
+    HideIndicators();
+    for (qe::CSceneObject* button : m_Buttons)
+        parts::Show(button);
+    parts::SeekAndUpdate(m_Clip, kLetters * kLetterMs);
+}
+
 bool MorzeCode::OnPress(const mv::core::CPoint& point)
 {
     const int symbol = SymbolAt(point);

@@ -36,6 +36,7 @@ protected:
     bool IsBusy() const override { return m_Pressed; }
     bool OnPress(const mv::core::CPoint& point) override;
     bool OnHover(const mv::core::CPoint&) override { return false; }
+    void OnSolved() override;
     qe::CSceneObject* GetHintFallback() const override { return m_Areas.empty() ? nullptr : m_Areas[0]; }
 
 private:

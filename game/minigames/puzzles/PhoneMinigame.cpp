@@ -6,6 +6,7 @@
 #include "quest/AreaObject.h"
 #include "quest/ClipObject.h"
 
+#include <algorithm>
 #include <string>
 
 namespace game
@@ -15,6 +16,8 @@ namespace
 {
 
 const std::vector<int> kNumber = {5, 1, 7, 3, 3};
+// A place of the number shows digit v from v x 100 ms of its clip.
+constexpr int kPlaceDigitMs = 100;
 
 } // namespace
 
@@ -41,6 +44,39 @@ void CPhoneMinigame::Init()
         parts::SeekAndUpdate(clip, 0);
         parts::Hide(clip, parts::EHide::kAddFlag);
         m_Clips.push_back(clip);
+    }
+    for (int place = 1; place <= kNumberLength; ++place)
+        m_Places.push_back(TryGetClip(NumberedId("dialled_", place).c_str()));
+    ShowDialled();
+}
+
+void CPhoneMinigame::OnActivate()
+{
+    m_Count = 0;
+    ShowDialled();
+}
+
+void CPhoneMinigame::OnSolved()
+{
+    std::copy(kNumber.begin(), kNumber.end(), m_Dialled.begin());
+    m_Count = kNumberLength;
+    ShowDialled();
+}
+
+void CPhoneMinigame::ShowDialled()
+{
+    for (size_t place = 0; place < m_Places.size(); ++place)
+    {
+        qe::CClipObject* clip = m_Places[place];
+        if (!clip)
+            continue;
+        if (int(place) >= m_Count)
+        {
+            parts::Hide(clip, parts::EHide::kAddFlag);
+            continue;
+        }
+        parts::SeekAndUpdate(clip, m_Dialled[place] * kPlaceDigitMs);
+        parts::Show(clip);
     }
 }
 
@@ -74,6 +110,7 @@ void CPhoneMinigame::EndDigit()
     parts::Hide(clip, parts::EHide::kAddFlag);
     m_Dialled[size_t(m_Count++)] = m_Digit;
     m_Digit = -1;
+    ShowDialled();
     if (m_Count == kNumberLength)
         JudgeNumber();
 }
@@ -86,6 +123,7 @@ void CPhoneMinigame::JudgeNumber()
         return;
     }
     m_Count = 0;
+    ShowDialled();
     if (m_SayHint < 1)
         return;
     CMinigameHost::Get().SayReplica(m_SayHint);
