@@ -262,6 +262,9 @@ TEST_F(CWorkshopStrongroomTest, ThePhoneRingsTheClockmakerAndAWrongNumberStartsA
 
 TEST_F(CWorkshopStrongroomTest, TheBarredDoorsWheelsTurnOneDigitAPress)
 {
+    // A bar in front of the door in the room's picture: light grey on the door's dark panel.
+    const auto roomBar = [] { return Green(Workshop().PixelOnTop(920, 180)); };
+    EXPECT_GT(roomBar(), 130) << "the room shows the door barred";
     // The locks keep no record in the save: a game left mid-puzzle and continued shows the wheels as
     // they began.
     ASSERT_TRUE(Open(kDoor));
@@ -303,6 +306,12 @@ TEST_F(CWorkshopStrongroomTest, TheBarredDoorsWheelsTurnOneDigitAPress)
         EXPECT_TRUE(Shown(scene, "numeral" + std::to_string(wheel))) << "the wheels stay";
         EXPECT_EQ(ClipTime(scene, "numeral" + std::to_string(wheel)), 100 * code[wheel - 1]);
     }
+    Workshop().CloseCloseUp();
+    ASSERT_EQ(Workshop().TopScene(), kRoom);
+    EXPECT_LT(roomBar(), 90) << "the room shows the door without its bars";
+    ASSERT_TRUE(Workshop().LeaveAndContinue());
+    ASSERT_EQ(Workshop().TopScene(), kRoom);
+    EXPECT_LT(roomBar(), 90) << "the bars stay back after a reload";
 }
 
 TEST_F(CWorkshopStrongroomTest, TheSafeDialsMoveTheirBoltsBackAndForthAndTheSafeOpensOnACoin)
