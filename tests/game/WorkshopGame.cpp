@@ -32,6 +32,7 @@
 #include "tests/game/DemoSave.h"
 #include "tests/support/LoopbackMix.h"
 
+#include <SDL.h>
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -480,18 +481,26 @@ void CWorkshopGame::Listen(double seconds)
 
 bool HandleMessagesUntilQuit(int rounds)
 {
+    // A process that has run many games holds a backlog of events that no window of this game takes
+    // (the earlier games' windows), each read by a look that finds no message: they are read on the
+    // way, and only rounds that find nothing queued at all count.
+    constexpr int kMostLooks = 1000000;
     mv::core::CStandaloneApplicationWindows* host = mv::core::CStandaloneApplicationWindows::GetInstance();
     plat::SMessage message;
-    for (int i = 0; i < rounds; ++i)
+    for (int empty = 0, looks = 0; empty < rounds && looks < kMostLooks; ++looks)
     {
-        if (!host->GetWindowHandle()->PeekMessage(message))
+        if (host->GetWindowHandle()->PeekMessage(message))
         {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            host->WindowProc(message.window, message.message, message.wParam, message.lParam);
+            if (message.message == plat::WM_QUIT)
+                return true;
             continue;
         }
-        host->WindowProc(message.window, message.message, message.wParam, message.lParam);
-        if (message.message == plat::WM_QUIT)
-            return true;
+        SDL_PumpEvents();
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+            continue;
+        ++empty;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return false;
 }
