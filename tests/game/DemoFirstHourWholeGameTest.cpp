@@ -4,6 +4,7 @@
 // first symbol's message names the count that opens the secret chapter on the player's difficulty.
 
 #include "tests/game/WorkshopGame.h"
+#include "tests/support/PixelDifferences.h"
 
 #include "core/Atom.h"
 #include "core/FixedString.h"
@@ -138,14 +139,6 @@ private:
     CWorkshopGame m_Game;
 };
 
-int Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
-{
-    int count = 0;
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-        count += a[i] != b[i];
-    return count;
-}
-
 // The fewest symbols that open the secret chapter on the current player's difficulty.
 int SymbolsNeeded()
 {
@@ -181,7 +174,7 @@ void PlayTheTutorialsLastSteps(CFirstHourPlayer& player)
     ASSERT_EQ(player.ClickObjectForStep("hog4_feather", 1100), 12);
     const std::vector<uint32_t> dark = player.Square(290, 140, 60);
     ASSERT_EQ(player.ClickForStep(game.OnTop(290, 140), 800), 13) << "the lantern";
-    EXPECT_GT(Differences(dark, player.Square(290, 140, 60)), 2000) << "the lantern lights up";
+    EXPECT_GT(mvtest::Differences(dark, player.Square(290, 140, 60)), 2000) << "the lantern lights up";
 
     const int bar = player.ListBarMiddle();
     ASSERT_GT(bar, 0) << "the list's light upper bar is drawn";

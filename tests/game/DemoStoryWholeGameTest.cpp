@@ -3,6 +3,7 @@
 // own; here their lamps are lit as a solved room lights them.
 
 #include "tests/game/WorkshopGame.h"
+#include "tests/support/PixelDifferences.h"
 
 #include "core/Atom.h"
 #include "core/FixedString.h"
@@ -230,14 +231,6 @@ std::vector<uint32_t> Square(CStoryPlayer& player, int x, int y, int r = 20)
     return square;
 }
 
-int Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
-{
-    int count = 0;
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-        count += a[i] != b[i];
-    return count;
-}
-
 // Two colours alike in every channel, within `tolerance`.
 bool Near(uint32_t a, uint32_t b, int tolerance)
 {
@@ -310,7 +303,7 @@ void PlayTheTutorial(CStoryPlayer& player)
     ASSERT_TRUE(player.UseItem("HOUSE_ENTER/key", "area_door"));
     ASSERT_EQ(window.GetTutorialStep(), 8);
     demo.StepFor(600);
-    EXPECT_GT(Differences(shutDoor, Square(player, 800, 450)), 1000) << "the cottage door stands open";
+    EXPECT_GT(mvtest::Differences(shutDoor, Square(player, 800, 450)), 1000) << "the cottage door stands open";
     const uint32_t openDoor = player.PixelAt(800, 450);
     ASSERT_TRUE(player.Open("doorstep_note", "house_enter_door"));
     demo.PlayUntilIdle();
@@ -359,9 +352,9 @@ void PlayTheCottage(CStoryPlayer& player)
     const std::vector<uint32_t> stoppedClock = Square(player, 725, 330, 40);
     ASSERT_TRUE(player.UseItem("l1_cabinet/crank", "area_clock", 300, false));
     const std::vector<uint32_t> swing = Square(player, 725, 330, 40);
-    EXPECT_GT(Differences(stoppedClock, swing), 100) << "the wound clock's works show";
+    EXPECT_GT(mvtest::Differences(stoppedClock, swing), 100) << "the wound clock's works show";
     demo.StepFor(800);
-    EXPECT_GT(Differences(swing, Square(player, 725, 330, 40)), 50) << "the pendulum swings";
+    EXPECT_GT(mvtest::Differences(swing, Square(player, 725, 330, 40)), 50) << "the pendulum swings";
     // The clock's film plays (on its own clock), then level 2 begins.
     ASSERT_TRUE(player.PlayUntil([&] { return player.Window().GetLevel()->GetName() == "level_2"; }, 20000));
     demo.StepFor(100);
@@ -396,13 +389,13 @@ void PlayTheWorkshop(CStoryPlayer& player)
     demo.PlayerMove(945, 470);
     demo.StepFor(100);
     const std::vector<uint32_t> geared = Square(player, 685, 335, 60);
-    EXPECT_GT(Differences(brokenPump, geared), 1000) << "the fitted gear shows on the pump";
+    EXPECT_GT(mvtest::Differences(brokenPump, geared), 1000) << "the fitted gear shows on the pump";
     ASSERT_TRUE(player.UseItem("l2_toolbox/oil", "area_pump", 300, false));
     const std::vector<uint32_t> turning = Square(player, 685, 335, 60);
-    EXPECT_GT(Differences(brokenPump, turning), 1000) << "the mended pump's wheel shows";
+    EXPECT_GT(mvtest::Differences(brokenPump, turning), 1000) << "the mended pump's wheel shows";
     demo.StepFor(500);
-    EXPECT_GT(Differences(turning, Square(player, 685, 335, 60)), 500) << "the wheel turns";
-    EXPECT_GT(Differences(dry, Square(player, 685, 530, 20)), 20) << "water runs";
+    EXPECT_GT(mvtest::Differences(turning, Square(player, 685, 335, 60)), 500) << "the wheel turns";
+    EXPECT_GT(mvtest::Differences(dry, Square(player, 685, 530, 20)), 20) << "water runs";
     ASSERT_TRUE(player.PlayUntil([&] { return player.Window().GetLevel()->GetName() == "level_3"; }, 8000));
     demo.StepFor(100);
     demo.PlayUntilIdle();

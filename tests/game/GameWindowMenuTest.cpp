@@ -2,6 +2,7 @@
 // play under it; resume gives the game back, the main-menu button leaves play with a save.
 
 #include "tests/game/DemoGame.h"
+#include "tests/support/PixelDifferences.h"
 
 #include "core/Point.h"
 #include "game/menus/OptionsWindow.h"
@@ -16,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -63,20 +63,6 @@ std::vector<uint32_t> ButtonPixels(CDemoGame& game, const mv::gui::CBaseWidget& 
                 drawn.push_back(game.PixelAt(pixels, width, x, y));
     }
     return drawn;
-}
-
-// Pixels of two captures that differ by more than a little in a channel.
-int Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
-{
-    int count = 0;
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-        for (int shift = 0; shift < 24; shift += 8)
-            if (std::abs(int(a[i] >> shift & 0xFF) - int(b[i] >> shift & 0xFF)) > 4)
-            {
-                ++count;
-                break;
-            }
-    return count;
 }
 
 class CGameWindowMenuTest : public ::testing::Test
@@ -175,7 +161,7 @@ TEST_F(CGameWindowMenuTest, TheMenuStandsAboveAnAchievementsBanner)
     ASSERT_FALSE(Window().IsAchievementShowing());
     const std::vector<uint32_t> plain = ButtonPixels(m_Game, *menu);
     ASSERT_FALSE(plain.empty());
-    EXPECT_EQ(Differences(underBanner, plain), 0);
+    EXPECT_EQ(mvtest::Differences(underBanner, plain, 4), 0);
 }
 
 // The main menu shows its own pointer as soon as it opens, before the mouse moves: not the hand that

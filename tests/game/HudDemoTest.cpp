@@ -3,6 +3,7 @@
 
 #include "tests/game/DemoGame.h"
 #include "tests/game/DemoSave.h"
+#include "tests/support/PixelDifferences.h"
 
 #include "game/shell/GameApplication.h"
 #include "game/shell/GameHud.h"
@@ -79,14 +80,6 @@ private:
     CDemoGame& m_Game;
 };
 
-int Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
-{
-    int count = 0;
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-        count += a[i] != b[i];
-    return count;
-}
-
 TEST(HudDemoTest, AKeyIsTakenFliesIntoTheInventoryAndOpensTheDoor)
 {
     CDemoGame game;
@@ -114,7 +107,7 @@ TEST(HudDemoTest, AKeyIsTakenFliesIntoTheInventoryAndOpensTheDoor)
     player.Move(kInventoryEdge);
     game.StepFor(400);
     EXPECT_EQ(inventory.GetState(), game::CInventoryPanel::StateOpen);
-    EXPECT_GT(Differences(emptyCell, player.Square(kFirstCell)), 200) << "the key is drawn in its cell";
+    EXPECT_GT(mvtest::Differences(emptyCell, player.Square(kFirstCell)), 200) << "the key is drawn in its cell";
     player.Click(kFirstCell);
     EXPECT_EQ(player.Hud().GetItemRingCursor()->GetObject(), key);
 
