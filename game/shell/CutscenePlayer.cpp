@@ -163,6 +163,9 @@ void CCutscenePlayer::Stop()
     m_Subtitles->Clear();
     m_Videos.clear();
     m_Current = -1;
+    // The next frame is play's (or the main menu's once a level's end follows): the button goes
+    // with the film, before anything draws it again.
+    PlaceSkipButton(0, false);
     CGameWindow* window = CGameWindow::GetCurrent();
     qe::CScene* scene = window ? window->GetSceneStack().GetMainView().GetScene() : nullptr;
     if (scene && scene->GetLevel())

@@ -179,6 +179,7 @@ public:
         if (Count() == 1 && Window())
             Window()->GetHud().GetReplicaBubble()->Say(uint32_t(IntArg(1)));
     }
+    bool IsRepeatable() const override { return true; }
 };
 
 class CSayBubbleCommand : public CInstantCommand
@@ -190,6 +191,7 @@ public:
         if (Count() == 3 && Window())
             Window()->GetHud().GetReplicaBubble()->SayHelp(uint32_t(IntArg(1)), IntArg(2), IntArg(3));
     }
+    bool IsRepeatable() const override { return true; }
 };
 
 // An object of the scene onto the pointer, drawn as the source (the object itself when empty).
@@ -286,22 +288,58 @@ public:
     }
 };
 
-class CCompleteLevelCommand : public CInstantCommand
+// A level's or a part's end waits while the game is being left: the save keeps its block's
+// commands to be taken up again, so that the player, back, sees what leads to the end and the end
+// itself (the next level's opening, the story's last film) as in play.
+class CClosingCommand : public CInstantCommand
+{
+public:
+    CClosingCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CInstantCommand(node, scene, host, false)
+    {
+    }
+    void Update() override
+    {
+        if (IsFinished() || (Window() && Window()->IsLeaving()))
+            return;
+        Close();
+        Finish();
+    }
+
+protected:
+    // Called by the kinds' constructors: a command cannot close through its base's.
+    void Begin() { Update(); }
+    virtual void Close() = 0;
+};
+
+class CCompleteLevelCommand : public CClosingCommand
 {
 public:
     CCompleteLevelCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
-        : CInstantCommand(node, scene, host)
+        : CClosingCommand(node, scene, host)
+    {
+        Begin();
+    }
+
+private:
+    void Close() override
     {
         if (Window())
             Window()->RequestNextLevel();
     }
 };
 
-class CNextLevelCommand : public CInstantCommand
+class CNextLevelCommand : public CClosingCommand
 {
 public:
     CNextLevelCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
-        : CInstantCommand(node, scene, host)
+        : CClosingCommand(node, scene, host)
+    {
+        Begin();
+    }
+
+private:
+    void Close() override
     {
         if (Count() > 1 || !Window())
             return;
@@ -345,6 +383,7 @@ public:
             audio.StopSoundsOfType(type, 0.0f);
         audio.PlaySound(type, -2.0f, volume, -2, -2, -2.0f);
     }
+    bool IsRepeatable() const override { return true; }
 };
 
 class CStopMusicCommand : public CInstantCommand
@@ -401,11 +440,17 @@ public:
     }
 };
 
-class CEndMainPartCommand : public CInstantCommand
+class CEndMainPartCommand : public CClosingCommand
 {
 public:
     CEndMainPartCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
-        : CInstantCommand(node, scene, host)
+        : CClosingCommand(node, scene, host)
+    {
+        Begin();
+    }
+
+private:
+    void Close() override
     {
         CProfileManager* profiles = CProfileManager::Instance();
         if (CProfileSettings* settings = profiles ? profiles->GetCurrentSettings() : nullptr)
@@ -413,21 +458,43 @@ public:
     }
 };
 
-// The HUD goes away: end_bonus_part also hides the menu button, disable_hide_hud takes a snapshot.
-template <bool EndOfBonus> class CHideHudCommand : public CInstantCommand
+// The HUD goes away: disable_hide_hud takes a snapshot, the bonus chapter's end also hides the menu
+// button.
+void HideHud(CGameWindow& window, bool endOfBonus, qe::CScene* scene)
+{
+    window.GetHud().PushState(CGameHud::StateOff);
+    window.GetHud().SetAlpha(0);
+    if (endOfBonus)
+        window.HideMenuButton(true);
+    else if (scene && scene->GetLevel())
+        scene->GetLevel()->StoreState();
+}
+
+class CHideHudCommand : public CInstantCommand
 {
 public:
     CHideHudCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
         : CInstantCommand(node, scene, host)
     {
-        if (!Window())
-            return;
-        Window()->GetHud().PushState(CGameHud::StateOff);
-        Window()->GetHud().SetAlpha(0);
-        if (EndOfBonus)
-            Window()->HideMenuButton(true);
-        else if (GetScene() && GetScene()->GetLevel())
-            GetScene()->GetLevel()->StoreState();
+        if (Window())
+            HideHud(*Window(), false, GetScene());
+    }
+};
+
+class CEndBonusPartCommand : public CClosingCommand
+{
+public:
+    CEndBonusPartCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CClosingCommand(node, scene, host)
+    {
+        Begin();
+    }
+
+private:
+    void Close() override
+    {
+        if (Window())
+            HideHud(*Window(), true, GetScene());
     }
 };
 
@@ -576,8 +643,9 @@ public:
         m_Window->HideMenuButton(false);
         Finish();
     }
-    // Leaving the game ends a film the player may skip, so that what follows it (a level's end) is
-    // kept; a film the player must watch keeps its block waiting, to be seen from the save.
+    // Leaving the game ends a film the player may skip, so that the block goes on to what it holds
+    // for the player's return; a film the player must watch keeps its block waiting, to be taken
+    // up again from the save. Either way the film is shown again from the save.
     void Skip() override
     {
         if (IsFinished() || !m_Window->GetCutscenePlayer().IsSkippable())
@@ -810,8 +878,8 @@ void RegisterCommands()
     factory.Register("take_special", &Create<CSpecialObjectCommand>);
     factory.Register("go_to_main_menu", &Create<CMainMenuReturnCommand>);
     factory.Register("end_main_part", &Create<CEndMainPartCommand>);
-    factory.Register("end_bonus_part", &Create<CHideHudCommand<true>>);
-    factory.Register("disable_hide_hud", &Create<CHideHudCommand<false>>);
+    factory.Register("end_bonus_part", &Create<CEndBonusPartCommand>);
+    factory.Register("disable_hide_hud", &Create<CHideHudCommand>);
     factory.Register("set_stream", &Create<CSetStreamCommand>);
 }
 

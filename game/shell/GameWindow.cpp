@@ -30,6 +30,7 @@
 #include "quest/StateBuffer.h"
 #include "quest/StateReader.h"
 #include "quest/VideoObject.h"
+#include "quest/scripts/LevelScripts.h"
 #include "sound/AudioManager.h"
 
 #include <algorithm>
@@ -480,7 +481,8 @@ bool CGameWindow::StoreState()
         m_SnapshotDeferred = true;
         return false;
     }
-    if (!m_Level || m_Level->IsScriptActing() || m_NextLevelRequested)
+    // While the game is left, blocks still acting are held and taken up again from the save.
+    if (!m_Level || (m_Level->IsScriptActing() && !m_Leaving) || m_NextLevelRequested)
         return false;
     auto buffer = std::make_unique<qe::CStateBuffer>();
     buffer->Allocate(GetStateSize());
@@ -533,33 +535,24 @@ void CGameWindow::SaveOnQuit()
 // Snapshots wait until no block is in the middle of its commands, and a puzzle's answer or a lamp
 // keeps its blocks running for seconds after what the player did: left then, the save would be
 // from before it. So the scripts first end at once what they still wait, fade or animate. Before
-// them the puzzle ends its move, which counts only at its end and may solve it. An answer that ends
-// the level asks for the next one, and no snapshot is taken while a level change waits: the change
-// is made here and the new level's opening runs to rest as well, as if the player had left it at
-// once, so that the save begins that level (past the last level the game is over and its save
-// goes).
+// them the puzzle ends its move, which counts only at its end and may solve it. What ends a level
+// or a part waits instead, with a film the player may not skip: the snapshot keeps each block held
+// by them at the step it was at when the player left, so that, back, the player sees the answer's
+// end, the film and the next level's opening as in play.
 void CGameWindow::StoreLeavingState()
 {
     if (!m_Level)
         return;
     m_Leaving = true;
-    RunToRest();
-    if (m_NextLevelRequested)
-    {
-        bool frameEnds = false;
-        UpdateNextLevel(frameEnds);
-        if (m_Level)
-            RunToRest();
-    }
-    m_Leaving = false;
-    if (m_Level)
-        m_Level->StoreState();
-}
-
-void CGameWindow::RunToRest()
-{
+    qe::scripts::CLevelScripts* scripts = m_Level->GetScripts();
+    if (scripts)
+        scripts->BeginLeaving();
     m_Minigames.Settle();
     m_Level->RunScriptsToRest();
+    m_Level->StoreState();
+    if (scripts)
+        scripts->EndLeaving();
+    m_Leaving = false;
 }
 
 void CGameWindow::WriteSave()

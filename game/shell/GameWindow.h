@@ -139,6 +139,8 @@ public:
     int32_t GetGameMode() const { return m_GameMode; }
     bool IsLevelRunning() const { return m_LevelRunning; }
     bool IsCutscenePlaying() const { return m_Cutscenes.IsPlaying(); }
+    // The game is being left (the main menu, a quit): its last snapshot is being taken.
+    bool IsLeaving() const { return m_Leaving; }
     CCutscenePlayer& GetCutscenePlayer() { return m_Cutscenes; }
     void PlayCutscene(const char* name) { m_Cutscenes.Start(name); }
     CBackgroundSounds& GetAmbientSounds() { return m_Ambient; }
@@ -183,10 +185,9 @@ private:
 
     void LoadTemplate();
     void WriteSave();
-    // Leaving play: the scripts run to rest at once, then the snapshot is taken.
+    // Leaving play: the puzzle's move and the scripts' waits end at once, then the snapshot is
+    // taken.
     void StoreLeavingState();
-    // The puzzle's move and the scripts' waits end at once.
-    void RunToRest();
     // The game's dialog over `owner` and its popups when a save failure was noted.
     static void TellSaveFailure(mv::gui::CBaseWindow& owner);
     void OpenMenu();

@@ -33,6 +33,21 @@ void CActionBlock::ReportAvailability()
 
 void CActionBlock::Start()
 {
+    if (!IsHeld())
+        ReportAvailability();
+}
+
+void CActionBlock::Resume(size_t step)
+{
+    const SBlockRecord& record = GetRecord();
+    if (IsDone() || !record.m_Commands)
+        return;
+    m_CorrectRunStarted = true;
+    m_CorrectRunning = true;
+    if (RunCommand(*record.m_Commands, true, step))
+        return;
+    m_CorrectRunStarted = false;
+    m_CorrectRunning = false;
     ReportAvailability();
 }
 

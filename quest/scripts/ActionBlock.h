@@ -45,6 +45,9 @@ public:
 protected:
     void OnCommandFinished() override;
     void OnStateLoaded() override;
+    bool IsResumable() const override { return m_CorrectRunning; }
+    // A save taken while the correct commands ran (the game was left in them) goes on with them.
+    void Resume(size_t step) override;
 
 private:
     bool Matches(const CSceneObject& object) const;

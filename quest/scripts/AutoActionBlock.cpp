@@ -19,8 +19,19 @@ void CAutoActionBlock::TryFire()
 
 void CAutoActionBlock::Execute()
 {
+    Run(0);
+}
+
+void CAutoActionBlock::Resume(size_t step)
+{
+    if (!HasState(kDone | kBlocked) && !IsRunningCommand())
+        Run(step);
+}
+
+void CAutoActionBlock::Run(size_t firstStep)
+{
     const SBlockRecord& record = GetRecord();
-    if (!record.m_Commands || !RunCommand(*record.m_Commands))
+    if (!record.m_Commands || !RunCommand(*record.m_Commands, true, firstStep))
         Complete();
 }
 

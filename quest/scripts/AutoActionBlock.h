@@ -15,7 +15,12 @@ public:
 
     CAutoActionBlock(const SBlockRecord& record, CSceneScripts* sceneScripts, void* hostContext);
 
-    void Start() override { TryFire(); }
+    // Loaded held, it waits for its first frame to take its commands up again.
+    void Start() override
+    {
+        if (!IsHeld())
+            TryFire();
+    }
     void Reset() override;
     // A record without commands, or commands that cannot be made, complete at once.
     void Execute() override;
@@ -26,9 +31,12 @@ public:
 protected:
     void OnCommandFinished() override { Complete(); }
     void OnStateLoaded() override;
+    bool IsResumable() const override { return true; }
+    void Resume(size_t step) override;
 
 private:
     void TryFire();
+    void Run(size_t firstStep);
     void Complete();
 
     CInputSet m_Unblocks;

@@ -5,7 +5,9 @@
 #include "quest/StateReader.h"
 #include "quest/scripts/CommandBase.h"
 #include "quest/scripts/CommandFactory.h"
+#include "quest/scripts/LevelScripts.h"
 #include "quest/scripts/SceneScripts.h"
+#include "quest/scripts/SequenceCommand.h"
 
 #include <algorithm>
 
@@ -14,6 +16,10 @@ namespace qe::scripts
 
 namespace
 {
+
+// The kinds' own bits sit low; the step to take up again is kept above them, plus one (0: none).
+constexpr int kResumeShift = 3;
+constexpr int kMostResumeStep = (0xff >> kResumeShift) - 1;
 
 bool Lists(const std::vector<int64_t>& guids, int64_t guid)
 {
@@ -31,6 +37,12 @@ CBlockBase::~CBlockBase() = default;
 
 void CBlockBase::Update()
 {
+    if (IsHeld())
+    {
+        const size_t step = static_cast<size_t>(m_ResumeStep);
+        m_ResumeStep = -1;
+        Resume(step);
+    }
     UpdateCommand();
 }
 
@@ -46,17 +58,30 @@ bool CBlockBase::HasInput(const CBlockBase& block) const
 
 void CBlockBase::SaveState(CStateBuffer& buffer) const
 {
-    buffer.WriteU8(m_State);
+    uint8_t state = m_State;
+    const bool leaving = m_SceneScripts && m_SceneScripts->GetLevelScripts() &&
+                         m_SceneScripts->GetLevelScripts()->IsLeaving();
+    if (leaving && m_Command && IsResumable() && m_LeaveStep <= kMostResumeStep)
+        state = static_cast<uint8_t>(state | ((m_LeaveStep + 1) << kResumeShift));
+    buffer.WriteU8(state);
 }
 
 bool CBlockBase::LoadState(CStateReader& reader)
 {
-    m_State = reader.ReadU8();
+    const uint8_t state = reader.ReadU8();
     if (reader.IsFailed())
         return false;
+    m_State = static_cast<uint8_t>(state & ((1 << kResumeShift) - 1));
+    m_ResumeStep = (state >> kResumeShift) - 1;
     OnStateLoaded();
     return true;
 }
+
+void CBlockBase::NoteLeaveStep()
+{
+    m_LeaveStep = m_Command ? static_cast<int>(m_Command->GetStep()) : 0;
+}
+
 
 void CBlockBase::SignalOutputs(bool restoring)
 {
@@ -86,10 +111,12 @@ void CBlockBase::SetState(uint8_t bits, bool on)
     m_State = static_cast<uint8_t>(on ? (m_State | bits) : (m_State & ~bits));
 }
 
-bool CBlockBase::RunCommand(const SCommandNode& tree, bool countBusy)
+bool CBlockBase::RunCommand(const SCommandNode& tree, bool countBusy, size_t firstStep)
 {
     std::unique_ptr<CCommandBase> command =
-        CCommandFactory::Instance().Create(tree, GetScene(), m_HostContext);
+        firstStep > 0 && tree.m_Kind == kNodeSequence
+            ? std::make_unique<CSequenceCommand>(tree, GetScene(), m_HostContext, firstStep)
+            : CCommandFactory::Instance().Create(tree, GetScene(), m_HostContext);
     if (!command)
         return false;
     if (countBusy)

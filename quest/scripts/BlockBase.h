@@ -32,7 +32,8 @@ public:
     CBlockBase(const CBlockBase&) = delete;
     CBlockBase& operator=(const CBlockBase&) = delete;
 
-    // Per frame: advances the running command.
+    // Per frame: advances the running command; a block loaded held takes its commands up again
+    // first, once the loaded level runs.
     virtual void Update();
     // The game is being left: the running command ends at once what only takes time (as a skip
     // does). True when the block finished something by it.
@@ -49,9 +50,13 @@ public:
 
     // The block is one of this block's inputs (any of its record's guid lists).
     bool HasInput(const CBlockBase& block) const;
-    // The state byte.
+    // The state byte. Saved while the game is left, a block still running its commands (held by
+    // a level's end, which waits for the player, or by a film that may not be skipped) keeps in
+    // its high bits the step it was at when the player left, to take it up again from there.
     void SaveState(CStateBuffer& buffer) const;
     bool LoadState(CStateReader& reader);
+    // The game is being left: the step the block is at now is the one it is taken up again from.
+    void NoteLeaveStep();
 
     void SetOutputs(std::vector<CBlockBase*> outputs) { m_Outputs = std::move(outputs); }
     const std::vector<CBlockBase*>& GetOutputs() const { return m_Outputs; }
@@ -73,12 +78,18 @@ protected:
 
     // Creates the tree's command and runs it; false (nothing running, not busy) when the command
     // factory made none. A command finished at creation completes at once.
-    bool RunCommand(const SCommandNode& tree, bool countBusy = true);
+    bool RunCommand(const SCommandNode& tree, bool countBusy = true, size_t firstStep = 0);
     void UpdateCommand();
     // A command of this block has finished (and is gone); its busy count ends after this.
     virtual void OnCommandFinished() {}
     // After the state byte was loaded: complete blocks signal their outputs again.
     virtual void OnStateLoaded() {}
+    // Whether the running commands are the ones a load can take up again (Resume).
+    virtual bool IsResumable() const { return false; }
+    // Runs the commands again from the step the save held the block at.
+    virtual void Resume(size_t) {}
+    // Loaded held: the block waits for its first frame to take its commands up again.
+    bool IsHeld() const { return m_ResumeStep >= 0; }
 
     void BeginBusy();
     void EndBusy();
@@ -97,6 +108,8 @@ private:
     bool m_CommandCountsBusy = false;
     bool m_Pacing = false;
     int m_BusyBegun = 0;
+    int m_LeaveStep = 0;
+    int m_ResumeStep = -1;
     uint8_t m_State = 0;
 };
 

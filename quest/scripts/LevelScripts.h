@@ -53,6 +53,11 @@ public:
     // ends (a command that waits for a cutscene). Busy counts end as in play, so the level's owner
     // takes its snapshots as blocks finish.
     void RunToRest();
+    // While the game is left, each block takes up again from the step it is at now, and a
+    // snapshot keeps that step for blocks still running their commands.
+    void BeginLeaving();
+    void EndLeaving() { m_Leaving = false; }
+    bool IsLeaving() const { return m_Leaving; }
 
     void SaveState(CStateBuffer& buffer) const;
     // Each scene's scripts are known by the scene's guid: those the save lacks keep their state,
@@ -84,6 +89,7 @@ private:
     int m_BestDepth = 0;
     std::vector<uint8_t> m_PathMarks;
     bool m_Started = false;
+    bool m_Leaving = false;
     uint32_t m_BlockCount;
     int m_Busy = 0;
     int m_Pacing = 0;

@@ -6,14 +6,17 @@
 namespace qe::scripts
 {
 
-CSequenceCommand::CSequenceCommand(const SCommandNode& node, CScene* scene, void* hostContext)
-    : CCommandBase(scene, hostContext), m_Node(node)
+CSequenceCommand::CSequenceCommand(const SCommandNode& node, CScene* scene, void* hostContext,
+                                   size_t firstStep)
+    : CCommandBase(scene, hostContext), m_Node(node), m_Next(firstStep)
 {
     StartNext();
 }
 
 void CSequenceCommand::StartNext()
 {
+    if (m_Current)
+        NotePassed(m_Current.get());
     m_Current.reset();
     while (m_Next < m_Node.m_Children.size())
     {
@@ -24,8 +27,23 @@ void CSequenceCommand::StartNext()
             m_Current = std::move(child);
             return;
         }
+        NotePassed(child.get());
     }
     Finish();
+}
+
+void CSequenceCommand::NotePassed(const CCommandBase* child)
+{
+    const bool repeatable = child && child->IsRepeatable();
+    if (repeatable && !m_Repeating)
+        m_RepeatFrom = m_Next - 1;
+    m_Repeating = repeatable;
+}
+
+size_t CSequenceCommand::GetStep() const
+{
+    const size_t running = m_Next == 0 ? 0 : m_Next - 1;
+    return m_Repeating ? m_RepeatFrom : running;
 }
 
 void CSequenceCommand::Update()

@@ -185,8 +185,13 @@ TEST(CutscenePlayerTest, EachVideoEndsAfterItsDurationAndTheCutsceneAfterTheLast
     game.FollowRealClock();
     game.StepFor(3800);
     EXPECT_TRUE(window.IsCutscenePlaying());
+    uint32_t width = 0, height = 0;
+    game.Capture(width, height);
+    ASSERT_EQ(Child(game, "skip_btn")->GetFlags() & kHidden, 0u) << "the film shows its skip button";
     game.StepFor(400);
     EXPECT_FALSE(window.IsCutscenePlaying());
+    // The next frame drawn shows play without the film's skip button.
+    EXPECT_NE(Child(game, "skip_btn")->GetFlags() & kHidden, 0u);
 }
 
 // A cutscenes file of its own, read from a folder of its own; the videos it names are looked for in
@@ -285,8 +290,9 @@ namespace
 {
 
 // A cutscene is not part of the save, but the step that played it is: quitting during the clock's
-// film keeps the wound clock, and the next start begins the level the film leads to.
-TEST(CutscenePlayerTest, QuittingDuringTheCutsceneStartsTheLevelItLeadsTo)
+// film keeps the wound clock, and the next start shows the film again, then begins the level it
+// leads to.
+TEST(CutscenePlayerTest, QuittingDuringTheCutsceneShowsItAgainBeforeTheLevelItLeadsTo)
 {
     mvtest::CTempDir player;
     {
@@ -309,6 +315,15 @@ TEST(CutscenePlayerTest, QuittingDuringTheCutsceneStartsTheLevelItLeadsTo)
     CDemoGame game(player.Path());
     ASSERT_TRUE(game.Start());
     game::CGameWindow& window = *game.Window();
+    EXPECT_STREQ(window.GetLevel()->GetName().CStr(), "level_1");
+    ASSERT_TRUE(window.IsCutscenePlaying());
+    // The film may be skipped at once, as the first time.
+    game.FollowRealClock();
+    game.Step(200);
+    game.PlayerClick(683, 733);
+    game.FollowRealClock();
+    for (int i = 0; i < 300 && window.GetLevel()->GetName() != mv::core::CFixedString("level_2"); ++i)
+        game.Step(20);
     EXPECT_FALSE(window.IsCutscenePlaying());
     EXPECT_STREQ(window.GetLevel()->GetName().CStr(), "level_2");
 }

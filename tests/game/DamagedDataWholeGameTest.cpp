@@ -2,6 +2,7 @@
 // the XML, and data that cannot be used at all is told, in the game's own dialog where the game can
 // draw one and in the platform's message box where it cannot.
 
+#include "tests/game/DemoDataCopy.h"
 #include "tests/game/DemoGame.h"
 
 #include "core/StringTable.h"
@@ -28,54 +29,11 @@ using mvtest::Child;
 
 constexpr int kGameDataDamagedId = 1184;
 
-std::string DataFolder()
-{
-    const char* tools = std::getenv("MV_TEST_TOOLS_DIR");
-    return tools ? tools : "";
-}
-
-// The demo data as the build leaves it, every file linked into a temporary folder except those
-// given, which are written with the given bytes, or left out where the bytes are kLeftOut; the
-// games made while it lives run on the copy.
-constexpr const char* kLeftOut = "(left out)";
-
-class CDamagedData
-{
-public:
-    explicit CDamagedData(const std::map<std::string, std::string>& replaced) : m_Old(DataFolder())
-    {
-        namespace fs = std::filesystem;
-        const fs::path source = fs::absolute(m_Old);
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(source))
-        {
-            if (!entry.is_regular_file())
-                continue;
-            const fs::path relative = fs::relative(entry.path(), source);
-            if (replaced.count(relative.generic_string()) != 0)
-                continue;
-            fs::create_directories((m_Dir.Path() / relative).parent_path());
-            fs::create_symlink(entry.path(), m_Dir.Path() / relative);
-        }
-        for (const auto& [name, bytes] : replaced)
-        {
-            if (bytes != kLeftOut)
-                m_Dir.Write(name, bytes);
-        }
-        setenv("MV_TEST_TOOLS_DIR", m_Dir.Path().c_str(), 1);
-    }
-    ~CDamagedData() { setenv("MV_TEST_TOOLS_DIR", m_Old.c_str(), 1); }
-    CDamagedData(const CDamagedData&) = delete;
-    CDamagedData& operator=(const CDamagedData&) = delete;
-
-private:
-    std::string m_Old;
-    mvtest::CTempDir m_Dir;
-};
-
+using mvtest::CDemoDataCopy;
 // The dump as built, its tag kept and everything after it garbage.
 std::string Garbled(const std::string& name)
 {
-    std::string bytes = mvtest::ReadFileBytes(DataFolder() + "/" + name);
+    std::string bytes = mvtest::ReadFileBytes(mvtest::DemoDataFolder() + "/" + name);
     uint32_t state = 4711;
     for (size_t i = 4; i < bytes.size(); ++i)
     {
@@ -93,7 +51,7 @@ std::string LogOf(const CDemoGame& game)
 // A damaged texture catalogue dump beside its XML: the main menu is drawn from the XML's catalogue.
 TEST(DamagedDataWholeGameTest, ADamagedCatalogueDumpBesideItsXmlStillDrawsTheMainMenu)
 {
-    const CDamagedData data({{"properties/resources.bindump", Garbled("properties/resources.bindump")}});
+    const CDemoDataCopy data({{"properties/resources.bindump", Garbled("properties/resources.bindump")}});
     CDemoGame game;
     game.AskForWindow();
     ASSERT_TRUE(mvtest::StartAtIdleMenu(game));
@@ -114,10 +72,10 @@ TEST(DamagedDataWholeGameTest, ADamagedCatalogueDumpBesideItsXmlStillDrawsTheMai
 // box says so (shown even though message boxes are quiet) and the game does not start.
 TEST(DamagedDataWholeGameTest, ACatalogueThatCannotBeLoadedIsToldAndTheGameDoesNotStart)
 {
-    for (const char* xml : {kLeftOut, "not a catalogue"})
+    for (const char* xml : {CDemoDataCopy::kLeftOut, "not a catalogue"})
     {
         SCOPED_TRACE(xml);
-        const CDamagedData data({{"properties/resources.bindump", Garbled("properties/resources.bindump")},
+        const CDemoDataCopy data({{"properties/resources.bindump", Garbled("properties/resources.bindump")},
                                  {"properties/resources.xml", xml}});
         CDemoGame game;
         game.AskForWindow();
@@ -133,7 +91,7 @@ TEST(DamagedDataWholeGameTest, ACatalogueThatCannotBeLoadedIsToldAndTheGameDoesN
 // without asking for a difficulty first.
 TEST(DamagedDataWholeGameTest, PlayWithUnusableQuestDataShowsTheGameDialog)
 {
-    const CDamagedData data({{"properties/quest.bindump", Garbled("properties/quest.bindump")},
+    const CDemoDataCopy data({{"properties/quest.bindump", Garbled("properties/quest.bindump")},
                              {"properties/quest_script.bindump", Garbled("properties/quest_script.bindump")},
                              {"properties/quest.xml", "not a quest"}});
     CDemoGame game;

@@ -2,13 +2,15 @@
 // grand clock, the oil (or the shed's oil can) mends the yard's pump, the workshop's nine lamps play
 // its ending, the bonus chapter's tower door opens. A player who leaves while the answer plays,
 // through the in-game menu or because the system ends the game (SIGTERM, raised in this process, or
-// sent from outside to a game in a child process), finds after Play where the step leads: the next
-// level, the finished story, or the open door; the item used never comes back.
+// sent from outside to a game in a child process), finds after Play the answer's end played as in
+// play: its film, then the next level with its opening line, or the story's ending; the bonus
+// chapter's closing lines; the item used never comes back.
 
 #include "tests/game/DemoSave.h"
 #include "tests/game/WorkshopGame.h"
 #include "tests/support/TempDir.h"
 
+#include "core/StringTable.h"
 #include "game/menus/MainMenuWindow.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
@@ -36,8 +38,9 @@ const char* const kRooms[] = {"l3_music_room", "l3_clock_room", "l3_conservatory
 
 // A closing step: where it is played, the items the player uses there in turn on one place (the last
 // item's answer ends the level; those before it are played to rest), the ms of its wait in which the
-// player leaves, and the level it leads to (none: the story ends). Without items, the room's lamps are
-// lit as a solved room lights them.
+// player leaves, the level it leads to (none: the story ends), whether a film comes before it, and
+// the line said as it comes (the next level's opening, or the story's ending). Without items, the
+// room's lamps are lit as a solved room lights them.
 struct SStep
 {
     const char* name;
@@ -47,14 +50,19 @@ struct SStep
     mv::core::CPoint target;
     uint32_t wait;
     const char* next;
+    bool film;
+    int line;
 };
 
-const SStep kCrank = {"crank", "level_1", "HALL", {"l1_cabinet/crank"}, {725, 300}, 1500, "level_2"};
+const SStep kCrank = {"crank",    "level_1", "HALL", {"l1_cabinet/crank"}, {725, 300}, 1500, "level_2",
+                      true,       2101};
 const SStep kOil = {"oil",      "level_2", "GARDEN", {"DOC_OFFICE/gear", "l2_toolbox/oil"},
-                    {685, 335}, 3000,      "level_3"};
+                    {685, 335}, 3000,      "level_3", false,
+                    4000};
 const SStep kOilCan = {"oil can",  "level_2", "GARDEN", {"DOC_OFFICE/gear", "BOILER_ROOM/shed_reward"},
-                       {685, 335}, 300,       "level_3"};
-const SStep kLamps = {"lamps", "level_3", CWorkshopGame::kHall, {}, {}, 2000, nullptr};
+                       {685, 335}, 300,       "level_3", false,
+                       4000};
+const SStep kLamps = {"lamps", "level_3", CWorkshopGame::kHall, {}, {}, 2000, nullptr, true, 4003};
 
 // When the player leaves: as the answer begins, in its wait, or while the film after it plays.
 enum class EMoment
@@ -141,12 +149,16 @@ protected:
     }
 
     // The system ends the game with SIGTERM: SDL turns the signal into a quit message, and the game
-    // quits through its window's messages, saving; the next start continues its save.
-    static void QuitBySigtermAndStart()
+    // quits through its window's messages, saving; the next start continues its save, which holds
+    // the level the player left.
+    static void QuitBySigtermAndStart(const char* level)
     {
         raise(SIGTERM);
         ASSERT_TRUE(mvtest::HandleMessagesUntilQuit(100)) << "no quit message came";
-        Window().LoadSavedGame();
+        // A film begun and ended while the game was left paused game time on the real clock.
+        Workshop().Game().FollowRealClock();
+        ASSERT_EQ(Window().LoadSavedGame(), 2) << "the save loads";
+        ASSERT_STREQ(Window().GetLevel()->GetName().CStr(), level);
         Workshop().Idle(20);
     }
 
@@ -193,18 +205,37 @@ protected:
         return game::CProfileManager::Instance()->GetCurrentProfile()->GetSettings().mainStoryCompleted != 0;
     }
 
-    // After Play: the level the step leads to runs, without the items used. The story's end leaves
-    // no save, and the main menu's Play then only says that the story is finished.
-    static void ExpectWhereTheStepLeads(const SStep& step)
+    // After Play the answer's end plays as in play: the film, which the player skips, and the level
+    // the step leads to, without the items used, saying its opening line. The story's ending says its
+    // line (unless the player left in its film, after the line) and shows its film; then the story
+    // is finished, its save gone, and the main menu shows.
+    static void ExpectWhereTheStepLeads(const SStep& step, EMoment moment)
     {
+        bool filmShown = false;
+        bool lineSaid = false;
+        const std::u16string line = Text(step.line);
+        const auto arrived = [&]
+        {
+            if (!Workshop().Game().Window())
+                return Workshop().Game().MainMenu() != nullptr;
+            lineSaid = lineSaid || Said() == line;
+            if (Window().IsCutscenePlaying())
+            {
+                filmShown = true;
+                Workshop().SkipCutscene();
+            }
+            const qe::CLevel* level = Window().GetLevel();
+            return step.next && level && std::strcmp(level->GetName().CStr(), step.next) == 0 && lineSaid;
+        };
+        ASSERT_TRUE(PlayUntil(Workshop(), arrived, 20000)) << "the step leads on";
+        EXPECT_EQ(filmShown, step.film);
+        EXPECT_EQ(lineSaid, step.next || moment != EMoment::InTheFilm);
         if (!step.next)
         {
             EXPECT_TRUE(IsStoryCompleted());
             EXPECT_TRUE(mvtest::FindDemoSave(Workshop().Game().PlayerFolder()).empty());
             return;
         }
-        ASSERT_NE(Window().GetLevel(), nullptr);
-        EXPECT_STREQ(Window().GetLevel()->GetName().CStr(), step.next);
         for (const char* item : step.items)
             EXPECT_FALSE(HoldsItem(item)) << item;
     }
@@ -221,7 +252,6 @@ TEST_F(CWorkshopClosingStepsTest, AClosingStepLeftWhileItsAnswerPlaysLeadsOnAfte
         {kOil, EMoment::InTheWait, EWay::Menu},
         {kOil, EMoment::AtTheStep, EWay::Sigterm},
         {kOilCan, EMoment::InTheWait, EWay::Menu},
-        // The story's end comes last: a finished story's Play leads nowhere.
         {kLamps, EMoment::AtTheStep, EWay::Sigterm},
         {kLamps, EMoment::InTheWait, EWay::Menu},
         {kLamps, EMoment::InTheFilm, EWay::Sigterm},
@@ -231,6 +261,8 @@ TEST_F(CWorkshopClosingStepsTest, AClosingStepLeftWhileItsAnswerPlaysLeadsOnAfte
         SCOPED_TRACE(std::string(c.step.name) + " left " + Name(c.moment) +
                      (c.way == EWay::Menu ? " through the menu" : " by SIGTERM"));
         ASSERT_TRUE(Workshop().EnterWorkshop());
+        // Each case plays the story's end afresh: a finished story's Play would lead nowhere.
+        game::CProfileManager::Instance()->GetCurrentProfile()->GetSettings().mainStoryCompleted = 0;
         PlayTheStep(Workshop(), c.step);
         if (HasFatalFailure())
             return;
@@ -238,21 +270,24 @@ TEST_F(CWorkshopClosingStepsTest, AClosingStepLeftWhileItsAnswerPlaysLeadsOnAfte
         if (HasFatalFailure())
             return;
         ASSERT_STREQ(Window().GetLevel()->GetName().CStr(), c.step.level) << "the answer still plays";
-        if (c.way == EWay::Menu && !c.step.next)
+        if (c.way == EWay::Menu)
+        {
             ASSERT_TRUE(Workshop().LeaveThroughTheMenu());
-        else if (c.way == EWay::Menu)
-            ASSERT_TRUE(Workshop().LeaveThroughTheMenuAndPlay());
+            Workshop().Game().FollowRealClock();
+            ASSERT_TRUE(Workshop().Game().EnterPlay());
+        }
         else
-            QuitBySigtermAndStart();
+            QuitBySigtermAndStart(c.step.level);
         if (HasFatalFailure())
             return;
-        ExpectWhereTheStepLeads(c.step);
+        ExpectWhereTheStepLeads(c.step, c.moment);
     }
 }
 
 // The bonus chapter's tower door, its code set, opens and the button back to the main menu follows.
-// Left while the door opens, the chapter goes on with the door open, its crossing not shown again.
-TEST_F(CWorkshopClosingStepsTest, TheBonusChaptersTowerLeftWhileItOpensStaysOpen)
+// Left while the door opens, the chapter goes on with the door opening as in play, its crossing not
+// shown again: both closing lines are said, then the button back comes.
+TEST_F(CWorkshopClosingStepsTest, TheBonusChaptersTowerLeftWhileItOpensOpensOnReturn)
 {
     for (const EMoment moment : {EMoment::AtTheStep, EMoment::InTheWait})
         for (const EWay way : {EWay::Menu, EWay::Sigterm})
@@ -274,13 +309,24 @@ TEST_F(CWorkshopClosingStepsTest, TheBonusChaptersTowerLeftWhileItOpensStaysOpen
                 ASSERT_TRUE(EnterTheBonusChapterAgain());
             }
             else
-                QuitBySigtermAndStart();
+                QuitBySigtermAndStart("Bonus_Location");
             if (HasFatalFailure())
                 return;
-            ASSERT_NE(Window().GetLevel(), nullptr);
-            EXPECT_STREQ(Window().GetLevel()->GetName().CStr(), "Bonus_Location");
-            EXPECT_TRUE(Workshop().IsShown("bonus_lake", "tower_open"));
             EXPECT_FALSE(Window().IsCutscenePlaying());
+            // Left at once, the first line is said again; left in the wait, the player read it.
+            const std::vector<int> lines =
+                moment == EMoment::AtTheStep ? std::vector<int>{6100, 5005} : std::vector<int>{5005};
+            for (const int line : lines)
+                EXPECT_TRUE(PlayUntil(
+                    Workshop(), [line] { return Said() == Text(line); }, 8000))
+                    << "line " << line;
+            EXPECT_TRUE(Workshop().IsShown("bonus_lake", "tower_open"));
+            qe::scripts::CBlockBase* end = Workshop().FindBlock("bonus_end");
+            ASSERT_NE(end, nullptr);
+            EXPECT_TRUE(PlayUntil(
+                Workshop(), [end] { return end->IsRunningCommand() || Workshop().BlockPuzzle("bonus_end"); },
+                8000))
+                << "the button back follows";
         }
 }
 
@@ -306,9 +352,17 @@ TEST_F(KilledClosingStepGameTest, TheOilUsedOnThePumpAndEndedBySigtermFromOutsid
 
     CWorkshopGame game(false, player.Path());
     ASSERT_TRUE(game.Game().Start()) << "Play continues the save";
-    game.Idle(20);
-    ASSERT_NE(game.Window().GetLevel(), nullptr);
-    EXPECT_STREQ(game.Window().GetLevel()->GetName().CStr(), "level_3");
+    ASSERT_STREQ(game.Window().GetLevel()->GetName().CStr(), "level_2") << "the pump's answer goes on";
+    const std::u16string opening = mv::core::StringTable::Instance().GetString(4000);
+    EXPECT_TRUE(PlayUntil(
+        game,
+        [&game, &opening]
+        {
+            return std::strcmp(game.Window().GetLevel()->GetName().CStr(), "level_3") == 0 &&
+                   game.Said() == opening;
+        },
+        10000))
+        << "the workshop begins with its opening line";
 }
 
 } // namespace
