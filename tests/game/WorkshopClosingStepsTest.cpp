@@ -188,6 +188,16 @@ protected:
         return false;
     }
 
+    // A case of the story's end begins with the story not finished, in the game and on the disk,
+    // whatever the case before it left.
+    static void UnfinishTheStory()
+    {
+        game::CProfileManager* profiles = game::CProfileManager::Instance();
+        profiles->GetCurrentSettings()->mainStoryCompleted = 0;
+        ASSERT_TRUE(profiles->Save());
+        ASSERT_FALSE(mvtest::IsStoryFinishedOnDisk(Workshop().Game().PlayerFolder()));
+    }
+
     static bool IsStoryCompleted()
     {
         return game::CProfileManager::Instance()->GetCurrentProfile()->GetSettings().mainStoryCompleted != 0;
@@ -200,6 +210,8 @@ protected:
         if (!step.next)
         {
             EXPECT_TRUE(IsStoryCompleted());
+            EXPECT_TRUE(mvtest::IsStoryFinishedOnDisk(Workshop().Game().PlayerFolder()))
+                << "the save is gone, so the finished story is on disk";
             EXPECT_TRUE(mvtest::FindDemoSave(Workshop().Game().PlayerFolder()).empty());
             return;
         }
@@ -231,6 +243,8 @@ TEST_F(CWorkshopClosingStepsTest, AClosingStepLeftWhileItsAnswerPlaysLeadsOnAfte
         SCOPED_TRACE(std::string(c.step.name) + " left " + Name(c.moment) +
                      (c.way == EWay::Menu ? " through the menu" : " by SIGTERM"));
         ASSERT_TRUE(Workshop().EnterWorkshop());
+        if (!c.step.next)
+            UnfinishTheStory();
         PlayTheStep(Workshop(), c.step);
         if (HasFatalFailure())
             return;
