@@ -18,7 +18,9 @@ public:
     virtual ~CResourceManager() = default;
 
     // Children first (depth-first), then the group's own declarations in order. A resource that
-    // loads replaces the one stored under its id; `counter`, when given, counts every attempt.
+    // loads replaces the one stored under its id; so does one that fails where one is stored, since
+    // what the earlier load gave it (another start's textures) may be gone. `counter`, when given,
+    // counts every attempt.
     virtual void LoadGroup(const DeclarationGroup& group, int* counter)
     {
         for (const DeclarationGroup& child : group.m_Children)
@@ -26,7 +28,7 @@ public:
         for (const TDeclaration& declaration : group.m_Declarations)
         {
             TResource resource;
-            if (LoadResource(declaration, &resource))
+            if (LoadResource(declaration, &resource) || m_Resources.count(declaration.m_Id) != 0)
                 m_Resources.insert_or_assign(declaration.m_Id, resource);
             if (counter)
                 ++*counter;

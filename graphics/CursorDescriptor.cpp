@@ -29,13 +29,11 @@ void CCursorDescriptor::Resolve()
 void CCursorDescriptor::LoadSprites()
 {
     graphics::CTextureManager& textures = graphics::CTextureManager::Instance();
-    if (graphics::CTexture* cursor = textures.FindTexture(m_CursorTextureName.CStr()))
-    {
-        m_CursorSprite = graphics::CSprite(cursor);
-        // Drawn at a point, the image is centred on it.
-        const core::CRectF rect = m_CursorSprite.GetRect();
-        m_CursorSprite.SetMatrix(core::Matrix3::Translation(-rect.width / 2.0f, -rect.height / 2.0f));
-    }
+    // A sprite of the earlier table is not kept for a name the newest lacks: that table goes.
+    m_CursorSprite = graphics::CSprite(textures.FindTexture(m_CursorTextureName.CStr()));
+    // Drawn at a point, the image is centred on it.
+    const core::CRectF rect = m_CursorSprite.GetRect();
+    m_CursorSprite.SetMatrix(core::Matrix3::Translation(-rect.width / 2.0f, -rect.height / 2.0f));
     m_AccessorySprite = graphics::CSprite(textures.FindTexture(m_AccessoryTextureName.CStr()));
     const core::CFixedString deviceName = m_CursorTextureName + "_acc";
     m_DeviceCursorTexture = textures.FindTexture(deviceName.CStr());

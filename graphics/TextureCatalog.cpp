@@ -8,6 +8,7 @@
 #include "graphics/TextureInfo.h"
 #include "platform/FileOps.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -180,14 +181,18 @@ CTextureCatalog::~CTextureCatalog()
 {
     m_Referenced = false;
     Release();
-    FreeSetAside();
-}
-
-void CTextureCatalog::FreeSetAside()
-{
     for (SBlob& blob : m_SetAside)
         Free(blob);
-    m_SetAside.clear();
+}
+
+void CTextureCatalog::FreeSetAside(const uint8_t* blob)
+{
+    const auto found = std::find_if(m_SetAside.begin(), m_SetAside.end(),
+                                    [blob](const SBlob& aside) { return aside.m_Data == blob; });
+    if (found == m_SetAside.end())
+        return;
+    Free(*found);
+    m_SetAside.erase(found);
 }
 
 bool CTextureCatalog::LoadDefault()

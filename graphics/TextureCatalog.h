@@ -121,8 +121,9 @@ public:
     // The texture manager's surfaces and handles point into the blob from now on: a later load or
     // clear sets the blob aside instead of freeing it, until FreeSetAside.
     void MarkReferenced() { m_Referenced = true; }
-    // Frees the blobs set aside, once the tables that read them are gone.
-    void FreeSetAside();
+    // Frees the blob set aside that `blob` is, once nothing reads it (nothing when no such blob is
+    // set aside).
+    void FreeSetAside(const uint8_t* blob);
     size_t GetSetAsideCount() const { return m_SetAside.size(); }
 
     const uint8_t* GetBlob() const { return m_Blob; }

@@ -55,8 +55,9 @@ bool CTextureManager::BuildTextureInfo(CTextureCatalog& catalog)
     if (!catalog.GetBlob() || (m_Built && m_Catalog == &catalog && m_CatalogBlob == catalog.GetBlob()))
         return false;
     if (m_Built)
-        m_OldTables.push_back(std::move(m_Textures));
+        m_EarlierLoads.push_back({m_CatalogBlob, std::move(m_Textures), std::move(m_TableSurfaces)});
     m_Textures.clear();
+    m_TableSurfaces.clear();
     m_Catalog = &catalog;
     m_CatalogBlob = catalog.GetBlob();
     m_Built = true;
@@ -73,6 +74,7 @@ bool CTextureManager::BuildTextureInfo(CTextureCatalog& catalog)
         surfaces[i] = MakeDeclaredSurface(i, wasProbed);
         probed[i] = wasProbed;
     }
+    m_TableSurfaces.insert(surfaces.begin(), surfaces.end());
 
     const uint32_t textureCount = catalog.GetTextureCount();
     // The handles never move once made: the table is sized once.
@@ -280,21 +282,29 @@ void CTextureManager::PurgeUnused()
     RemoveSurfaces([](const CSurface* surface) { return surface->GetRefCount() == 0; });
 }
 
-bool CTextureManager::DropEarlierTables()
+std::vector<const uint8_t*> CTextureManager::DropEarlierTables()
 {
     std::unordered_set<const CSurface*> earlier;
-    for (const std::vector<CTexture>& table : m_OldTables)
-        for (const CTexture& texture : table)
-            earlier.insert(texture.GetSurface());
-    earlier.erase(nullptr);
-    m_OldTables.clear();
+    for (SEarlierLoad& load : m_EarlierLoads)
+    {
+        load.m_Table = {};
+        earlier.insert(load.m_Surfaces.begin(), load.m_Surfaces.end());
+    }
     RemoveSurfaces([&earlier](const CSurface* surface)
                    { return surface->GetRefCount() == 0 && earlier.count(surface) != 0; });
-    // A surface still held keeps the name it read from its catalogue load.
-    for (const auto& surface : m_Surfaces)
-        if (earlier.count(surface.get()) != 0)
-            return false;
-    return true;
+    // A surface still held keeps its load: its name points into it, and so may its holder's record.
+    std::vector<const uint8_t*> unread;
+    for (auto load = m_EarlierLoads.begin(); load != m_EarlierLoads.end();)
+    {
+        if (!load->m_Surfaces.empty())
+        {
+            ++load;
+            continue;
+        }
+        unread.push_back(load->m_Blob);
+        load = m_EarlierLoads.erase(load);
+    }
+    return unread;
 }
 
 void CTextureManager::RemoveSurfaces(const std::function<bool(const CSurface*)>& doomed)
@@ -310,7 +320,11 @@ void CTextureManager::RemoveSurfaces(const std::function<bool(const CSurface*)>&
         m_PreloadQueue.clear();
         m_PreloadNext = 0;
     }
-    m_Surfaces.remove_if([&doomed](const std::unique_ptr<CSurface>& surface) { return doomed(surface.get()); });
+    std::erase_if(m_TableSurfaces, doomed);
+    for (SEarlierLoad& load : m_EarlierLoads)
+        std::erase_if(load.m_Surfaces, doomed);
+    m_Surfaces.remove_if([&doomed](const std::unique_ptr<CSurface>& surface)
+                         { return doomed(surface.get()); });
 }
 
 CSurface* CTextureManager::FindSurfaceByDeviceTexture(const plat::gpu::CTexture* texture) const

@@ -5,6 +5,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace plat::gpu
@@ -80,9 +81,10 @@ public:
     // Destroys the surfaces that no handle holds.
     void PurgeUnused();
     // Another start has built its table and reloaded what draws: the earlier tables go, with the
-    // surfaces only they held. True when none of those surfaces is held any more, so nothing reads
-    // the catalogue loads the earlier tables were built from.
-    bool DropEarlierTables();
+    // surfaces only they held. Returns the catalogue loads (their blobs) the earlier tables were built
+    // from that no surface reads any more, each once: a load whose surface is still held (by a handle
+    // copied from its table) is returned by a later call, once that surface is no longer held.
+    std::vector<const uint8_t*> DropEarlierTables();
 
     CSurface* FindSurfaceByDeviceTexture(const plat::gpu::CTexture* texture) const;
     // Makes the surface's device texture when missing and fills it from its pixel copy or its file.
@@ -115,7 +117,8 @@ private:
     void MakeTextureTable();
     bool FillFromFile(CSurface* surface);
     void EvictToTarget();
-    // Destroys the surfaces `doomed` names, taking them out of the preload queue first.
+    // Destroys the surfaces `doomed` names, taking them out of the preload queue and the loads'
+    // surface sets first.
     void RemoveSurfaces(const std::function<bool(const CSurface*)>& doomed);
     // The used list.
     void MoveToFront(CSurface* surface);
@@ -130,8 +133,18 @@ private:
     // The blob the table was built from.
     const uint8_t* m_CatalogBlob = nullptr;
     std::vector<CTexture> m_Textures;
-    // Tables of earlier loads: their handles never move while anything may hold them.
-    std::list<std::vector<CTexture>> m_OldTables;
+    // The surfaces made from the blob: their names point into it.
+    std::unordered_set<const CSurface*> m_TableSurfaces;
+    // A catalogue load an earlier table was built from: the table until DropEarlierTables (its
+    // handles never move while anything may hold them), and the surfaces made from the load that
+    // are still alive, which keep the load from being freed.
+    struct SEarlierLoad
+    {
+        const uint8_t* m_Blob = nullptr;
+        std::vector<CTexture> m_Table;
+        std::unordered_set<const CSurface*> m_Surfaces;
+    };
+    std::list<SEarlierLoad> m_EarlierLoads;
     std::vector<CSurface*> m_PreloadQueue;
     size_t m_PreloadNext = 0;
     uint32_t m_BytesUsed = 0;

@@ -205,9 +205,9 @@ bool CGameApplication::LoadLibraries()
     mv::misc::anim::ClipsLoader::Instance().Load();
     definitions.Release();
     // An earlier start's windows are gone and its fonts, clips and effects were loaded again from
-    // the new table: its table and the catalogue load it read can go.
-    if (textures.DropEarlierTables())
-        catalog.FreeSetAside();
+    // the new table: its table goes, and so does each catalogue load no surface reads any more.
+    for (const uint8_t* load : textures.DropEarlierTables())
+        catalog.FreeSetAside(load);
     return true;
 }
 

@@ -336,7 +336,7 @@ void CGameWindow::FinishLastLevel()
 {
     std::u16string path;
     if (GetSavePath(path))
-        CSaveGameFile::Remove(path);
+        CProfileManager::Instance()->SaveAndRemoveFinishedGame(path);
     // The finished game leaves nothing to save. The level goes through the one path that makes the
     // scene stack, the HUD and the minigames let go of it: this frame is still drawn by this window.
     ReplaceLevel(nullptr);

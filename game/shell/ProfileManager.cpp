@@ -361,6 +361,14 @@ bool CProfileManager::Save()
     return saved;
 }
 
+bool CProfileManager::SaveAndRemoveFinishedGame(const std::u16string& savePath)
+{
+    if (!Save())
+        return false;
+    CSaveGameFile::Remove(savePath);
+    return true;
+}
+
 bool CProfileManager::TakeFailureToTell()
 {
     if (!m_SaveFailing || m_FailureTold)

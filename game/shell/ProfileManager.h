@@ -42,6 +42,10 @@ public:
     // flushes to the disk); nothing while there is no profile. False (logged) when a file could not
     // be written: it is tried again at the next save.
     bool Save();
+    // The game whose save is at `savePath` is over, and the current profile holds it finished: the
+    // profiles are written before the save and its backup go, so that a game killed between the
+    // two steps still finds one or the other. False, the save kept, when they cannot be written.
+    bool SaveAndRemoveFinishedGame(const std::u16string& savePath);
     // True once when the last Save failed, until a Save succeeds again: the player is told then,
     // as of a save game that cannot be written.
     bool TakeFailureToTell();

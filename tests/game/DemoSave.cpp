@@ -8,6 +8,7 @@
 #include "game/shell/SaveGameFile.h"
 #include "quest/Guid.h"
 #include "quest/StateReader.h"
+#include "tests/support/TempDir.h"
 
 #include <cstring>
 #include <fstream>
@@ -67,6 +68,14 @@ std::filesystem::path FindDemoSave(const std::filesystem::path& player)
         if (entry.path().extension() == ".save")
             return entry.path();
     return {};
+}
+
+bool IsStoryFinishedOnDisk(const std::filesystem::path& player)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(player / "data/Miravolt/Clockmaker/saves"))
+        if (entry.path().extension() == ".prf")
+            return ReadFileBytes(entry.path().string()).find("standart=\"true\"") != std::string::npos;
+    return false;
 }
 
 uint32_t SaveField(const std::string& save, size_t at)

@@ -13,6 +13,10 @@ namespace mvtest
 // when there is none.
 std::filesystem::path FindDemoSave(const std::filesystem::path& player);
 
+// Whether the profile of the one player in `player`, as the disk holds it, says the story is
+// finished.
+bool IsStoryFinishedOnDisk(const std::filesystem::path& player);
+
 // A 32-bit little-endian field of a save's bytes.
 uint32_t SaveField(const std::string& save, size_t at);
 

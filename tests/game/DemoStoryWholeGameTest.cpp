@@ -2,6 +2,7 @@
 // chapter that the finished story opens in the main menu. The workshop's rooms have suites of their
 // own; here their lamps are lit as a solved room lights them.
 
+#include "tests/game/DemoSave.h"
 #include "tests/game/WorkshopGame.h"
 #include "tests/support/PixelDifferences.h"
 
@@ -303,7 +304,8 @@ void PlayTheTutorial(CStoryPlayer& player)
     ASSERT_TRUE(player.UseItem("HOUSE_ENTER/key", "area_door"));
     ASSERT_EQ(window.GetTutorialStep(), 8);
     demo.StepFor(600);
-    EXPECT_GT(mvtest::Differences(shutDoor, Square(player, 800, 450)), 1000) << "the cottage door stands open";
+    EXPECT_GT(mvtest::Differences(shutDoor, Square(player, 800, 450)), 1000)
+        << "the cottage door stands open";
     const uint32_t openDoor = player.PixelAt(800, 450);
     ASSERT_TRUE(player.Open("doorstep_note", "house_enter_door"));
     demo.PlayUntilIdle();
@@ -410,6 +412,7 @@ void FinishTheStory(CStoryPlayer& player)
     player.Demo().FollowRealClock();
     ASSERT_TRUE(player.PlayUntil([&] { return player.Demo().MainMenu() != nullptr; }, 30000));
     EXPECT_TRUE(player.Settings().mainStoryCompleted);
+    EXPECT_TRUE(mvtest::IsStoryFinishedOnDisk(player.Demo().PlayerFolder())) << "its save is gone";
     EXPECT_FALSE(player.Settings().bonusUnlocked);
 }
 

@@ -4,6 +4,7 @@
 #include "core/Random.h"
 #include "core/StringTable.h"
 #include "core/TextConversion.h"
+#include "game/shell/SaveGameFile.h"
 #include "sound/AudioManager.h"
 #include "tests/support/KillPoints.h"
 #include "tests/support/LogCapture.h"
@@ -733,6 +734,51 @@ TEST_F(ProfileManagerTest, APlayerDeletedByAKilledGameIsGoneOrComesBackAsThemsel
         });
     if (points < 0)
         GTEST_SKIP() << "this system does not let a test trace its children";
+}
+
+// The story's end removes its save. A game killed at any step of that finds the save, or the
+// profile that holds the story finished: the finished story, its extras and the bonus chapter are
+// never lost with the save.
+TEST_F(ProfileManagerTest, AFinishedGameKilledAtAnyStepKeepsItsSaveOrTheFinishedStory)
+{
+    std::unique_ptr<CProfileManager> finishing;
+    std::u16string save;
+    const auto prepare = [&]
+    {
+        std::filesystem::remove_all(m_Dir.File("data"));
+        finishing = std::make_unique<CProfileManager>(Saves());
+        CProfile* profile = finishing->AddProfile(u"Kept");
+        finishing->SelectProfile(profile);
+        finishing->Save();
+        ASSERT_TRUE(finishing->GetSaveGamePath(*profile, save));
+        const std::string uid = profile->GetUid().CStr();
+        WriteSave(uid + ".save", "s");
+        WriteSave(uid + ".save.bp", "s");
+        // As the ending's command leaves it: finished in memory only.
+        profile->GetSettings().mainStoryCompleted = 1;
+    };
+    const auto finished = [this]
+    {
+        auto manager = Loaded();
+        return manager->GetProfileCount() == 1 && manager->GetProfile(0)->GetSettings().mainStoryCompleted;
+    };
+    const int points = mvtest::ForEachKillPoint(
+        prepare, [&] { finishing->SaveAndRemoveFinishedGame(save); },
+        [&](int point) { EXPECT_TRUE(finished() || game::CSaveGameFile::HasSave(save)) << point; });
+    if (points < 0)
+        GTEST_SKIP() << "this system does not let a test trace its children";
+
+    prepare();
+    EXPECT_TRUE(finishing->SaveAndRemoveFinishedGame(save));
+    EXPECT_TRUE(finished());
+    EXPECT_FALSE(game::CSaveGameFile::HasSave(save));
+    // A profile that cannot be written keeps the save, from which the ending can be played again.
+    prepare();
+    const std::string prf = SavesFile(std::string(finishing->GetCurrentProfile()->GetUid().CStr()) + ".prf");
+    std::filesystem::remove(prf);
+    std::filesystem::create_directories(prf + "/kept");
+    EXPECT_FALSE(finishing->SaveAndRemoveFinishedGame(save));
+    EXPECT_TRUE(game::CSaveGameFile::HasSave(save));
 }
 
 TEST_F(ProfileManagerTest, NewIdsAreUniqueAndWellFormed)

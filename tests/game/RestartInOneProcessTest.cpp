@@ -8,6 +8,7 @@
 #include "core/FileMapping.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
+#include "graphics/Surface.h"
 #include "graphics/Texture.h"
 #include "graphics/TextureCatalog.h"
 #include "graphics/TextureManager.h"
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -89,6 +92,39 @@ TEST(RestartInOneProcessTest, StartsAgainHoldNoMoreFileViewsThanOneStart)
     EXPECT_EQ(views[2], views[0]);
     EXPECT_EQ(setAside[2], 0u);
     EXPECT_EQ(frames[2], frames[0]);
+}
+
+// A handle copied from the first start's table and kept while the game starts twice more holds its
+// own catalogue load, and only it: the second start's load goes at the third start, and the first
+// start's at the start after the handle is let go.
+TEST(RestartInOneProcessTest, AHandleKeptFromTheFirstStartHoldsOnlyItsOwnLoadUntilLetGo)
+{
+    mv::graphics::CTextureManager& textures = mv::graphics::CTextureManager::Instance();
+    std::unique_ptr<mv::graphics::CTexture> kept;
+    std::string surfaceName;
+    std::vector<size_t> setAside;
+    for (int start = 0; start < 4; ++start)
+    {
+        if (start == 3)
+        {
+            EXPECT_STREQ(kept->GetInfo()->GetName(), "l1_attic_bg");
+            EXPECT_EQ(kept->GetSurface()->GetName(), surfaceName);
+            kept.reset();
+        }
+        CDemoGame game;
+        game.AskForWindow();
+        ASSERT_TRUE(game.StartAtMenu());
+        game.StepFor(100);
+        if (start == 0)
+        {
+            const mv::graphics::CTexture* attic = textures.FindTexture("l1_attic_bg");
+            ASSERT_NE(attic, nullptr);
+            kept = std::make_unique<mv::graphics::CTexture>(*attic);
+            surfaceName = kept->GetSurface()->GetName();
+        }
+        setAside.push_back(mv::graphics::CTextureCatalog::Instance().GetSetAsideCount());
+    }
+    EXPECT_EQ(setAside, (std::vector<size_t>{0, 1, 1, 0}));
 }
 
 } // namespace

@@ -200,6 +200,16 @@ protected:
         return false;
     }
 
+    // A case of the story's end begins with the story not finished, in the game and on the disk,
+    // whatever the case before it left.
+    static void UnfinishTheStory()
+    {
+        game::CProfileManager* profiles = game::CProfileManager::Instance();
+        profiles->GetCurrentSettings()->mainStoryCompleted = 0;
+        ASSERT_TRUE(profiles->Save());
+        ASSERT_FALSE(mvtest::IsStoryFinishedOnDisk(Workshop().Game().PlayerFolder()));
+    }
+
     static bool IsStoryCompleted()
     {
         return game::CProfileManager::Instance()->GetCurrentProfile()->GetSettings().mainStoryCompleted != 0;
@@ -233,6 +243,8 @@ protected:
         if (!step.next)
         {
             EXPECT_TRUE(IsStoryCompleted());
+            EXPECT_TRUE(mvtest::IsStoryFinishedOnDisk(Workshop().Game().PlayerFolder()))
+                << "the save is gone, so the finished story is on disk";
             EXPECT_TRUE(mvtest::FindDemoSave(Workshop().Game().PlayerFolder()).empty());
             return;
         }
@@ -261,8 +273,9 @@ TEST_F(CWorkshopClosingStepsTest, AClosingStepLeftWhileItsAnswerPlaysLeadsOnAfte
         SCOPED_TRACE(std::string(c.step.name) + " left " + Name(c.moment) +
                      (c.way == EWay::Menu ? " through the menu" : " by SIGTERM"));
         ASSERT_TRUE(Workshop().EnterWorkshop());
-        // Each case plays the story's end afresh: a finished story's Play would lead nowhere.
-        game::CProfileManager::Instance()->GetCurrentProfile()->GetSettings().mainStoryCompleted = 0;
+        // Each story's end is played afresh: a finished story's Play would lead nowhere.
+        if (!c.step.next)
+            UnfinishTheStory();
         PlayTheStep(Workshop(), c.step);
         if (HasFatalFailure())
             return;

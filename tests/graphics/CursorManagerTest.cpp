@@ -89,16 +89,25 @@ std::string Catalogue()
     return xml + "</group>\n</resources>\n";
 }
 
-// The texture manager is built once per process; every test of this file uses the same catalogue.
-void BuildTextures()
+// The catalogue of every test of this file, loaded once per process.
+mv::graphics::CTextureCatalog* TestCatalogue()
 {
     static mv::graphics::CTextureCatalog catalog;
+    if (!catalog.GetBlob())
+    {
+        const std::string xml = Catalogue();
+        EXPECT_TRUE(catalog.BuildFromXml(xml.data(), xml.size()));
+    }
+    return &catalog;
+}
+
+// The texture manager is built once per process.
+void BuildTextures()
+{
     static bool built = false;
     if (built)
         return;
-    const std::string xml = Catalogue();
-    ASSERT_TRUE(catalog.BuildFromXml(xml.data(), xml.size()));
-    mv::graphics::CTextureManager::Instance().BuildTextureInfo(catalog);
+    mv::graphics::CTextureManager::Instance().BuildTextureInfo(*TestCatalogue());
     built = true;
 }
 
@@ -465,6 +474,36 @@ TEST_F(CursorManagerTest, ReplacedCursorsLoadTheHardwareImageAgain)
     uint32_t width = 0, height = 0, hotX = 0, hotY = 0;
     device->GetCursorImage(width, height, hotX, hotY);
     EXPECT_EQ(width, 256u);
+}
+
+// Another start in the process builds a table without the drawn cursor's image, and the earlier
+// table goes: the cursor draws nothing rather than the earlier table's image, and draws it again
+// once a table has it.
+TEST_F(CursorManagerTest, ACursorWhoseImageTheNewestTableLacksDrawsNothing)
+{
+    mv::graphics::CTextureManager& textures = mv::graphics::CTextureManager::Instance();
+    m_Manager->SetCustomCursors(true);
+    m_Manager->SetCursor(100);
+    m_Manager->Update();
+    m_Host.MoveTo(400, 250);
+    ASSERT_EQ(Drawn().size(), 1u);
+
+    static mv::graphics::CTextureCatalog s_Other;
+    const std::string other =
+        "<?xml version=\"1.0\"?>\n<resources>\n<surfaces>\n<surface "
+        "path=\"other.png\" width=\"8\" height=\"8\"/>\n</surfaces>\n<group "
+        "id=\"other\">\n<image id=\"other\" path=\"other.png\"/>\n</group>\n</resources>\n";
+    ASSERT_TRUE(s_Other.BuildFromXml(other.data(), other.size()));
+    ASSERT_TRUE(textures.BuildTextureInfo(s_Other));
+    textures.DropEarlierTables();
+    m_Manager->Update();
+    EXPECT_TRUE(Drawn().empty());
+
+    // The next tests of the process find this file's catalogue again.
+    ASSERT_TRUE(textures.BuildTextureInfo(*TestCatalogue()));
+    textures.DropEarlierTables();
+    m_Manager->Update();
+    EXPECT_EQ(Drawn().size(), 1u);
 }
 
 TEST_F(CursorManagerTest, TheHooksAndTheSeamReachTheProcessManager)

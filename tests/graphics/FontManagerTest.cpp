@@ -52,6 +52,12 @@ bool FindTexture(const mv::core::CAtom& image, mv::core::SFontTexture& texture)
     return true;
 }
 
+// A texture table in which no font finds its texture.
+bool FindNoTexture(const mv::core::CAtom&, mv::core::SFontTexture&)
+{
+    return false;
+}
+
 // Runs in a fresh folder that is the working folder (data paths are relative to it), with a fresh
 // file system and the log in that folder.
 class FontManagerTest : public ::testing::Test
@@ -360,6 +366,22 @@ TEST_F(FontManagerTest, ReloadKeepsTheFontInPlace)
     changed.ReadAttribute("image", "fonts/gone");
     EXPECT_TRUE(m_Manager.ReloadResource(changed, font, 0));
     EXPECT_EQ(m_Manager.FindResource("font_16"), font);
+}
+
+// Another start in the process loads the fonts again from its own texture table, and the earlier
+// table goes. A font whose texture the new table lacks stays in place, without the earlier texture.
+TEST_F(FontManagerTest, AFontWhoseTextureIsGoneAtTheNextLoadKeepsNoneOfTheEarlierOne)
+{
+    WriteProperties("fonts/main.xml", kProperties);
+    Declare("<font id=\"font_16\" image=\"fonts/main\" file=\"fonts/main.xml\"/>");
+    m_Manager.LoadGroup(m_Declarations, nullptr);
+    CFont* font = m_Manager.FindResource("font_16");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->GetTexture(), Slot(0));
+    m_Manager.SetTextureFinder(&FindNoTexture);
+    m_Manager.LoadGroup(m_Declarations, nullptr);
+    EXPECT_EQ(m_Manager.FindResource("font_16"), font);
+    EXPECT_EQ(font->GetTexture(), nullptr);
 }
 
 TEST(FontManagerInstance, IsOneObject)

@@ -516,6 +516,41 @@ TEST(TextureManagerLookup, ANamedTextureFollowsTheNewestTable)
     EXPECT_EQ(second, Manager().FindTexture("pic"));
 }
 
+// Three starts in one process, each loading the catalogue again and building its table, as the game
+// does. A handle copied from the first start's table and kept through both later starts keeps that
+// load readable (its record and its surface's name point into it) until it is let go; the second
+// start's load, which nothing holds, goes at the third start all the same.
+TEST(TextureManagerLookup, AHandleKeptFromAnEarlierStartKeepsOnlyItsOwnLoad)
+{
+    // The manager points at the catalogue for the rest of the process.
+    static CTextureCatalog s_Catalog;
+    const std::string xml = "<?xml version=\"1.0\"?>\n<resources>\n<surfaces>\n<surface path=\"kept.png\" "
+                            "width=\"8\" height=\"4\"/>\n</surfaces>\n<group id=\"main\">\n<image "
+                            "id=\"kept\" path=\"kept.png\"/>\n</group>\n</resources>\n";
+    const auto start = [&xml]
+    {
+        ASSERT_TRUE(s_Catalog.BuildFromXml(xml.data(), xml.size()));
+        ASSERT_TRUE(Manager().BuildTextureInfo(s_Catalog));
+        for (const uint8_t* load : Manager().DropEarlierTables())
+            s_Catalog.FreeSetAside(load);
+    };
+    start();
+    const CTexture* first = Manager().FindTexture("kept");
+    ASSERT_NE(first, nullptr);
+    auto kept = std::make_unique<CTexture>(*first);
+    start();
+    start();
+    EXPECT_EQ(s_Catalog.GetSetAsideCount(), 1u) << "the first start's load, and only it";
+    EXPECT_STREQ(kept->GetInfo()->GetName(), "kept");
+    EXPECT_STREQ(kept->GetSurface()->GetName(), "kept.png");
+
+    kept.reset();
+    for (const uint8_t* load : Manager().DropEarlierTables())
+        s_Catalog.FreeSetAside(load);
+    EXPECT_EQ(s_Catalog.GetSetAsideCount(), 0u) << "let go, its load goes at the next drop";
+    EXPECT_TRUE(Manager().DropEarlierTables().empty()) << "each load is given once";
+}
+
 TEST(TextureManagerLookup, AProbedFileGivesItsOwnSize)
 {
     BuildShared();

@@ -15,19 +15,73 @@ namespace mvtest
 namespace
 {
 
-// The system calls that can change what a file holds, its name or whether it exists. A kill
-// anywhere between two of them leaves the files as a kill at the next one does, so only these are
-// kill points: the count, and the time the runs take, no longer grows with the allocator's or the
-// threads' own calls.
+// The system calls that can change what a file holds, its name, its rights or whether it exists.
+// A kill anywhere between two of them leaves the files as a kill at the next one does, so only
+// these are kill points: the count, and the time the runs take, no longer grows with the
+// allocator's or the threads' own calls. The calls without a directory argument exist only on the
+// older architectures (x86-64 among them), and newer ones (arm64, riscv64) rename only by renameat2.
+constexpr long kFileCalls[] = {
+#ifdef SYS_open
+    SYS_open,
+#endif
+#ifdef SYS_creat
+    SYS_creat,
+#endif
+#ifdef SYS_rename
+    SYS_rename,
+#endif
+#ifdef SYS_renameat
+    SYS_renameat,
+#endif
+#ifdef SYS_unlink
+    SYS_unlink,
+#endif
+#ifdef SYS_link
+    SYS_link,
+#endif
+#ifdef SYS_mkdir
+    SYS_mkdir,
+#endif
+#ifdef SYS_rmdir
+    SYS_rmdir,
+#endif
+#ifdef SYS_chmod
+    SYS_chmod,
+#endif
+#ifdef SYS_fchmodat2
+    SYS_fchmodat2,
+#endif
+// Some 32-bit architectures have only the second form, with its arguments in another order.
+#ifdef SYS_sync_file_range
+    SYS_sync_file_range,
+#endif
+#ifdef SYS_sync_file_range2
+    SYS_sync_file_range2,
+#endif
+    SYS_openat,
+    SYS_write,
+    SYS_pwrite64,
+    SYS_writev,
+    SYS_pwritev,
+    SYS_pwritev2,
+    SYS_close,
+    SYS_fsync,
+    SYS_fdatasync,
+    SYS_sync,
+    SYS_syncfs,
+    SYS_renameat2,
+    SYS_unlinkat,
+    SYS_truncate,
+    SYS_ftruncate,
+    SYS_fallocate,
+    SYS_linkat,
+    SYS_mkdirat,
+    SYS_fchmod,
+    SYS_fchmodat};
+
 bool ChangesFiles(uint64_t call)
 {
-    static constexpr long kCalls[] = {
-        SYS_open,      SYS_openat,    SYS_creat,    SYS_write,     SYS_pwrite64,        SYS_writev,
-        SYS_pwritev,   SYS_pwritev2,  SYS_close,    SYS_fsync,     SYS_fdatasync,       SYS_sync,
-        SYS_syncfs,    SYS_rename,    SYS_renameat, SYS_renameat2, SYS_unlink,          SYS_unlinkat,
-        SYS_truncate,  SYS_ftruncate, SYS_fallocate, SYS_link,     SYS_linkat,          SYS_mkdir,
-        SYS_mkdirat,   SYS_rmdir,     SYS_sync_file_range};
-    return std::find(std::begin(kCalls), std::end(kCalls), long(call)) != std::end(kCalls);
+    return std::find(std::begin(kFileCalls), std::end(kFileCalls), long(call)) != std::end(kFileCalls);
 }
 
 // At a system-call stop of the traced child: true when it is the entry or the return of a call that
