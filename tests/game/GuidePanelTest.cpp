@@ -6,6 +6,8 @@
 #include "quest/StateBuffer.h"
 #include "quest/StateReader.h"
 #include "tests/game/DemoGame.h"
+#include "tests/game/DemoPictures.h"
+#include "tests/game/GuideSpreadCheck.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +28,8 @@ const CPoint kBack(470, 50);
 const CPoint kSymbolsExit(900, 40);
 const CPoint kBookmark(1140, 268);
 const CPoint kClose(1330, 20);
+// The first page of each chapter of the contents, and the end of the book.
+const int32_t kFirstPages[] = {1, 10, 18, 25, 33, 43, 47, 55, 61, 64, 74, 80, 82};
 
 CPoint ContentsEntry(int entry)
 {
@@ -66,6 +70,8 @@ protected:
     game::CProfileSettings* m_Profile = nullptr;
 };
 
+// The demo's chapters each fill one spread, the workshop's ten (one for the hall, one a room): the
+// next spread is the next chapter's first, and it must be open.
 TEST_F(GuidePanelTest, TheNextPageDependsOnTheStoryAndTheSymbols)
 {
     struct SCase
@@ -76,10 +82,10 @@ TEST_F(GuidePanelTest, TheNextPageDependsOnTheStoryAndTheSymbols)
         uint16_t difficulty;
         bool next;
     };
-    const SCase cases[] = {{59, false, 0, 1, true},  {60, false, 24, 1, false}, {60, true, 0, 1, true},
-                           {78, true, 0, 1, true},   {79, true, 0, 1, false},   {60, false, 25, 1, true},
-                           {80, false, 25, 1, true}, {60, false, 34, 2, false}, {60, false, 35, 2, true},
-                           {81, true, 35, 1, false}};
+    const SCase cases[] = {{47, false, 0, 1, true},  {55, false, 24, 1, false}, {55, true, 0, 1, true},
+                           {64, true, 0, 1, true},   {74, true, 0, 1, false},   {55, false, 25, 1, true},
+                           {74, false, 25, 1, true}, {55, false, 34, 2, false}, {55, false, 35, 2, true},
+                           {80, true, 35, 1, false}, {41, false, 0, 1, true},   {42, false, 0, 1, true}};
     for (const SCase& test : cases)
     {
         SetProgress(test.completed, test.symbols, test.difficulty);
@@ -131,11 +137,16 @@ TEST_F(GuidePanelTest, TheButtonOpensTheBookAndTheContentsLeadToTheChapters)
         EXPECT_EQ(guide.GetPage(), test.page) << test.entry;
         EXPECT_FALSE(guide.IsLockedDialog());
     }
+    EXPECT_EQ(guide.GetPageNumber(0), u"- 7 -") << "the book's fourth spread";
     EXPECT_TRUE(guide.OnMouseDown(kNext));
-    EXPECT_EQ(guide.GetPage(), 26);
+    EXPECT_EQ(guide.GetPage(), 33) << "the attic's one spread turns on to the workshop";
+    EXPECT_EQ(guide.GetPageNumber(1), u"- 10 -");
+    EXPECT_TRUE(guide.OnMouseDown(kNext));
+    EXPECT_EQ(guide.GetPage(), 34) << "the workshop's hall, then its first room";
     EXPECT_TRUE(guide.OnMouseDown(kPrev));
     EXPECT_TRUE(guide.OnMouseDown(kPrev));
-    EXPECT_EQ(guide.GetPage(), 24);
+    EXPECT_TRUE(guide.OnMouseDown(kPrev));
+    EXPECT_EQ(guide.GetPage(), 18);
     EXPECT_FALSE(guide.OnMouseDown(CPoint(683, 400))) << "the middle of a page holds nothing";
 
     EXPECT_TRUE(guide.OnMouseDown(kClose));
@@ -143,7 +154,7 @@ TEST_F(GuidePanelTest, TheButtonOpensTheBookAndTheContentsLeadToTheChapters)
     EXPECT_EQ(Hud().GetState(), CGameHud::StatePlay);
     EXPECT_FALSE(guide.IsButtonHovered());
     EXPECT_TRUE(guide.OnMouseDown(kGuideButton));
-    EXPECT_EQ(guide.GetPage(), 24) << "the guide opens where it was closed";
+    EXPECT_EQ(guide.GetPage(), 18) << "the guide opens where it was closed";
 }
 
 TEST_F(GuidePanelTest, LockedChaptersShowADialogThatOnlyItsButtonEnds)
@@ -244,6 +255,38 @@ TEST_F(GuidePanelTest, TheSavedPagesAreCheckedOnLoad)
     EXPECT_EQ(loaded.GetPage(), 30) << "a refused block changes nothing";
     qe::CStateReader shortReader(buffer.GetData(), 6);
     EXPECT_FALSE(loaded.Load(shortReader));
+    ASSERT_TRUE(loaded.OnMouseDown(kGuideButton));
+    EXPECT_EQ(loaded.GetPage(), 25) << "the attic's fifth spread is gone: its chapter's last opens";
+}
+
+// Every chapter, opened from the contents and turned through with the next-page corner, shows on each
+// spread four cards that draw their puzzle or step and say its way; its last spread turns on to the
+// next chapter's first, so that no spread stands blank.
+TEST_F(GuidePanelTest, EveryChapterShowsEachStepAndItsWayOnEverySpread)
+{
+    SetProgress(true, 35, 1);
+    const mvtest::CDemoPictures pictures;
+    const mvtest::CGuideSpreadCheck check(pictures);
+    CGuidePanel guide;
+    ASSERT_TRUE(guide.OnMouseDown(kGuideButton));
+    for (int chapter = 0; chapter < 12; ++chapter)
+    {
+        if (guide.GetPage() != 0)
+            guide.OnMouseDown(kBack);
+        ASSERT_TRUE(guide.OnMouseDown(ContentsEntry(chapter)));
+        ASSERT_EQ(guide.GetPage(), kFirstPages[chapter]);
+        for (bool more = true; more && guide.GetPage() < kFirstPages[chapter + 1];)
+        {
+            uint32_t width = 0;
+            uint32_t height = 0;
+            const std::vector<uint32_t> pixels = m_Game.CaptureDrawing(
+                [&](mv::graphics::CRenderer& renderer) { guide.Render(renderer); }, width, height);
+            check.Expect(m_Game, pixels, width, guide);
+            more = guide.CanGoNext();
+            guide.OnMouseDown(kNext);
+        }
+    }
+    EXPECT_FALSE(guide.CanGoNext()) << "the secret chapter ends the book";
 }
 
 } // namespace

@@ -497,6 +497,8 @@ TEST_F(CWorkshopCellarTest, TheCloseUpsNotesAreWrittenAsLargeAsTheOtherRooms)
 TEST_F(CWorkshopCellarTest, TheGuidesPageShowsEachPuzzleOfTheRoomAndItsWay)
 {
     ExpectGuideCardsShowTheirPuzzles(8);
+    // The junction box's wires in their sockets under the rail.
+    ExpectGuideCardDraws(8, 0, "coin", 4, "cabinet");
 }
 
 } // namespace

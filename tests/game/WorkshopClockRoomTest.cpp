@@ -29,6 +29,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -203,6 +204,30 @@ TEST_F(CWorkshopClockRoomTest, TheClockLightsItsLampsAndOpensWhenAllTwelveBurn)
     EXPECT_TRUE(Workshop().IsSolved(kClock.m_Block));
     Workshop().CloseCloseUp();
     EXPECT_TRUE(RoomLampLit(6));
+}
+
+// The guide's card of the clock shows its six hubs as the close-up lays them out and writes under a
+// hub how often to press it: pressing them so lights all twelve lamps.
+TEST_F(CWorkshopClockRoomTest, TheGuidesClockCardSaysHowOftenToPressEachHub)
+{
+    SClicks clicks;
+    int hub = 0;
+    for (const mvtest::CDemoPictures::SThing& thing : GuideCard(2, 2).things)
+    {
+        if (thing.shape != "coin")
+            continue;
+        ++hub;
+        int presses = 0;
+        if (std::sscanf(thing.caption.text.c_str(), "x %d", &presses) == 1)
+            clicks = Joined({clicks, Times(presses, ClockHand(hub))});
+    }
+    EXPECT_EQ(hub, 6);
+    ASSERT_FALSE(clicks.empty()) << "the card says no presses";
+    ASSERT_TRUE(Open(kClock));
+    Workshop().Play(clicks);
+    Workshop().Idle(600);
+    EXPECT_TRUE(Workshop().IsSolved(kClock.m_Block));
+    Workshop().CloseCloseUp();
 }
 
 // Each hand is drawn pointing at the two marks whose lamps it works, before the player turns it, after

@@ -30,6 +30,7 @@
 #include "sound/AudioManager.h"
 #include "tests/game/DemoPictures.h"
 #include "tests/game/DemoSave.h"
+#include "tests/game/GuideSpreadCheck.h"
 #include "tests/support/LoopbackMix.h"
 
 #include <SDL.h>
@@ -39,7 +40,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <map>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -584,28 +584,10 @@ namespace
 // four pictures of its own.
 constexpr int kHallPage = 33;
 constexpr int kFirstRoomPicture = 133;
-// Where the open book shows its four pictures, in design units.
-const mv::core::CPoint kGuideCards[] = {{299, 96}, {300, 373}, {726, 99}, {729, 376}};
-constexpr int kGuideCardWidth = 380;
-constexpr int kGuideCardHeight = 250;
-// A card's title takes its top; its picture lies below.
-constexpr int kGuideCardTitle = 50;
 
 int GuideCardNumber(int door, int slot)
 {
     return kFirstRoomPicture + 4 * (door - 1) + slot;
-}
-
-// The share of a box of the screen that its commonest colour covers.
-double CommonestShare(CDemoGame& game, const std::vector<uint32_t>& screen, uint32_t width,
-                      const mv::core::CRect& box)
-{
-    std::map<uint32_t, int> counts;
-    int commonest = 0;
-    for (int y = box.y; y < box.y + box.height; ++y)
-        for (int x = box.x; x < box.x + box.width; ++x)
-            commonest = std::max(commonest, ++counts[game.PixelAt(screen, width, x, y)]);
-    return double(commonest) / double(box.width * box.height);
 }
 } // namespace
 
@@ -645,25 +627,33 @@ void CWorkshopTest::ExpectGuideCardsShowTheirPuzzles(int door)
     CDemoGame& game = Workshop().Game();
     uint32_t width = 0, height = 0;
     const std::vector<uint32_t> screen = game.Capture(width, height);
-    for (int slot = 0; slot < 4; ++slot)
-    {
-        const std::string path =
-            "textures/hud/guide_page_" + std::to_string(GuideCardNumber(door, slot)) + ".png";
-        // On the screen, the picture under the title is no flat board.
-        const mv::core::CRect picture(kGuideCards[slot].x + 20, kGuideCards[slot].y + kGuideCardTitle,
-                                      kGuideCardWidth - 40, kGuideCardHeight - kGuideCardTitle - 10);
-        EXPECT_LT(CommonestShare(game, screen, width, picture), 0.5) << path << " shows an empty picture";
-        const auto card =
-            std::find_if(pictures.Scenes().begin(), pictures.Scenes().end(),
-                         [&](const CDemoPictures::SScene& scene) { return scene.path == path; });
-        ASSERT_NE(card, pictures.Scenes().end()) << path << " is a bare board, not a picture";
-        EXPECT_FALSE(card->title.text.empty()) << path;
-        const auto drawn =
-            std::count_if(card->things.begin(), card->things.end(),
-                          [](const CDemoPictures::SThing& thing) { return thing.shape != "tick"; });
-        EXPECT_GE(drawn, 2) << path << " \"" << card->title.text << "\" draws too little";
-    }
+    CGuideSpreadCheck(pictures).Expect(game, screen, width, *Hud().GetGuide());
     game.PlayerClick(1340, 20);
+}
+
+CDemoPictures::SScene CWorkshopTest::GuideCard(int door, int slot)
+{
+    const CDemoPictures pictures;
+    const std::string path =
+        "textures/hud/guide_page_" + std::to_string(GuideCardNumber(door, slot)) + ".png";
+    for (const CDemoPictures::SScene& scene : pictures.Scenes())
+        if (scene.path == path)
+            return scene;
+    ADD_FAILURE() << path << " is no picture";
+    return {};
+}
+
+void CWorkshopTest::ExpectGuideCardDraws(int door, int slot, const char* drawn, int count,
+                                         const char* notDrawn)
+{
+    const CDemoPictures::SScene card = GuideCard(door, slot);
+    const auto shaped = [&](const char* shape)
+    {
+        return std::count_if(card.things.begin(), card.things.end(),
+                             [&](const CDemoPictures::SThing& thing) { return thing.shape == shape; });
+    };
+    EXPECT_GE(shaped(drawn), count) << card.path << " \"" << card.title.text << "\"";
+    EXPECT_EQ(shaped(notDrawn), 0) << card.path << " \"" << card.title.text << "\" draws a " << notDrawn;
 }
 
 void CWorkshopTest::ExpectEachCloseUpHoldsAPuzzle(const char* room,

@@ -3,6 +3,7 @@
 #include "core/Point.h"
 #include "core/Rect.h"
 #include "tests/game/DemoGame.h"
+#include "tests/game/DemoPictures.h"
 #include "tests/support/WaveCapture.h"
 
 #include <gtest/gtest.h>
@@ -249,9 +250,15 @@ protected:
     // room behind door `door` (1 to 9), shows that room's page with its four small pictures; the guide
     // is closed again.
     static void ExpectGuidePageOfRoom(int door);
-    // The guide's page of that room shows on each of its four cards what the card's title promises, as
-    // the hall's page does: a small picture of the puzzle and its way, under the title.
+    // The guide's page of that room shows on each of its four cards what the card's title promises: a
+    // small picture of the puzzle and its way, every line whole and inside its card, none drawn over
+    // (mvtest::CGuideSpreadCheck).
     static void ExpectGuideCardsShowTheirPuzzles(int door);
+    // The manifest's picture of card `slot` (0 to 3) of that room's page.
+    static CDemoPictures::SScene GuideCard(int door, int slot);
+    // That card draws its puzzle rather than a thing of the room: at least `count` things of shape
+    // `drawn` and none of shape `notDrawn`.
+    static void ExpectGuideCardDraws(int door, int slot, const char* drawn, int count, const char* notDrawn);
     // Each close-up opens from the room with its puzzle and closes back to the room; with `fullFrame`
     // the puzzle's frame hides the HUD's hint button meanwhile.
     static void ExpectEachCloseUpHoldsAPuzzle(const char* room,

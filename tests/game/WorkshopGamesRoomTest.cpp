@@ -23,7 +23,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -114,6 +117,29 @@ TEST_F(CWorkshopGamesRoomTest, TheLampPanelLightsAPathFrom25To5)
     PlayPanel(Workshop());
     EXPECT_TRUE(Workshop().WaitSolved(kPanel.m_Block));
     EXPECT_TRUE(RoomLampLit(2));
+}
+
+// The guide's card of the lamp panel writes its whole path under the lamps, from lamp 25 that burns
+// at the start to lamp 5: lighting the lamps in the card's order solves the panel.
+TEST_F(CWorkshopGamesRoomTest, TheGuidesLampPanelCardWritesThePathThatSolvesIt)
+{
+    std::vector<int> path;
+    for (const mvtest::CDemoPictures::SThing& thing : GuideCard(5, 1).things)
+    {
+        std::istringstream words(thing.caption.text);
+        for (std::string word; words >> word;)
+            if (std::isdigit(static_cast<unsigned char>(word.front())))
+                path.push_back(std::atoi(word.c_str()));
+    }
+    ASSERT_GE(path.size(), 2u);
+    EXPECT_EQ(path.front(), 25) << "the path starts at the lamp that burns";
+    EXPECT_EQ(path.back(), 5);
+    SClicks clicks;
+    for (size_t lamp = 1; lamp < path.size(); ++lamp)
+        clicks.push_back(Lamp(path[lamp]));
+    ASSERT_TRUE(Open(kPanel));
+    Workshop().Play(clicks);
+    EXPECT_TRUE(Workshop().WaitSolved(kPanel.m_Block)) << path.size() << " lamps";
 }
 
 // The panel's joins are not drawn: its task says that a lamp lights only when it is joined to the last

@@ -541,6 +541,8 @@ TEST_F(CWorkshopGearLoftTest, SixSolvedPuzzlesLightTheLoftsLampInTheHall)
 TEST_F(CWorkshopGearLoftTest, TheGuidesPageShowsEachPuzzleOfTheRoomAndItsWay)
 {
     ExpectGuideCardsShowTheirPuzzles(6);
+    // The eight queens on their board.
+    ExpectGuideCardDraws(6, 0, "chessboard", 1, "hat");
 }
 
 } // namespace

@@ -320,6 +320,9 @@ TEST_F(CWorkshopMusicRoomTest, AllSevenPuzzlesLightTheRoomsLampInTheHallAndTheGu
 TEST_F(CWorkshopMusicRoomTest, TheGuidesPageShowsEachPuzzleOfTheRoomAndItsWay)
 {
     ExpectGuideCardsShowTheirPuzzles(1);
+    // The birds, blocks and keys, and the switches and the casket's buttons, as their panels.
+    ExpectGuideCardDraws(1, 1, "tile", 26, "lantern");
+    ExpectGuideCardDraws(1, 3, "tile", 11, "cabinet");
 }
 
 // The binoculars' record in the save: the discoveries and the wheels come back after the game is

@@ -439,6 +439,9 @@ TEST_F(CWorkshopStrongroomTest, AllSevenLocksLightTheHallLampAndWithEveryOtherRo
 TEST_F(CWorkshopStrongroomTest, TheGuidesPageShowsEachPuzzleOfTheRoomAndItsWay)
 {
     ExpectGuideCardsShowTheirPuzzles(9);
+    // The telegraph key with its dot and dash, and the phone's dial with its ten holes.
+    ExpectGuideCardDraws(9, 1, "tile", 3, "letter");
+    ExpectGuideCardDraws(9, 2, "coin", 11, "clock");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/FileSystem.h"
 #include "core/FixedString.h"
 #include "core/Log.h"
+#include "core/Settings.h"
 #include "core/StringTable.h"
 #include "core/TextFormat.h"
 #include "game/minigames/MinigameFullScrBtn.h"
@@ -38,8 +39,6 @@ constexpr int kChapterNumberText = 1904;
 constexpr int kSymbolsEntry = 12;
 constexpr int kSymbolsChapter = 11;
 constexpr int kFirstStoryChapter = 8;
-constexpr int32_t kStoryPages = 60;
-constexpr int32_t kCompletedStoryPages = 79;
 constexpr int32_t kBigPictureShiftPage = 80;
 constexpr uint16_t kHard = 2;
 constexpr uint16_t kEnoughSymbols = 25;
@@ -54,16 +53,6 @@ const CRect kSymbolsExitArea(741, 4, 380, 80);
 const CRect kPrevArea(286, 650, 120, 50);
 const CRect kNextArea(972, 634, 116, 72);
 const CRect kBookmarkTab(1116, 176, 48, 185);
-
-struct SChapter
-{
-    int textId;
-    int32_t endPage;
-};
-
-const SChapter kChapters[CGuidePanel::kChapterCount] = {{1886, 10}, {1887, 18}, {1888, 25}, {1889, 33},
-                                                        {1890, 43}, {1891, 47}, {1892, 55}, {1893, 61},
-                                                        {1894, 64}, {1895, 74}, {1896, 80}, {1897, 82}};
 
 const char* const kPacks[4] = {"game3v1.pack", "game3v2.pack", "game3v3.pack", "game3v4.pack"};
 
@@ -117,6 +106,7 @@ CGuidePanel::CGuidePanel() : m_ButtonClip(std::make_unique<mv::misc::anim::CClip
     m_CloseTexture = hud::FindTextureOrReport("windows_button");
     m_CloseFont = hud::FindFontOrReport("font_14");
     m_CloseLabel = mv::core::StringTable::Instance().GetString(kCloseText);
+    ReadChapters();
     UpdateButton();
     UpdateLayout();
 }
@@ -126,6 +116,14 @@ CGuidePanel::~CGuidePanel()
 {
     if (m_Open)
         UnmountPacks();
+}
+
+// The spreads each chapter fills are the game's; without them every chapter fills all its pages.
+void CGuidePanel::ReadChapters()
+{
+    mv::core::CSettings root;
+    if (root.LoadXml("properties/guide.xml"))
+        m_Chapters.Read(*root.GetFirstChildOrEmpty());
 }
 
 int CGuidePanel::GetOffset() const
@@ -192,6 +190,8 @@ void CGuidePanel::Update()
 
 void CGuidePanel::Open()
 {
+    // A saved page that the book does not have opens on the last spread of its chapter.
+    m_Page = m_Chapters.GetShownPage(m_Page);
     UnmountPacks();
     hud::PlaySound("gui_map_open");
     MountPagePacks();
@@ -281,12 +281,10 @@ void CGuidePanel::ShowChapterBookmark()
 {
     if (!m_Bookmark)
         return;
-    int chapter = 0;
-    while (chapter < kChapterCount - 1 && kChapters[chapter].endPage <= m_Page)
-        ++chapter;
+    const int chapter = m_Chapters.GetChapter(m_Page);
     const mv::core::StringTable& strings = mv::core::StringTable::Instance();
     if (auto* title = dynamic_cast<mv::misc::anim::CTextObject*>(m_Bookmark->FindObject("chapter")))
-        title->SetTextId(strings.GetString(kChapters[chapter].textId));
+        title->SetTextId(strings.GetString(m_Chapters.GetTitleText(chapter)));
     if (auto* number = dynamic_cast<mv::misc::anim::CTextObject*>(m_Bookmark->FindObject("chapter_number")))
         number->SetTextId(hud::FormatNumber(strings.GetString(kChapterNumberText), chapter + 1));
     m_Bookmark->Seek(0);
@@ -330,13 +328,18 @@ bool CGuidePanel::HasEnoughSymbols() const
     return profile->counters[kSymbolsCounter] >= needed;
 }
 
+// The next spread's chapter must be open: the story's chapters always, the later ones once the
+// story is completed, and all of them with enough symbols.
 bool CGuidePanel::CanGoNext() const
 {
     if (m_SymbolsSection)
         return m_SymbolPage < kLastSymbolPage;
-    return m_Page < kLastPage &&
-           (m_Page < kStoryPages || (m_Page < kCompletedStoryPages && IsMainStoryCompleted()) ||
-            HasEnoughSymbols());
+    const int32_t next = m_Chapters.GetNextPage(m_Page);
+    if (next < 0)
+        return false;
+    const int chapter = m_Chapters.GetChapter(next);
+    return chapter < kFirstStoryChapter || (chapter < kSymbolsChapter && IsMainStoryCompleted()) ||
+           HasEnoughSymbols();
 }
 
 bool CGuidePanel::CanGoPrev() const
@@ -511,18 +514,19 @@ bool CGuidePanel::OnOpenBookPress(const CPoint& point)
 // The arrows and the ways back to the contents page and out of the symbols section.
 bool CGuidePanel::OnTurnPress(const CPoint& frame)
 {
-    const int32_t step = m_SymbolsSection ? 0 : 1;
     const int32_t symbolStep = m_SymbolsSection ? 1 : 0;
     if (Contains(kPrevArea, frame))
     {
         if (CanGoPrev())
-            TurnTo(m_Page - step, m_SymbolPage - symbolStep, m_SymbolsSection, "gui_map_button");
+            TurnTo(m_SymbolsSection ? m_Page : m_Chapters.GetPreviousPage(m_Page), m_SymbolPage - symbolStep,
+                   m_SymbolsSection, "gui_map_button");
         return true;
     }
     if (Contains(kNextArea, frame))
     {
         if (CanGoNext())
-            TurnTo(m_Page + step, m_SymbolPage + symbolStep, m_SymbolsSection, "gui_map_button");
+            TurnTo(m_SymbolsSection ? m_Page : m_Chapters.GetNextPage(m_Page), m_SymbolPage + symbolStep,
+                   m_SymbolsSection, "gui_map_button");
         return true;
     }
     if ((m_Page > 0 || m_SymbolsSection) && Contains(kBackArea, frame))
@@ -551,7 +555,7 @@ bool CGuidePanel::OnContentsPress(int entry)
     if (entry == kSymbolsEntry)
         TurnTo(m_Page, m_SymbolPage, true, "gui_map_open");
     else
-        TurnTo(entry == 0 ? 1 : kChapters[entry - 1].endPage, m_SymbolPage, false, "gui_map_open");
+        TurnTo(m_Chapters.GetFirstPage(entry), m_SymbolPage, false, "gui_map_open");
     return true;
 }
 
@@ -640,7 +644,7 @@ std::u16string CGuidePanel::GetPageNumber(int side) const
         return hud::FormatNumber(u"- %d -", 2 * m_SymbolPage + 1 + side);
     if (m_Page < 1)
         return std::u16string();
-    return hud::FormatNumber(u"- %d -", 2 * m_Page - 1 + side);
+    return hud::FormatNumber(u"- %d -", 2 * m_Chapters.GetSpreadNumber(m_Page) - 1 + side);
 }
 
 void CGuidePanel::RenderPageNumbers(mv::graphics::CRenderer& renderer)

@@ -2,6 +2,7 @@
 
 #include "core/Point.h"
 #include "core/Rect.h"
+#include "game/shell/hud/GuideChapters.h"
 
 #include <cstdint>
 #include <memory>
@@ -30,16 +31,16 @@ class CMinigameFullScrBtn;
 class CSceneStack;
 
 // The strategy guide: an illustrated walkthrough shown as a book over the whole screen, opened by
-// its button in the lower right corner. A contents page, 81 spreads in twelve chapters and a
-// section of nine spreads of the collectable symbols; each spread shows up to four pictures, and a
-// click on one shows it large. While open the HUD is in its guide state.
+// its button in the lower right corner. A contents page, up to 81 spreads in twelve chapters (as
+// many as "properties/guide.xml" gives each chapter) and a section of nine spreads of the
+// collectable symbols; each spread shows up to four pictures, and a click on one shows it large.
+// While open the HUD is in its guide state.
 class CGuidePanel
 {
 public:
     static constexpr int32_t kLastPage = 81;
     static constexpr int32_t kLastSymbolPage = 8;
     static constexpr uint32_t kSaveSize = 8;
-    static constexpr int kChapterCount = 12;
     static constexpr int kContentsCount = 13;
     static constexpr int kSlotCount = 4;
 
@@ -60,7 +61,8 @@ public:
 
     uint32_t GetSaveSize() const { return kSaveSize; }
     void Save(qe::CStateBuffer& buffer) const;
-    // Fails on a page outside 0..81 or a symbol page outside 0..8.
+    // Fails on a page outside 0..81 or a symbol page outside 0..8. A page the book does not have
+    // opens on the last spread of its chapter.
     bool Load(qe::CStateReader& reader);
 
     bool IsOpen() const { return m_Open; }
@@ -80,6 +82,7 @@ public:
     std::string GetBigPictureName(int slot) const;
 
 private:
+    void ReadChapters();
     void Open();
     void Close();
     void ShowPage();
@@ -137,6 +140,7 @@ private:
     int32_t m_SelectedEntry = 0;
     uint16_t m_Alpha = 255;
     CSceneStack* m_SceneStack = nullptr;
+    CGuideChapters m_Chapters;
 };
 
 } // namespace game
