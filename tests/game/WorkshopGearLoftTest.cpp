@@ -4,6 +4,7 @@
 
 #include "tests/game/WorkshopGame.h"
 
+#include "anim/TextObject.h"
 #include "core/Random.h"
 #include "game/minigames/MinigameHintButton.h"
 #include "game/minigames/puzzles/DartsBonusMinigame.h"
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -511,6 +513,51 @@ TEST_F(CWorkshopGearLoftTest, DartsOverSixtyOneLoseTheSetAndExactlySixtyOneWinsI
     Workshop().CloseCloseUp();
     Workshop().Idle(500);
     EXPECT_FALSE(Hidden("l3_gear_loft", "lamp_darts"));
+}
+
+// Skipped, the board shows a won set of five darts none of which is in the bull: the answer speaks of
+// the total, not of a bullseye, and each dart's points stand whole beside it, two digits wide.
+TEST_F(CWorkshopGearLoftTest, ASkippedDartboardsAnswerAndEachDartsPointsSayWhatTheDartsScored)
+{
+    ASSERT_TRUE(Open("darts"));
+    Workshop().Idle(100);
+    auto* darts = Workshop().PuzzleAs<game::DartsBonusMinigame>();
+    ASSERT_NE(darts, nullptr);
+    darts->Solve();
+    Workshop().Idle(20);
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> screen = Workshop().Game().Capture(width, height);
+    qe::CScene* board = Workshop().FindScene("l3_gear_loft_darts");
+    for (int dart = 1; dart <= game::DartsBonusMinigame::kDarts; ++dart)
+    {
+        qe::CClipObject* clip = board->GetClip(("dart_shoot" + std::to_string(dart)).c_str());
+        ASSERT_FALSE(Hidden(clip)) << dart;
+        const auto* points =
+            dynamic_cast<const mv::misc::anim::CTextObject*>(clip->GetClip().FindObject("score"));
+        ASSERT_NE(points, nullptr);
+        EXPECT_NE(points->GetText(), u"50") << "dart " << dart << " is in the bull";
+        EXPECT_EQ(points->GetText().size(), 2u) << dart;
+        // The yellow ink of the dart's points, anywhere around the dart's upper half.
+        const mv::core::CPointF at = clip->GetPosition();
+        int left = 1000, right = -1000;
+        for (int y = int(at.y) - 60; y <= int(at.y); ++y)
+            for (int x = int(at.x) - 70; x <= int(at.x) + 70; ++x)
+            {
+                const mv::core::CPoint point = Workshop().OnTop(x, y);
+                const uint32_t colour = Workshop().Game().PixelAt(screen, width, point.x, point.y);
+                if (Red(colour) < 200 || Green(colour) < 200 || Blue(colour) > 90)
+                    continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        EXPECT_GE(right - left, 15) << "dart " << dart << "'s points are cut off: " << left << " to "
+                                    << right;
+    }
+    Workshop().Idle(1200);
+    EXPECT_EQ(Said(), Text(4675));
+    EXPECT_EQ(Said().find(u"ull"), std::u16string::npos) << "no dart is in the bull";
+    EXPECT_NE(Said().find(u"sixty-one"), std::u16string::npos);
+    Workshop().Game().PlayUntilIdle();
 }
 
 TEST_F(CWorkshopGearLoftTest, SixSolvedPuzzlesLightTheLoftsLampInTheHall)
