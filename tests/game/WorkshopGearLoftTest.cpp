@@ -109,6 +109,23 @@ protected:
     }
 };
 
+// The loft's chessboard is drawn as one: eight rows of eight squares, light and dark in turn.
+TEST_F(CWorkshopGearLoftTest, TheRoomDrawsItsChessboardAsAChessboard)
+{
+    const auto board = ThingOnTop("textures/scenes/l3_gear_loft.jpg", "Chessboard");
+    const auto brightness = [](uint32_t colour) { return (Red(colour) + Green(colour) + Blue(colour)) / 3; };
+    for (int row = 0; row < 8; ++row)
+        for (int column = 0; column < 8; ++column)
+        {
+            const int lit = brightness(
+                board(0.08f + 0.105f * (float(column) + 0.5f), 0.08f + 0.0975f * (float(row) + 0.5f)));
+            if ((row + column) % 2 == 0)
+                EXPECT_GT(lit, 170) << "square " << row << "," << column << " is light";
+            else
+                EXPECT_LT(lit, 90) << "square " << row << "," << column << " is dark";
+        }
+}
+
 TEST_F(CWorkshopGearLoftTest, EightQueensAreCarriedApartAndGlow)
 {
     ASSERT_TRUE(Open("chessboard"));

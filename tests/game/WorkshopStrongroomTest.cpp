@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,38 @@ TEST_F(CWorkshopStrongroomTest, TheRoomHasSevenLocksItsLampsAreDarkAndTheGuideHa
     ExpectEachCloseUpHoldsAPuzzle(kRoom, kCloseUps);
 
     ExpectGuidePageOfRoom(9);
+}
+
+// The room draws its wall phone as a telephone, its ten finger holes dark round its light dial, and its
+// leather bag as a bag, the wall showing through the loop of its handle above its leather body.
+TEST_F(CWorkshopStrongroomTest, TheRoomDrawsItsWallPhoneAndItsLeatherBagAsThemselves)
+{
+    const auto phone = ThingOnTop("textures/scenes/l3_strongroom.jpg", "Wall phone");
+    // The phone's box is 140 wide and 200 high; its holes lie 0.19 of its width round the dial's middle.
+    constexpr float kWide = 140.0f / 200.0f;
+    int turns = 0;
+    int last = 0;
+    for (int step = 0; step < 120; ++step)
+    {
+        const float angle = 6.2831855f * float(step) / 120.0f;
+        const uint32_t colour = phone(0.5f + 0.19f * std::cos(angle), 0.5f + 0.19f * kWide * std::sin(angle));
+        const int lit = (Red(colour) + Green(colour) + Blue(colour)) / 3;
+        const int ring = lit > 170 ? 1 : (lit < 70 ? -1 : 0);
+        turns += ring != 0 && last != 0 && ring != last;
+        last = ring != 0 ? ring : last;
+    }
+    EXPECT_GE(turns, 16) << "finger holes round the dial";
+
+    const auto bag = ThingOnTop("textures/scenes/l3_strongroom.jpg", "Leather bag");
+    const auto alike = [](uint32_t a, uint32_t b)
+    {
+        return std::abs(Red(a) - Red(b)) < 40 && std::abs(Green(a) - Green(b)) < 40 &&
+               std::abs(Blue(a) - Blue(b)) < 40;
+    };
+    const uint32_t wall = bag(-0.1f, 0.25f);
+    EXPECT_TRUE(alike(bag(0.5f, 0.25f), wall)) << "the wall shows through the handle";
+    EXPECT_FALSE(alike(bag(0.5f, 0.65f), wall)) << "the bag's body";
+    EXPECT_FALSE(alike(bag(0.39f, 0.25f), wall)) << "the handle";
 }
 
 TEST_F(CWorkshopStrongroomTest, TheFishKeysTurnInTheEngravedOrderAndAFirstFastSolveShowsTheAchievement)
