@@ -173,9 +173,26 @@ TEST_F(CWorkshopStrongroomTest, TheTelegraphKeysThePasswordInMorseAndAWrongSymbo
     ASSERT_NE(telegraph, nullptr);
     const char* scene = kTelegraph.m_Scene;
     EXPECT_TRUE(Hud().GetHintButton()->IsLocked());
+    // A key down keeps its word: light letters on the key's dark face.
+    const auto keepsItsWord = [](int middle)
+    {
+        Workshop().Idle(20);
+        uint32_t width = 0, height = 0;
+        const std::vector<uint32_t> screen = Workshop().Game().Capture(width, height);
+        int ink = 0;
+        for (int y = 282; y <= 358; ++y)
+            for (int x = middle - 62; x <= middle + 62; ++x)
+            {
+                const CPoint at = Workshop().OnTop(x, y);
+                const uint32_t colour = Workshop().Game().PixelAt(screen, width, at.x, at.y);
+                ink += Red(colour) + Green(colour) + Blue(colour) > 3 * 170;
+            }
+        return ink > 100;
+    };
     EXPECT_TRUE(Workshop().Press(250, 320)) << "E: a dot";
     EXPECT_TRUE(Shown(scene, "dot1"));
     EXPECT_FALSE(Shown(scene, "button_dot")) << "the button is down";
+    EXPECT_TRUE(keepsItsWord(250)) << "DOT";
     EXPECT_TRUE(Workshop().Press(470, 320)) << "a press within 400 ms is swallowed";
     Workshop().Idle(450);
     EXPECT_EQ(telegraph->GetLetter(), 1);
@@ -184,6 +201,8 @@ TEST_F(CWorkshopStrongroomTest, TheTelegraphKeysThePasswordInMorseAndAWrongSymbo
     Workshop().Play({Dash()});
     EXPECT_TRUE(Shown(scene, "dash1"));
     EXPECT_TRUE(Workshop().Press(470, 320)) << "N's second symbol is a dot, not a dash";
+    EXPECT_FALSE(Shown(scene, "button_dash"));
+    EXPECT_TRUE(keepsItsWord(470)) << "DASH";
     EXPECT_EQ(Said(), Text(1470));
     Workshop().Idle(1100);
     EXPECT_EQ(telegraph->GetLetter(), 0) << "the word starts again";
