@@ -33,6 +33,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -264,9 +265,33 @@ TEST_F(CWorkshopGearLoftTest, GearsAreSwappedOntoTheirAxlesAndTheLeverTurnsTheTr
     EXPECT_FALSE(Workshop().Press(Axle(0).x, Axle(0).y));
     Workshop().Idle(3500);
     EXPECT_EQ(gears->GetState(), game::GearsMinigame::kIdle);
+    // Where each axle is and how large its gear: the puzzle is gone once solved.
+    std::vector<std::pair<mv::core::CPointF, int>> axles;
+    for (int axle = 0; axle < game::GearsMinigame::kGears; ++axle)
+        axles.emplace_back(gears->GetAxle(axle), int(0.5f * gears->GetGear(axle)->GetSize().x));
     PlayGears(Workshop());
     WaitForSolved("gears_puzzle");
     EXPECT_TRUE(Workshop().IsSolved("gears_puzzle"));
+    // The answer says everything turns: every gear of the train turns on its axle while it plays.
+    Workshop().Idle(300);
+    ASSERT_EQ(Workshop().TopScene(), "l3_gear_loft_gears");
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> before = Workshop().Game().Capture(width, height);
+    Workshop().Idle(400);
+    const std::vector<uint32_t> after = Workshop().Game().Capture(width, height);
+    for (int axle = 0; axle < game::GearsMinigame::kGears; ++axle)
+    {
+        const auto& [at, reach] = axles[size_t(axle)];
+        int moved = 0;
+        for (int y = int(at.y) - reach; y <= int(at.y) + reach; ++y)
+            for (int x = int(at.x) - reach; x <= int(at.x) + reach; ++x)
+            {
+                const mv::core::CPoint point = Workshop().OnTop(x, y);
+                moved += Workshop().Game().PixelAt(before, width, point.x, point.y) !=
+                         Workshop().Game().PixelAt(after, width, point.x, point.y);
+            }
+        EXPECT_GT(moved, reach) << "the gear on axle " << axle << " stands still";
+    }
     Workshop().CloseCloseUp();
     Workshop().Idle(500);
     EXPECT_FALSE(Hidden("l3_gear_loft", "lamp_gears"));
