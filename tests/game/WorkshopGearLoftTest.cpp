@@ -298,39 +298,54 @@ TEST_F(CWorkshopGearLoftTest, GearsAreSwappedOntoTheirAxlesAndTheLeverTurnsTheTr
 }
 
 // Every axle shows the size it wants whatever gear stands on it: its rim, in the colour of the gears
-// of that size, lies over the gear, just outside the teeth of a gear of the size. The lever stands
-// clear of every gear, up and down.
+// of that size, lies over the gear, just outside the teeth of a gear of the size, as the wall opens and
+// after a larger gear has been carried onto it. The lever stands clear of every gear, up and down.
 TEST_F(CWorkshopGearLoftTest, EachAxleShowsItsSizeUnderAnyGearAndTheLeverStandsClearOfTheGears)
 {
     ASSERT_TRUE(Open("gears"));
     auto* gears = Workshop().PuzzleAs<game::GearsMinigame>();
     ASSERT_NE(gears, nullptr);
     Workshop().Idle(100);
-    uint32_t width = 0, height = 0;
-    const std::vector<uint32_t> screen = Workshop().Game().Capture(width, height);
-    const auto pixel = [&](const mv::core::CPointF& at, float radius)
-    {
-        // Between two teeth, where only the rim may lie.
-        constexpr float kBetweenTeeth = 0.3927f;
-        const mv::core::CPoint point =
-            Workshop().OnTop(int(std::lround(at.x + radius * std::cos(kBetweenTeeth))),
-                             int(std::lround(at.y + radius * std::sin(kBetweenTeeth))));
-        return Workshop().Game().PixelAt(screen, width, point.x, point.y);
-    };
     const auto near = [](uint32_t a, uint32_t b)
     {
         return std::abs(Red(a) - Red(b)) < 40 && std::abs(Green(a) - Green(b)) < 40 &&
                std::abs(Blue(a) - Blue(b)) < 40;
     };
-    for (int axle = 0; axle < game::GearsMinigame::kGears; ++axle)
+    const auto expectEverySizeShows = [&](const char* when)
     {
-        // Gear `axle` belongs on this axle; its body shows the colour of its size wherever it stands.
-        const qe::CImageObject* wanted = gears->GetGear(axle);
-        const uint32_t colour = pixel(wanted->GetPosition(), 0.2f * wanted->GetSize().x);
-        const qe::CImageObject* standing = gears->GetGear(gears->GetOrder().At(axle));
-        EXPECT_TRUE(near(pixel(gears->GetAxle(axle), 0.495f * wanted->GetSize().x), colour))
-            << "axle " << axle << " under gear " << gears->GetOrder().At(axle) << " of size "
-            << standing->GetSize().x << " hides the size it wants, " << wanted->GetSize().x;
+        uint32_t width = 0, height = 0;
+        const std::vector<uint32_t> screen = Workshop().Game().Capture(width, height);
+        const auto pixel = [&](const mv::core::CPointF& at, float radius)
+        {
+            // Between two teeth, where only the rim may lie.
+            constexpr float kBetweenTeeth = 0.3927f;
+            const mv::core::CPoint point =
+                Workshop().OnTop(int(std::lround(at.x + radius * std::cos(kBetweenTeeth))),
+                                 int(std::lround(at.y + radius * std::sin(kBetweenTeeth))));
+            return Workshop().Game().PixelAt(screen, width, point.x, point.y);
+        };
+        for (int axle = 0; axle < game::GearsMinigame::kGears; ++axle)
+        {
+            // Gear `axle` belongs on this axle; its body shows the colour of its size wherever it stands.
+            const qe::CImageObject* wanted = gears->GetGear(axle);
+            const uint32_t colour = pixel(wanted->GetPosition(), 0.2f * wanted->GetSize().x);
+            const qe::CImageObject* standing = gears->GetGear(gears->GetOrder().At(axle));
+            EXPECT_TRUE(near(pixel(gears->GetAxle(axle), 0.495f * wanted->GetSize().x), colour))
+                << when << ": axle " << axle << " under gear " << gears->GetOrder().At(axle) << " of size "
+                << standing->GetSize().x << " hides the size it wants, " << wanted->GetSize().x;
+        }
+    };
+    expectEverySizeShows("as the wall opens");
+    // Larger gears put down after a carry onto axles that want smaller ones: 100 onto 50, 74 onto 60.
+    const std::pair<int, int> carries[] = {{3, 4}, {5, 1}};
+    for (const auto& [from, to] : carries)
+    {
+        const int gear = gears->GetOrder().At(from);
+        Carry(Workshop(), Axle(from), Axle(to));
+        ASSERT_EQ(gears->GetOrder().At(to), gear);
+        ASSERT_GT(gears->GetGear(gear)->GetSize().x, gears->GetGear(to)->GetSize().x);
+        expectEverySizeShows(
+            ("gear " + std::to_string(gear) + " carried onto axle " + std::to_string(to)).c_str());
     }
     // The lever's picture up (as it rests) and down (at the end of its pull), in scene units.
     qe::CScene* wall = Workshop().FindScene("l3_gear_loft_gears");
