@@ -313,6 +313,52 @@ TEST_F(CWorkshopStrongroomTest, ThePhoneRingsTheClockmakerAndAWrongNumberStartsA
     EXPECT_TRUE(RoomLampLit(3));
 }
 
+// The number's tiles show the digits dialled and nothing else, whatever an earlier number left on
+// them: dialled after 5 2 7 4 5, the number 5 1 7 3 3 shows its two 3s alike.
+TEST_F(CWorkshopStrongroomTest, ThePhonesTilesShowTheDigitsDialledAfterAWrongNumber)
+{
+    ASSERT_TRUE(Open(kPhone));
+    const char* scene = kPhone.m_Scene;
+    SClicks wrong;
+    for (const int digit : {5, 2, 7, 4, 5})
+        wrong.push_back(Hole(digit));
+    Workshop().Play(wrong);
+    EXPECT_EQ(Said(), Text(4902));
+    SClicks number = Solution(kPhone);
+    number.back().after = 600;
+    Workshop().Play(number);
+    ASSERT_TRUE(Workshop().IsSolved(kPhone.m_Block));
+    ASSERT_EQ(Workshop().TopScene(), scene);
+    const int dialled[] = {5, 1, 7, 3, 3};
+    for (int place = 1; place <= game::CPhoneMinigame::kNumberLength; ++place)
+    {
+        // Each digit's picture of a tile is seen only while the tile shows that digit.
+        auto* tile = dynamic_cast<qe::CClipObject*>(Object(scene, "dialled_" + std::to_string(place)));
+        ASSERT_NE(tile, nullptr);
+        const auto& digits = tile->GetClip().GetObjects();
+        for (size_t digit = 0; digit < digits.size(); ++digit)
+            EXPECT_EQ(digits[digit]->GetColor().a > 0, int(digit) == dialled[place - 1])
+                << "tile " << place << ", digit " << digit;
+    }
+    // The tiles 50 apart: the fourth and the fifth show the same 3, ink where ink is (their edges may
+    // be drawn a little apart).
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> screen = Workshop().Game().Capture(width, height);
+    int unlike = 0;
+    for (int y = 432; y < 464; ++y)
+        for (int x = 316; x < 344; ++x)
+        {
+            const CPoint fourth = Workshop().OnTop(x, y);
+            const CPoint fifth = Workshop().OnTop(x + 50, y);
+            const uint32_t a = Workshop().Game().PixelAt(screen, width, fourth.x, fourth.y);
+            const uint32_t b = Workshop().Game().PixelAt(screen, width, fifth.x, fifth.y);
+            unlike +=
+                std::abs(Red(a) - Red(b)) + std::abs(Green(a) - Green(b)) + std::abs(Blue(a) - Blue(b)) > 240;
+        }
+    EXPECT_LT(unlike, 10) << "the fourth and the fifth tile show different digits";
+    Workshop().Game().PlayUntilIdle();
+}
+
 TEST_F(CWorkshopStrongroomTest, TheBarredDoorsWheelsTurnOneDigitAPress)
 {
     // A bar in front of the door in the room's picture: light grey on the door's dark panel.
