@@ -1,15 +1,20 @@
+#include "core/StringTable.h"
+#include "core/TextConversion.h"
 #include "game/minigames/FinalBtn.h"
 #include "game/minigames/Hog.h"
+#include "game/minigames/PuzzleMinigame.h"
 #include "game/minigames/RegisterMinigames.h"
 #include "game/minigames/ScrollLocationNotepad.h"
 #include "game/minigames/puzzles/ShootingRangeGame.h"
 #include "quest/MinigameFactory.h"
+#include "tests/game/DemoPictures.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,6 +126,41 @@ TEST(MinigameRegistration, AllSixtyThreeNamesAreRegisteredInOrder)
         at = found == registered.end() ? at : found + 1;
     }
     EXPECT_EQ(std::size(kNames), 63u);
+}
+
+// The speed cup is won only by a puzzle that keeps the speed achievement's full rule; every such
+// puzzle shows the Hint button. The cup's words say so, and name the puzzles with a Hint button
+// whose time never wins it (by the names the demo gives their close-ups).
+TEST(MinigameRegistration, TheSpeedCupNamesThePuzzlesWithAHintButtonThatDoNotCount)
+{
+    game::RegisterMinigames();
+    const std::map<std::string, std::string> uncounted = {{"m40_gears", "gear wall"},
+                                                          {"m22_kitchen_btns", "button panel"},
+                                                          {"m16_shooting", "shooting gallery"}};
+    mv::core::StringTable strings;
+    const std::string xml = mvtest::ReadSourceFile("demo/game/properties/strings.xml");
+    ASSERT_TRUE(strings.LoadXml(xml.data(), xml.size()));
+    const char16_t* cup = strings.GetString(1511);
+    ASSERT_NE(cup, nullptr);
+    const std::string words = mv::core::WideToUtf8(cup);
+    EXPECT_NE(words.find("Hint button"), std::string::npos) << words;
+    for (const char* name : kNames)
+    {
+        const std::unique_ptr<qe::CMinigameBase> made = Create(name);
+        const auto* puzzle = dynamic_cast<const game::CPuzzleMinigame*>(made.get());
+        if (!puzzle)
+            continue;
+        const game::CPuzzleMinigame::SOptions& options = puzzle->GetOptions();
+        const bool hintButton = options.frame == game::CPuzzleMinigame::kFullFrame ||
+                                options.frame == game::CPuzzleMinigame::kFullFrameLifecycle;
+        const bool counts = options.speed == game::CPuzzleMinigame::kFullSpeedRule;
+        EXPECT_TRUE(hintButton || !counts) << name << " counts without a Hint button";
+        if (!hintButton || counts)
+            continue;
+        const auto named = uncounted.find(name);
+        ASSERT_NE(named, uncounted.end()) << name << " has a Hint button and does not count";
+        EXPECT_NE(words.find(named->second), std::string::npos) << words << ": " << named->second;
+    }
 }
 
 } // namespace

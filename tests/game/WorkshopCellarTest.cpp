@@ -169,9 +169,18 @@ protected:
         for (int gauge = 1; gauge <= game::CSteamMinigame::kGauges; ++gauge)
         {
             EXPECT_TRUE(!pipes || pipes->HasPressure(gauge - 1)) << gauge;
-            EXPECT_EQ(ClipTime(kPipes, "anim_pointer_" + std::to_string(gauge), "needle"),
-                      game::CSteamMinigame::kSwingTime)
+            const std::string id = "anim_pointer_" + std::to_string(gauge);
+            EXPECT_EQ(ClipTime(kPipes, id, "needle"), game::CSteamMinigame::kSwingTime)
                 << "needle " << gauge << " up";
+            // Drawn standing straight up from the gauge's middle, as the close-up's words ask; the dial
+            // shows up and to the right of it.
+            const mv::core::CPointF middle = Position(kPipes, id);
+            const auto brightness = [](uint32_t colour)
+            { return (Red(colour) + Green(colour) + Blue(colour)) / 3; };
+            EXPECT_LT(brightness(Workshop().PixelOnTop(int(middle.x), int(middle.y) - 26)), 90)
+                << "needle " << gauge << " stands up";
+            EXPECT_GT(brightness(Workshop().PixelOnTop(int(middle.x) + 18, int(middle.y) - 18)), 150)
+                << "needle " << gauge << " leans to the right";
         }
     }
     // The wheel's cell (a, b) is cell 3a + b; part_n belongs on cell n - 1.

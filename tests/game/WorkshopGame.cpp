@@ -671,6 +671,26 @@ void CWorkshopTest::ExpectEachCloseUpHoldsAPuzzle(const char* room,
     }
 }
 
+std::function<uint32_t(float, float)> CWorkshopTest::ThingOnTop(const std::string& picture,
+                                                                const std::string& caption)
+{
+    mv::core::CRect box;
+    const CDemoPictures pictures;
+    for (const CDemoPictures::SScene& scene : pictures.Scenes())
+        for (const CDemoPictures::SThing& thing : scene.things)
+            if (scene.path == picture && thing.caption.text == caption)
+                box = thing.box;
+    EXPECT_GT(box.width, 0) << picture << " has no thing captioned " << caption;
+    uint32_t width = 0, height = 0;
+    std::vector<uint32_t> screen = Workshop().Game().Capture(width, height);
+    return [box, width, screen = std::move(screen)](float u, float v)
+    {
+        const mv::core::CPoint at =
+            Workshop().OnTop(box.x + int(u * float(box.width)), box.y + int(v * float(box.height)));
+        return Workshop().Game().PixelAt(screen, width, at.x, at.y);
+    };
+}
+
 std::u16string CWorkshopTest::Text(int id)
 {
     return mv::core::StringTable::Instance().GetString(id);

@@ -264,6 +264,11 @@ protected:
     static void ExpectEachCloseUpHoldsAPuzzle(const char* room,
                                               std::span<const CWorkshopGame::SCloseUp* const> closeUps,
                                               bool fullFrame = false);
+    // The colours drawn over a thing of the picture `picture` ("textures/scenes/l3_strongroom.jpg"), the
+    // thing the picture captions `caption`, as the scene on top shows it: a function of a point of the
+    // thing's box given in shares of its width and height. The frame is read when this is called.
+    static std::function<uint32_t(float, float)> ThingOnTop(const std::string& picture,
+                                                            const std::string& caption);
     // The channels of a colour read back as 0xAARRGGBB.
     static int Red(uint32_t colour) { return int((colour >> 16) & 0xFF); }
     static int Green(uint32_t colour) { return int((colour >> 8) & 0xFF); }

@@ -108,8 +108,11 @@ TEST_F(CWorkshopGamesRoomTest, TheLampPanelLightsAPathFrom25To5)
     EXPECT_FALSE(Workshop().Press(Lamp(1).x, Lamp(1).y)) << "lamp 1 does not follow lamp 25";
     EXPECT_TRUE(Workshop().Press(Lamp(24).x, Lamp(24).y));
     Workshop().Idle(300);
-    EXPECT_TRUE(Yellowish(Workshop().PixelOnTop(Lamp(24).x - 16, Lamp(24).y + 16))) << "lamp 24 shines";
-    EXPECT_FALSE(Yellowish(Workshop().PixelOnTop(Lamp(23).x - 16, Lamp(23).y + 16)));
+    // Its shade shines, and it is drawn as a lamp: beside its stem the panel shows, as it does around
+    // any lamp.
+    EXPECT_TRUE(Yellowish(Workshop().PixelOnTop(Lamp(24).x - 8, Lamp(24).y - 10))) << "lamp 24 shines";
+    EXPECT_FALSE(Yellowish(Workshop().PixelOnTop(Lamp(24).x - 16, Lamp(24).y + 4))) << "a lamp, not a tile";
+    EXPECT_FALSE(Yellowish(Workshop().PixelOnTop(Lamp(23).x - 8, Lamp(23).y - 10)));
     EXPECT_EQ(panel->GetCurrentLamp(), 23);
     Workshop().Play({{620, 430, 400}});
     EXPECT_EQ(panel->GetCurrentLamp(), 24) << "the reset button goes back to lamp 25";

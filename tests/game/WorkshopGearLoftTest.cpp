@@ -4,6 +4,7 @@
 
 #include "tests/game/WorkshopGame.h"
 
+#include "anim/TextObject.h"
 #include "core/Random.h"
 #include "game/minigames/MinigameHintButton.h"
 #include "game/minigames/puzzles/DartsBonusMinigame.h"
@@ -28,9 +29,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -106,6 +109,23 @@ protected:
         return Workshop().IsSolved(closeUp.m_Block);
     }
 };
+
+// The loft's chessboard is drawn as one: eight rows of eight squares, light and dark in turn.
+TEST_F(CWorkshopGearLoftTest, TheRoomDrawsItsChessboardAsAChessboard)
+{
+    const auto board = ThingOnTop("textures/scenes/l3_gear_loft.jpg", "Chessboard");
+    const auto brightness = [](uint32_t colour) { return (Red(colour) + Green(colour) + Blue(colour)) / 3; };
+    for (int row = 0; row < 8; ++row)
+        for (int column = 0; column < 8; ++column)
+        {
+            const int lit = brightness(
+                board(0.08f + 0.105f * (float(column) + 0.5f), 0.08f + 0.0975f * (float(row) + 0.5f)));
+            if ((row + column) % 2 == 0)
+                EXPECT_GT(lit, 170) << "square " << row << "," << column << " is light";
+            else
+                EXPECT_LT(lit, 90) << "square " << row << "," << column << " is dark";
+        }
+}
 
 TEST_F(CWorkshopGearLoftTest, EightQueensAreCarriedApartAndGlow)
 {
@@ -245,48 +265,87 @@ TEST_F(CWorkshopGearLoftTest, GearsAreSwappedOntoTheirAxlesAndTheLeverTurnsTheTr
     EXPECT_FALSE(Workshop().Press(Axle(0).x, Axle(0).y));
     Workshop().Idle(3500);
     EXPECT_EQ(gears->GetState(), game::GearsMinigame::kIdle);
+    // Where each axle is and how large its gear: the puzzle is gone once solved.
+    std::vector<std::pair<mv::core::CPointF, int>> axles;
+    for (int axle = 0; axle < game::GearsMinigame::kGears; ++axle)
+        axles.emplace_back(gears->GetAxle(axle), int(0.5f * gears->GetGear(axle)->GetSize().x));
     PlayGears(Workshop());
     WaitForSolved("gears_puzzle");
     EXPECT_TRUE(Workshop().IsSolved("gears_puzzle"));
+    // The answer says everything turns: every gear of the train turns on its axle while it plays.
+    Workshop().Idle(300);
+    ASSERT_EQ(Workshop().TopScene(), "l3_gear_loft_gears");
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> before = Workshop().Game().Capture(width, height);
+    Workshop().Idle(400);
+    const std::vector<uint32_t> after = Workshop().Game().Capture(width, height);
+    for (int axle = 0; axle < game::GearsMinigame::kGears; ++axle)
+    {
+        const auto& [at, reach] = axles[size_t(axle)];
+        int moved = 0;
+        for (int y = int(at.y) - reach; y <= int(at.y) + reach; ++y)
+            for (int x = int(at.x) - reach; x <= int(at.x) + reach; ++x)
+            {
+                const mv::core::CPoint point = Workshop().OnTop(x, y);
+                moved += Workshop().Game().PixelAt(before, width, point.x, point.y) !=
+                         Workshop().Game().PixelAt(after, width, point.x, point.y);
+            }
+        EXPECT_GT(moved, reach) << "the gear on axle " << axle << " stands still";
+    }
     Workshop().CloseCloseUp();
     Workshop().Idle(500);
     EXPECT_FALSE(Hidden("l3_gear_loft", "lamp_gears"));
 }
 
 // Every axle shows the size it wants whatever gear stands on it: its rim, in the colour of the gears
-// of that size, lies over the gear, just outside the teeth of a gear of the size. The lever stands
-// clear of every gear, up and down.
+// of that size, lies over the gear, just outside the teeth of a gear of the size, as the wall opens and
+// after a larger gear has been carried onto it. The lever stands clear of every gear, up and down.
 TEST_F(CWorkshopGearLoftTest, EachAxleShowsItsSizeUnderAnyGearAndTheLeverStandsClearOfTheGears)
 {
     ASSERT_TRUE(Open("gears"));
     auto* gears = Workshop().PuzzleAs<game::GearsMinigame>();
     ASSERT_NE(gears, nullptr);
     Workshop().Idle(100);
-    uint32_t width = 0, height = 0;
-    const std::vector<uint32_t> screen = Workshop().Game().Capture(width, height);
-    const auto pixel = [&](const mv::core::CPointF& at, float radius)
-    {
-        // Between two teeth, where only the rim may lie.
-        constexpr float kBetweenTeeth = 0.3927f;
-        const mv::core::CPoint point =
-            Workshop().OnTop(int(std::lround(at.x + radius * std::cos(kBetweenTeeth))),
-                             int(std::lround(at.y + radius * std::sin(kBetweenTeeth))));
-        return Workshop().Game().PixelAt(screen, width, point.x, point.y);
-    };
     const auto near = [](uint32_t a, uint32_t b)
     {
         return std::abs(Red(a) - Red(b)) < 40 && std::abs(Green(a) - Green(b)) < 40 &&
                std::abs(Blue(a) - Blue(b)) < 40;
     };
-    for (int axle = 0; axle < game::GearsMinigame::kGears; ++axle)
+    const auto expectEverySizeShows = [&](const char* when)
     {
-        // Gear `axle` belongs on this axle; its body shows the colour of its size wherever it stands.
-        const qe::CImageObject* wanted = gears->GetGear(axle);
-        const uint32_t colour = pixel(wanted->GetPosition(), 0.2f * wanted->GetSize().x);
-        const qe::CImageObject* standing = gears->GetGear(gears->GetOrder().At(axle));
-        EXPECT_TRUE(near(pixel(gears->GetAxle(axle), 0.495f * wanted->GetSize().x), colour))
-            << "axle " << axle << " under gear " << gears->GetOrder().At(axle) << " of size "
-            << standing->GetSize().x << " hides the size it wants, " << wanted->GetSize().x;
+        uint32_t width = 0, height = 0;
+        const std::vector<uint32_t> screen = Workshop().Game().Capture(width, height);
+        const auto pixel = [&](const mv::core::CPointF& at, float radius)
+        {
+            // Between two teeth, where only the rim may lie.
+            constexpr float kBetweenTeeth = 0.3927f;
+            const mv::core::CPoint point =
+                Workshop().OnTop(int(std::lround(at.x + radius * std::cos(kBetweenTeeth))),
+                                 int(std::lround(at.y + radius * std::sin(kBetweenTeeth))));
+            return Workshop().Game().PixelAt(screen, width, point.x, point.y);
+        };
+        for (int axle = 0; axle < game::GearsMinigame::kGears; ++axle)
+        {
+            // Gear `axle` belongs on this axle; its body shows the colour of its size wherever it stands.
+            const qe::CImageObject* wanted = gears->GetGear(axle);
+            const uint32_t colour = pixel(wanted->GetPosition(), 0.2f * wanted->GetSize().x);
+            const qe::CImageObject* standing = gears->GetGear(gears->GetOrder().At(axle));
+            EXPECT_TRUE(near(pixel(gears->GetAxle(axle), 0.495f * wanted->GetSize().x), colour))
+                << when << ": axle " << axle << " under gear " << gears->GetOrder().At(axle) << " of size "
+                << standing->GetSize().x << " hides the size it wants, " << wanted->GetSize().x;
+        }
+    };
+    expectEverySizeShows("as the wall opens");
+    // Larger gears put down after a carry onto axles that want smaller ones: 100 onto 50, 74 onto 60.
+    const std::pair<int, int> carries[] = {{3, 4}, {5, 1}};
+    for (const auto& [from, to] : carries)
+    {
+        const int gear = gears->GetOrder().At(from);
+        Carry(Workshop(), Axle(from), Axle(to));
+        ASSERT_EQ(gears->GetOrder().At(to), gear);
+        ASSERT_GT(gears->GetGear(gear)->GetSize().x, gears->GetGear(to)->GetSize().x);
+        expectEverySizeShows(
+            ("gear " + std::to_string(gear) + " carried onto axle " + std::to_string(to)).c_str());
     }
     // The lever's picture up (as it rests) and down (at the end of its pull), in scene units.
     qe::CScene* wall = Workshop().FindScene("l3_gear_loft_gears");
@@ -511,6 +570,51 @@ TEST_F(CWorkshopGearLoftTest, DartsOverSixtyOneLoseTheSetAndExactlySixtyOneWinsI
     Workshop().CloseCloseUp();
     Workshop().Idle(500);
     EXPECT_FALSE(Hidden("l3_gear_loft", "lamp_darts"));
+}
+
+// Skipped, the board shows a won set of five darts none of which is in the bull: the answer speaks of
+// the total, not of a bullseye, and each dart's points stand whole beside it, two digits wide.
+TEST_F(CWorkshopGearLoftTest, ASkippedDartboardsAnswerAndEachDartsPointsSayWhatTheDartsScored)
+{
+    ASSERT_TRUE(Open("darts"));
+    Workshop().Idle(100);
+    auto* darts = Workshop().PuzzleAs<game::DartsBonusMinigame>();
+    ASSERT_NE(darts, nullptr);
+    darts->Solve();
+    Workshop().Idle(20);
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> screen = Workshop().Game().Capture(width, height);
+    qe::CScene* board = Workshop().FindScene("l3_gear_loft_darts");
+    for (int dart = 1; dart <= game::DartsBonusMinigame::kDarts; ++dart)
+    {
+        qe::CClipObject* clip = board->GetClip(("dart_shoot" + std::to_string(dart)).c_str());
+        ASSERT_FALSE(Hidden(clip)) << dart;
+        const auto* points =
+            dynamic_cast<const mv::misc::anim::CTextObject*>(clip->GetClip().FindObject("score"));
+        ASSERT_NE(points, nullptr);
+        EXPECT_NE(points->GetText(), u"50") << "dart " << dart << " is in the bull";
+        EXPECT_EQ(points->GetText().size(), 2u) << dart;
+        // The yellow ink of the dart's points, anywhere around the dart's upper half.
+        const mv::core::CPointF at = clip->GetPosition();
+        int left = 1000, right = -1000;
+        for (int y = int(at.y) - 60; y <= int(at.y); ++y)
+            for (int x = int(at.x) - 70; x <= int(at.x) + 70; ++x)
+            {
+                const mv::core::CPoint point = Workshop().OnTop(x, y);
+                const uint32_t colour = Workshop().Game().PixelAt(screen, width, point.x, point.y);
+                if (Red(colour) < 200 || Green(colour) < 200 || Blue(colour) > 90)
+                    continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        EXPECT_GE(right - left, 15) << "dart " << dart << "'s points are cut off: " << left << " to "
+                                    << right;
+    }
+    Workshop().Idle(1200);
+    EXPECT_EQ(Said(), Text(4675));
+    EXPECT_EQ(Said().find(u"ull"), std::u16string::npos) << "no dart is in the bull";
+    EXPECT_NE(Said().find(u"sixty-one"), std::u16string::npos);
+    Workshop().Game().PlayUntilIdle();
 }
 
 TEST_F(CWorkshopGearLoftTest, SixSolvedPuzzlesLightTheLoftsLampInTheHall)

@@ -75,6 +75,23 @@ TEST_F(CWorkshopMusicRoomTest, TheRoomHasSevenCloseUpsAndItsLampsAreDark)
     ExpectEachCloseUpHoldsAPuzzle("l3_music_room", kCloseUps);
 }
 
+// The room's piano is drawn as one: across its keyboard white keys and black keys take turns.
+TEST_F(CWorkshopMusicRoomTest, TheRoomDrawsItsPianoWithItsKeyboard)
+{
+    const auto piano = ThingOnTop("textures/scenes/l3_music_room.jpg", "Piano");
+    int turns = 0;
+    int last = 0;
+    for (int step = 0; step <= 200; ++step)
+    {
+        const uint32_t colour = piano(0.09f + 0.82f * float(step) / 200.0f, 0.5f);
+        const int lit = (Red(colour) + Green(colour) + Blue(colour)) / 3;
+        const int key = lit > 200 ? 1 : (lit < 60 ? -1 : 0);
+        turns += key != 0 && last != 0 && key != last;
+        last = key != 0 ? key : last;
+    }
+    EXPECT_GE(turns, 12) << "white and black keys in turn";
+}
+
 TEST_F(CWorkshopMusicRoomTest, TheBinocularsRollLookAndFindThreeDiscoveries)
 {
     ASSERT_TRUE(Open(kBinoculars));

@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,38 @@ TEST_F(CWorkshopStrongroomTest, TheRoomHasSevenLocksItsLampsAreDarkAndTheGuideHa
     ExpectGuidePageOfRoom(9);
 }
 
+// The room draws its wall phone as a telephone, its ten finger holes dark round its light dial, and its
+// leather bag as a bag, the wall showing through the loop of its handle above its leather body.
+TEST_F(CWorkshopStrongroomTest, TheRoomDrawsItsWallPhoneAndItsLeatherBagAsThemselves)
+{
+    const auto phone = ThingOnTop("textures/scenes/l3_strongroom.jpg", "Wall phone");
+    // The phone's box is 140 wide and 200 high; its holes lie 0.19 of its width round the dial's middle.
+    constexpr float kWide = 140.0f / 200.0f;
+    int turns = 0;
+    int last = 0;
+    for (int step = 0; step < 120; ++step)
+    {
+        const float angle = 6.2831855f * float(step) / 120.0f;
+        const uint32_t colour = phone(0.5f + 0.19f * std::cos(angle), 0.5f + 0.19f * kWide * std::sin(angle));
+        const int lit = (Red(colour) + Green(colour) + Blue(colour)) / 3;
+        const int ring = lit > 170 ? 1 : (lit < 70 ? -1 : 0);
+        turns += ring != 0 && last != 0 && ring != last;
+        last = ring != 0 ? ring : last;
+    }
+    EXPECT_GE(turns, 16) << "finger holes round the dial";
+
+    const auto bag = ThingOnTop("textures/scenes/l3_strongroom.jpg", "Leather bag");
+    const auto alike = [](uint32_t a, uint32_t b)
+    {
+        return std::abs(Red(a) - Red(b)) < 40 && std::abs(Green(a) - Green(b)) < 40 &&
+               std::abs(Blue(a) - Blue(b)) < 40;
+    };
+    const uint32_t wall = bag(-0.1f, 0.25f);
+    EXPECT_TRUE(alike(bag(0.5f, 0.25f), wall)) << "the wall shows through the handle";
+    EXPECT_FALSE(alike(bag(0.5f, 0.65f), wall)) << "the bag's body";
+    EXPECT_FALSE(alike(bag(0.39f, 0.25f), wall)) << "the handle";
+}
+
 TEST_F(CWorkshopStrongroomTest, TheFishKeysTurnInTheEngravedOrderAndAFirstFastSolveShowsTheAchievement)
 {
     Workshop().SetBestTime(0);
@@ -139,9 +173,26 @@ TEST_F(CWorkshopStrongroomTest, TheTelegraphKeysThePasswordInMorseAndAWrongSymbo
     ASSERT_NE(telegraph, nullptr);
     const char* scene = kTelegraph.m_Scene;
     EXPECT_TRUE(Hud().GetHintButton()->IsLocked());
+    // A key down keeps its word: light letters on the key's dark face.
+    const auto keepsItsWord = [](int middle)
+    {
+        Workshop().Idle(20);
+        uint32_t width = 0, height = 0;
+        const std::vector<uint32_t> screen = Workshop().Game().Capture(width, height);
+        int ink = 0;
+        for (int y = 282; y <= 358; ++y)
+            for (int x = middle - 62; x <= middle + 62; ++x)
+            {
+                const CPoint at = Workshop().OnTop(x, y);
+                const uint32_t colour = Workshop().Game().PixelAt(screen, width, at.x, at.y);
+                ink += Red(colour) + Green(colour) + Blue(colour) > 3 * 170;
+            }
+        return ink > 100;
+    };
     EXPECT_TRUE(Workshop().Press(250, 320)) << "E: a dot";
     EXPECT_TRUE(Shown(scene, "dot1"));
     EXPECT_FALSE(Shown(scene, "button_dot")) << "the button is down";
+    EXPECT_TRUE(keepsItsWord(250)) << "DOT";
     EXPECT_TRUE(Workshop().Press(470, 320)) << "a press within 400 ms is swallowed";
     Workshop().Idle(450);
     EXPECT_EQ(telegraph->GetLetter(), 1);
@@ -150,6 +201,8 @@ TEST_F(CWorkshopStrongroomTest, TheTelegraphKeysThePasswordInMorseAndAWrongSymbo
     Workshop().Play({Dash()});
     EXPECT_TRUE(Shown(scene, "dash1"));
     EXPECT_TRUE(Workshop().Press(470, 320)) << "N's second symbol is a dot, not a dash";
+    EXPECT_FALSE(Shown(scene, "button_dash"));
+    EXPECT_TRUE(keepsItsWord(470)) << "DASH";
     EXPECT_EQ(Said(), Text(1470));
     Workshop().Idle(1100);
     EXPECT_EQ(telegraph->GetLetter(), 0) << "the word starts again";
@@ -258,6 +311,52 @@ TEST_F(CWorkshopStrongroomTest, ThePhoneRingsTheClockmakerAndAWrongNumberStartsA
     EXPECT_TRUE(Workshop().IsSolved(kPhone.m_Block));
     EXPECT_EQ(ClipTime(scene, "dialled_5"), 300) << "the number stands dialled";
     EXPECT_TRUE(RoomLampLit(3));
+}
+
+// The number's tiles show the digits dialled and nothing else, whatever an earlier number left on
+// them: dialled after 5 2 7 4 5, the number 5 1 7 3 3 shows its two 3s alike.
+TEST_F(CWorkshopStrongroomTest, ThePhonesTilesShowTheDigitsDialledAfterAWrongNumber)
+{
+    ASSERT_TRUE(Open(kPhone));
+    const char* scene = kPhone.m_Scene;
+    SClicks wrong;
+    for (const int digit : {5, 2, 7, 4, 5})
+        wrong.push_back(Hole(digit));
+    Workshop().Play(wrong);
+    EXPECT_EQ(Said(), Text(4902));
+    SClicks number = Solution(kPhone);
+    number.back().after = 600;
+    Workshop().Play(number);
+    ASSERT_TRUE(Workshop().IsSolved(kPhone.m_Block));
+    ASSERT_EQ(Workshop().TopScene(), scene);
+    const int dialled[] = {5, 1, 7, 3, 3};
+    for (int place = 1; place <= game::CPhoneMinigame::kNumberLength; ++place)
+    {
+        // Each digit's picture of a tile is seen only while the tile shows that digit.
+        auto* tile = dynamic_cast<qe::CClipObject*>(Object(scene, "dialled_" + std::to_string(place)));
+        ASSERT_NE(tile, nullptr);
+        const auto& digits = tile->GetClip().GetObjects();
+        for (size_t digit = 0; digit < digits.size(); ++digit)
+            EXPECT_EQ(digits[digit]->GetColor().a > 0, int(digit) == dialled[place - 1])
+                << "tile " << place << ", digit " << digit;
+    }
+    // The tiles 50 apart: the fourth and the fifth show the same 3, ink where ink is (their edges may
+    // be drawn a little apart).
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> screen = Workshop().Game().Capture(width, height);
+    int unlike = 0;
+    for (int y = 432; y < 464; ++y)
+        for (int x = 316; x < 344; ++x)
+        {
+            const CPoint fourth = Workshop().OnTop(x, y);
+            const CPoint fifth = Workshop().OnTop(x + 50, y);
+            const uint32_t a = Workshop().Game().PixelAt(screen, width, fourth.x, fourth.y);
+            const uint32_t b = Workshop().Game().PixelAt(screen, width, fifth.x, fifth.y);
+            unlike +=
+                std::abs(Red(a) - Red(b)) + std::abs(Green(a) - Green(b)) + std::abs(Blue(a) - Blue(b)) > 240;
+        }
+    EXPECT_LT(unlike, 10) << "the fourth and the fifth tile show different digits";
+    Workshop().Game().PlayUntilIdle();
 }
 
 TEST_F(CWorkshopStrongroomTest, TheBarredDoorsWheelsTurnOneDigitAPress)

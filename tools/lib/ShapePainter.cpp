@@ -870,6 +870,87 @@ void Dart(const CPen& p, uint32_t c)
     p.Poly({{0.5f, 0.62f}, {1.0f, 1.0f}, {0.5f, 0.9f}, {0.0f, 1.0f}}, Light(c));
 }
 
+// A chessboard seen from above: eight rows of eight squares, light and dark in turn, in a wooden
+// frame of the given colour.
+void Chessboard(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.InkedRect(0.02f, 0.02f, 0.96f, 0.9f, c);
+    constexpr int kSquares = 8;
+    constexpr float kSide = 0.84f / kSquares;
+    constexpr float kHigh = 0.78f / kSquares;
+    for (int row = 0; row < kSquares; ++row)
+        for (int column = 0; column < kSquares; ++column)
+            p.Rect(0.08f + kSide * float(column), 0.08f + kHigh * float(row), kSide, kHigh,
+                   (row + column) % 2 == 0 ? 0xFFF0E4C4 : 0xFF3A2616);
+}
+
+// A leather doctor's bag: its body wider at the foot, a brass frame and clasp along its mouth and a
+// looped handle above it.
+void Bag(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.Line(0.38f, 0.36f, 0.4f, 0.14f, 0.06f, Dark(c));
+    p.Line(0.4f, 0.14f, 0.6f, 0.14f, 0.06f, Dark(c));
+    p.Line(0.6f, 0.14f, 0.62f, 0.36f, 0.06f, Dark(c));
+    p.Poly({{0.14f, 0.36f}, {0.86f, 0.36f}, {0.96f, 0.9f}, {0.04f, 0.9f}}, kInk);
+    p.Poly({{0.16f, 0.39f}, {0.84f, 0.39f}, {0.93f, 0.87f}, {0.07f, 0.87f}}, c);
+    p.Rect(0.14f, 0.36f, 0.72f, 0.05f, 0xFFB08A3A);
+    p.InkedRect(0.46f, 0.4f, 0.08f, 0.1f, 0xFFE0C040);
+    p.Line(0.12f, 0.8f, 0.88f, 0.8f, 0.015f, Light(c));
+}
+
+// A wall telephone: a wooden case of the given colour with two brass bells on top, a rotary dial of ten
+// finger holes in the middle and its black handset hung on the side.
+void WallPhone(const CPen& p, uint32_t c)
+{
+    // Round in the box's pixels whatever its shape: u is measured in widths, v in heights.
+    const auto circle = [&p](float cu, float cv, float r, uint32_t colour, bool inked)
+    {
+        if (inked)
+            p.InkedOval(cu, cv, r, r / p.Aspect(), colour);
+        else
+            p.Oval(cu, cv, r, r / p.Aspect(), colour);
+    };
+    p.InkedRect(0.2f, 0.2f, 0.6f, 0.72f, c);
+    circle(0.36f, 0.13f, 0.13f, 0xFFD0A040, true);
+    circle(0.64f, 0.13f, 0.13f, 0xFFD0A040, true);
+    circle(0.5f, 0.5f, 0.27f, 0xFFF0E8D0, true);
+    for (int hole = 0; hole < 10; ++hole)
+    {
+        const float angle = kPi * (0.7f + 1.6f * float(hole) / 9.0f);
+        circle(0.5f + 0.19f * std::cos(angle), 0.5f + 0.19f * std::sin(angle) / p.Aspect(), 0.038f, kInk,
+               false);
+    }
+    circle(0.5f, 0.5f, 0.08f, Dark(c), false);
+    p.InkedRect(0.04f, 0.3f, 0.1f, 0.4f, 0xFF1A1A1A);
+    p.Line(0.09f, 0.7f, 0.2f, 0.8f, 0.02f, 0xFF1A1A1A);
+}
+
+// An upright piano: its case of the given colour, a keyboard of white keys with the black keys in
+// their twos and threes, and a music stand above it.
+void Piano(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.InkedRect(0.04f, 0.04f, 0.92f, 0.9f, c);
+    p.InkedRect(0.3f, 0.14f, 0.4f, 0.16f, Light(c));
+    constexpr int kWhiteKeys = 14;
+    constexpr float kKey = 0.84f / kWhiteKeys;
+    p.InkedRect(0.08f, 0.44f, 0.84f, 0.2f, 0xFFF8F8F0);
+    for (int key = 1; key < kWhiteKeys; ++key)
+        p.Rect(0.08f + kKey * float(key) - 0.002f, 0.44f, 0.004f, 0.2f, 0xFF505050);
+    // Black keys stand between white keys 1-2, 2-3, 4-5, 5-6 and 6-7 of each octave of seven.
+    for (int key = 0; key < kWhiteKeys - 1; ++key)
+    {
+        const int inOctave = key % 7;
+        if (inOctave == 2 || inOctave == 6)
+            continue;
+        p.Rect(0.08f + kKey * (float(key) + 0.68f), 0.44f, kKey * 0.64f, 0.12f, 0xFF101010);
+    }
+    p.InkedRect(0.08f, 0.7f, 0.08f, 0.22f, Dark(c));
+    p.InkedRect(0.84f, 0.7f, 0.08f, 0.22f, Dark(c));
+}
+
 using ShapeFunction = void (*)(const CPen&, uint32_t);
 
 const std::map<std::string, ShapeFunction>& Shapes()
@@ -882,6 +963,7 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"hand", Hand},
         {"magnifier", Magnifier},
         {"map", Map},
+        {"bag", Bag},
         {"barrel", Barrel},
         {"bell", Bell},
         {"blank_scroll", BlankScroll},
@@ -892,6 +974,7 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"cabinet", Cabinet},
         {"chessboard", Chessboard},
         {"candle", Candle},
+        {"chessboard", Chessboard},
         {"chest", Chest},
         {"clock", Clock},
         {"clock_face", ClockFace},
@@ -929,6 +1012,7 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"needle", Needle},
         {"open_chest", OpenChest},
         {"painting", Painting},
+        {"piano", Piano},
         {"pump", Pump},
         {"rim", Rim},
         {"ring", Ring},
@@ -949,6 +1033,7 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"tree", Tree},
         {"triangle", Triangle},
         {"vase", Vase},
+        {"wall_phone", WallPhone},
         {"window", Window},
         {"workbench", Workbench},
     };

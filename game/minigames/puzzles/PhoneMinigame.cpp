@@ -75,6 +75,9 @@ void CPhoneMinigame::ShowDialled()
             parts::Hide(clip, parts::EHide::kAddFlag);
             continue;
         }
+        // A seek only fires the keypoints at the time it lands on: stopped first, the place takes every
+        // digit's picture as it stands at that time, so no digit an earlier number left shows through.
+        clip->GetClip().Stop();
         parts::SeekAndUpdate(clip, m_Dialled[place] * kPlaceDigitMs);
         parts::Show(clip);
     }
