@@ -817,15 +817,6 @@ void Tick(const CPen& p, uint32_t c)
 // A dartboard filling its box: twenty wedges of alternating colours between the bulls and the
 // double ring, as the darts close-up's scoring areas lay them out (radii in 235ths of the box's
 // half width: bull 30, outer bull 55, triple ring 125..155, double ring 205..235).
-// Eight squares a side, light and `c`, the light one in the top-left corner as on a real board.
-void Chessboard(const CPen& p, uint32_t c)
-{
-    p.InkedRect(0.0f, 0.0f, 1.0f, 1.0f, 0xFFF0E0C0);
-    for (int row = 0; row < 8; ++row)
-        for (int column = (row + 1) % 2; column < 8; column += 2)
-            p.Rect(float(column) / 8, float(row) / 8, 1.0f / 8, 1.0f / 8, c);
-}
-
 void Dartboard(const CPen& p, uint32_t c)
 {
     constexpr int kWedges = 20;
@@ -972,7 +963,6 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"bush", Bush},
         {"butterfly", Butterfly},
         {"cabinet", Cabinet},
-        {"chessboard", Chessboard},
         {"candle", Candle},
         {"chessboard", Chessboard},
         {"chest", Chest},
