@@ -1,6 +1,7 @@
 // The extras room on the running game: hit areas, locked items and their messages, the pages, the
 // wallpaper export and the cups.
 
+#include "tests/game/ArrowWay.h"
 #include "tests/game/DemoGame.h"
 #include "tests/game/MenusInput.h"
 #include "tests/support/TempDir.h"
@@ -325,6 +326,18 @@ TEST_F(ExtrasWindowTest, SketchesTurnOnePageAtATimeBetweenTheFirstAndTheLast)
     EXPECT_EQ(m_Window->GetSketchIndex(), 1);
     mvtest::MoveTo(m_Game, 367, 606);
     EXPECT_EQ(m_Window->GetHoverIndex(), 0);
+    // Previous and Next are drawn as arrows pointing the ways they turn the pages.
+    mvtest::MoveTo(m_Game, 683, 60);
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> frame = m_Game.Capture(width, height);
+    const auto way = [&](const mv::core::CRect& box)
+    {
+        const auto pixel = [&](int x, int y)
+        { return mvtest::PixelAt(m_Game, frame, width, float(x), float(y)); };
+        return std::string(mvtest::ArrowWayName(mvtest::ReadArrowWay(pixel, box)));
+    };
+    EXPECT_EQ(way(mv::core::CRect(325, 584, 85, 45)), "left");
+    EXPECT_EQ(way(mv::core::CRect(1002, 550, 85, 45)), "right");
 }
 
 TEST_F(ExtrasWindowTest, AHoveredCupShowsItsPanel)
