@@ -126,6 +126,7 @@ private:
 
     void RenderPage(mv::graphics::CRenderer& renderer);
     void RenderCupInfo(mv::graphics::CRenderer& renderer, int cup);
+    mv::core::CColor ShelfCupTint(int cup) const;
     void RenderLockMessage(mv::graphics::CRenderer& renderer);
     void DrawText(mv::graphics::CRenderer& renderer, const mv::graphics::CFont* font, const std::u16string& text,
                   const mv::core::CRect& rect);

@@ -42,6 +42,26 @@ bool RecordWallpaper(const std::string& path)
     return true;
 }
 
+// The pixels of a box of the frame whose colour (red, green, blue) passes `test`.
+int CountPixels(CDemoGame& game, const std::vector<uint32_t>& frame, uint32_t width,
+                const mv::core::CRect& box, bool (*test)(int, int, int))
+{
+    int count = 0;
+    for (int y = box.y; y < box.y + box.height; ++y)
+        for (int x = box.x; x < box.x + box.width; ++x)
+        {
+            const uint32_t c = mvtest::PixelAt(game, frame, width, float(x), float(y));
+            count += test(int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)) ? 1 : 0;
+        }
+    return count;
+}
+
+// The gold of a won cup.
+bool IsCupGold(int r, int g, int b)
+{
+    return r >= 160 && g >= 120 && b <= 110 && r - b >= 90;
+}
+
 TEST(ExtrasCupsTest, CupsAreWonByTheirCountersAndShowTheirProgressOtherwise)
 {
     struct
@@ -355,6 +375,11 @@ TEST_F(ExtrasWindowTest, AHoveredCupShowsItsPanel)
     const std::vector<uint32_t> panel = m_Game.Capture(width, height);
     // Cup 3's panel stands at (200, 215), 430 wide.
     EXPECT_NE(mvtest::PixelAt(m_Game, plain, width, 420, 250), mvtest::PixelAt(m_Game, panel, width, 420, 250));
+    // Not won yet, the cup is dark on its shelf and in its panel (160 wide, 70 below the panel's top).
+    EXPECT_EQ(CountPixels(m_Game, panel, width, mv::core::CRect(645, 395, 80, 80), IsCupGold), 0)
+        << "on the shelf";
+    EXPECT_EQ(CountPixels(m_Game, panel, width, mv::core::CRect(335, 285, 160, 160), IsCupGold), 0)
+        << "in the panel";
 }
 
 TEST_F(ExtrasWindowTest, ANarrowScreenShiftsEveryHitTest)
