@@ -56,6 +56,12 @@ int CountPixels(CDemoGame& game, const std::vector<uint32_t>& frame, uint32_t wi
     return count;
 }
 
+// The cream the room's notes are written in.
+bool IsNoteCream(int r, int g, int b)
+{
+    return std::abs(r - 0xFF) + std::abs(g - 0xF2) + std::abs(b - 0xD0) <= 40;
+}
+
 // The gold of a won cup.
 bool IsCupGold(int r, int g, int b)
 {
@@ -245,7 +251,19 @@ TEST_F(ExtrasWindowTest, ALockedWallpaperZoomsInWithItsOneButtonAndNeverReachesT
     EXPECT_EQ(Child("wallpaper_ok_locked").GetPosition(), mv::core::CPointF(607.0f, 685.0f));
     EXPECT_FALSE(Shown("wallpaper_ok"));
     EXPECT_FALSE(Shown("wallpaper_cancel"));
-    mvtest::ClickCentre(m_Game, Child("wallpaper_ok_locked"));
+    // The note on the picture says why, and the button hides none of its letters.
+    mv::gui::CWidget& ok = Child("wallpaper_ok_locked");
+    const mv::core::CPointF at = ok.GetAbsolutePosition(true);
+    const mv::core::CRect button(int(at.x), int(at.y), int(ok.GetSize().x), int(ok.GetSize().y));
+    ok.AddFlags(mv::gui::WIDGET_HIDDEN);
+    m_Game.Step(20);
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> note = m_Game.Capture(width, height);
+    ok.RemoveFlags(mv::gui::WIDGET_HIDDEN);
+    EXPECT_GT(CountPixels(m_Game, note, width, mv::core::CRect(383, 600, 600, 168), IsNoteCream), 100)
+        << "the note";
+    EXPECT_EQ(CountPixels(m_Game, note, width, button, IsNoteCream), 0) << "letters under the button";
+    mvtest::ClickCentre(m_Game, ok);
     EXPECT_TRUE(m_Window->IsAnimating());
     m_Game.StepFor(1000);
     EXPECT_EQ(m_Window->GetSelectedWallpaper(), -1);
