@@ -19,6 +19,7 @@
 #include "graphics/Texture.h"
 #include "graphics/TextureManager.h"
 #include "gui/ApplicationSettings.h"
+#include "gui/InputRouter.h"
 #include "gui/Widget.h"
 #include "sound/AudioManager.h"
 
@@ -593,6 +594,7 @@ void CExtrasWindow::FinishWallpaperZoom()
         m_WallpapersClip->Seek(0);
         m_SelectedWallpaper = -1;
         HideWallpaperButtons();
+        FollowPointer();
     }
     else
     {
@@ -656,6 +658,14 @@ void CExtrasWindow::OnWallpaperButton(mv::gui::CWidget* sender)
     m_Animating = true;
     m_AnimTimer = 0;
     m_Direction = -1;
+    FollowPointer();
+}
+
+// The buttons or the big picture under the pointer went away without a move.
+void CExtrasWindow::FollowPointer()
+{
+    if (mv::core::CApplication* application = mv::core::CApplication::GetInstance())
+        application->GetInputRouter().RequestPointerRefresh();
 }
 
 void CExtrasWindow::OnBack()

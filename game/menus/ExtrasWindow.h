@@ -123,6 +123,7 @@ private:
 
     void OnBack();
     void OnWallpaperButton(mv::gui::CWidget* sender);
+    void FollowPointer();
 
     void RenderPage(mv::graphics::CRenderer& renderer);
     void RenderCupInfo(mv::graphics::CRenderer& renderer, int cup);

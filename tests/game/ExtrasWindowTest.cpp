@@ -15,6 +15,7 @@
 #include "game/shell/GameWindow.h"
 #include "game/shell/GenericDialog.h"
 #include "game/shell/ProfileManager.h"
+#include "graphics/CursorManager.h"
 #include "graphics/Renderer.h"
 #include "gui/LabelWidget.h"
 #include "platform/Wallpaper.h"
@@ -263,11 +264,13 @@ TEST_F(ExtrasWindowTest, ALockedWallpaperZoomsInWithItsOneButtonAndNeverReachesT
     EXPECT_GT(CountPixels(m_Game, note, width, mv::core::CRect(383, 600, 600, 168), IsNoteCream), 100)
         << "the note";
     EXPECT_EQ(CountPixels(m_Game, note, width, button, IsNoteCream), 0) << "letters under the button";
+    // Once the picture has gone the pointer is no hand over the empty place of the button.
     mvtest::ClickCentre(m_Game, ok);
     EXPECT_TRUE(m_Window->IsAnimating());
     m_Game.StepFor(1000);
     EXPECT_EQ(m_Window->GetSelectedWallpaper(), -1);
     EXPECT_FALSE(Shown("wallpaper_ok_locked"));
+    EXPECT_EQ(mv::gui::CCursorManager::Instance().GetCursor(), mv::gui::CURSOR_ARROW);
     EXPECT_TRUE(g_Wallpapers.empty());
 }
 
