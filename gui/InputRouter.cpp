@@ -90,6 +90,38 @@ void CInputRouter::Update()
     }
     if ((root->GetFlags() & WIDGET_DISABLED) == 0)
         root->Update();
+    if (ClosedDownToTop() || m_PointerRefreshPending)
+        RefreshPointer();
+}
+
+bool CInputRouter::ClosedDownToTop()
+{
+    std::vector<const CBaseWindow*> chain;
+    for (const CBaseWindow* window = m_Root.get(); window != nullptr; window = window->GetPopup().get())
+        chain.push_back(window);
+    const bool closed =
+        !chain.empty() && !m_PointerChain.empty() && chain.back() != m_PointerChain.back() &&
+        std::find(m_PointerChain.begin(), m_PointerChain.end(), chain.back()) != m_PointerChain.end();
+    m_PointerChain = std::move(chain);
+    return closed;
+}
+
+// As a move to where the pointer last went, so that hovers and the cursor's shape follow it; the
+// listeners hear only the player's own moves.
+void CInputRouter::RefreshPointer()
+{
+    m_PointerRefreshPending = false;
+    if (!m_HasPointer || IsMouseBlocked() || !IsRootActive())
+        return;
+    CCursorService* cursor = GetCursorService();
+    if (cursor != nullptr)
+        cursor->SetMousePosition(ToDesign(m_LastPointer));
+    CPoint gui;
+    ScreenToGui(gui, m_LastPointer);
+    const uint32_t modifiers = GetMouseModifiers(m_LastPointerKeys);
+    SendPointer([&](CBaseWindow& root, bool pass) { root.OnMouseMove(gui, modifiers, pass); });
+    if (cursor != nullptr)
+        cursor->Update();
 }
 
 void CInputRouter::Render(graphics::CRenderer* renderer)
@@ -396,6 +428,9 @@ void CInputRouter::HandleMouseMove(uint32_t wParam, const CPoint& point, uint32_
         plat::SetCursorPos(screen);
         return;
     }
+    m_HasPointer = true;
+    m_LastPointer = clamped;
+    m_LastPointerKeys = wParam;
     CCursorService* cursor = GetCursorService();
     if (cursor != nullptr)
         cursor->SetMousePosition(ToDesign(clamped));

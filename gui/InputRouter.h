@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace mv::core
 {
@@ -83,6 +84,11 @@ public:
     void SendAuxEvent25(const core::CPoint& windowPoint, float a, float b, uint32_t value);
     void SendAuxEvent26(const core::CPoint& windowPoint, float a, uint32_t value);
 
+    // What lies under the pointer changed without a move (a view went away): at the end of this
+    // frame's Update the tree takes the pointer again where it stands. A window that closes down to
+    // the one beneath it does this by itself.
+    void RequestPointerRefresh() { m_PointerRefreshPending = true; }
+
     // Counts held buttons; the system capture is taken at the first and released at the last.
     void SetCapture(bool pressed);
     void ReleaseCapture();
@@ -101,6 +107,9 @@ private:
     void HandleMouseMove(uint32_t wParam, const core::CPoint& point, uint32_t time);
     void HandleMouseButton(uint32_t message, uint32_t wParam, const core::CPoint& point, uint32_t time);
     core::CPoint ToDesign(const core::CPoint& windowPoint) const;
+    // Whether a window above the one that takes the pointer now closed since the last frame.
+    bool ClosedDownToTop();
+    void RefreshPointer();
 
     WindowPtr m_PendingRoot;
     WindowPtr m_Root;
@@ -109,6 +118,13 @@ private:
     int32_t m_CaptureCount = 0;
     std::unique_ptr<core::CInputListeners> m_Listeners;
     CInputHost* m_Host = nullptr;
+    // The root and its popups one above the other as the last frame left them; compared by address
+    // only, never followed, since a closed window may be gone.
+    std::vector<const CBaseWindow*> m_PointerChain;
+    bool m_HasPointer = false;
+    core::CPoint m_LastPointer;
+    uint32_t m_LastPointerKeys = 0;
+    bool m_PointerRefreshPending = false;
 };
 
 } // namespace mv::gui

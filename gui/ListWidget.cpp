@@ -247,9 +247,10 @@ void CListWidget::UpdateLineColors()
     for (size_t i = 0; i < m_Lines.size(); ++i)
     {
         const auto row = static_cast<int32_t>(i);
-        const int32_t state = row == m_Hovered    ? COLOR_OVER
-                              : row == m_Selected ? COLOR_SELECTED
-                                                  : COLOR_NORMAL;
+        const int32_t state = row == m_Hovered && row == m_Selected ? COLOR_SELECTED_OVER
+                              : row == m_Hovered                    ? COLOR_OVER
+                              : row == m_Selected                   ? COLOR_SELECTED
+                                                                    : COLOR_NORMAL;
         m_Lines[i]->SetColor(GetStateColor(state));
     }
 }
@@ -398,6 +399,10 @@ void CListWidget::Load(const core::CSettingsGroup& node, const core::CSettingsGr
     m_Colors[COLOR_SELECTED] = core::ReadColorAttribute(*look, "color_text_selected");
     m_Colors[COLOR_OVER] = core::ReadColorAttribute(*look, "color_text_over");
     m_Colors[COLOR_SELECTION] = core::ReadColorAttribute(*look, "color_selection");
+    // The selection bar may be too light for the hover colour's letters.
+    m_Colors[COLOR_SELECTED_OVER] = look->HasAttribute("color_text_selected_over")
+                                        ? core::ReadColorAttribute(*look, "color_text_selected_over")
+                                        : m_Colors[COLOR_OVER];
     m_Font = FindFont(look->GetAttribute("font"));
     SetListHeight(node.GetInt("list_height"));
     RemoveChild(m_Background);

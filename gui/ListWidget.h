@@ -36,6 +36,8 @@ public:
         COLOR_SELECTED = 1,
         COLOR_OVER = 2,
         COLOR_SELECTION = 3,
+        // The selected row's text under the pointer; the hover colour when the template names none.
+        COLOR_SELECTED_OVER = 4,
     };
     static constexpr int32_t kDefaultListHeight = 5;
 

@@ -1,6 +1,7 @@
 #include "game/menus/ExtrasWindow.h"
 
 #include "anim/Clip.h"
+#include "anim/ClipObject.h"
 #include "core/Application.h"
 #include "core/FontManager.h"
 #include "core/Settings.h"
@@ -18,6 +19,7 @@
 #include "graphics/Texture.h"
 #include "graphics/TextureManager.h"
 #include "gui/ApplicationSettings.h"
+#include "gui/InputRouter.h"
 #include "gui/Widget.h"
 #include "sound/AudioManager.h"
 
@@ -592,6 +594,7 @@ void CExtrasWindow::FinishWallpaperZoom()
         m_WallpapersClip->Seek(0);
         m_SelectedWallpaper = -1;
         HideWallpaperButtons();
+        FollowPointer();
     }
     else
     {
@@ -655,6 +658,14 @@ void CExtrasWindow::OnWallpaperButton(mv::gui::CWidget* sender)
     m_Animating = true;
     m_AnimTimer = 0;
     m_Direction = -1;
+    FollowPointer();
+}
+
+// The buttons or the big picture under the pointer went away without a move.
+void CExtrasWindow::FollowPointer()
+{
+    if (mv::core::CApplication* application = mv::core::CApplication::GetInstance())
+        application->GetInputRouter().RequestPointerRefresh();
 }
 
 void CExtrasWindow::OnBack()
@@ -749,7 +760,8 @@ void CExtrasWindow::RenderCupInfo(mv::graphics::CRenderer& renderer, int cup)
     char iconName[64];
     std::snprintf(iconName, sizeof(iconName), "gui_extras_achivements_cup_%d_icon", cup + 1);
     if (const mv::graphics::CTexture* icon = mv::graphics::CTextureManager::Instance().FindTexture(iconName))
-        renderer.DrawImageAt(icon, float(x + (width - icon->GetWidth()) / 2), float(y + 70), 0, kWhite);
+        renderer.DrawImageAt(icon, float(x + (width - icon->GetWidth()) / 2), float(y + 70), 0,
+                             ShelfCupTint(cup));
     const mv::core::CRect textRect(x + 30, y + (captioned ? 220 : 230), width - 60, height - 200);
     DrawText(renderer, m_SmallFont, Text(info.notWonTextId), textRect);
     if (!captioned)
@@ -758,6 +770,14 @@ void CExtrasWindow::RenderCupInfo(mv::graphics::CRenderer& renderer, int cup)
     const int count = -(info.progress + 1);
     DrawText(renderer, m_SmallFont, Number(cup == kSymbolsCup ? "%d / 35" : "%d", count),
              mv::core::CRect(x + 30, y + 376, width - 60, height - 200));
+}
+
+// The panel shows the cup as the shelf does: dark until it is won.
+mv::core::CColor CExtrasWindow::ShelfCupTint(int cup) const
+{
+    const mv::misc::anim::CClipObject* shelfCup =
+        m_CupClips[cup] ? m_CupClips[cup]->FindObject("cup") : nullptr;
+    return shelfCup ? shelfCup->GetColor() : kWhite;
 }
 
 int CExtrasWindow::GetLockMessageTextId() const

@@ -123,9 +123,11 @@ private:
 
     void OnBack();
     void OnWallpaperButton(mv::gui::CWidget* sender);
+    void FollowPointer();
 
     void RenderPage(mv::graphics::CRenderer& renderer);
     void RenderCupInfo(mv::graphics::CRenderer& renderer, int cup);
+    mv::core::CColor ShelfCupTint(int cup) const;
     void RenderLockMessage(mv::graphics::CRenderer& renderer);
     void DrawText(mv::graphics::CRenderer& renderer, const mv::graphics::CFont* font, const std::u16string& text,
                   const mv::core::CRect& rect);

@@ -3,6 +3,7 @@
 // the hint's glow is round, the options cover the menu they come from, and each level's scenes
 // speak their own lines.
 
+#include "tests/game/ArrowWay.h"
 #include "tests/game/DemoGame.h"
 
 #include "core/FixedString.h"
@@ -144,6 +145,16 @@ TEST(DemoPanelsGameTest, PanelsCloseInTheirOwnCornerTheGlowIsRoundAndTheOptionsC
     for (int slot = 0; slot < 4; ++slot)
         EXPECT_NE(guide.GetPicture(slot), nullptr) << slot;
     EXPECT_NE(panels.Pixel(489, 260), panels.Pixel(150, 400)) << "the first picture on the page";
+    // Its page buttons are arrows pointing the ways they turn (read inside their badges, each 116 x 72).
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> frame = game.Capture(width, height);
+    const auto way = [&](const mv::core::CRect& box)
+    {
+        const auto pixel = [&](int x, int y) { return game.PixelAt(frame, width, x, y); };
+        return std::string(mvtest::ArrowWayName(mvtest::ReadArrowWay(pixel, box)));
+    };
+    EXPECT_EQ(way(mv::core::CRect(301, 648, 70, 44)), "left");
+    EXPECT_EQ(way(mv::core::CRect(995, 648, 70, 44)), "right");
     panels.Click(kCloseButton);
     EXPECT_EQ(panels.HudState(), CGameHud::StatePlay);
     EXPECT_EQ(window.GetPopup(), nullptr);

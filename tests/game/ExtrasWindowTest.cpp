@@ -1,6 +1,7 @@
 // The extras room on the running game: hit areas, locked items and their messages, the pages, the
 // wallpaper export and the cups.
 
+#include "tests/game/ArrowWay.h"
 #include "tests/game/DemoGame.h"
 #include "tests/game/MenusInput.h"
 #include "tests/support/TempDir.h"
@@ -14,6 +15,7 @@
 #include "game/shell/GameWindow.h"
 #include "game/shell/GenericDialog.h"
 #include "game/shell/ProfileManager.h"
+#include "graphics/CursorManager.h"
 #include "graphics/Renderer.h"
 #include "gui/LabelWidget.h"
 #include "platform/Wallpaper.h"
@@ -39,6 +41,32 @@ bool RecordWallpaper(const std::string& path)
 {
     g_Wallpapers.push_back(path);
     return true;
+}
+
+// The pixels of a box of the frame whose colour (red, green, blue) passes `test`.
+int CountPixels(CDemoGame& game, const std::vector<uint32_t>& frame, uint32_t width,
+                const mv::core::CRect& box, bool (*test)(int, int, int))
+{
+    int count = 0;
+    for (int y = box.y; y < box.y + box.height; ++y)
+        for (int x = box.x; x < box.x + box.width; ++x)
+        {
+            const uint32_t c = mvtest::PixelAt(game, frame, width, float(x), float(y));
+            count += test(int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)) ? 1 : 0;
+        }
+    return count;
+}
+
+// The cream the room's notes are written in.
+bool IsNoteCream(int r, int g, int b)
+{
+    return std::abs(r - 0xFF) + std::abs(g - 0xF2) + std::abs(b - 0xD0) <= 40;
+}
+
+// The gold of a won cup.
+bool IsCupGold(int r, int g, int b)
+{
+    return r >= 160 && g >= 120 && b <= 110 && r - b >= 90;
 }
 
 TEST(ExtrasCupsTest, CupsAreWonByTheirCountersAndShowTheirProgressOtherwise)
@@ -224,11 +252,25 @@ TEST_F(ExtrasWindowTest, ALockedWallpaperZoomsInWithItsOneButtonAndNeverReachesT
     EXPECT_EQ(Child("wallpaper_ok_locked").GetPosition(), mv::core::CPointF(607.0f, 685.0f));
     EXPECT_FALSE(Shown("wallpaper_ok"));
     EXPECT_FALSE(Shown("wallpaper_cancel"));
-    mvtest::ClickCentre(m_Game, Child("wallpaper_ok_locked"));
+    // The note on the picture says why, and the button hides none of its letters.
+    mv::gui::CWidget& ok = Child("wallpaper_ok_locked");
+    const mv::core::CPointF at = ok.GetAbsolutePosition(true);
+    const mv::core::CRect button(int(at.x), int(at.y), int(ok.GetSize().x), int(ok.GetSize().y));
+    ok.AddFlags(mv::gui::WIDGET_HIDDEN);
+    m_Game.Step(20);
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> note = m_Game.Capture(width, height);
+    ok.RemoveFlags(mv::gui::WIDGET_HIDDEN);
+    EXPECT_GT(CountPixels(m_Game, note, width, mv::core::CRect(383, 600, 600, 168), IsNoteCream), 100)
+        << "the note";
+    EXPECT_EQ(CountPixels(m_Game, note, width, button, IsNoteCream), 0) << "letters under the button";
+    // Once the picture has gone the pointer is no hand over the empty place of the button.
+    mvtest::ClickCentre(m_Game, ok);
     EXPECT_TRUE(m_Window->IsAnimating());
     m_Game.StepFor(1000);
     EXPECT_EQ(m_Window->GetSelectedWallpaper(), -1);
     EXPECT_FALSE(Shown("wallpaper_ok_locked"));
+    EXPECT_EQ(mv::gui::CCursorManager::Instance().GetCursor(), mv::gui::CURSOR_ARROW);
     EXPECT_TRUE(g_Wallpapers.empty());
 }
 
@@ -325,6 +367,18 @@ TEST_F(ExtrasWindowTest, SketchesTurnOnePageAtATimeBetweenTheFirstAndTheLast)
     EXPECT_EQ(m_Window->GetSketchIndex(), 1);
     mvtest::MoveTo(m_Game, 367, 606);
     EXPECT_EQ(m_Window->GetHoverIndex(), 0);
+    // Previous and Next are drawn as arrows pointing the ways they turn the pages.
+    mvtest::MoveTo(m_Game, 683, 60);
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> frame = m_Game.Capture(width, height);
+    const auto way = [&](const mv::core::CRect& box)
+    {
+        const auto pixel = [&](int x, int y)
+        { return mvtest::PixelAt(m_Game, frame, width, float(x), float(y)); };
+        return std::string(mvtest::ArrowWayName(mvtest::ReadArrowWay(pixel, box)));
+    };
+    EXPECT_EQ(way(mv::core::CRect(325, 584, 85, 45)), "left");
+    EXPECT_EQ(way(mv::core::CRect(1002, 550, 85, 45)), "right");
 }
 
 TEST_F(ExtrasWindowTest, AHoveredCupShowsItsPanel)
@@ -342,6 +396,11 @@ TEST_F(ExtrasWindowTest, AHoveredCupShowsItsPanel)
     const std::vector<uint32_t> panel = m_Game.Capture(width, height);
     // Cup 3's panel stands at (200, 215), 430 wide.
     EXPECT_NE(mvtest::PixelAt(m_Game, plain, width, 420, 250), mvtest::PixelAt(m_Game, panel, width, 420, 250));
+    // Not won yet, the cup is dark on its shelf and in its panel (160 wide, 70 below the panel's top).
+    EXPECT_EQ(CountPixels(m_Game, panel, width, mv::core::CRect(645, 395, 80, 80), IsCupGold), 0)
+        << "on the shelf";
+    EXPECT_EQ(CountPixels(m_Game, panel, width, mv::core::CRect(335, 285, 160, 160), IsCupGold), 0)
+        << "in the panel";
 }
 
 TEST_F(ExtrasWindowTest, ANarrowScreenShiftsEveryHitTest)

@@ -2,6 +2,7 @@
 // play under it; resume gives the game back, the main-menu button leaves play with a save.
 
 #include "tests/game/DemoGame.h"
+#include "tests/game/MenusInput.h"
 #include "tests/support/PixelDifferences.h"
 
 #include "core/Point.h"
@@ -127,6 +128,13 @@ TEST_F(CGameWindowMenuTest, TheOptionsButtonOpensTheOptionsOverTheMenu)
     auto* window = dynamic_cast<game::COptionsWindow*>(menu->GetPopup().get());
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(Window().IsMenuOpen());
+    // Their OK gives the pointer back to the menu at once: its options button goes out.
+    const mv::core::CPoint ok = CentreOf(*window, "ok_button");
+    m_Game.PlayerClick(ok.x, ok.y);
+    ASSERT_EQ(menu->GetPopup(), nullptr);
+    const auto button = menu->FindChild(mv::core::CAtom(mv::core::CFixedString("options_btn")), true);
+    ASSERT_NE(button, nullptr);
+    mvtest::ExpectLookOfAMove(m_Game, *button);
 }
 
 TEST_F(CGameWindowMenuTest, TheMainMenuButtonLeavesPlayWithASave)

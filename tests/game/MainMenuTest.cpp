@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -135,6 +136,39 @@ TEST(MainMenuTest, QuitAsksFirstAndYesWritesTheSettings)
     game.ClickWidget(Child(*menu.GetPopup(), "yes_button"));
     // No game to save from the menu, but the players and the settings are written.
     EXPECT_TRUE(std::filesystem::exists(game.SavesFile("settings.xml")));
+}
+
+// A window that closes hands the pointer back at once: the button that opened it goes out and the
+// pointer takes the shape of what lies under it, before the mouse moves.
+TEST(MainMenuTest, AClosingWindowGivesThePointerBackAtOnce)
+{
+    CDemoGame game;
+    game.AskForWindow();
+    ASSERT_TRUE(mvtest::StartAtIdleMenu(game));
+    CMainMenuWindow& menu = *game.MainMenu();
+    // Buttons pressed one after the other, each in the window on top; the last closes its window.
+    const std::vector<std::vector<const char*>> cases = {{"quit_button", "no_button"},
+                                                         {"options_button", "ok_button"},
+                                                         {"change_player_button", "ok"},
+                                                         {"change_player_button", "new", "cancel"}};
+    for (const std::vector<const char*>& presses : cases)
+    {
+        SCOPED_TRACE(presses.back());
+        const mv::gui::CWidget* opener = nullptr;
+        for (size_t i = 0; i < presses.size(); ++i)
+        {
+            mv::gui::CBaseWindow* top = &menu;
+            while (top->GetPopup())
+                top = top->GetPopup().get();
+            const mv::gui::CWidget* button = Child(*top, presses[i]);
+            ASSERT_NE(button, nullptr) << presses[i];
+            opener = i + 2 == presses.size() ? button : opener;
+            mvtest::ClickCentre(game, *button);
+            game.StepFor(300);
+        }
+        ASSERT_NE(opener, nullptr);
+        mvtest::ExpectLookOfAMove(game, *opener);
+    }
 }
 
 TEST(MainMenuTest, TheSkipButtonEndsTheVideoAndOtherPressesWaitForIt)

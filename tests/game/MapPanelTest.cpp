@@ -6,6 +6,7 @@
 #include "quest/Scene.h"
 #include "quest/StateBuffer.h"
 #include "quest/StateReader.h"
+#include "tests/game/ArrowWay.h"
 #include "tests/game/DemoGame.h"
 #include "tests/support/LogCapture.h"
 
@@ -104,6 +105,29 @@ TEST_F(MapPanelTest, ThePageArrowsLeadOnlyWhereTheGameAllows)
     m_Map.OnSceneOpened("HALL");
     EXPECT_TRUE(m_Map.CanGoRight());
     EXPECT_FALSE(m_Map.CanGoLeft());
+}
+
+// Drawn, the arrows point the ways they turn the pages (read inside their badges).
+TEST_F(MapPanelTest, ThePageArrowsPointTheWaysTheyTurn)
+{
+    m_Map.OnSceneOpened("SEWAGE");
+    m_Map.OnSceneOpened("CLINIC_ARCHIVE");
+    m_Map.OnMouseDown(kMapButton);
+    ASSERT_TRUE(m_Map.IsOpen());
+    const auto way = [&](const mv::core::CRect& box)
+    {
+        uint32_t width = 0, height = 0;
+        const std::vector<uint32_t> frame = m_Game.CaptureDrawing(
+            [&](mv::graphics::CRenderer& renderer) { m_Map.Render(renderer); }, width, height);
+        const auto pixel = [&](int x, int y) { return m_Game.PixelAt(frame, width, x, y); };
+        return std::string(mvtest::ArrowWayName(mvtest::ReadArrowWay(pixel, box)));
+    };
+    ASSERT_TRUE(m_Map.CanGoRight());
+    EXPECT_EQ(way(mv::core::CRect(913, 23, 70, 43)), "right");
+    for (int page = m_Map.GetShownPage(); page < 2; ++page)
+        m_Map.OnMouseDown(CPoint(948, 45));
+    ASSERT_TRUE(m_Map.CanGoLeft());
+    EXPECT_EQ(way(mv::core::CRect(371, 22, 72, 31)), "left");
 }
 
 TEST_F(MapPanelTest, TheMapOpensFromItsButtonAndTravelsToAVisitedPlace)

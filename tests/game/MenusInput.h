@@ -1,11 +1,13 @@
 #pragma once
 
 #include "tests/game/DemoGame.h"
+#include "tests/support/PixelDifferences.h"
 
 #include "core/PointF.h"
 #include "game/menus/MainMenuWindow.h"
 #include "game/menus/MenuTemplate.h"
 #include "game/shell/GameApplication.h"
+#include "graphics/CursorManager.h"
 #include "graphics/Renderer.h"
 #include "gui/InputRouter.h"
 #include "gui/Widget.h"
@@ -99,6 +101,41 @@ inline uint32_t PixelAt(CDemoGame& game, const std::vector<uint32_t>& frame, uin
 {
     const mv::core::CPoint at = DesignToWindow(game, x, y);
     return frame[size_t(at.y) * width + size_t(at.x)];
+}
+
+// What the player sees of a widget (its box on the drawn frame) and the pointer's shape.
+struct SPointerLook
+{
+    std::vector<uint32_t> pixels;
+    int32_t cursor = 0;
+};
+
+inline SPointerLook LookAt(CDemoGame& game, const mv::gui::CBaseWidget& widget)
+{
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> frame = game.Capture(width, height);
+    const mv::core::CPointF at = widget.GetAbsolutePosition(true);
+    const mv::core::CPointF size = widget.GetSize();
+    SPointerLook look;
+    for (int y = int(at.y); y < int(at.y + size.y); ++y)
+        for (int x = int(at.x); x < int(at.x + size.x); ++x)
+            look.pixels.push_back(PixelAt(game, frame, width, float(x), float(y)));
+    look.cursor = mv::gui::CCursorManager::Instance().GetCursor();
+    return look;
+}
+
+// The window left on top after another closed shows `widget` and the pointer as a move of the
+// pointer to where it stands would: the window took the pointer at once. Fades have `ms` to end.
+inline void ExpectLookOfAMove(CDemoGame& game, const mv::gui::CBaseWidget& widget, uint32_t ms = 300)
+{
+    game.StepFor(ms);
+    const SPointerLook unmoved = LookAt(game, widget);
+    const mv::core::CPoint pointer = mv::gui::CCursorManager::Instance().GetMousePosition();
+    MoveTo(game, float(pointer.x), float(pointer.y));
+    game.StepFor(ms);
+    const SPointerLook moved = LookAt(game, widget);
+    EXPECT_EQ(unmoved.cursor, moved.cursor) << "the pointer's shape";
+    EXPECT_EQ(Differences(unmoved.pixels, moved.pixels, 8), 0) << "the button under the old pointer";
 }
 
 } // namespace mvtest

@@ -224,22 +224,35 @@ TEST_F(ProfilesWindowTest, TheSelectedRowStandsOutClearly)
     const mv::gui::CListWidget& list = *m_Profiles->GetList();
     ASSERT_EQ(list.GetLineCount(), 2);
     ASSERT_EQ(list.GetSelectedIndex(), 1);
-    mvtest::MoveTo(m_Game, 683, 700);
-    uint32_t width = 0, height = 0;
-    const std::vector<uint32_t> frame = m_Game.Capture(width, height);
-    // Each row's colour at three quarters of its width, clear of the name; the rows stand in the list.
+    // Each row's middle at three quarters of its width, clear of the name; the rows stand in the list.
     const mv::core::CPointF listAt = list.GetAbsolutePosition(true);
-    uint32_t rows[2] = {};
-    for (int row = 0; row < 2; ++row)
+    const auto clearOfName = [&](int row)
     {
         const mv::gui::CLabelWidget* line = list.GetLine(row);
         const mv::core::CPointF at = listAt + line->GetPosition();
         const mv::core::CPointF size = line->GetSize();
-        rows[row] = mvtest::PixelAt(m_Game, frame, width, at.x + size.x * 0.75f, at.y + size.y / 2);
-    }
+        return mv::core::CPointF(at.x + size.x * 0.75f, at.y + size.y / 2);
+    };
+    const auto rowColours = [&](uint32_t(&rows)[2])
+    {
+        uint32_t width = 0, height = 0;
+        const std::vector<uint32_t> frame = m_Game.Capture(width, height);
+        for (int row = 0; row < 2; ++row)
+            rows[row] = mvtest::PixelAt(m_Game, frame, width, clearOfName(row).x, clearOfName(row).y);
+    };
+    mvtest::MoveTo(m_Game, 683, 700);
+    uint32_t rows[2] = {};
+    rowColours(rows);
     EXPECT_GE(Contrast(rows[1], rows[0]), 3.0) << std::hex << rows[1] << " on " << rows[0];
     const uint32_t text = list.GetStateColor(mv::gui::CListWidget::COLOR_SELECTED).ToARGB();
     EXPECT_GE(Contrast(text, rows[1]), 4.5) << std::hex << text << " on " << rows[1];
+
+    // With the pointer on it, the chosen row's name still reads on its band.
+    mvtest::MoveTo(m_Game, clearOfName(1).x, clearOfName(1).y);
+    ASSERT_EQ(list.GetHoveredIndex(), 1);
+    rowColours(rows);
+    const uint32_t hovered = list.GetLine(1)->GetColor().ToARGB();
+    EXPECT_GE(Contrast(hovered, rows[1]), 4.5) << std::hex << hovered << " on " << rows[1];
 }
 
 TEST(EditProfileWindowTest, TheSanitizerTurnsDollarsIntoCapitalS)

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 namespace
@@ -250,6 +251,47 @@ TEST_F(CInputRouterTest, MovesAreClampedIntoTheLetterbox)
             EXPECT_EQ(m_Input.cursorMoves[0].y, test.cursorMovedTo.y);
             EXPECT_TRUE(m_Cursor.m_Positions.empty());
         }
+    }
+}
+
+// What lies under a pointer that stands still may change: a popup closing down to the window beneath
+// it, or a view that asks, gets a move where the pointer last went at the end of the frame's update;
+// a popup opening does not.
+TEST_F(CInputRouterTest, TheTreeTakesTheStillPointerAgainWhenAPopupClosesOrAViewAsks)
+{
+    m_Button->AddEventMask(EVENT_MOUSE_MOVE);
+    const WindowPtr popup(new CProbeWindow("popup"));
+    struct SStep
+    {
+        const char* what;
+        std::function<void()> change;
+        bool moved;
+    };
+    const SStep steps[] = {
+        {"a popup opens", [&] { m_Root->ShowPopup(popup); }, false},
+        {"the popup closes", [&] { popup->AddFlags(WIDGET_CLOSED); }, true},
+        {"nothing changes", [] {}, false},
+        {"a view asks", [&] { m_Router.RequestPointerRefresh(); }, true},
+    };
+    Send(plat::WM_MOUSEMOVE, 0, 250, 301);
+    for (const SStep& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        m_Log.clear();
+        m_Cursor.m_Positions.clear();
+        const int updates = m_Cursor.m_Updates;
+        step.change();
+        m_Router.Update();
+        if (!step.moved)
+        {
+            EXPECT_TRUE(m_Log.empty());
+            continue;
+        }
+        ASSERT_EQ(m_Log.size(), 2u) << "both passes";
+        EXPECT_EQ(m_Log[0].kind, "move");
+        EXPECT_EQ(m_Log[0].point, CPoint(25, 25));
+        EXPECT_EQ(m_Cursor.m_Positions, std::vector<CPoint>{CPoint(125, 125)});
+        EXPECT_EQ(m_Cursor.m_Updates, updates + 1);
     }
 }
 

@@ -32,6 +32,9 @@ const char* kTemplates = R"(<GUITemplates>
     <list_template id="list" font="font_test" scroll_template="bar" sound_on_select="pick"
         color_text_normal="#255 1 1 1" color_text_selected="#255 2 2 2" color_text_over="#255 3 3 3"
         color_selection="#255 4 4 4" justification="right bottom"/>
+    <list_template id="chosen" font="font_test" scroll_template="bar" color_text_normal="#255 1 1 1"
+        color_text_selected="#255 2 2 2" color_text_over="#255 3 3 3" color_selection="#255 4 4 4"
+        color_text_selected_over="#255 5 5 5"/>
     <list_template id="plain" font="font_test">
         <named_object name="insets"><insets left="8" top="6" right="8" bottom="6"/></named_object>
     </list_template>
@@ -142,6 +145,20 @@ TEST_F(CListTest, ClicksSelectAndHoverWinsOverSelection)
     m_Bench.Click(110, 100 + static_cast<int>(m_RowHeight * 4));
     EXPECT_EQ(list->GetSelectedIndex(), 1);
     EXPECT_TRUE(m_Root->m_ChildEvents.empty());
+}
+
+// A list whose selection bar would swallow the hover colour names its own for the selected row.
+TEST_F(CListTest, TheSelectedRowUnderThePointerTakesItsOwnColourWhereTheTemplateNamesOne)
+{
+    ListPtr list = LoadList(R"(<list_widget list_template="chosen" x="100" y="100">
+        <named_object name="strings"><strings><string text="a"/><string text="b"/></strings></named_object>
+        </list_widget>)");
+    const int rowOne = 100 + static_cast<int>(m_RowHeight / 2);
+    m_Bench.Move(110, rowOne);
+    EXPECT_EQ(list->GetLine(0)->GetColor(), CColor(255, 5, 5, 5)) << "selected and hovered";
+    m_Bench.Move(110, 100 + static_cast<int>(m_RowHeight * 1.5f));
+    EXPECT_EQ(list->GetLine(0)->GetColor(), CColor(255, 2, 2, 2)) << "selected";
+    EXPECT_EQ(list->GetLine(1)->GetColor(), CColor(255, 3, 3, 3)) << "hovered";
 }
 
 // A click anywhere on a row as it is drawn (below the list's top inset) selects that row, and

@@ -619,6 +619,40 @@ void Arrow(const CPen& p, uint32_t c)
            c);
 }
 
+// A page-turn button: a short thick shaft and a broad head whose tip is the middle of the box's right
+// edge (left when `right` is false), the same above and below, so that Previous and Next point
+// opposite ways and never read as the mouse pointer.
+void PageArrowPointing(const CPen& p, uint32_t c, bool right)
+{
+    const auto u = [right](float x) { return right ? x : 1.0f - x; };
+    p.Poly({{u(0.02f), 0.25f},
+            {u(0.46f), 0.25f},
+            {u(0.46f), 0.02f},
+            {u(0.98f), 0.5f},
+            {u(0.46f), 0.98f},
+            {u(0.46f), 0.75f},
+            {u(0.02f), 0.75f}},
+           kInk);
+    p.Poly({{u(0.07f), 0.34f},
+            {u(0.53f), 0.34f},
+            {u(0.53f), 0.17f},
+            {u(0.89f), 0.5f},
+            {u(0.53f), 0.83f},
+            {u(0.53f), 0.66f},
+            {u(0.07f), 0.66f}},
+           c);
+}
+
+void PageLeft(const CPen& p, uint32_t c)
+{
+    PageArrowPointing(p, c, false);
+}
+
+void PageRight(const CPen& p, uint32_t c)
+{
+    PageArrowPointing(p, c, true);
+}
+
 // The way out: a bold arrow leaving an open doorway, its tip in the top-left corner where a cursor's
 // point is.
 void ExitArrow(const CPen& p, uint32_t c)
@@ -1001,6 +1035,8 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"mushroom", Mushroom},
         {"needle", Needle},
         {"open_chest", OpenChest},
+        {"page_left", PageLeft},
+        {"page_right", PageRight},
         {"painting", Painting},
         {"piano", Piano},
         {"pump", Pump},

@@ -50,7 +50,7 @@ constexpr uint32_t kCentred = 64 | 512;
 const CPoint kAnchors[CGuidePanel::kSlotCount] = {{299, 96}, {300, 373}, {726, 99}, {729, 376}};
 const CRect kBackArea(358, 15, 225, 70);
 const CRect kSymbolsExitArea(741, 4, 380, 80);
-const CRect kPrevArea(286, 650, 120, 50);
+const CRect kPrevArea(278, 634, 116, 72);
 const CRect kNextArea(972, 634, 116, 72);
 const CRect kBookmarkTab(1116, 176, 48, 185);
 
