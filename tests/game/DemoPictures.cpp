@@ -85,6 +85,8 @@ void CDemoPictures::ReadManifest(const std::string& file)
     {
         if (picture->GetName() == "scene")
             m_Scenes.push_back(ReadScene(*picture));
+        if (picture->GetName() == "item")
+            m_ItemShapes[picture->GetAttribute("path")] = picture->GetAttribute("shape");
         std::vector<std::string>& lines = m_Lines[picture->GetAttribute("path")];
         lines.push_back(picture->GetAttribute("title"));
         for (mv::core::SettingsGroupPtr thing = picture->GetFirstChild(); thing;
@@ -213,6 +215,12 @@ std::vector<std::string> CDemoPictures::Lines(const std::string& path) const
 {
     const auto found = m_Lines.find(path);
     return found == m_Lines.end() ? std::vector<std::string>{} : found->second;
+}
+
+std::string CDemoPictures::ItemShapeOf(const std::string& path) const
+{
+    const auto found = m_ItemShapes.find(path);
+    return found == m_ItemShapes.end() ? std::string() : found->second;
 }
 
 std::string CDemoPictures::PathOf(const std::string& imageId) const

@@ -79,6 +79,8 @@ public:
     std::vector<std::string> Lines(const std::string& path) const;
     // The path of the picture a quest image names ("l3_binoculars_bg"); empty when it names none.
     std::string PathOf(const std::string& imageId) const;
+    // The shape an item picture ("textures/hog/cup.png") is painted as; empty for any other picture.
+    std::string ItemShapeOf(const std::string& path) const;
     // Every scene picture of the manifests, in their order.
     const std::vector<SScene>& Scenes() const { return m_Scenes; }
     // Where a caption's letters lie, measured with the font the build paints them with.
@@ -98,6 +100,7 @@ private:
 
     std::map<std::string, std::vector<std::string>> m_Lines;
     std::map<std::string, std::string> m_Paths;
+    std::map<std::string, std::string> m_ItemShapes;
     std::vector<SScene> m_Scenes;
     std::unique_ptr<mvtools::CLabelPainter> m_Painter;
     std::unique_ptr<mvtools::CPictureBook> m_Book;
