@@ -6,6 +6,7 @@
 #include "core/Color.h"
 #include "core/Point.h"
 #include "core/PointF.h"
+#include "core/Rect.h"
 #include "game/minigames/Hog.h"
 #include "game/minigames/HogItemList.h"
 #include "game/minigames/HogPopupFrame.h"
@@ -23,6 +24,7 @@
 #include "quest/Level.h"
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
+#include "tests/support/PixelDifferences.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +180,37 @@ protected:
         return bands == 1;
     }
 
+    // The pixels of a box of the screen, row by row.
+    std::vector<uint32_t> Box(const mv::core::CRect& box)
+    {
+        uint32_t width = 0, height = 0;
+        const std::vector<uint32_t> pixels = m_Game.Capture(width, height);
+        std::vector<uint32_t> inside;
+        for (int y = box.y; y < box.y + box.height; ++y)
+            for (int x = box.x; x < box.x + box.width; ++x)
+                inside.push_back(m_Game.PixelAt(pixels, width, x, y));
+        return inside;
+    }
+
+    // The parts of the things lying over a find beside it (a book over the hat, a crate over a gear),
+    // clear of the find's own picture.
+    std::vector<std::vector<uint32_t>> Coverings(const std::vector<mv::core::CRect>& boxes)
+    {
+        std::vector<std::vector<uint32_t>> shown;
+        for (const mv::core::CRect& box : boxes)
+            shown.push_back(Box(box));
+        return shown;
+    }
+
+    // A thing lying over a find is scenery: taking the find leaves it where it lay.
+    void ExpectCoveringsStay(const std::vector<mv::core::CRect>& boxes,
+                             const std::vector<std::vector<uint32_t>>& before)
+    {
+        for (size_t i = 0; i < boxes.size(); ++i)
+            EXPECT_LT(mvtest::Differences(before[i], Box(boxes[i]), 24), 20)
+                << "the thing lying at " << boxes[i].x << ", " << boxes[i].y << " goes with the find";
+    }
+
     CDemoGame m_Game;
 };
 
@@ -186,6 +219,10 @@ TEST_F(CDemoHogWholeGameTest, EveryItemOfTheAtticIsFoundByClicksAndTheSceneRetur
     // The stairs of the hall lead up to the attic.
     EnterHogScene("HALL", CPoint(200, 500), "LIBRARY");
     EXPECT_EQ(List().GetItemCount(), 13);
+    // The small book over the hat and the small crate over the gear.
+    const std::vector<mv::core::CRect> coverings = {mv::core::CRect(1178, 324, 20, 16),
+                                                    mv::core::CRect(296, 296, 32, 16)};
+    const std::vector<std::vector<uint32_t>> covered = Coverings(coverings);
     // A found item flies to its line of the list for a second, then leaves the scene.
     qe::CSceneObject* first = List().GetItem(0);
     m_Game.PlayerClick(int(game::CHogItemList::GetObjectPosition(first).x),
@@ -197,6 +234,8 @@ TEST_F(CDemoHogWholeGameTest, EveryItemOfTheAtticIsFoundByClicksAndTheSceneRetur
     EXPECT_TRUE(first->HasFlags(kHidden | 4));
     FindMainItems();
     EXPECT_FALSE(List().IsDone()) << "two items wait in the chest";
+    m_Game.StepFor(1000);
+    ExpectCoveringsStay(coverings, covered);
 
     ClickAndWait(Rounded(Window().GetLevel()->FindObjectByPath("LIBRARY/area_chest")->GetPosition()), 200);
     ASSERT_TRUE(Hog().IsPopupOpen());
@@ -267,11 +306,16 @@ TEST_F(CDemoHogWholeGameTest, TheShedListsItsDuplicatesOnceAndFindsItsItemsByThe
     const auto* letterArea = static_cast<const qe::CAreaObject*>(shed->FindObject("hog2_letter*"));
     ClickAndWait(Rounded(letterArea->GetPoints()[0]) + CPoint(4, 4));
     EXPECT_TRUE(List().IsFound(IndexOf(shed->FindObject("hog2_letter"))));
+    // The small crate over the gear.
+    const std::vector<mv::core::CRect> coverings = {mv::core::CRect(936, 504, 36, 40)};
+    const std::vector<std::vector<uint32_t>> covered = Coverings(coverings);
     const auto* gear = static_cast<qe::CGroupObject*>(shed->FindObject("hog2_gear"));
     ClickAndWait(Rounded(gear->FindChild("patch")->GetPosition()) + CPoint(10, 10));
     EXPECT_FALSE(List().IsFound(IndexOf(gear)));
     FindMainItems();
     EXPECT_FALSE(List().IsDone()) << "two items wait in the drawer";
+    m_Game.StepFor(1000);
+    ExpectCoveringsStay(coverings, covered);
 
     // The drawer opens on a press of its area; its lock gives way to the small key lying in it,
     // and the ring behind the lock can be found once the lock is gone.
