@@ -387,14 +387,33 @@ void PlayTheWorkshop(CStoryPlayer& player)
         << "three symbols lie on the story's way";
     const std::vector<uint32_t> brokenPump = Square(player, 685, 335, 60);
     const std::vector<uint32_t> dry = Square(player, 685, 530, 20);
+    // The pump's head above the axle and the yard either side of the post, where a gear the size of
+    // the one carried does not reach.
+    const CPoint pumpSurround[] = {{685, 228}, {585, 335}, {785, 335}};
+    std::vector<std::vector<uint32_t>> surround;
+    for (const CPoint& at : pumpSurround)
+        surround.push_back(Square(player, at.x, at.y, 10));
+    const auto expectGearAtPumpScale = [&](const char* when)
+    {
+        for (size_t i = 0; i < surround.size(); ++i)
+            EXPECT_LT(mvtest::Differences(surround[i],
+                                          Square(player, pumpSurround[i].x, pumpSurround[i].y, 10), 16),
+                      10)
+                << when << ": the gear reaches " << pumpSurround[i].x << ", " << pumpSurround[i].y;
+    };
     ASSERT_TRUE(player.UseItem("DOC_OFFICE/gear", "area_pump"));
     demo.PlayerMove(945, 470);
     demo.StepFor(100);
     const std::vector<uint32_t> geared = Square(player, 685, 335, 60);
     EXPECT_GT(mvtest::Differences(brokenPump, geared), 1000) << "the fitted gear shows on the pump";
+    // Brass, as the gear picked up in the shed, on its body between the axle's hole and its teeth.
+    const uint32_t body = Square(player, 705, 335, 0)[0];
+    EXPECT_GT(int(body >> 16 & 0xFF) - int(body & 0xFF), 60) << std::hex << body;
+    expectGearAtPumpScale("fitted");
     ASSERT_TRUE(player.UseItem("l2_toolbox/oil", "area_pump", 300, false));
     const std::vector<uint32_t> turning = Square(player, 685, 335, 60);
     EXPECT_GT(mvtest::Differences(brokenPump, turning), 1000) << "the mended pump's wheel shows";
+    expectGearAtPumpScale("turning");
     demo.StepFor(500);
     EXPECT_GT(mvtest::Differences(turning, Square(player, 685, 335, 60)), 500) << "the wheel turns";
     EXPECT_GT(mvtest::Differences(dry, Square(player, 685, 530, 20)), 20) << "water runs";
