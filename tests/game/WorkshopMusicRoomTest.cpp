@@ -260,6 +260,10 @@ TEST_F(CWorkshopMusicRoomTest, LeavingTheSwitchBoxMidFlipLeavesTheCursorAndHudAs
 
 TEST_F(CWorkshopMusicRoomTest, TheCasketOpensOnASilverBell)
 {
+    // In the room, below the casket's lid: the closed lid's light wood, or the dark inside of the
+    // casket standing open.
+    const auto roomCasketOpen = [] { return Dark(Workshop().PixelOnTop(440, 525)); };
+    EXPECT_FALSE(roomCasketOpen()) << "the room shows the casket shut";
     ASSERT_TRUE(Open(kCasket));
     EXPECT_FALSE(Hud().GetHintButton()->IsLocked()) << "the casket leaves the HUD's hint alone";
     EXPECT_FALSE(Workshop().Press(240, 300)) << "button 2: the press goes on";
@@ -283,6 +287,11 @@ TEST_F(CWorkshopMusicRoomTest, TheCasketOpensOnASilverBell)
     Workshop().Play({{360, 180, 1500}});
     EXPECT_EQ(Hud().GetInventory()->GetCount(), items + 1) << "the bell is taken";
     EXPECT_EQ(Workshop().TopScene(), "l3_music_room") << "taking the bell closes the casket";
+    Workshop().Idle(400);
+    EXPECT_TRUE(roomCasketOpen()) << "the room shows the casket open";
+    ASSERT_TRUE(Workshop().LeaveAndContinue());
+    ASSERT_EQ(Workshop().TopScene(), "l3_music_room");
+    EXPECT_TRUE(roomCasketOpen()) << "the casket stays open after a reload";
 }
 
 // A solved puzzle answers where the player looks: the hero's line while its close-up is still open,
