@@ -391,6 +391,17 @@ TEST_F(CWorkshopStrongroomTest, TheBarredDoorsWheelsTurnOneDigitAPress)
     const auto rail = []
     { return Red(Workshop().PixelOnTop(360, 151)) + Blue(Workshop().PixelOnTop(360, 151)); };
     const int barred = rail();
+    // Past the close-up's left edge, level with the bars: the room, which the bars slid aside leave
+    // as it was.
+    const auto beside = [] { return Workshop().PixelOnTop(-60, 125); };
+    const uint32_t room = beside();
+    const auto roomBeside = [room, beside]
+    {
+        const uint32_t now = beside();
+        const int change = std::abs(Red(now) - Red(room)) + std::abs(Green(now) - Green(room)) +
+                           std::abs(Blue(now) - Blue(room));
+        return change < 30;
+    };
     Workshop().Play(Solution(kDoor));
     Workshop().Idle(400);
     EXPECT_TRUE(Workshop().IsSolved(kDoor.m_Block));
@@ -399,6 +410,7 @@ TEST_F(CWorkshopStrongroomTest, TheBarredDoorsWheelsTurnOneDigitAPress)
     EXPECT_LT(rail(), barred - 40) << "the bars slide back off the door";
     EXPECT_FALSE(Shown(scene, "bars"));
     EXPECT_TRUE(Shown(scene, "bars_open"));
+    EXPECT_TRUE(roomBeside()) << "the bars stay inside the close-up's frame";
     const int code[] = {1, 3, 8};
     for (int wheel = 1; wheel <= 3; ++wheel)
     {
@@ -411,6 +423,10 @@ TEST_F(CWorkshopStrongroomTest, TheBarredDoorsWheelsTurnOneDigitAPress)
     ASSERT_TRUE(Workshop().LeaveAndContinue());
     ASSERT_EQ(Workshop().TopScene(), kRoom);
     EXPECT_LT(roomBar(), 90) << "the bars stay back after a reload";
+    ASSERT_TRUE(Open(kDoor));
+    EXPECT_TRUE(Shown(scene, "bars_open"));
+    EXPECT_TRUE(roomBeside()) << "the bars stay inside the frame after a reload";
+    Workshop().CloseCloseUp();
 }
 
 TEST_F(CWorkshopStrongroomTest, TheSafeDialsMoveTheirBoltsBackAndForthAndTheSafeOpensOnACoin)
