@@ -14,6 +14,7 @@
 #include "quest/StateBuffer.h"
 #include "quest/StateReader.h"
 #include "quest/VideoObject.h"
+#include "quest/scripts/DoneLooks.h"
 #include "quest/scripts/LevelScripts.h"
 
 #include <algorithm>
@@ -241,6 +242,7 @@ bool CLevel::LoadState(const uint8_t* data, uint32_t size)
     for (const std::unique_ptr<CScene>& scene : m_Scenes)
         pending.push_back(scene.get());
     std::vector<int64_t> saved;
+    std::vector<CSceneObject*> notInSave;
     for (uint32_t i = 0; i < count; ++i)
     {
         const int64_t guid = reader.ReadI64();
@@ -260,11 +262,16 @@ bool CLevel::LoadState(const uint8_t* data, uint32_t size)
         }
         if (!(*scene)->LoadState(sceneReader) || sceneReader.IsFailed())
             return false;
+        const std::vector<CSceneObject*>& unsaved = (*scene)->GetObjectsNotInSave();
+        notInSave.insert(notInSave.end(), unsaved.begin(), unsaved.end());
         pending.erase(scene);
     }
     for (const CScene* scene : pending)
+    {
         mv::core::CLog::Instance().Write("quest", 1, "scene '%s' is not in the save; it starts afresh",
                                          scene->GetName().CStr());
+        notInSave.insert(notInSave.end(), scene->GetObjects().begin(), scene->GetObjects().end());
+    }
     if (!HasScriptsOfScenes(reader, saved))
     {
         mv::core::CLog::Instance().Write(
@@ -279,6 +286,8 @@ bool CLevel::LoadState(const uint8_t* data, uint32_t size)
                                          m_Name.CStr(), size - reader.GetPosition());
         return false;
     }
+    // What the quest gained since the save was written looks as the level's state says.
+    scripts::CDoneLooks::Apply(*m_Scripts, notInSave);
     return true;
 }
 

@@ -428,6 +428,7 @@ bool CScene::LoadState(CStateReader& reader)
     for (const CSceneObject* object : pending)
         mv::core::CLog::Instance().Write("quest", 1, "object '%s' is not in the save; it starts afresh",
                                          object->GetFullName().c_str());
+    m_NotInSave = std::move(pending);
     reader.Skip(reader.GetRemaining());
     SortByDepth();
     return true;

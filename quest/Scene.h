@@ -103,6 +103,8 @@ public:
     // Reads to the reader's end, which must be where the scene's saved state ends: its objects'
     // states have no lengths, so only the level can tell (FindSavedStateEnds).
     bool LoadState(CStateReader& reader);
+    // The objects the last loaded state held no record of: they kept the state they had.
+    const std::vector<CSceneObject*>& GetObjectsNotInSave() const { return m_NotInSave; }
     uint32_t GetStateSize() const;
     // Every place where a saved scene's state at the reader's position may end; nothing is read.
     static std::vector<size_t> FindSavedStateEnds(const CStateReader& reader);
@@ -155,6 +157,7 @@ private:
     bool m_DepthSorting = false;
     std::vector<SPendingInsert> m_PendingInserts;
     std::vector<CSceneObject*> m_PendingRemovals;
+    std::vector<CSceneObject*> m_NotInSave;
 };
 
 } // namespace qe

@@ -27,16 +27,16 @@ bool CCommandBase::CountDown(uint32_t& left)
     return left == 0;
 }
 
-CSceneObject* CCommandBase::FindObject(const char* path) const
+CSceneObject* CCommandBase::FindObject(const CScene* blockScene, const char* path)
 {
-    if (!path || !m_Scene)
+    if (!path || !blockScene)
         return nullptr;
-    const CScene* scene = m_Scene;
+    const CScene* scene = blockScene;
     const char* id = path;
     if (const char* slash = std::strchr(path, '/'))
     {
-        scene =
-            m_Scene->GetLevel() ? m_Scene->GetLevel()->FindScene(std::string(path, slash).c_str()) : nullptr;
+        scene = blockScene->GetLevel() ? blockScene->GetLevel()->FindScene(std::string(path, slash).c_str())
+                                       : nullptr;
         id = slash + 1;
     }
     if (!scene)

@@ -43,7 +43,9 @@ public:
 
     // "object", "group.child", "scene/object" or "scene/group.child": null when the scene, the
     // group or the object is missing.
-    CSceneObject* FindObject(const char* path) const;
+    CSceneObject* FindObject(const char* path) const { return FindObject(m_Scene, path); }
+    // The same, for a path read from the commands of a block of `scene`.
+    static CSceneObject* FindObject(const CScene* scene, const char* path);
 
 protected:
     // Milliseconds of game time since the last frame.

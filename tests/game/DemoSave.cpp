@@ -60,6 +60,35 @@ bool WriteCutSave(const std::filesystem::path& path, std::string save, size_t co
     return true;
 }
 
+// Where an object's record lies in a save: its scene's object count, its entry in the scene's list
+// and its state.
+struct SObjectRecordAt
+{
+    size_t countField = 0;
+    size_t entry = 0;
+    size_t state = 0;
+};
+
+bool FindObjectRecord(const std::string& save, const char* scene, const char* object, SObjectRecordAt& found)
+{
+    if (save.size() < kHeaderSize + 4)
+        return false;
+    // The scene's record comes first in the level's block: its guid, object count, visits, then the
+    // list of guids and depths and the objects' states.
+    const size_t at = save.find(Packed(scene), kHeaderSize + 4);
+    if (at == std::string::npos || at + 16 > HudBlockOffset(save))
+        return false;
+    const uint32_t count = SaveField(save, at + 8);
+    const size_t list = at + 16;
+    const size_t entry = save.find(Packed(object), list);
+    const size_t state = save.find(Packed(object), list + 12 * size_t(count));
+    if (entry >= list + 12 * size_t(count) || (entry - list) % 12 != 0 || state == std::string::npos ||
+        state + 12 > HudBlockOffset(save))
+        return false;
+    found = {at + 8, entry, state};
+    return true;
+}
+
 } // namespace
 
 std::filesystem::path FindDemoSave(const std::filesystem::path& player)
@@ -147,21 +176,27 @@ bool RenameBlockRecord(const std::filesystem::path& path, const char* guid, cons
 bool CutObjectRecord(const std::filesystem::path& path, const char* scene, const char* object)
 {
     const std::string save = ReadSave(path);
-    if (save.size() < kHeaderSize + 4)
+    SObjectRecordAt record;
+    if (!FindObjectRecord(save, scene, object, record))
         return false;
-    // The scene's record comes first in the level's block: its guid, object count, visits, then the
-    // list of guids and depths and the objects' states.
-    const size_t at = save.find(Packed(scene), kHeaderSize + 4);
-    if (at == std::string::npos || at + 16 > HudBlockOffset(save))
+    return WriteCutSave(path, save, record.countField, 12, {record.state, record.entry});
+}
+
+bool HideObjectRecordAs(const std::filesystem::path& path, const char* scene, const char* object,
+                        const char* other)
+{
+    std::string save = ReadSave(path);
+    SObjectRecordAt record;
+    if (!FindObjectRecord(save, scene, object, record))
         return false;
-    const uint32_t count = SaveField(save, at + 8);
-    const size_t list = at + 16;
-    const size_t entry = save.find(Packed(object), list);
-    const size_t state = save.find(Packed(object), list + 12 * size_t(count));
-    if (entry >= list + 12 * size_t(count) || (entry - list) % 12 != 0 || state == std::string::npos ||
-        state + 12 > HudBlockOffset(save))
-        return false;
-    return WriteCutSave(path, save, at + 8, 12, {state, entry});
+    return WriteEditedSave(path, save,
+                           [&record, other](std::string& edited)
+                           {
+                               edited.replace(record.entry, 8, Packed(other));
+                               edited.replace(record.state, 8, Packed(other));
+                               // The flags follow the state's guid.
+                               SetField(edited, record.state + 8, SaveField(edited, record.state + 8) | 2u);
+                           });
 }
 
 bool CutBlockRecord(const std::filesystem::path& path, const char* scene, const char* block)

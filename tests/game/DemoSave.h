@@ -48,6 +48,13 @@ bool RenameBlockRecord(const std::filesystem::path& path, const char* guid, cons
 // False when the save or the records are not found.
 bool CutObjectRecord(const std::filesystem::path& path, const char* scene, const char* object);
 
+// Rewrites the save at `path` as a quest that knew the object `object` of the scene `scene` by the
+// guid `other` and had hidden it would have written it: the guid of its entry in the scene's list and
+// of its state becomes `other`, and its state's flags hold the hidden flag. False when the save or the
+// records are not found.
+bool HideObjectRecordAs(const std::filesystem::path& path, const char* scene, const char* object,
+                        const char* other);
+
 // The same for the script block `block` of the scene `scene`.
 bool CutBlockRecord(const std::filesystem::path& path, const char* scene, const char* block);
 

@@ -57,7 +57,8 @@ void CWorkshopEarlierGameSaveTest::ContinueEarlierSave(const char* name)
 
 // The earlier game's player walked into the cottage, read the letter, took the hall's symbol and
 // found the coin in the attic's search, then left in the hall: it continues there, the coin in the
-// inventory, the door open, the symbol gone.
+// inventory, the door open, the symbol gone. The tutorial had the lantern behind the bush lit, which
+// the save tells by its done action alone: its glow, newer than the save, burns.
 TEST_F(CWorkshopEarlierGameSaveTest, TheEarlierGamesCottageSaveContinuesInTheHall)
 {
     ASSERT_NO_FATAL_FAILURE(ContinueEarlierSave("ba92b6c-cottage.save"));
@@ -72,7 +73,7 @@ TEST_F(CWorkshopEarlierGameSaveTest, TheEarlierGamesCottageSaveContinuesInTheHal
     EXPECT_NE(std::find(items.begin(), items.end(), "attic_reward"), items.end()) << "the coin";
     const qe::CSceneObject* glow = Window().GetLevel()->FindObjectByPath("hidden_homeless/lantern_glow");
     ASSERT_NE(glow, nullptr);
-    EXPECT_TRUE(glow->HasFlags(qe::kObjectHidden));
+    EXPECT_FALSE(glow->HasFlags(qe::kObjectHidden));
 }
 
 // The earlier game's player came through the cottage and the yard into the workshop, solved the
@@ -91,6 +92,10 @@ TEST_F(CWorkshopEarlierGameSaveTest, TheEarlierGamesWorkshopSaveContinuesInTheMu
     EXPECT_FALSE(Workshop().IsSolved("binoculars"));
     EXPECT_TRUE(Workshop().IsLampLit("l3_clock_room"));
     EXPECT_FALSE(Workshop().IsLampLit("l3_music_room"));
+    // The casket, opened then, stands open in the room and in its close-up: the open casket's
+    // pictures are newer than the save.
+    EXPECT_TRUE(Shown("l3_music_room", "casket_open"));
+    EXPECT_TRUE(Shown("l3_casket", "casket_open"));
 
     Workshop().SetBestTime(1);
     if (Workshop().TopScene() != "l3_binoculars")

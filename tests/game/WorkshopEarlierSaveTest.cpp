@@ -5,6 +5,8 @@
 // cottage's case starts level 1 afresh in it.
 
 #include "tests/game/DemoSave.h"
+#include "tests/game/MusicRoomSolutions.h"
+#include "tests/game/StrongroomSolutions.h"
 #include "tests/game/WorkshopGame.h"
 
 #include "core/StringTable.h"
@@ -114,6 +116,55 @@ TEST_F(CWorkshopEarlierSaveTest, AWorkshopSaveFromBeforeTheBandsTaskLineContinue
         [](const std::filesystem::path& save) { return mvtest::CutBlockRecord(save, "L33E", "K33Y"); }));
     EXPECT_TRUE(Workshop().IsLampLit("l3_conservatory"));
     EXPECT_NE(Workshop().FindBlock("bands_task"), nullptr);
+}
+
+// The casket and the barred door opened, saved before the open casket and the bars were pictures of
+// their own and while the door's answer still hid its wheels: the save has no record of those
+// pictures, and holds the wheels hidden under their earlier guids. Continued, the casket stands open
+// in the room and in its close-up, and the door is unbarred in both with its wheels in sight.
+TEST_F(CWorkshopEarlierSaveTest, ASaveFromBeforeTheOpenPiecesHadPicturesShowsThemOpen)
+{
+    using mvtest::musicroom::kCasket;
+    using mvtest::strongroom::kDoor;
+    ASSERT_TRUE(Workshop().EnterWorkshop());
+    ASSERT_TRUE(Workshop().OpenRoom("l3_music_room"));
+    ASSERT_TRUE(Workshop().SolveCloseUp(kCasket, mvtest::musicroom::Solution(kCasket)));
+    Workshop().Idle(800);
+    Workshop().Play({{360, 180, 1500}});
+    ASSERT_EQ(Workshop().TopScene(), "l3_music_room") << "the bell taken closes the casket";
+    Window().OpenScene("l3_strongroom", false, false);
+    Game().StepFor(800);
+    Game().PlayUntilIdle();
+    ASSERT_TRUE(Workshop().SolveCloseUp(kDoor, mvtest::strongroom::Solution(kDoor)));
+    Workshop().Idle(3500);
+    ASSERT_EQ(Workshop().TopScene(), "l3_strongroom") << "the opened door's close-up closes";
+
+    ASSERT_NO_FATAL_FAILURE(ExpectCutSaveContinuesInPlace(
+        [](const std::filesystem::path& save)
+        {
+            const char* const kNew[][2] = {
+                {"L31A", "1Aj"}, {"L31H", "1Hd"}, {"L39A", "9Aj"}, {"L39E", "9Es"}, {"L39E", "9Er"}};
+            const char* const kRenamed[][2] = {{"9Eq", "9Ez"}, {"9Ep", "9Ey"}, {"9Eo", "9Ex"}};
+            bool cut = true;
+            for (const auto& object : kNew)
+                cut = cut && mvtest::CutObjectRecord(save, object[0], object[1]);
+            for (const auto& wheel : kRenamed)
+                cut = cut && mvtest::HideObjectRecordAs(save, "L39E", wheel[0], wheel[1]);
+            return cut;
+        }));
+    const struct
+    {
+        const char* scene;
+        const char* object;
+        bool shown;
+    } kLooks[] = {
+        {"l3_music_room", "casket_open", true},    {"l3_casket", "casket_open", true},
+        {"l3_strongroom", "bars", false},          {"l3_strongroom_door", "bars", false},
+        {"l3_strongroom_door", "bars_open", true}, {"l3_strongroom_door", "numeral1", true},
+        {"l3_strongroom_door", "numeral2", true},  {"l3_strongroom_door", "numeral3", true},
+    };
+    for (const auto& look : kLooks)
+        EXPECT_EQ(Shown(look.scene, look.object), look.shown) << look.scene << "/" << look.object;
 }
 
 // Saves know the chessboard's squares by the guids they had when the squares were listed row by

@@ -54,14 +54,15 @@ std::string QuestWith(const Parts& parts)
           <area id="lock" guid="sw"><point offset="300 100"/><point offset="400 100"/><point offset="400 200"/><point offset="300 200"/></area>
           <area id="b" guid="sv"/>{S_END}
         </objects><scripts>
-          <action_block guid="A1" id="use_key" object="lock" active_object="key"><correct_commands><hide p1="a"/></correct_commands></action_block>{S_BLOCK}
+          <action_block guid="A1" id="use_key" object="lock" active_object="key"><correct_commands><sequence><hide p1="a"/>{A1_MORE}</sequence></correct_commands></action_block>{S_BLOCK}
           <auto_action_block guid="A2" id="after_key"><commands><hide p1="b"/></commands><unblock_inputs><input guid="A1"/></unblock_inputs></auto_action_block>
         </scripts></scene_content>
         <scene_content guid="T"><objects><area id="e" guid="tz"/>{T_END}</objects><scripts>
           <action_block guid="B1" id="on_e" object="e"/>
         </scripts></scene_content>{SCENE_CONTENT})";
     Fill(levels, "{SCENE}", parts);
-    for (const char* marker : {"{S_MID}", "{G_CHILD}", "{S_END}", "{S_BLOCK}", "{T_END}", "{SCENE_CONTENT}"})
+    for (const char* marker :
+         {"{S_MID}", "{G_CHILD}", "{S_END}", "{A1_MORE}", "{S_BLOCK}", "{T_END}", "{SCENE_CONTENT}"})
         Fill(contents, marker, parts);
     return questtest::QuestXml(levels, contents);
 }
@@ -189,6 +190,15 @@ const SVersions kVersions[] = {
     {"a scene the save lacks", {}, {{"{SCENE}", kScene}, {"{SCENE_CONTENT}", kSceneContent}}},
     {"a scene the quest no longer has", {{"{SCENE}", kScene}, {"{SCENE_CONTENT}", kSceneContent}}, {}},
     {"an object saved as another kind", {{"{S_MID}", kLeaf}}, {{"{S_MID}", kGroup}}},
+    {"an object the save lacks that the done action shows",
+     {},
+     {{"{S_MID}", R"(<image id="open" guid="sy" object_flags="2"/>)"},
+      {"{A1_MORE}", R"(<show p1="open"/>)"}}},
+    {"the same that it hides", {}, {{"{S_MID}", kLeaf}, {"{A1_MORE}", R"(<hide p1="old"/>)"}}},
+    {"the same in another scene",
+     {},
+     {{"{T_END}", R"(<image id="far" guid="ty" object_flags="2"/>)"},
+      {"{A1_MORE}", R"(<show p1="t/far"/>)"}}},
 };
 
 // Played on the earlier quest and resumed on today's, the level is as if it had been played on
