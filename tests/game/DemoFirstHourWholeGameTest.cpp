@@ -173,8 +173,18 @@ void PlayTheTutorialsLastSteps(CFirstHourPlayer& player)
     ASSERT_EQ(game.MainScene(), "hidden_homeless");
     ASSERT_EQ(player.ClickObjectForStep("hog4_feather", 1100), 12);
     const std::vector<uint32_t> dark = player.Square(290, 140, 60);
+    // The tree on the right, far from the lantern: as dark as the corner is until the lantern burns.
+    const auto brightness = [&player]
+    {
+        int sum = 0;
+        for (uint32_t pixel : player.Square(1100, 300, 30))
+            sum += int(pixel >> 16 & 0xFF) + int(pixel >> 8 & 0xFF) + int(pixel & 0xFF);
+        return sum / (61 * 61 * 3);
+    };
+    const int unlit = brightness();
     ASSERT_EQ(player.ClickForStep(game.OnTop(290, 140), 800), 13) << "the lantern";
     EXPECT_GT(mvtest::Differences(dark, player.Square(290, 140, 60)), 2000) << "the lantern lights up";
+    EXPECT_GT(brightness(), unlit + 30) << "the lit lantern lights the corner behind the bush";
 
     const int bar = player.ListBarMiddle();
     ASSERT_GT(bar, 0) << "the list's light upper bar is drawn";

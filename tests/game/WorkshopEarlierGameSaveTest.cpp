@@ -58,7 +58,8 @@ void CWorkshopEarlierGameSaveTest::ContinueEarlierSave(const char* name)
 // The earlier game's player walked into the cottage, read the letter, took the hall's symbol and
 // found the coin in the attic's search, then left in the hall: it continues there, the coin in the
 // inventory, the door open, the symbol gone. The tutorial had the lantern behind the bush lit, which
-// the save tells by its done action alone: its glow, newer than the save, burns.
+// the save tells by its done action alone: its glow, newer than the save, burns, and the corner is
+// not dark.
 TEST_F(CWorkshopEarlierGameSaveTest, TheEarlierGamesCottageSaveContinuesInTheHall)
 {
     ASSERT_NO_FATAL_FAILURE(ContinueEarlierSave("ba92b6c-cottage.save"));
@@ -74,6 +75,9 @@ TEST_F(CWorkshopEarlierGameSaveTest, TheEarlierGamesCottageSaveContinuesInTheHal
     const qe::CSceneObject* glow = Window().GetLevel()->FindObjectByPath("hidden_homeless/lantern_glow");
     ASSERT_NE(glow, nullptr);
     EXPECT_FALSE(glow->HasFlags(qe::kObjectHidden));
+    const qe::CSceneObject* dark = Window().GetLevel()->FindObjectByPath("hidden_homeless/bush_dark");
+    ASSERT_NE(dark, nullptr);
+    EXPECT_TRUE(dark->HasFlags(qe::kObjectHidden));
 }
 
 // The earlier game's player came through the cottage and the yard into the workshop, solved the
