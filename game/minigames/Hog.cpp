@@ -11,6 +11,7 @@
 #include "graphics/Renderer.h"
 #include "graphics/Texture.h"
 #include "graphics/TextureManager.h"
+#include "gui/CursorService.h"
 #include "quest/AreaObject.h"
 #include "quest/GroupObject.h"
 #include "quest/Level.h"
@@ -281,7 +282,12 @@ bool CHog::OnPopupMouseDown(const mv::core::CPoint& point, const mv::core::CPoin
     const mv::core::CRect content = m_Frame.GetContentRect();
     const bool onClose = m_Frame.IsOnClose(point);
     if (content.Contains(point.x, point.y) && !onClose)
-        return OnPopupPress(ToPopup(point), scenePoint);
+    {
+        const bool handled = OnPopupPress(ToPopup(point), scenePoint);
+        // What the press took, opened or found changes what lies under the pointer.
+        OnPopupMouseMove(point);
+        return handled;
+    }
     ClosePopup();
     PlaySound(onClose ? "gui_button_press" : "gui_window_open_close");
     CMinigameHost::Get().CancelHint();
@@ -380,28 +386,26 @@ void CHog::OnPopupMouseMove(const mv::core::CPoint& point)
         m_Frame.SetCloseHovered(true);
         return;
     }
-    const mv::core::CPoint c = ToPopup(point);
+    SetCursor(PopupCursorAt(ToPopup(point)));
+}
+
+// Over nothing the popup's commands answer (a find, its bare floor, a lock already opened) the
+// pointer is the plain one, whatever it was over before.
+int32_t CHog::PopupCursorAt(const mv::core::CPoint& c) const
+{
     const bool activations = HasActivations(PopupSceneName(), m_Index);
     const bool carrying = CMinigameHost::Get().GetCursorObject() != nullptr;
     const bool direct = HasDirectEntryAt(m_PopupScene, m_Index, c);
     const bool needsItem = SayForItemNeededAt(m_PopupScene, m_Index, c, false);
     if (activations && !carrying)
     {
-        if (IsActivateObjectAt(m_PopupScene, m_Index, c))
-            SetCursor(kHandCursor);
-        else if (!direct && needsItem)
-            SetCursor(kItemCursor);
-        else if (direct)
-            SetCursor(kHandCursor);
-        return;
+        if (IsActivateObjectAt(m_PopupScene, m_Index, c) || direct)
+            return kHandCursor;
+        return needsItem ? kItemCursor : mv::gui::CURSOR_ARROW;
     }
     if (activations && carrying && needsItem)
-    {
-        SetCursor(kGearCursor);
-        return;
-    }
-    if (direct || needsItem)
-        SetCursor(kHandCursor);
+        return kGearCursor;
+    return direct || needsItem ? kHandCursor : mv::gui::CURSOR_ARROW;
 }
 
 // ---- Leaving ----
@@ -639,7 +643,11 @@ bool CHog::RunCommand(qe::CScene* scene, const mv::core::CPoint& point, const st
 
 void CHog::UpdateCommands()
 {
+    const bool running = m_Runner.IsRunning();
     m_Runner.Update(mv::core::CTimeSystem::Instance().GetFrameDelta());
+    // A lock the commands took away leaves what lay behind it under the pointer.
+    if (running && !m_Runner.IsRunning() && m_PopupOpen)
+        OnPopupMouseMove(mv::gui::CCursorManager::Instance().GetMousePosition());
 }
 
 } // namespace game

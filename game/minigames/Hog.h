@@ -93,6 +93,8 @@ private:
     bool OnPopupPress(const mv::core::CPoint& popupPoint, const mv::core::CPoint& scenePoint);
     bool OnClosedMouseDown(const mv::core::CPoint& scenePoint);
     void OnPopupMouseMove(const mv::core::CPoint& point);
+    // The cursor for a point of the popup scene.
+    int32_t PopupCursorAt(const mv::core::CPoint& popupPoint) const;
     void StoreLevelState() const;
     mv::core::CPoint ToPopup(const mv::core::CPoint& point) const;
     // An object of the popup scene at `point`: found by id, enabled and hit.

@@ -16,7 +16,9 @@
 #include "game/shell/SceneStack.h"
 #include "game/shell/hud/InventoryPanel.h"
 #include "game/shell/hud/MapPanel.h"
+#include "graphics/CursorManager.h"
 #include "graphics/Renderer.h"
+#include "gui/CursorService.h"
 #include "gui/Widget.h"
 #include "quest/AreaObject.h"
 #include "quest/GroupObject.h"
@@ -328,7 +330,12 @@ TEST_F(CDemoHogWholeGameTest, TheShedListsItsDuplicatesOnceAndFindsItsItemsByThe
     ClickAndWait(InPopup(*drawer->FindObject("drawer_lock")), 1200);
     EXPECT_TRUE(drawer->FindObject("drawer_lock")->HasFlags(kHidden));
     EXPECT_FALSE(ring->HasFlags(kHidden | 1));
+    // The ring lies where the lock was: the pointer over it is the plain one, not the cog that the
+    // key held over the lock showed.
+    EXPECT_EQ(mv::gui::CCursorManager::Instance().GetCursor(), mv::gui::CURSOR_ARROW);
     FindPopupItems();
+    EXPECT_EQ(mv::gui::CCursorManager::Instance().GetCursor(), mv::gui::CURSOR_ARROW)
+        << "the pointer over the reward's dialog";
     CollectRewardAndReturn("DOC_OFFICE");
 }
 
