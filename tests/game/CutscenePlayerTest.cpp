@@ -300,12 +300,7 @@ TEST(CutscenePlayerTest, QuittingDuringTheCutsceneShowsItAgainBeforeTheLevelItLe
         game.AskForWindow();
         ASSERT_TRUE(game.Start());
         game::CGameWindow& window = *game.Window();
-        game.PlayUntilIdle();
-        window.OpenScene("HALL", false, false);
-        game.PlayUntilIdle();
-        EXPECT_TRUE(window.StoreState());
-        window.GetSceneStack().GetMainView().GetScene()->OnClick(mv::core::CPoint(725, 300),
-                                                                 "l1_cabinet/crank");
+        mvtest::UseTheCrankOnTheGrandClock(game);
         for (int i = 0; i < 300 && !window.IsCutscenePlaying(); ++i)
             game.Step(20);
         EXPECT_TRUE(window.IsCutscenePlaying());

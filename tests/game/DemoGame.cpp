@@ -24,6 +24,8 @@
 #include "platform/WindowsMessages.h"
 #include "platform/gpu/GlAdapter.h"
 #include "quest/Level.h"
+#include "quest/Scene.h"
+#include "quest/SceneView.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -335,6 +337,15 @@ game::CGameWindow* CDemoGame::Window() const
 game::CMainMenuWindow* CDemoGame::MainMenu() const
 {
     return dynamic_cast<game::CMainMenuWindow*>(m_App->GetRootWindow().get());
+}
+
+void UseTheCrankOnTheGrandClock(CDemoGame& game)
+{
+    game::CGameWindow& window = *game.Window();
+    game.PlayUntilIdle();
+    window.OpenScene("HALL", false, false);
+    game.PlayUntilIdle();
+    window.GetSceneStack().GetMainView().GetScene()->OnClick(mv::core::CPoint(725, 300), "l1_cabinet/crank");
 }
 
 } // namespace mvtest

@@ -130,4 +130,8 @@ private:
     bool m_MovesSystemPointer = false;
 };
 
+// A started game's cottage hall, where the crank is used on the grand clock as a player uses it:
+// the answer that ends level 1 begins.
+void UseTheCrankOnTheGrandClock(CDemoGame& game);
+
 } // namespace mvtest

@@ -13,8 +13,6 @@
 #include "game/shell/GameWindow.h"
 #include "game/shell/hud/ReplicaBubble.h"
 #include "quest/Level.h"
-#include "quest/Scene.h"
-#include "quest/SceneView.h"
 
 #include <gtest/gtest.h>
 
@@ -54,14 +52,9 @@ TEST(FilmedOpeningGameTest, AClosingStepLeftInItsWaitLeadsThroughBothFilmsToTheO
         CDemoGame game(player.Path());
         game.AskForWindow();
         ASSERT_TRUE(game.Start());
-        game::CGameWindow& window = *game.Window();
-        game.PlayUntilIdle();
-        window.OpenScene("HALL", false, false);
-        game.PlayUntilIdle();
-        window.GetSceneStack().GetMainView().GetScene()->OnClick(mv::core::CPoint(725, 300),
-                                                                 "l1_cabinet/crank");
+        mvtest::UseTheCrankOnTheGrandClock(game);
         game.StepFor(1500);
-        ASSERT_TRUE(IsLevel(window, "level_1")) << "the crank's answer still plays";
+        ASSERT_TRUE(IsLevel(*game.Window(), "level_1")) << "the crank's answer still plays";
         // A fresh game's only save is the one its quit writes.
         game.Quit();
     }
