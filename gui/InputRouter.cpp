@@ -94,15 +94,26 @@ void CInputRouter::Update()
         RefreshPointer();
 }
 
+// Runs every frame: the chain is walked in place, and the kept one is rewritten only when it
+// changed (its storage stays, so no frame allocates).
 bool CInputRouter::ClosedDownToTop()
 {
-    std::vector<const CBaseWindow*> chain;
+    size_t depth = 0;
+    bool same = true;
+    const CBaseWindow* top = nullptr;
     for (const CBaseWindow* window = m_Root.get(); window != nullptr; window = window->GetPopup().get())
-        chain.push_back(window);
-    const bool closed =
-        !chain.empty() && !m_PointerChain.empty() && chain.back() != m_PointerChain.back() &&
-        std::find(m_PointerChain.begin(), m_PointerChain.end(), chain.back()) != m_PointerChain.end();
-    m_PointerChain = std::move(chain);
+    {
+        same = same && depth < m_PointerChain.size() && m_PointerChain[depth] == window;
+        top = window;
+        ++depth;
+    }
+    if (same && depth == m_PointerChain.size())
+        return false;
+    const bool closed = top != nullptr && !m_PointerChain.empty() && top != m_PointerChain.back() &&
+                        std::find(m_PointerChain.begin(), m_PointerChain.end(), top) != m_PointerChain.end();
+    m_PointerChain.clear();
+    for (const CBaseWindow* window = m_Root.get(); window != nullptr; window = window->GetPopup().get())
+        m_PointerChain.push_back(window);
     return closed;
 }
 
