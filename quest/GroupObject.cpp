@@ -130,6 +130,7 @@ bool CGroupObject::LoadState(CStateReader& reader)
             return false;
         pending.erase(child);
     }
+    m_NotInSave = std::move(pending);
     reader.Skip(reader.GetRemaining());
     return true;
 }

@@ -41,6 +41,8 @@ public:
     void Load(const SObjectRecord& record) override;
 
     const std::vector<CSceneObject*>& GetChildren() const { return m_Children; }
+    // The children the last loaded state held no record of: they kept the state they had.
+    const std::vector<CSceneObject*>& GetChildrenNotInSave() const { return m_NotInSave; }
     // First child with the id, or null.
     CSceneObject* FindChild(const char* id) const;
     // The child of that id and kind; otherwise an error box and the level's null object.
@@ -61,6 +63,7 @@ private:
     CSceneObject* FindTyped(const char* id, int type, const char* typeWord, bool quiet, bool& found) const;
 
     std::vector<CSceneObject*> m_Children;
+    std::vector<CSceneObject*> m_NotInSave;
 };
 
 } // namespace qe

@@ -266,11 +266,13 @@ bool CLevel::LoadState(const uint8_t* data, uint32_t size)
         notInSave.insert(notInSave.end(), unsaved.begin(), unsaved.end());
         pending.erase(scene);
     }
-    for (const CScene* scene : pending)
+    for (CScene* scene : pending)
     {
         mv::core::CLog::Instance().Write("quest", 1, "scene '%s' is not in the save; it starts afresh",
                                          scene->GetName().CStr());
-        notInSave.insert(notInSave.end(), scene->GetObjects().begin(), scene->GetObjects().end());
+        scene->MarkNotInSave();
+        const std::vector<CSceneObject*>& unsaved = scene->GetObjectsNotInSave();
+        notInSave.insert(notInSave.end(), unsaved.begin(), unsaved.end());
     }
     if (!HasScriptsOfScenes(reader, saved))
     {

@@ -428,10 +428,37 @@ bool CScene::LoadState(CStateReader& reader)
     for (const CSceneObject* object : pending)
         mv::core::CLog::Instance().Write("quest", 1, "object '%s' is not in the save; it starts afresh",
                                          object->GetFullName().c_str());
-    m_NotInSave = std::move(pending);
+    m_NotInSave.clear();
+    for (CSceneObject* object : m_Objects)
+    {
+        const bool unsaved = std::find(pending.begin(), pending.end(), object) != pending.end();
+        AddNotInSave(*object, unsaved, m_NotInSave);
+    }
     reader.Skip(reader.GetRemaining());
     SortByDepth();
     return true;
+}
+
+void CScene::MarkNotInSave()
+{
+    m_NotInSave.clear();
+    for (CSceneObject* object : m_Objects)
+        AddNotInSave(*object, true, m_NotInSave);
+}
+
+void CScene::AddNotInSave(CSceneObject& object, bool unsaved, std::vector<CSceneObject*>& out)
+{
+    if (unsaved)
+        out.push_back(&object);
+    if (object.GetType() != kTypeGroup)
+        return;
+    const CGroupObject& group = static_cast<const CGroupObject&>(object);
+    for (CSceneObject* child : group.GetChildren())
+    {
+        const std::vector<CSceneObject*>& children = group.GetChildrenNotInSave();
+        AddNotInSave(*child, unsaved || std::find(children.begin(), children.end(), child) != children.end(),
+                     out);
+    }
 }
 
 std::vector<size_t> CScene::FindSavedStateEnds(const CStateReader& reader)

@@ -103,8 +103,11 @@ public:
     // Reads to the reader's end, which must be where the scene's saved state ends: its objects'
     // states have no lengths, so only the level can tell (FindSavedStateEnds).
     bool LoadState(CStateReader& reader);
-    // The objects the last loaded state held no record of: they kept the state they had.
+    // The objects the last loaded state held no record of, group children among them: they kept
+    // the state they had.
     const std::vector<CSceneObject*>& GetObjectsNotInSave() const { return m_NotInSave; }
+    // A save without this scene: none of its objects is in it.
+    void MarkNotInSave();
     uint32_t GetStateSize() const;
     // Every place where a saved scene's state at the reader's position may end; nothing is read.
     static std::vector<size_t> FindSavedStateEnds(const CStateReader& reader);
@@ -158,6 +161,10 @@ private:
     std::vector<SPendingInsert> m_PendingInserts;
     std::vector<CSceneObject*> m_PendingRemovals;
     std::vector<CSceneObject*> m_NotInSave;
+
+    // The object when `unsaved`, and its children (all of them when it is unsaved, else those its
+    // group's save lacked), group by group.
+    static void AddNotInSave(CSceneObject& object, bool unsaved, std::vector<CSceneObject*>& out);
 };
 
 } // namespace qe

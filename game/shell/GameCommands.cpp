@@ -179,7 +179,6 @@ public:
         if (Count() == 1 && Window())
             Window()->GetHud().GetReplicaBubble()->Say(uint32_t(IntArg(1)));
     }
-    bool IsRepeatable() const override { return true; }
 };
 
 class CSayBubbleCommand : public CInstantCommand
@@ -191,7 +190,6 @@ public:
         if (Count() == 3 && Window())
             Window()->GetHud().GetReplicaBubble()->SayHelp(uint32_t(IntArg(1)), IntArg(2), IntArg(3));
     }
-    bool IsRepeatable() const override { return true; }
 };
 
 // An object of the scene onto the pointer, drawn as the source (the object itself when empty).
@@ -383,7 +381,6 @@ public:
             audio.StopSoundsOfType(type, 0.0f);
         audio.PlaySound(type, -2.0f, volume, -2, -2, -2.0f);
     }
-    bool IsRepeatable() const override { return true; }
 };
 
 class CStopMusicCommand : public CInstantCommand
@@ -845,24 +842,25 @@ std::unique_ptr<qe::scripts::CCommandBase> Create(const qe::SCommandNode& node, 
 
 void RegisterCommands()
 {
+    using Role = qe::scripts::ECommandRole;
     qe::scripts::CCommandFactory& factory = qe::scripts::CCommandFactory::Instance();
     factory.Register("take", &Create<CTakeCommand>);
-    factory.Register("say_bubble", &Create<CSayBubbleCommand>);
-    factory.Register("say", &Create<CSayCommand>);
+    factory.Register("say_bubble", &Create<CSayBubbleCommand>, Role::kRepeats);
+    factory.Register("say", &Create<CSayCommand>, Role::kRepeats);
     factory.Register("add_note", &Create<CAddNoteCommand>);
-    factory.Register("cut_scene", &Create<CCutSceneCommand>);
+    factory.Register("cut_scene", &Create<CCutSceneCommand>, Role::kRepeats);
     factory.Register("remove", &Create<CRemoveCommand>);
     factory.Register("take_to_cursor", &Create<CTakeToCursorCommand>);
     factory.Register("clear_cursor", &Create<CClearCursorCommand>);
     factory.Register("open_scene", &Create<COpenSceneCommand>);
     factory.Register("close_miniscene", &Create<CCloseMinisceneCommand>);
-    factory.Register("complete_level", &Create<CCompleteLevelCommand>);
+    factory.Register("complete_level", &Create<CCompleteLevelCommand>, Role::kCloses);
     factory.Register("hog_toggle", &Create<CFlagsCommand<0>>);
     factory.Register("hog_clear_obj", &Create<CFlagsCommand<1>>);
     factory.Register("hog_invert_obj", &Create<CFlagsCommand<2>>);
     factory.Register("play_anim_ex", &Create<CPlayAnimationCommandEx>);
     factory.Register("stop_sound", &Create<CStopSoundCommand>);
-    factory.Register("play_sound_ex", &Create<CPlaySoundExCommand>);
+    factory.Register("play_sound_ex", &Create<CPlaySoundExCommand>, Role::kRepeats);
     factory.Register("enable", &Create<CEnableCommand<true>>);
     factory.Register("disable", &Create<CEnableCommand<false>>);
     factory.Register("restore", &Create<CRestoreCommand>);
@@ -872,13 +870,13 @@ void RegisterCommands()
     factory.Register("open_scene_no_fade", &Create<COpenSceneNoFadeCommand>);
     factory.Register("sync_start", &Create<CSyncAnimationCommand>);
     factory.Register("hidden_click", &Create<CHiddenClickCommand>);
-    factory.Register("next_level", &Create<CNextLevelCommand>);
+    factory.Register("next_level", &Create<CNextLevelCommand>, Role::kCloses);
     factory.Register("stop_music", &Create<CStopMusicCommand>);
     factory.Register("popup_clipping", &Create<CClippingCommand>);
     factory.Register("take_special", &Create<CSpecialObjectCommand>);
     factory.Register("go_to_main_menu", &Create<CMainMenuReturnCommand>);
-    factory.Register("end_main_part", &Create<CEndMainPartCommand>);
-    factory.Register("end_bonus_part", &Create<CEndBonusPartCommand>);
+    factory.Register("end_main_part", &Create<CEndMainPartCommand>, Role::kCloses);
+    factory.Register("end_bonus_part", &Create<CEndBonusPartCommand>, Role::kCloses);
     factory.Register("disable_hide_hud", &Create<CHideHudCommand>);
     factory.Register("set_stream", &Create<CSetStreamCommand>);
 }

@@ -37,18 +37,67 @@ void CActionBlock::Start()
         ReportAvailability();
 }
 
-void CActionBlock::Resume(size_t step)
+void CActionBlock::Resume(int savedStep)
+{
+    if (!HasState(kReacting))
+    {
+        ResumeCorrect(savedStep);
+        return;
+    }
+    // The action is as it was before the reaction (in play its availability stays told meanwhile).
+    SetState(kReacting, false);
+    ReportAvailability();
+    const std::vector<const SCommandNode*> reactions = GetReactions();
+    for (const SCommandNode* tree : reactions)
+    {
+        if (FitsStep(*tree, savedStep))
+        {
+            React(*tree, size_t(savedStep));
+            return;
+        }
+    }
+    if (!reactions.empty())
+        React(*reactions.front(), HeldStepIn(*reactions.front(), savedStep));
+}
+
+void CActionBlock::ResumeCorrect(int savedStep)
 {
     const SBlockRecord& record = GetRecord();
     if (IsDone() || !record.m_Commands)
         return;
     m_CorrectRunStarted = true;
     m_CorrectRunning = true;
-    if (RunCommand(*record.m_Commands, true, step))
+    if (RunCommand(*record.m_Commands, true, HeldStepIn(*record.m_Commands, savedStep)))
         return;
-    m_CorrectRunStarted = false;
-    m_CorrectRunning = false;
-    ReportAvailability();
+    // Held at its end: what it held for is done.
+    OnCommandFinished();
+}
+
+std::vector<const SCommandNode*> CActionBlock::GetReactions() const
+{
+    const SBlockRecord& record = GetRecord();
+    std::vector<const SCommandNode*> trees;
+    if (record.m_Incorrect)
+        trees.push_back(&*record.m_Incorrect);
+    for (const SCommandSet& set : record.m_CommandSets)
+    {
+        if (set.m_Tree)
+            trees.push_back(&*set.m_Tree);
+    }
+    return trees;
+}
+
+std::vector<const SCommandNode*> CActionBlock::GetHeldTrees() const
+{
+    std::vector<const SCommandNode*> trees = GetReactions();
+    if (GetRecord().m_Commands)
+        trees.push_back(&*GetRecord().m_Commands);
+    return trees;
+}
+
+void CActionBlock::React(const SCommandNode& tree, size_t firstStep)
+{
+    SetState(kReacting, RunCommand(tree, true, firstStep));
 }
 
 void CActionBlock::Reset()
@@ -107,6 +156,7 @@ void CActionBlock::Execute()
 
 void CActionBlock::OnCommandFinished()
 {
+    SetState(kReacting, false);
     if (!m_CorrectRunning)
         return;
     m_CorrectRunning = false;
@@ -116,6 +166,9 @@ void CActionBlock::OnCommandFinished()
 
 void CActionBlock::OnStateLoaded()
 {
+    // A reaction is taken up again only when the save holds it.
+    if (!IsHeld())
+        SetState(kReacting, false);
     if (!IsDone())
         return;
     m_CorrectRunStarted = true;
@@ -141,7 +194,7 @@ bool CActionBlock::TryIncorrect(const CSceneObject& object, const char* item)
     if (!Matches(object) || m_Conditions.IsComplete() || !CanRun() || !record.m_Incorrect ||
         record.m_ActiveObject != item)
         return false;
-    RunCommand(*record.m_Incorrect);
+    React(*record.m_Incorrect);
     return true;
 }
 
@@ -154,7 +207,7 @@ bool CActionBlock::TryCommandSet(const CSceneObject& object, const char* item)
     {
         if (set.m_ActiveObject == item && set.m_Tree)
         {
-            RunCommand(*set.m_Tree);
+            React(*set.m_Tree);
             return true;
         }
     }

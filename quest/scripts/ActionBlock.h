@@ -19,6 +19,8 @@ class CActionBlock : public CBlockBase
 public:
     static constexpr uint8_t kDone = 1;
     static constexpr uint8_t kBlocked = 2;
+    // The incorrect commands or a command set run (a reaction, not the action itself).
+    static constexpr uint8_t kReacting = 4;
 
     CActionBlock(const SBlockRecord& record, CSceneScripts* sceneScripts, void* hostContext);
 
@@ -45,12 +47,17 @@ public:
 protected:
     void OnCommandFinished() override;
     void OnStateLoaded() override;
-    bool IsResumable() const override { return m_CorrectRunning; }
-    // A save taken while the correct commands ran (the game was left in them) goes on with them.
-    void Resume(size_t step) override;
+    bool IsResumable() const override { return m_CorrectRunning || HasState(kReacting); }
+    // A save taken while the correct commands ran (the game was left in them) goes on with them; a
+    // reaction goes on with the first of the reactions whose commands fit the saved step.
+    void Resume(int savedStep) override;
+    std::vector<const SCommandNode*> GetHeldTrees() const override;
 
 private:
     bool Matches(const CSceneObject& object) const;
+    std::vector<const SCommandNode*> GetReactions() const;
+    void ResumeCorrect(int savedStep);
+    void React(const SCommandNode& tree, size_t firstStep = 0);
     void ReportAvailability();
 
     CInputSet m_Conditions;

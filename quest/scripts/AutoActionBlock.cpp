@@ -22,10 +22,11 @@ void CAutoActionBlock::Execute()
     Run(0);
 }
 
-void CAutoActionBlock::Resume(size_t step)
+void CAutoActionBlock::Resume(int savedStep)
 {
+    const SBlockRecord& record = GetRecord();
     if (!HasState(kDone | kBlocked) && !IsRunningCommand())
-        Run(step);
+        Run(record.m_Commands ? HeldStepIn(*record.m_Commands, savedStep) : 0);
 }
 
 void CAutoActionBlock::Run(size_t firstStep)

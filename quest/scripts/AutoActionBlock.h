@@ -32,7 +32,7 @@ protected:
     void OnCommandFinished() override { Complete(); }
     void OnStateLoaded() override;
     bool IsResumable() const override { return true; }
-    void Resume(size_t step) override;
+    void Resume(int savedStep) override;
 
 private:
     void TryFire();

@@ -1,5 +1,7 @@
 #include "quest/scripts/BlockBase.h"
 
+#include "core/Log.h"
+#include "quest/Scene.h"
 #include "quest/ScriptRecords.h"
 #include "quest/StateBuffer.h"
 #include "quest/StateReader.h"
@@ -10,6 +12,7 @@
 #include "quest/scripts/SequenceCommand.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace qe::scripts
 {
@@ -17,9 +20,8 @@ namespace qe::scripts
 namespace
 {
 
-// The kinds' own bits sit low; the step to take up again is kept above them, plus one (0: none).
-constexpr int kResumeShift = 3;
-constexpr int kMostResumeStep = (0xff >> kResumeShift) - 1;
+// A saved step the state byte could not hold: the block goes on from its first closing command.
+constexpr int kStepPast = INT_MAX;
 
 bool Lists(const std::vector<int64_t>& guids, int64_t guid)
 {
@@ -39,7 +41,7 @@ void CBlockBase::Update()
 {
     if (IsHeld())
     {
-        const size_t step = static_cast<size_t>(m_ResumeStep);
+        const int step = m_ResumeStep;
         m_ResumeStep = -1;
         Resume(step);
     }
@@ -58,12 +60,34 @@ bool CBlockBase::HasInput(const CBlockBase& block) const
 
 void CBlockBase::SaveState(CStateBuffer& buffer) const
 {
-    uint8_t state = m_State;
-    const bool leaving = m_SceneScripts && m_SceneScripts->GetLevelScripts() &&
-                         m_SceneScripts->GetLevelScripts()->IsLeaving();
-    if (leaving && m_Command && IsResumable() && m_LeaveStep <= kMostResumeStep)
-        state = static_cast<uint8_t>(state | ((m_LeaveStep + 1) << kResumeShift));
-    buffer.WriteU8(state);
+    buffer.WriteU8(static_cast<uint8_t>(m_State | (HeldStepBits() << GetStepShift())));
+}
+
+uint8_t CBlockBase::HeldStepBits() const
+{
+    // A block loaded held and not yet taken up keeps its saved step.
+    int step = m_ResumeStep;
+    if (m_Command && IsResumable())
+    {
+        // Out of leaving, a snapshot is taken only while no block acts: a block at its first step
+        // waits before it begins and starts afresh; one taken up again later on keeps its step.
+        const bool leaving = m_SceneScripts && m_SceneScripts->GetLevelScripts() &&
+                             m_SceneScripts->GetLevelScripts()->IsLeaving();
+        const size_t now = m_Command->GetStep();
+        if (leaving || now > 0)
+            step = now < size_t(kStepPast) ? static_cast<int>(now) : kStepPast;
+    }
+    if (step < 0)
+        return 0;
+    const int past = 0xff >> GetStepShift();
+    if (step > past - 2)
+    {
+        mv::core::CLog::Instance().Write("quest", 2,
+                                         "script block '%s' is held at step %d, past the %d a save keeps",
+                                         GetIdText(), step, past - 1);
+        return static_cast<uint8_t>(past);
+    }
+    return static_cast<uint8_t>(step + 1);
 }
 
 bool CBlockBase::LoadState(CStateReader& reader)
@@ -71,17 +95,70 @@ bool CBlockBase::LoadState(CStateReader& reader)
     const uint8_t state = reader.ReadU8();
     if (reader.IsFailed())
         return false;
-    m_State = static_cast<uint8_t>(state & ((1 << kResumeShift) - 1));
-    m_ResumeStep = (state >> kResumeShift) - 1;
+    const int shift = GetStepShift();
+    const int held = state >> shift;
+    m_State = static_cast<uint8_t>(state & ((1 << shift) - 1));
+    m_ResumeStep = held == (0xff >> shift) ? kStepPast : held - 1;
     OnStateLoaded();
     return true;
 }
 
-void CBlockBase::NoteLeaveStep()
+std::vector<const SCommandNode*> CBlockBase::GetHeldTrees() const
 {
-    m_LeaveStep = m_Command ? static_cast<int>(m_Command->GetStep()) : 0;
+    if (!m_Record.m_Commands)
+        return {};
+    return {&*m_Record.m_Commands};
 }
 
+void CBlockBase::CheckHeldSteps() const
+{
+    const size_t most = size_t(0xff >> GetStepShift()) - 2;
+    for (const SCommandNode* tree : GetHeldTrees())
+    {
+        for (size_t step = most + 1; step < StepCount(*tree); ++step)
+        {
+            if (CCommandFactory::Instance().RoleOf(StepNode(*tree, step)) != ECommandRole::kCloses)
+                continue;
+            mv::core::CLog::Instance().Write(
+                "quest", 2,
+                "script block '%s' of scene '%s' closes at step %zu, past the %zu a save keeps: left "
+                "there, it goes on from its first closing command",
+                GetIdText(), GetScene() ? GetScene()->GetName().CStr() : "", step, most + 1);
+        }
+    }
+}
+
+size_t CBlockBase::StepCount(const SCommandNode& tree)
+{
+    return tree.m_Kind == kNodeSequence ? tree.m_Children.size() : 1;
+}
+
+const SCommandNode& CBlockBase::StepNode(const SCommandNode& tree, size_t step)
+{
+    return tree.m_Kind == kNodeSequence ? tree.m_Children[step] : tree;
+}
+
+bool CBlockBase::FitsStep(const SCommandNode& tree, int savedStep)
+{
+    if (savedStep < 0 || size_t(savedStep) >= StepCount(tree))
+        return false;
+    return CCommandFactory::Instance().RoleOf(StepNode(tree, size_t(savedStep))) != ECommandRole::kChanges;
+}
+
+size_t CBlockBase::HeldStepIn(const SCommandNode& tree, int savedStep) const
+{
+    if (FitsStep(tree, savedStep))
+        return size_t(savedStep);
+    size_t step = 0;
+    while (step < StepCount(tree) &&
+           CCommandFactory::Instance().RoleOf(StepNode(tree, step)) != ECommandRole::kCloses)
+        ++step;
+    mv::core::CLog::Instance().Write("quest", 2,
+                                     "script block '%s' was saved at a step its commands no longer fit; it "
+                                     "goes on from step %zu of %zu",
+                                     GetIdText(), step, StepCount(tree));
+    return step;
+}
 
 void CBlockBase::SignalOutputs(bool restoring)
 {
@@ -113,6 +190,8 @@ void CBlockBase::SetState(uint8_t bits, bool on)
 
 bool CBlockBase::RunCommand(const SCommandNode& tree, bool countBusy, size_t firstStep)
 {
+    if (firstStep >= StepCount(tree))
+        return false;
     std::unique_ptr<CCommandBase> command =
         firstStep > 0 && tree.m_Kind == kNodeSequence
             ? std::make_unique<CSequenceCommand>(tree, GetScene(), m_HostContext, firstStep)

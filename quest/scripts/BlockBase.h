@@ -52,11 +52,13 @@ public:
     bool HasInput(const CBlockBase& block) const;
     // The state byte. Saved while the game is left, a block still running its commands (held by
     // a level's end, which waits for the player, or by a film that may not be skipped) keeps in
-    // its high bits the step it was at when the player left, to take it up again from there.
+    // its high bits (each kind's own, above the bits of its state) the step it is at, to take it
+    // up again from there.
     void SaveState(CStateBuffer& buffer) const;
     bool LoadState(CStateReader& reader);
-    // The game is being left: the step the block is at now is the one it is taken up again from.
-    void NoteLeaveStep();
+    // Logs each of the block's commands that close a level at a step past the ones its state byte
+    // can hold: left there, the block would go on from its first closing command.
+    void CheckHeldSteps() const;
 
     void SetOutputs(std::vector<CBlockBase*> outputs) { m_Outputs = std::move(outputs); }
     const std::vector<CBlockBase*>& GetOutputs() const { return m_Outputs; }
@@ -77,7 +79,8 @@ protected:
     void SetStateByte(uint8_t state) { m_State = state; }
 
     // Creates the tree's command and runs it; false (nothing running, not busy) when the command
-    // factory made none. A command finished at creation completes at once.
+    // factory made none or the first step is the tree's end. A command finished at creation
+    // completes at once.
     bool RunCommand(const SCommandNode& tree, bool countBusy = true, size_t firstStep = 0);
     void UpdateCommand();
     // A command of this block has finished (and is gone); its busy count ends after this.
@@ -86,16 +89,34 @@ protected:
     virtual void OnStateLoaded() {}
     // Whether the running commands are the ones a load can take up again (Resume).
     virtual bool IsResumable() const { return false; }
-    // Runs the commands again from the step the save held the block at.
-    virtual void Resume(size_t) {}
+    // Runs the commands again from the saved step (HeldStepIn tells where in a tree).
+    virtual void Resume(int) {}
     // Loaded held: the block waits for its first frame to take its commands up again.
     bool IsHeld() const { return m_ResumeStep >= 0; }
+    // The lowest bit of the step kept in the state byte; the kind's own bits lie below it.
+    virtual int GetStepShift() const { return 3; }
+    // The trees of commands the block may be held in, for the load-time check.
+    virtual std::vector<const SCommandNode*> GetHeldTrees() const;
+    // Where the held commands of `tree` go on: the saved step when the command there may run
+    // again (it only speaks, sounds, shows a film or waits) or closes; otherwise the quest changed
+    // since the save and the block goes on from the tree's first closing command, so that what ends
+    // the level still does, or, without one, from the tree's end.
+    size_t HeldStepIn(const SCommandNode& tree, int savedStep) const;
+    // Whether the saved step falls on a command of the tree that may run again or closes.
+    static bool FitsStep(const SCommandNode& tree, int savedStep);
+    // The count of the tree's steps: a tree of one command has one.
+    static size_t StepCount(const SCommandNode& tree);
+    // The command at the step: the sequence's child, or the tree itself.
+    static const SCommandNode& StepNode(const SCommandNode& tree, size_t step);
 
     void BeginBusy();
     void EndBusy();
 
 private:
     void FinishCommand();
+    // The step field of the state byte: 0 none, the step plus one, or all ones for a step past
+    // the ones it can hold.
+    uint8_t HeldStepBits() const;
     // A command that went on: finished, or still pacing or acting.
     void SettleCommand();
     void SetPacing(bool pacing);
@@ -108,7 +129,6 @@ private:
     bool m_CommandCountsBusy = false;
     bool m_Pacing = false;
     int m_BusyBegun = 0;
-    int m_LeaveStep = 0;
     int m_ResumeStep = -1;
     uint8_t m_State = 0;
 };

@@ -30,11 +30,10 @@ public:
     // Ends at once what only takes time (a wait, a fade, an animation's run), as a skip does; a
     // command that waits for something else (a cutscene, the player) goes on as it was.
     virtual void Skip() {}
-    // Which step of its sequence a block left while running it takes up again from.
+    // Which step of its sequence a block saved while running it takes up again from: the one it
+    // waits in, or the first of the commands just before it that may run again (the line its wait
+    // lets the player read).
     virtual size_t GetStep() const { return 0; }
-    // The command only speaks or sounds: a block taken up again repeats the ones just before the
-    // step it waits in (the line its wait lets the player read).
-    virtual bool IsRepeatable() const { return false; }
 
     void Finish() { m_Finished = true; }
     bool IsFinished() const { return m_Finished; }

@@ -35,20 +35,39 @@ CCommandFactory::CCommandFactory()
 {
     Register("hide", Make<CHideCommand>);
     Register("show", Make<CShowCommand>);
-    Register("sleep", Make<CSleepCommand>);
-    Register("play_sound", Make<CPlaySoundCommand>);
+    Register("sleep", Make<CSleepCommand>, ECommandRole::kRepeats);
+    Register("play_sound", Make<CPlaySoundCommand>, ECommandRole::kRepeats);
     Register("play_animation", Make<CPlayAnimationCommand>);
     Register("stop_video", Make<CStopVideoCommand>);
 }
 
-void CCommandFactory::Register(const char* name, Creator creator)
+void CCommandFactory::Register(const char* name, Creator creator, ECommandRole role)
 {
-    m_Creators[name] = creator;
+    m_Entries[name] = {creator, role};
 }
 
 bool CCommandFactory::IsRegistered(const char* name) const
 {
-    return m_Creators.count(name) != 0;
+    return m_Entries.count(name) != 0;
+}
+
+ECommandRole CCommandFactory::RoleOf(const SCommandNode& node) const
+{
+    if (node.m_Kind == kNodeParallel || node.m_Kind == kNodeSequence)
+    {
+        ECommandRole role = ECommandRole::kRepeats;
+        for (const SCommandNode& child : node.m_Children)
+        {
+            const ECommandRole childRole = RoleOf(child);
+            if (childRole == ECommandRole::kChanges)
+                return childRole;
+            if (childRole == ECommandRole::kCloses)
+                role = childRole;
+        }
+        return role;
+    }
+    const auto found = m_Entries.find(node.m_Name.CStr());
+    return found == m_Entries.end() ? ECommandRole::kChanges : found->second.role;
 }
 
 std::unique_ptr<CCommandBase> CCommandFactory::Create(const SCommandNode& node, CScene* scene,
@@ -58,13 +77,13 @@ std::unique_ptr<CCommandBase> CCommandFactory::Create(const SCommandNode& node, 
         return std::make_unique<CParallelCommand>(node, scene, hostContext);
     if (node.m_Kind == kNodeSequence)
         return std::make_unique<CSequenceCommand>(node, scene, hostContext);
-    const auto found = m_Creators.find(node.m_Name.CStr());
-    if (found == m_Creators.end())
+    const auto found = m_Entries.find(node.m_Name.CStr());
+    if (found == m_Entries.end())
     {
         mv::diag::ShowMessageBoxF("Error", "Command is not registered: '%s'", node.m_Name.CStr());
         return nullptr;
     }
-    return found->second(node, scene, hostContext);
+    return found->second.creator(node, scene, hostContext);
 }
 
 } // namespace qe::scripts

@@ -15,6 +15,18 @@ namespace qe::scripts
 
 class CCommandBase;
 
+// What running a command again does to the game. A block left while it runs is taken up again
+// from the save: the commands it then runs again must be ones that may run twice.
+enum class ECommandRole
+{
+    // Changes the game: it never runs twice.
+    kChanges,
+    // Only speaks, sounds, shows a film or waits.
+    kRepeats,
+    // Ends a level or a part: it waits while the game is left, holding its block for the save.
+    kCloses,
+};
+
 // Commands by name. The quest engine registers its core commands; the game adds its own at start.
 class CCommandFactory
 {
@@ -28,8 +40,11 @@ public:
     CCommandFactory& operator=(const CCommandFactory&) = delete;
 
     // Stores or replaces the creator of the name.
-    void Register(const char* name, Creator creator);
+    void Register(const char* name, Creator creator, ECommandRole role = ECommandRole::kChanges);
     bool IsRegistered(const char* name) const;
+    // A command's registered role (an unregistered one changes); a sequence or parallel repeats when
+    // all its children do, and closes when the others repeat.
+    ECommandRole RoleOf(const SCommandNode& node) const;
     // The node's command: "parallel" and "sequence" nodes make the containers, other nodes the
     // registered command of their name; an unregistered name shows an error box and makes none.
     std::unique_ptr<CCommandBase> Create(const SCommandNode& node, CScene* scene, void* hostContext) const;
@@ -38,7 +53,13 @@ private:
     CCommandFactory();
     ~CCommandFactory() = default;
 
-    std::map<std::string, Creator> m_Creators;
+    struct SEntry
+    {
+        Creator creator;
+        ECommandRole role;
+    };
+
+    std::map<std::string, SEntry> m_Entries;
 };
 
 } // namespace qe::scripts

@@ -56,6 +56,32 @@ bool CEnvironmentBlock::TryClick(const CSceneObject& object, const char* item)
     return false;
 }
 
+std::vector<const SCommandNode*> CEnvironmentBlock::GetHeldTrees() const
+{
+    std::vector<const SCommandNode*> trees;
+    for (const SCommandSet& set : GetRecord().m_CommandSets)
+    {
+        if (set.m_Tree)
+            trees.push_back(&*set.m_Tree);
+    }
+    return trees;
+}
+
+void CEnvironmentBlock::Resume(int savedStep)
+{
+    const std::vector<const SCommandNode*> trees = GetHeldTrees();
+    for (const SCommandNode* tree : trees)
+    {
+        if (FitsStep(*tree, savedStep))
+        {
+            RunCommand(*tree, true, size_t(savedStep));
+            return;
+        }
+    }
+    if (!trees.empty() && !RunCommand(*trees.front(), true, HeldStepIn(*trees.front(), savedStep)))
+        SignalOutputs(false);
+}
+
 void CEnvironmentBlock::OnCommandFinished()
 {
     SignalOutputs(false);

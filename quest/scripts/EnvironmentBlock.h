@@ -32,6 +32,10 @@ public:
 
 protected:
     void OnCommandFinished() override;
+    // A save taken while a reaction ran goes on with the first whose commands fit the saved step.
+    bool IsResumable() const override { return true; }
+    void Resume(int savedStep) override;
+    std::vector<const SCommandNode*> GetHeldTrees() const override;
 
 private:
     CInputSet m_BlockInputs;

@@ -44,6 +44,9 @@ bool CLevelScripts::Build(const SLevelScriptRecord& record, void* hostContext)
     }
     m_PathMarks.assign(m_SceneScripts.size(), 0);
     Link();
+    for (const std::unique_ptr<CSceneScripts>& scene : m_SceneScripts)
+        for (const std::unique_ptr<CBlockBase>& block : scene->GetBlocks())
+            block->CheckHeldSteps();
     return true;
 }
 
@@ -119,14 +122,6 @@ void CLevelScripts::RunToRest()
         if (!finished)
             return;
     }
-}
-
-void CLevelScripts::BeginLeaving()
-{
-    m_Leaving = true;
-    for (const std::unique_ptr<CSceneScripts>& scene : m_SceneScripts)
-        for (const std::unique_ptr<CBlockBase>& block : scene->GetBlocks())
-            block->NoteLeaveStep();
 }
 
 void CLevelScripts::SaveState(CStateBuffer& buffer) const

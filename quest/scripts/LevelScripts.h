@@ -53,9 +53,9 @@ public:
     // ends (a command that waits for a cutscene). Busy counts end as in play, so the level's owner
     // takes its snapshots as blocks finish.
     void RunToRest();
-    // While the game is left, each block takes up again from the step it is at now, and a
-    // snapshot keeps that step for blocks still running their commands.
-    void BeginLeaving();
+    // While the game is left, a snapshot keeps the step of each block still running its commands
+    // (one held by what ends the level), to take it up again from there.
+    void BeginLeaving() { m_Leaving = true; }
     void EndLeaving() { m_Leaving = false; }
     bool IsLeaving() const { return m_Leaving; }
 

@@ -105,7 +105,7 @@ void CMinigameBlock::OnMinigameComplete()
 void CMinigameBlock::Update()
 {
     CompleteSolve();
-    UpdateCommand();
+    CBlockBase::Update();
 }
 
 bool CMinigameBlock::SkipCommand()
@@ -130,6 +130,13 @@ void CMinigameBlock::RunCommands()
 {
     if (!IsRunningCommand() && GetRecord().m_Commands)
         RunCommand(*GetRecord().m_Commands);
+}
+
+void CMinigameBlock::Resume(int savedStep)
+{
+    const SBlockRecord& record = GetRecord();
+    if (IsDone() && record.m_Commands && !IsRunningCommand())
+        RunCommand(*record.m_Commands, true, HeldStepIn(*record.m_Commands, savedStep));
 }
 
 void CMinigameBlock::OnStateLoaded()

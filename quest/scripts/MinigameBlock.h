@@ -52,6 +52,9 @@ public:
 
 protected:
     void OnStateLoaded() override;
+    // The answer's commands: a save taken while they ran goes on with them.
+    bool IsResumable() const override { return true; }
+    void Resume(int savedStep) override;
 
 private:
     // Solved and not yet done: becomes done and signals its outputs (true).

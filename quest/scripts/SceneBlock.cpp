@@ -160,8 +160,43 @@ void CSceneBlock::OnCommandFinished()
 
 void CSceneBlock::OnStateLoaded()
 {
-    // A snapshot may be taken while the scene is being opened; after a load nothing runs.
-    SetPhase(kIdle);
+    // A snapshot may be taken while the scene is being opened; after a load nothing runs but the
+    // commands the save holds the block in.
+    if (!IsResumable() || !IsHeld())
+        SetPhase(kIdle);
+}
+
+bool CSceneBlock::IsResumable() const
+{
+    return GetPhase() == kPreOpen || GetPhase() == kPostOpen;
+}
+
+std::vector<const SCommandNode*> CSceneBlock::GetHeldTrees() const
+{
+    std::vector<const SCommandNode*> trees;
+    for (const std::optional<SCommandNode>* tree : {&GetRecord().m_Commands, &GetRecord().m_PostOpen})
+    {
+        if (*tree)
+            trees.push_back(&**tree);
+    }
+    return trees;
+}
+
+void CSceneBlock::Resume(int savedStep)
+{
+    const SBlockRecord& record = GetRecord();
+    if (GetPhase() == kPreOpen)
+    {
+        if (!record.m_Commands ||
+            !RunCommand(*record.m_Commands, true, HeldStepIn(*record.m_Commands, savedStep)))
+            OpenScene();
+    }
+    else if (GetPhase() == kPostOpen)
+    {
+        if (!record.m_PostOpen ||
+            !RunCommand(*record.m_PostOpen, true, HeldStepIn(*record.m_PostOpen, savedStep)))
+            GoIdle();
+    }
 }
 
 CSceneObject* CSceneBlock::GetObject() const

@@ -42,6 +42,12 @@ public:
 protected:
     void OnCommandFinished() override;
     void OnStateLoaded() override;
+    // The commands before or after the opening: a save taken while they ran goes on with them.
+    bool IsResumable() const override;
+    void Resume(int savedStep) override;
+    std::vector<const SCommandNode*> GetHeldTrees() const override;
+    // The phases take the bits up to 32: the step lies above them.
+    int GetStepShift() const override { return 6; }
 
 private:
     void SetPhase(uint8_t phase);

@@ -30,6 +30,15 @@ void CSceneEventBlock::Execute()
         Complete();
 }
 
+void CSceneEventBlock::Resume(int savedStep)
+{
+    const SBlockRecord& record = GetRecord();
+    if (HasState(kDone) || !record.m_Commands || IsRunningCommand())
+        return;
+    if (!RunCommand(*record.m_Commands, true, HeldStepIn(*record.m_Commands, savedStep)))
+        Complete();
+}
+
 void CSceneEventBlock::Complete()
 {
     SetState(kDone, true);

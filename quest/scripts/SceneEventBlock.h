@@ -30,6 +30,9 @@ public:
 protected:
     void OnCommandFinished() override { Complete(); }
     void OnStateLoaded() override;
+    // A save taken while its commands ran goes on with them.
+    bool IsResumable() const override { return true; }
+    void Resume(int savedStep) override;
 
 private:
     void Complete();

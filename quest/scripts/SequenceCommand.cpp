@@ -8,7 +8,7 @@ namespace qe::scripts
 
 CSequenceCommand::CSequenceCommand(const SCommandNode& node, CScene* scene, void* hostContext,
                                    size_t firstStep)
-    : CCommandBase(scene, hostContext), m_Node(node), m_Next(firstStep)
+    : CCommandBase(scene, hostContext), m_Node(node), m_First(firstStep), m_Next(firstStep)
 {
     StartNext();
 }
@@ -16,7 +16,7 @@ CSequenceCommand::CSequenceCommand(const SCommandNode& node, CScene* scene, void
 void CSequenceCommand::StartNext()
 {
     if (m_Current)
-        NotePassed(m_Current.get());
+        NotePassed();
     m_Current.reset();
     while (m_Next < m_Node.m_Children.size())
     {
@@ -27,14 +27,15 @@ void CSequenceCommand::StartNext()
             m_Current = std::move(child);
             return;
         }
-        NotePassed(child.get());
+        NotePassed();
     }
     Finish();
 }
 
-void CSequenceCommand::NotePassed(const CCommandBase* child)
+void CSequenceCommand::NotePassed()
 {
-    const bool repeatable = child && child->IsRepeatable();
+    const bool repeatable =
+        CCommandFactory::Instance().RoleOf(m_Node.m_Children[m_Next - 1]) == ECommandRole::kRepeats;
     if (repeatable && !m_Repeating)
         m_RepeatFrom = m_Next - 1;
     m_Repeating = repeatable;
@@ -57,8 +58,8 @@ void CSequenceCommand::Update()
 
 bool CSequenceCommand::IsPacing() const
 {
-    // Children that finished at creation did their work then: only the first child can pace.
-    return m_Current && m_Next == 1 && m_Current->IsPacing();
+    // Children that finished at creation did their work then: only the first child run can pace.
+    return m_Current && m_Next == m_First + 1 && m_Current->IsPacing();
 }
 
 void CSequenceCommand::Skip()

@@ -20,19 +20,22 @@ public:
     // A sequence taken up again begins at a later step; the steps before it were done already.
     CSequenceCommand(const SCommandNode& node, CScene* scene, void* hostContext, size_t firstStep = 0);
     void Update() override;
-    // Pacing while its first child is the one running and it paces.
+    // Pacing while the first child it ran (the first step, or the one it was taken up again from)
+    // is the one running and it paces.
     bool IsPacing() const override;
     // Skips child after child until one cannot be skipped or all are done.
     void Skip() override;
-    // The running child's step, or the first of the repeatable children just before it.
+    // The running child's step, or the first of the children just before it that may run again.
     size_t GetStep() const override;
 
 private:
     void StartNext();
-    void NotePassed(const CCommandBase* child);
+    // The child at m_Next - 1 is done.
+    void NotePassed();
 
     const SCommandNode& m_Node;
-    size_t m_Next = 0;
+    size_t m_First;
+    size_t m_Next;
     // The first of the repeatable children passed since the last child that was not one.
     size_t m_RepeatFrom = 0;
     bool m_Repeating = false;

@@ -1,0 +1,356 @@
+// A block still running its commands when the player leaves the game (held by what ends the level,
+// which waits while the game is left) is kept in the save at the step it was at and taken up again
+// after Play. Over both lives, a command that changes the game runs once, what ends the level runs
+// once, and only speech, sound and the waits between them run again.
+
+#include "core/Point.h"
+#include "quest/Level.h"
+#include "quest/QuestStructure.h"
+#include "quest/SavableState.h"
+#include "quest/Scene.h"
+#include "quest/ScriptRecords.h"
+#include "quest/StateBuffer.h"
+#include "quest/scripts/CommandBase.h"
+#include "quest/scripts/CommandFactory.h"
+#include "quest/scripts/LevelScripts.h"
+#include "quest/scripts/MinigameBlock.h"
+#include "quest/scripts/SceneScripts.h"
+#include "tests/quest/QuestTestSupport.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using qe::scripts::CCommandBase;
+using qe::scripts::ECommandRole;
+using Runs = std::map<std::string, int>;
+
+// Each run of a stand-in command, by its name and first argument.
+Runs& Counted()
+{
+    static Runs runs;
+    return runs;
+}
+
+void Count(const qe::SCommandNode& node)
+{
+    const std::string argument = node.GetArgumentCount() > 0 ? node.GetArgument(0) : "";
+    ++Counted()[std::string(node.m_Name.CStr()) + (argument.empty() ? "" : " " + argument)];
+}
+
+// The game's speech and sound, and its taking of an item: counted and finished at once.
+class CCountedCommand : public CCommandBase
+{
+public:
+    CCountedCommand(const qe::SCommandNode& node, qe::CScene* scene, void* host) : CCommandBase(scene, host)
+    {
+        Count(node);
+        Finish();
+    }
+    void Update() override {}
+    static std::unique_ptr<CCommandBase> Make(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+    {
+        return std::make_unique<CCountedCommand>(node, scene, host);
+    }
+};
+
+// The game's level end: it waits while the game is left.
+class CLevelEnd : public CCommandBase
+{
+public:
+    CLevelEnd(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+        : CCommandBase(scene, host), m_Node(node)
+    {
+        Update();
+    }
+    void Update() override
+    {
+        const qe::scripts::CLevelScripts* scripts = GetScene()->GetLevel()->GetScripts();
+        if (IsFinished() || scripts->IsLeaving())
+            return;
+        Count(m_Node);
+        Finish();
+    }
+    static std::unique_ptr<CCommandBase> Make(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+    {
+        return std::make_unique<CLevelEnd>(node, scene, host);
+    }
+
+private:
+    const qe::SCommandNode& m_Node;
+};
+
+// The game's snapshots: none while a block is in the middle of its commands, unless the game is
+// being left.
+class CSnapshots : public qe::CSavableState
+{
+public:
+    bool StoreState() override
+    {
+        if (!m_Level || (m_Level->IsScriptActing() && !m_Level->GetScripts()->IsLeaving()))
+            return false;
+        qe::CStateBuffer buffer;
+        buffer.Allocate(m_Level->GetStateSize());
+        buffer.Rewind();
+        if (!m_Level->SaveState(buffer))
+            return false;
+        m_Save.assign(buffer.GetData(), buffer.GetData() + buffer.GetSize());
+        return true;
+    }
+    qe::CLevel* m_Level = nullptr;
+    std::vector<uint8_t> m_Save;
+};
+
+std::string HallQuest(const std::string& scripts)
+{
+    return questtest::QuestXml(
+        R"(<level id="L1"><scene id="hall" guid="H" flags="1" size="1366 768" work_area="0 0 1366 768"/>
+           <scene id="box" guid="B" flags="2" size="400 300"/></level>)",
+        R"(<scene_content guid="H"><objects>
+          <area id="lock" guid="L1"><point offset="300 100"/><point offset="400 100"/><point offset="400 200"/><point offset="300 200"/></area>
+          <area id="rope" guid="L2"><point offset="100 500"/><point offset="200 500"/><point offset="200 600"/><point offset="100 600"/></area>
+          <area id="door" guid="L3"><point offset="900 500"/><point offset="1000 500"/><point offset="1000 600"/><point offset="900 600"/></area>
+        </objects><scripts>)" +
+            scripts + R"(
+          <action_block guid="R1" id="ring" object="rope" active_object=""><correct_commands><take p1="bell"/></correct_commands></action_block>
+        </scripts></scene_content><scene_content guid="B"><objects/><scripts/></scene_content>)");
+}
+
+std::string Sequence(const std::string& commands)
+{
+    return "<sequence>" + commands + "</sequence>";
+}
+
+std::string AutoBlock(const std::string& commands, const std::string& inputs = "")
+{
+    return R"(<auto_action_block guid="A2" id="auto"><commands>)" + Sequence(commands) + "</commands>" +
+           inputs + "</auto_action_block>";
+}
+
+// How the block's commands begin: on their own, by a key used on the lock, by a stone used on it
+// (the action's incorrect commands), by a click on the door (a scene block) or by a solved puzzle.
+enum class EStart
+{
+    kAuto,
+    kKey,
+    kStone,
+    kDoor,
+    kPuzzle,
+};
+
+struct SHeldCase
+{
+    const char* what;
+    std::string scripts;
+    // The scripts of the quest the second life plays; empty: the same.
+    std::string newerScripts;
+    EStart start;
+    Runs runs;
+    // Taken up again, the block only waits before its line: the player's clicks go on.
+    bool pacesWhenTakenUp = false;
+};
+
+const std::string kEnd = "<complete_level/>";
+const std::string kWait = R"(<sleep p1="1000"/>)";
+
+std::string ManyTakes(int count)
+{
+    std::string takes;
+    for (int i = 0; i < count; ++i)
+        takes += R"(<take p1="c)" + std::to_string(i) + R"("/>)";
+    return takes;
+}
+
+Runs ManyTakeRuns(int count, Runs runs)
+{
+    for (int i = 0; i < count; ++i)
+        runs["take c" + std::to_string(i)] = 1;
+    return runs;
+}
+
+const std::vector<SHeldCase>& Cases()
+{
+    static const std::vector<SHeldCase> cases = {
+        {"a game-changing command after the wait",
+         AutoBlock(R"(<say p1="1"/>)" + kWait + R"(<take p1="coin"/>)" + kEnd),
+         "",
+         EStart::kAuto,
+         {{"say 1", 1}, {"take coin", 1}, {"complete_level", 1}}},
+        {"the sound and the line before the wait",
+         AutoBlock(R"(<take p1="coin"/><sound p1="bell"/><say p1="1"/>)" + kWait + kEnd),
+         "",
+         EStart::kAuto,
+         {{"take coin", 1}, {"sound bell", 2}, {"say 1", 2}, {"complete_level", 1}}},
+        {"a block begun while the game is left",
+         R"(<action_block guid="A1" id="key" object="lock" active_object="key"><correct_commands>)" +
+             Sequence(R"(<take p1="key"/>)" + kWait) + "</correct_commands></action_block>" +
+             AutoBlock(R"(<take p1="coin"/><say p1="1"/>)" + kEnd,
+                       R"(<unblock_inputs><input guid="A1"/></unblock_inputs>)"),
+         "",
+         EStart::kKey,
+         {{"take key", 1}, {"take coin", 1}, {"say 1", 2}, {"complete_level", 1}}},
+        {"a shorter block in a newer quest",
+         AutoBlock(R"(<take p1="coin"/><take p1="cap"/><take p1="hat"/><say p1="1"/>)" + kWait + kEnd),
+         AutoBlock(R"(<take p1="coin"/>)" + kEnd),
+         EStart::kAuto,
+         {{"take coin", 1}, {"take cap", 1}, {"take hat", 1}, {"say 1", 1}, {"complete_level", 1}}},
+        {"a changed block of the same length in a newer quest",
+         AutoBlock(R"(<take p1="coin"/><take p1="cap"/><take p1="hat"/><say p1="1"/>)" + kWait + kEnd),
+         AutoBlock(R"(<say p1="1"/>)" + kWait + R"(<take p1="coin"/><take p1="cap"/><take p1="hat"/>)" +
+                   kEnd),
+         EStart::kAuto,
+         {{"take coin", 1}, {"take cap", 1}, {"take hat", 1}, {"say 1", 1}, {"complete_level", 1}}},
+        {"a puzzle's answer that ends the level",
+         R"(<minigame_block guid="P1" id="puzzle" minigame="none"><commands>)" +
+             Sequence(R"(<take p1="coin"/><say p1="3"/>)" + kWait + kEnd) + "</commands></minigame_block>",
+         "",
+         EStart::kPuzzle,
+         {{"take coin", 1}, {"say 3", 2}, {"complete_level", 1}}},
+        {"an action's incorrect commands that end the level",
+         R"(<action_block guid="A1" id="key" object="lock" active_object="stone"><correct_commands><take p1="key"/></correct_commands>
+            <incorrect_commands>)" +
+             Sequence(R"(<take p1="stone"/><say p1="4"/>)" + kWait + kEnd) +
+             R"(</incorrect_commands><condition_inputs><input guid="R1"/></condition_inputs></action_block>)",
+         "",
+         EStart::kStone,
+         {{"take stone", 1}, {"say 4", 2}, {"complete_level", 1}, {"take key", 0}}},
+        {"a scene block's open commands that end the level",
+         R"(<scene_block guid="S1" id="to_box" object="door" scene="box"><preopen_commands>)" +
+             Sequence(R"(<take p1="coin"/><say p1="5"/>)" + kWait + kEnd) +
+             "</preopen_commands></scene_block>",
+         "",
+         EStart::kDoor,
+         {{"take coin", 1}, {"say 5", 2}, {"complete_level", 1}}},
+        {"a level end past thirty steps", AutoBlock(ManyTakes(33) + R"(<say p1="1"/>)" + kWait + kEnd), "",
+         EStart::kAuto, ManyTakeRuns(33, {{"say 1", 1}, {"complete_level", 1}})},
+        {"a wait taken up again before its line",
+         AutoBlock(R"(<take p1="coin"/>)" + kWait + R"(<say p1="1"/>)" + kEnd),
+         "",
+         EStart::kAuto,
+         {{"take coin", 1}, {"say 1", 2}, {"complete_level", 1}},
+         true},
+    };
+    return cases;
+}
+
+class HeldBlockResumeTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        questtest::RegisterOpenScene();
+        qe::scripts::CCommandFactory& factory = qe::scripts::CCommandFactory::Instance();
+        factory.Register("take", CCountedCommand::Make);
+        factory.Register("say", CCountedCommand::Make, ECommandRole::kRepeats);
+        factory.Register("sound", CCountedCommand::Make, ECommandRole::kRepeats);
+        factory.Register("complete_level", CLevelEnd::Make, ECommandRole::kCloses);
+    }
+
+    std::unique_ptr<qe::CLevel> NewLevel(const std::string& scripts)
+    {
+        EXPECT_TRUE(questtest::LoadQuest(HallQuest(scripts)));
+        std::unique_ptr<qe::CLevel> level =
+            qe::CQuestStructure::Instance().CreateLevel("L1", nullptr, &m_Snapshots);
+        m_Snapshots.m_Level = level.get();
+        return level;
+    }
+
+    void Frame(qe::CLevel& level)
+    {
+        m_Clock.Step(50);
+        level.UpdateScripts();
+    }
+
+    static void Begin(qe::CLevel& level, EStart start)
+    {
+        qe::CScene* hall = level.FindScene("hall");
+        if (start == EStart::kKey)
+            ASSERT_TRUE(hall->OnClick(mv::core::CPoint(350, 150), "key"));
+        if (start == EStart::kStone)
+            ASSERT_TRUE(hall->OnClick(mv::core::CPoint(350, 150), "stone"));
+        if (start == EStart::kDoor)
+            ASSERT_TRUE(hall->OnClick(mv::core::CPoint(950, 550), ""));
+        if (start != EStart::kPuzzle)
+            return;
+        for (qe::scripts::CBlockBase* block : hall->GetScripts()->GetBlocksOfKind(qe::kBlockMinigame))
+        {
+            auto* puzzle = static_cast<qe::scripts::CMinigameBlock*>(block);
+            puzzle->OnMinigameComplete();
+            puzzle->RunCommands();
+        }
+    }
+
+    // As the game leaves: the scripts run to rest, then the last snapshot is taken.
+    void Leave(qe::CLevel& level)
+    {
+        level.GetScripts()->BeginLeaving();
+        level.RunScriptsToRest();
+        level.StoreState();
+        level.GetScripts()->EndLeaving();
+    }
+
+    CSnapshots m_Snapshots;
+    questtest::CStepClock m_Clock;
+};
+
+// Left at every frame of the block's run (its wait takes 20 frames), then played on from the save.
+TEST_F(HeldBlockResumeTest, EachCommandRunsAsOftenOverBothLivesAsInOnePlay)
+{
+    mvtest::CLogCapture log;
+    for (const SHeldCase& c : Cases())
+    {
+        for (int leaveAt = 0; leaveAt <= 22; ++leaveAt)
+        {
+            Counted().clear();
+            // Left once the level has ended, the level is over: each command ran as in one play.
+            bool endedFirst = false;
+            m_Snapshots.m_Save.clear();
+            {
+                std::unique_ptr<qe::CLevel> level = NewLevel(c.scripts);
+                ASSERT_NE(level, nullptr) << c.what;
+                Frame(*level);
+                Begin(*level, c.start);
+                for (int frame = 0; frame < leaveAt; ++frame)
+                    Frame(*level);
+                endedFirst = Counted()["complete_level"] == 1;
+                Leave(*level);
+                m_Snapshots.m_Level = nullptr;
+            }
+            const std::string what = std::string(c.what) + ", left at frame " + std::to_string(leaveAt);
+            std::unique_ptr<qe::CLevel> level = NewLevel(c.newerScripts.empty() ? c.scripts : c.newerScripts);
+            ASSERT_NE(level, nullptr) << what;
+            ASSERT_TRUE(level->LoadState(m_Snapshots.m_Save.data(), uint32_t(m_Snapshots.m_Save.size())))
+                << what;
+            Frame(*level);
+            if (c.pacesWhenTakenUp && Counted()["complete_level"] == 0)
+                EXPECT_FALSE(level->IsScriptActing())
+                    << what << ": the wait before the line leaves the clicks";
+            for (int frame = 0; frame < 60; ++frame)
+                Frame(*level);
+            for (const auto& [command, runs] : c.runs)
+                EXPECT_EQ(Counted()[command], endedFirst ? std::min(runs, 1) : runs)
+                    << what << ": " << command;
+            m_Snapshots.m_Level = nullptr;
+        }
+    }
+}
+
+// The loader tells of a level end that lies past the steps a save keeps.
+TEST_F(HeldBlockResumeTest, ALevelEndPastTheStepsASaveKeepsIsLogged)
+{
+    mvtest::CLogCapture log;
+    std::unique_ptr<qe::CLevel> level = NewLevel(AutoBlock(ManyTakes(33) + kEnd));
+    ASSERT_NE(level, nullptr);
+    EXPECT_NE(log.Text().find("script block 'auto' of scene 'hall' closes at step 33"), std::string::npos)
+        << log.Text();
+    m_Snapshots.m_Level = nullptr;
+}
+
+} // namespace
