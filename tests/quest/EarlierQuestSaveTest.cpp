@@ -166,6 +166,12 @@ const std::string kSceneContent = R"(<scene_content guid="U"><objects><area id="
           <group id="ug" guid="uy"><area id="u2" guid="uyz"/></group></objects><scripts>
           <action_block guid="U1" id="on_u1" object="u1"/></scripts></scene_content>)";
 
+// Two automatic actions after the key's action, the one that runs last listed first: the second
+// hides "open", the third shows it.
+const std::string kShownLater =
+    R"(<auto_action_block guid="A3" id="third"><commands><show p1="open"/></commands><unblock_inputs><input guid="A4"/></unblock_inputs></auto_action_block>
+       <auto_action_block guid="A4" id="second"><commands><hide p1="open"/></commands><unblock_inputs><input guid="A1"/></unblock_inputs></auto_action_block>)";
+
 struct SVersions
 {
     const char* what;
@@ -199,6 +205,23 @@ const SVersions kVersions[] = {
      {},
      {{"{T_END}", R"(<image id="far" guid="ty" object_flags="2"/>)"},
       {"{A1_MORE}", R"(<show p1="t/far"/>)"}}},
+    {"the same in a scene the save lacks",
+     {},
+     {{"{SCENE}", kScene},
+      {"{SCENE_CONTENT}", R"(<scene_content guid="U"><objects><image id="far" guid="uz" object_flags="2"/>
+          </objects><scripts/></scene_content>)"},
+      {"{A1_MORE}", R"(<show p1="u/far"/>)"}}},
+    {"a group's child the save lacks that the done action shows",
+     {},
+     {{"{G_CHILD}", R"(<image id="new" guid="gy" object_flags="2"/>)"},
+      {"{A1_MORE}", R"(<show p1="g.new"/>)"}}},
+    {"an object the save lacks that the done action hides, then shows",
+     {},
+     {{"{S_MID}", R"(<image id="open" guid="sy"/>)"},
+      {"{A1_MORE}", R"(<hide p1="open"/><show p1="open"/>)"}}},
+    {"an object the save lacks that a done block shows after another hid it",
+     {{"{S_BLOCK}", kShownLater}},
+     {{"{S_BLOCK}", kShownLater}, {"{S_MID}", R"(<image id="open" guid="sy" object_flags="2"/>)"}}},
 };
 
 // Played on the earlier quest and resumed on today's, the level is as if it had been played on
