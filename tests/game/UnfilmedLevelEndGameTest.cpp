@@ -1,0 +1,67 @@
+// A level's end with no film before it, left while its answer waits: the data of the demo with the
+// grand clock's film taken out of the crank's answer, so that nothing but the level's end itself
+// keeps the answer for the save. Back after the next start, the answer ends the level as in play.
+
+#include "tests/game/DemoDataCopy.h"
+#include "tests/game/DemoGame.h"
+#include "tests/support/TempDir.h"
+
+#include "game/shell/GameWindow.h"
+#include "quest/Level.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace
+{
+
+using mvtest::CDemoGame;
+
+// The demo's quest with the crank's answer going from its wait straight to the level's end.
+std::string QuestWithoutTheClocksFilm()
+{
+    std::string quest = mvtest::ReadFileBytes(mvtest::DemoDataFolder() + "/properties/quest.xml");
+    const std::string film = R"(<cut_scene arg1="clock_wakes"/>)";
+    const size_t at = quest.find(film, quest.find(R"(id="wind_clock")"));
+    if (at == std::string::npos)
+        return std::string();
+    quest.erase(at, film.size());
+    return quest;
+}
+
+bool IsLevel(const game::CGameWindow& window, const char* name)
+{
+    return window.GetLevel() && std::strcmp(window.GetLevel()->GetName().CStr(), name) == 0;
+}
+
+TEST(UnfilmedLevelEndGameTest, ALevelEndLeftInTheWaitBeforeItEndsTheLevelAfterTheNextStart)
+{
+    const std::string quest = QuestWithoutTheClocksFilm();
+    ASSERT_FALSE(quest.empty()) << "the clock's film is where the test looks for it";
+    const mvtest::CDemoDataCopy data({{"properties/quest.xml", quest},
+                                      {"properties/quest.bindump", mvtest::CDemoDataCopy::kLeftOut},
+                                      {"properties/quest_script.bindump", mvtest::CDemoDataCopy::kLeftOut}});
+    mvtest::CTempDir player;
+    {
+        CDemoGame game(player.Path());
+        game.AskForWindow();
+        ASSERT_TRUE(game.Start());
+        mvtest::UseTheCrankOnTheGrandClock(game);
+        game.StepFor(1500);
+        ASSERT_TRUE(IsLevel(*game.Window(), "level_1")) << "the crank's answer still waits";
+        // A fresh game's only save is the one its quit writes.
+        game.Quit();
+    }
+
+    CDemoGame game(player.Path());
+    ASSERT_TRUE(game.Start());
+    game::CGameWindow& window = *game.Window();
+    ASSERT_TRUE(IsLevel(window, "level_1")) << "the save keeps the crank's answer";
+    for (int i = 0; i < 1000 && !IsLevel(window, "level_2"); ++i)
+        game.Step(20);
+    EXPECT_TRUE(IsLevel(window, "level_2")) << "the answer ends the level";
+}
+
+} // namespace
