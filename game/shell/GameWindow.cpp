@@ -481,8 +481,9 @@ bool CGameWindow::StoreState()
         m_SnapshotDeferred = true;
         return false;
     }
-    // While the game is left, blocks still acting are held and taken up again from the save.
-    if (!m_Level || (m_Level->IsScriptActing() && !m_Leaving) || m_NextLevelRequested)
+    // While the game is left, blocks still acting are held and taken up again from the save; the
+    // block that asked for another level among them, so that the level changes after Play.
+    if (!m_Level || ((m_Level->IsScriptActing() || m_NextLevelRequested) && !m_Leaving))
         return false;
     auto buffer = std::make_unique<qe::CStateBuffer>();
     buffer->Allocate(GetStateSize());
@@ -885,15 +886,17 @@ void CGameWindow::OnUpdate()
         else if (m_AchievementClip)
             m_AchievementClip->Update();
     }
-    bool frameEnds = false;
-    UpdateNextLevel(frameEnds);
-    if (frameEnds)
-        return;
+    // The game pauses under the menu, a level's change too: left from the menu, the save keeps
+    // the step that asked for it.
     if (m_MenuOpen || !m_Level)
     {
         CBaseWindow::OnUpdate();
         return;
     }
+    bool frameEnds = false;
+    UpdateNextLevel(frameEnds);
+    if (frameEnds)
+        return;
     if (m_TutorialStep >= 0 && m_TutorialClip)
         m_TutorialClip->Update();
     m_Level->UpdateScripts();
