@@ -302,6 +302,7 @@ void CGameWindow::ReplaceLevel(std::unique_ptr<qe::CLevel> level)
 // A level that was just started or loaded: its views, its state buffer and its music.
 void CGameWindow::RunLevel(qe::CScene* scene)
 {
+    m_SettlingFrames = kSettlingFrames;
     m_SceneStack.Init(m_Level.get(), this);
     m_StateBuffer->Allocate(GetStateSize());
     m_StateBuffer->Rewind();
@@ -893,6 +894,11 @@ void CGameWindow::OnUpdate()
         CBaseWindow::OnUpdate();
         return;
     }
+    if (IsSettlingAfterLoad(delta))
+    {
+        CBaseWindow::OnUpdate();
+        return;
+    }
     bool frameEnds = false;
     UpdateNextLevel(frameEnds);
     if (frameEnds)
@@ -932,6 +938,24 @@ void CGameWindow::OnUpdate()
         m_TutorialCountdown -= std::min(delta, m_TutorialCountdown);
     if (!m_SyncedSoundsPaused)
         UpdateSyncedSounds(static_cast<uint32_t>(delta));
+}
+
+// The frames that follow a level's start or load bring the time that the load and the first drawing
+// of its scenes took, seconds on a slow machine: a wait taken up again from the save (the answer's
+// pause before the next level, the story's last film) would end in them unseen. Those frames play
+// nothing, until one of ordinary length comes; a machine whose every frame is slow plays on after a
+// few.
+bool CGameWindow::IsSettlingAfterLoad(int32_t delta)
+{
+    if (m_SettlingFrames == 0)
+        return false;
+    if (delta <= kLongestPlayedFrame)
+    {
+        m_SettlingFrames = 0;
+        return false;
+    }
+    --m_SettlingFrames;
+    return true;
 }
 
 void CGameWindow::RequestLevel(int index)
