@@ -335,9 +335,12 @@ void CGameWindow::ReturnToMainMenu()
 
 void CGameWindow::FinishLastLevel()
 {
+    // A finished story that cannot be written keeps its save; the player is told, as a save whose
+    // profile cannot be written tells, on the main menu.
     std::u16string path;
-    if (GetSavePath(path))
-        CProfileManager::Instance()->SaveAndRemoveFinishedGame(path);
+    CProfileManager* profiles = CProfileManager::Instance();
+    if (GetSavePath(path) && !profiles->SaveAndRemoveFinishedGame(path) && profiles->TakeFailureToTell())
+        g_SaveFailureToTell = kProfileNotSavedTextId;
     // The finished game leaves nothing to save. The level goes through the one path that makes the
     // scene stack, the HUD and the minigames let go of it: this frame is still drawn by this window.
     ReplaceLevel(nullptr);
