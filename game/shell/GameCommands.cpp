@@ -288,7 +288,9 @@ public:
 
 // A level's or a part's end waits while the game is being left: the save keeps its block's
 // commands to be taken up again, so that the player, back, sees what leads to the end and the end
-// itself (the next level's opening, the story's last film) as in play.
+// itself (the next level's opening, the story's last film) as in play. A command that asks for
+// another level runs on until that level replaces this one at the next frame's start: left in the
+// frame between, the save still holds its block at this step, which asks again after Play.
 class CClosingCommand : public CInstantCommand
 {
 public:
@@ -298,16 +300,21 @@ public:
     }
     void Update() override
     {
-        if (IsFinished() || (Window() && Window()->IsLeaving()))
+        if (IsFinished() || m_LevelAsked || (Window() && Window()->IsLeaving()))
             return;
-        Close();
-        Finish();
+        m_LevelAsked = Close();
+        if (!m_LevelAsked)
+            Finish();
     }
 
 protected:
     // Called by the kinds' constructors: a command cannot close through its base's.
     void Begin() { Update(); }
-    virtual void Close() = 0;
+    // True when another level was asked for.
+    virtual bool Close() = 0;
+
+private:
+    bool m_LevelAsked = false;
 };
 
 class CCompleteLevelCommand : public CClosingCommand
@@ -320,10 +327,12 @@ public:
     }
 
 private:
-    void Close() override
+    bool Close() override
     {
-        if (Window())
-            Window()->RequestNextLevel();
+        if (!Window())
+            return false;
+        Window()->RequestNextLevel();
+        return true;
     }
 };
 
@@ -337,13 +346,15 @@ public:
     }
 
 private:
-    void Close() override
+    bool Close() override
     {
         if (Count() > 1 || !Window())
-            return;
+            return false;
         const int index = std::max(Count() == 0 ? 1 : IntArg(1), 1);
-        if (qe::CQuestStructure::Instance().GetLevelRecord(index))
-            Window()->RequestLevel(index);
+        if (!qe::CQuestStructure::Instance().GetLevelRecord(index))
+            return false;
+        Window()->RequestLevel(index);
+        return true;
     }
 };
 
@@ -447,11 +458,12 @@ public:
     }
 
 private:
-    void Close() override
+    bool Close() override
     {
         CProfileManager* profiles = CProfileManager::Instance();
         if (CProfileSettings* settings = profiles ? profiles->GetCurrentSettings() : nullptr)
             settings->mainStoryCompleted = 1;
+        return false;
     }
 };
 
@@ -488,10 +500,11 @@ public:
     }
 
 private:
-    void Close() override
+    bool Close() override
     {
         if (Window())
             HideHud(*Window(), true, GetScene());
+        return false;
     }
 };
 

@@ -302,6 +302,7 @@ void CGameWindow::ReplaceLevel(std::unique_ptr<qe::CLevel> level)
 // A level that was just started or loaded: its views, its state buffer and its music.
 void CGameWindow::RunLevel(qe::CScene* scene)
 {
+    m_SettlingFrames = kSettlingFrames;
     m_SceneStack.Init(m_Level.get(), this);
     m_StateBuffer->Allocate(GetStateSize());
     m_StateBuffer->Rewind();
@@ -334,9 +335,12 @@ void CGameWindow::ReturnToMainMenu()
 
 void CGameWindow::FinishLastLevel()
 {
+    // A finished story that cannot be written keeps its save; the player is told, as a save whose
+    // profile cannot be written tells, on the main menu.
     std::u16string path;
-    if (GetSavePath(path))
-        CProfileManager::Instance()->SaveAndRemoveFinishedGame(path);
+    CProfileManager* profiles = CProfileManager::Instance();
+    if (GetSavePath(path) && !profiles->SaveAndRemoveFinishedGame(path) && profiles->TakeFailureToTell())
+        g_SaveFailureToTell = kProfileNotSavedTextId;
     // The finished game leaves nothing to save. The level goes through the one path that makes the
     // scene stack, the HUD and the minigames let go of it: this frame is still drawn by this window.
     ReplaceLevel(nullptr);
@@ -481,8 +485,9 @@ bool CGameWindow::StoreState()
         m_SnapshotDeferred = true;
         return false;
     }
-    // While the game is left, blocks still acting are held and taken up again from the save.
-    if (!m_Level || (m_Level->IsScriptActing() && !m_Leaving) || m_NextLevelRequested)
+    // While the game is left, blocks still acting are held and taken up again from the save; the
+    // block that asked for another level among them, so that the level changes after Play.
+    if (!m_Level || ((m_Level->IsScriptActing() || m_NextLevelRequested) && !m_Leaving))
         return false;
     auto buffer = std::make_unique<qe::CStateBuffer>();
     buffer->Allocate(GetStateSize());
@@ -885,15 +890,22 @@ void CGameWindow::OnUpdate()
         else if (m_AchievementClip)
             m_AchievementClip->Update();
     }
-    bool frameEnds = false;
-    UpdateNextLevel(frameEnds);
-    if (frameEnds)
-        return;
+    // The game pauses under the menu, a level's change too: left from the menu, the save keeps
+    // the step that asked for it.
     if (m_MenuOpen || !m_Level)
     {
         CBaseWindow::OnUpdate();
         return;
     }
+    if (IsSettlingAfterLoad(delta))
+    {
+        CBaseWindow::OnUpdate();
+        return;
+    }
+    bool frameEnds = false;
+    UpdateNextLevel(frameEnds);
+    if (frameEnds)
+        return;
     if (m_TutorialStep >= 0 && m_TutorialClip)
         m_TutorialClip->Update();
     m_Level->UpdateScripts();
@@ -929,6 +941,24 @@ void CGameWindow::OnUpdate()
         m_TutorialCountdown -= std::min(delta, m_TutorialCountdown);
     if (!m_SyncedSoundsPaused)
         UpdateSyncedSounds(static_cast<uint32_t>(delta));
+}
+
+// The frames that follow a level's start or load bring the time that the load and the first drawing
+// of its scenes took, seconds on a slow machine: a wait taken up again from the save (the answer's
+// pause before the next level, the story's last film) would end in them unseen. Those frames play
+// nothing, until one of ordinary length comes; a machine whose every frame is slow plays on after a
+// few.
+bool CGameWindow::IsSettlingAfterLoad(int32_t delta)
+{
+    if (m_SettlingFrames == 0)
+        return false;
+    if (delta <= kLongestPlayedFrame)
+    {
+        m_SettlingFrames = 0;
+        return false;
+    }
+    --m_SettlingFrames;
+    return true;
 }
 
 void CGameWindow::RequestLevel(int index)

@@ -50,6 +50,10 @@ public:
     static constexpr int32_t kFadeTime = 300;
     static constexpr int32_t kAchievementTime = 5000;
     static constexpr int32_t kTutorialFadeTime = 10000;
+    // After a level's start or load, frames longer than this (the load's time) play nothing, at
+    // most kSettlingFrames of them.
+    static constexpr int32_t kLongestPlayedFrame = 250;
+    static constexpr int32_t kSettlingFrames = 3;
 
     enum EGameMode : int32_t
     {
@@ -205,6 +209,7 @@ private:
     bool WriteSnapshot(qe::CStateBuffer& buffer);
     int RestoreSnapshot(const std::vector<uint8_t>& bytes);
     void NormaliseTutorialStep();
+    bool IsSettlingAfterLoad(int32_t delta);
     void UpdateNextLevel(bool& frameEnds);
     void UpdateFade(int32_t delta, int32_t now);
     void UpdateSyncedSounds(uint32_t delta);
@@ -255,6 +260,7 @@ private:
     bool m_Leaving = false;
     bool m_MinisceneClipping = false;
     int32_t m_AutosaveCountdown = kAutosavePeriod;
+    int32_t m_SettlingFrames = 0;
     bool m_NextLevelRequested = false;
     int m_RequestedLevel = -1;
     bool m_EditorMode = false;

@@ -596,7 +596,9 @@ TEST_F(CGameCommandsWholeGameTest, ASyncedSoundStartsWithItsFilm)
 
 // The level commands act at the window's next update, never under the script that runs them: next_level
 // goes to a position of the quest (1 when none or below 1, nothing past its end), complete_level to the
-// level after this one, and go_to_main_menu leaves play. The case ends the suite's play.
+// level after this one, and go_to_main_menu leaves play. A command that asked for a level runs on until
+// that level replaces its own (a save taken in between holds its block at it); one that asked for
+// nothing is finished. The case ends the suite's play.
 TEST_F(CGameCommandsWholeGameTest, LevelCommandsActAtTheNextUpdate)
 {
     const struct
@@ -614,7 +616,7 @@ TEST_F(CGameCommandsWholeGameTest, LevelCommandsActAtTheNextUpdate)
                              : move.arguments.size() == 1
                                  ? Run("next_level", {move.arguments[0]})
                                  : Run("next_level", {move.arguments[0], move.arguments[1]});
-        EXPECT_TRUE(command->IsFinished());
+        EXPECT_EQ(command->IsFinished(), move.level == nullptr);
         EXPECT_EQ(Window().GetLevel(), old) << "the scripts' level lives on until the update";
         s_Game->Step(20);
         if (!move.level)
@@ -629,7 +631,7 @@ TEST_F(CGameCommandsWholeGameTest, LevelCommandsActAtTheNextUpdate)
     ASSERT_TRUE(Window().StartLevelByIndex(0));
     m_Workshop = Window().GetLevel()->GetStartScene();
     qe::CLevel* level1 = Window().GetLevel();
-    EXPECT_TRUE(Run("complete_level", {"any"})->IsFinished());
+    EXPECT_FALSE(Run("complete_level", {"any"})->IsFinished());
     EXPECT_EQ(Window().GetLevel(), level1);
     s_Game->Step(20);
     EXPECT_STREQ(Window().GetLevel()->GetName().CStr(), "level_2");

@@ -4,26 +4,36 @@
 // through the in-game menu or because the system ends the game (SIGTERM, raised in this process, or
 // sent from outside to a game in a child process), finds after Play the answer's end played as in
 // play: its film, then the next level with its opening line, or the story's ending; the bonus
-// chapter's closing lines; the item used never comes back.
+// chapter's closing lines; the item used never comes back. So does a player who leaves again while
+// the answer plays on after Play, and one who leaves in any frame around the answer's changes. Play
+// loads the save as a slow machine does: the first frame after the load brings the seconds it took.
 
 #include "tests/game/DemoSave.h"
+#include "tests/game/MenusInput.h"
 #include "tests/game/WorkshopGame.h"
 #include "tests/support/TempDir.h"
 
+#include "core/Path.h"
 #include "core/StringTable.h"
+#include "core/TextConversion.h"
+#include "core/TimeSystem.h"
 #include "game/menus/MainMenuWindow.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
 #include "game/shell/hud/InventoryPanel.h"
+#include "gui/BaseWidget.h"
+#include "gui/LabelWidget.h"
 #include "quest/Level.h"
 #include "quest/SceneObject.h"
 #include "quest/scripts/BlockBase.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -54,12 +64,11 @@ struct SStep
     int line;
 };
 
-const SStep kCrank = {"crank",    "level_1", "HALL", {"l1_cabinet/crank"}, {725, 300}, 1500, "level_2",
-                      true,       2101};
-const SStep kOil = {"oil",      "level_2", "GARDEN", {"DOC_OFFICE/gear", "l2_toolbox/oil"},
-                    {685, 335}, 3000,      "level_3", false,
-                    4000};
-const SStep kOilCan = {"oil can",  "level_2", "GARDEN", {"DOC_OFFICE/gear", "BOILER_ROOM/shed_reward"},
+const SStep kCrank = {"crank",   "level_1", "HALL", {"l1_cabinet/crank"}, {725, 300}, 1500,
+                      "level_2", true,      2101};
+const SStep kOil = {"oil",     "level_2", "GARDEN", {"DOC_OFFICE/gear", "l2_toolbox/oil"}, {685, 335}, 3000,
+                    "level_3", false,     4000};
+const SStep kOilCan = {"oil can",  "level_2", "GARDEN",  {"DOC_OFFICE/gear", "BOILER_ROOM/shed_reward"},
                        {685, 335}, 300,       "level_3", false,
                        4000};
 const SStep kLamps = {"lamps", "level_3", CWorkshopGame::kHall, {}, {}, 2000, nullptr, true, 4003};
@@ -79,12 +88,25 @@ enum class EWay
     Sigterm
 };
 
+// A second leave, while the answer plays on after Play, or none.
+enum class EAgain
+{
+    None,
+    Menu,
+    Sigterm
+};
+
 struct SCase
 {
     const SStep& step;
     EMoment moment;
     EWay way;
+    EAgain again = EAgain::None;
 };
+
+// The game time a slow machine takes to load a save, which its real clock gives the first frame
+// after the load.
+constexpr uint32_t kSlowLoad = 4000;
 
 const char* Name(EMoment moment)
 {
@@ -98,6 +120,37 @@ template <class F> bool PlayUntil(CWorkshopGame& game, F done, uint32_t ms)
     for (uint32_t t = 0; t < ms && !done(); t += 20)
         game.Idle(20);
     return done();
+}
+
+// One frame of 20 ms. A film's video that opened in it paused game time on the real clock, which
+// the frames after it follow; `video` is the video shown (-1: none).
+void Frame(CWorkshopGame& game, int& video)
+{
+    game.Idle(20);
+    const int shown =
+        game.Window().IsCutscenePlaying() ? game.Window().GetCutscenePlayer().GetCurrentVideo() : -1;
+    if (shown >= 0 && shown != video)
+        game.Game().FollowRealClock();
+    video = shown;
+}
+
+// Game time and the test's steps go on from the real clock's reading, as the game's frames take it.
+void FollowTheRealClock(CWorkshopGame& game)
+{
+    mv::core::CTimeSystem& time = mv::core::CTimeSystem::Instance();
+    time.Pause(true);
+    time.Pause(false);
+    game.Game().FollowRealClock();
+}
+
+// The frames after a load on a slow machine: its real clock gives the first the seconds the load
+// took.
+void FirstFramesAfterASlowLoad(CWorkshopGame& game)
+{
+    FollowTheRealClock(game);
+    game.Game().Step(kSlowLoad);
+    FollowTheRealClock(game);
+    game.Idle(20);
 }
 
 // Into the step's place, with its items in the inventory; then the step as the player plays it.
@@ -131,6 +184,18 @@ void PlayTheStep(CWorkshopGame& game, const SStep& step)
     ASSERT_TRUE(game.Level().IsScriptActing()) << "the answer plays";
 }
 
+// What the player has seen of a closing step's answer after a frame of it: the film shows, has shown
+// or not yet; the level played; the next level's opening line said.
+struct SSeen
+{
+    bool filmShowing = false;
+    bool filmOver = false;
+    std::string level;
+    bool lineSaid = false;
+
+    bool operator==(const SSeen&) const = default;
+};
+
 class CWorkshopClosingStepsTest : public mvtest::CWorkshopTest
 {
 protected:
@@ -159,7 +224,51 @@ protected:
         Workshop().Game().FollowRealClock();
         ASSERT_EQ(Window().LoadSavedGame(), 2) << "the save loads";
         ASSERT_STREQ(Window().GetLevel()->GetName().CStr(), level);
-        Workshop().Idle(20);
+        FirstFramesAfterASlowLoad(Workshop());
+    }
+
+    // Play on the main menu, pressed as the player presses it, on a slow machine.
+    static bool PlayAfterASlowLoad()
+    {
+        game::CMainMenuWindow* menu = Workshop().Game().MainMenu();
+        if (!menu)
+            return false;
+        const boost::intrusive_ptr<mv::gui::CBaseWindow> hold(menu);
+        Workshop().Game().ClickWidget(
+            menu->FindChild(mv::core::CAtom(mv::core::CFixedString("play_button")), false).get());
+        FirstFramesAfterASlowLoad(Workshop());
+        return Workshop().Game().Window() && Window().GetLevel();
+    }
+
+    // Left through the in-game menu's "Main Menu", its button pressed within this frame; false when
+    // the menu button is not there (a film hides it).
+    static bool LeaveThroughTheMenuAtOnce()
+    {
+        const auto button = Window().FindChild(mv::core::CAtom(mv::core::CFixedString("menu_button")), false);
+        if (!button || (button->GetFlags() & mv::gui::WIDGET_HIDDEN))
+            return false;
+        Workshop().Game().ClickWidget(button.get());
+        const auto menu = Window().GetPopup();
+        if (!menu)
+            return false;
+        Workshop().Game().ClickWidget(
+            menu->FindChild(mv::core::CAtom(mv::core::CFixedString("main_menu_btn")), true).get());
+        Workshop().Idle(200);
+        return Workshop().Game().MainMenu() != nullptr;
+    }
+
+    // Left by the way asked, then Play: false when the way was not open to the player.
+    static bool LeaveAndPlay(EWay way, const char* level)
+    {
+        if (way == EWay::Sigterm)
+        {
+            QuitBySigtermAndStart(level);
+            return !HasFatalFailure();
+        }
+        if (!LeaveThroughTheMenuAtOnce())
+            return false;
+        EXPECT_TRUE(PlayAfterASlowLoad());
+        return true;
     }
 
     // The main menu's bonus chapter, as its button starts it: the save of the chapter continued, or
@@ -251,6 +360,33 @@ protected:
         for (const char* item : step.items)
             EXPECT_FALSE(HoldsItem(item)) << item;
     }
+
+    // After Play the step leads on from where the player left it: the film shows again unless it
+    // was over, the next level comes and says its opening line unless it was said before the leave,
+    // and the items used never come back.
+    static void ExpectLedOn(const SStep& step, const SSeen& left)
+    {
+        bool filmShown = false;
+        bool lineSaid = left.lineSaid;
+        const std::u16string line = Text(step.line);
+        const auto arrived = [&]
+        {
+            const qe::CLevel* level = Window().GetLevel();
+            const bool next = level && std::strcmp(level->GetName().CStr(), step.next) == 0;
+            lineSaid = lineSaid || (next && Said() == line);
+            if (Window().IsCutscenePlaying())
+            {
+                filmShown = true;
+                Workshop().SkipCutscene();
+            }
+            return next && lineSaid;
+        };
+        ASSERT_TRUE(PlayUntil(Workshop(), arrived, 20000)) << "the step leads on";
+        if (step.film && !left.filmOver && left.level == step.level)
+            EXPECT_TRUE(filmShown) << "the film";
+        for (const char* item : step.items)
+            EXPECT_FALSE(HoldsItem(item)) << item;
+    }
 };
 
 TEST_F(CWorkshopClosingStepsTest, AClosingStepLeftWhileItsAnswerPlaysLeadsOnAfterPlay)
@@ -267,11 +403,21 @@ TEST_F(CWorkshopClosingStepsTest, AClosingStepLeftWhileItsAnswerPlaysLeadsOnAfte
         {kLamps, EMoment::AtTheStep, EWay::Sigterm},
         {kLamps, EMoment::InTheWait, EWay::Menu},
         {kLamps, EMoment::InTheFilm, EWay::Sigterm},
+        {kCrank, EMoment::InTheWait, EWay::Sigterm, EAgain::Sigterm},
+        {kCrank, EMoment::InTheWait, EWay::Menu, EAgain::Menu},
+        {kOil, EMoment::InTheWait, EWay::Sigterm, EAgain::Sigterm},
+        {kOil, EMoment::InTheWait, EWay::Menu, EAgain::Sigterm},
+        {kOilCan, EMoment::InTheWait, EWay::Sigterm, EAgain::Menu},
+        {kLamps, EMoment::InTheWait, EWay::Sigterm, EAgain::Sigterm},
+        {kLamps, EMoment::InTheWait, EWay::Menu, EAgain::Menu},
     };
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(std::string(c.step.name) + " left " + Name(c.moment) +
-                     (c.way == EWay::Menu ? " through the menu" : " by SIGTERM"));
+                     (c.way == EWay::Menu ? " through the menu" : " by SIGTERM") +
+                     (c.again == EAgain::None   ? ""
+                      : c.again == EAgain::Menu ? ", again through the menu"
+                                                : ", again by SIGTERM"));
         ASSERT_TRUE(Workshop().EnterWorkshop());
         // Each story's end is played afresh: a finished story's Play would lead nowhere.
         if (!c.step.next)
@@ -286,15 +432,124 @@ TEST_F(CWorkshopClosingStepsTest, AClosingStepLeftWhileItsAnswerPlaysLeadsOnAfte
         if (c.way == EWay::Menu)
         {
             ASSERT_TRUE(Workshop().LeaveThroughTheMenu());
-            Workshop().Game().FollowRealClock();
-            ASSERT_TRUE(Workshop().Game().EnterPlay());
+            ASSERT_TRUE(PlayAfterASlowLoad());
         }
         else
             QuitBySigtermAndStart(c.step.level);
         if (HasFatalFailure())
             return;
+        if (c.again != EAgain::None)
+        {
+            // Half a second into the answer played on, its line shown again.
+            Workshop().Idle(500);
+            ASSERT_STREQ(Window().GetLevel()->GetName().CStr(), c.step.level) << "the answer plays on";
+            ASSERT_TRUE(Window().GetLevel()->IsScriptActing()) << "the answer plays on";
+            ASSERT_TRUE(LeaveAndPlay(c.again == EAgain::Menu ? EWay::Menu : EWay::Sigterm, c.step.level));
+        }
         ExpectWhereTheStepLeads(c.step, c.moment);
     }
+}
+
+// The frames around each change of a closing step's answer (its use, its film's start and end, the
+// level's change, the next level's opening line): the frame before the change, its own and the one
+// after, each left in by the menu (where its button shows) and by SIGTERM. Films run on after their
+// videos open on the real clock, so the frames are found in a first play of the step, and each leave
+// is judged by what the player had seen when leaving.
+TEST_F(CWorkshopClosingStepsTest, AClosingStepLeftInAnyFrameAroundItsChangesLeadsOnAfterPlay)
+{
+    for (const SStep* step : {&kCrank, &kOil})
+    {
+        const std::u16string line = Text(step->line);
+        int video = -1;
+        SSeen seen;
+        const auto look = [&]
+        {
+            const bool showing = Window().IsCutscenePlaying();
+            seen.filmOver = seen.filmOver || (seen.filmShowing && !showing);
+            seen.filmShowing = showing;
+            seen.level = Window().GetLevel()->GetName().CStr();
+            seen.lineSaid = seen.lineSaid || (seen.level == step->next && Said() == line);
+        };
+        ASSERT_TRUE(Workshop().EnterWorkshop());
+        PlayTheStep(Workshop(), *step);
+        if (HasFatalFailure())
+            return;
+        std::vector<int> frames = {0, 1};
+        look();
+        for (int frame = 1; frame < 1000 && !(seen.lineSaid && frames.back() < frame - 1); ++frame)
+        {
+            const SSeen before = seen;
+            Frame(Workshop(), video);
+            look();
+            if (!(seen == before))
+                frames.insert(frames.end(), {frame - 1, frame, frame + 1});
+        }
+        ASSERT_TRUE(seen.lineSaid) << step->name << ": the next level's opening line";
+        std::sort(frames.begin(), frames.end());
+        frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+
+        for (const int frame : frames)
+            for (const EWay way : {EWay::Menu, EWay::Sigterm})
+            {
+                SCOPED_TRACE(std::string(step->name) + " left after frame " + std::to_string(frame) +
+                             (way == EWay::Menu ? " through the menu" : " by SIGTERM"));
+                ASSERT_TRUE(Workshop().EnterWorkshop());
+                PlayTheStep(Workshop(), *step);
+                if (HasFatalFailure())
+                    return;
+                video = -1;
+                seen = SSeen();
+                for (int i = 0; i < frame; ++i)
+                {
+                    Frame(Workshop(), video);
+                    look();
+                }
+                const SSeen left = seen;
+                if (!LeaveAndPlay(way, left.level.c_str()))
+                    continue;
+                if (HasFatalFailure())
+                    return;
+                ExpectLedOn(*step, left);
+            }
+    }
+}
+
+// The story finished while the player's profile cannot be written: the finished story is not on
+// disk, so its save is kept, and the main menu that follows tells the player, as a save whose
+// profile fails tells.
+TEST_F(CWorkshopClosingStepsTest, AStoryFinishedWhoseProfileCannotBeWrittenIsToldAndKeepsItsSave)
+{
+    UnfinishTheStory();
+    Window().SaveGame();
+    const std::filesystem::path save = mvtest::FindDemoSave(Workshop().Game().PlayerFolder());
+    ASSERT_FALSE(save.empty());
+    PlayTheStep(Workshop(), kLamps);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(PlayUntil(
+        Workshop(), [] { return Window().IsCutscenePlaying(); }, 10000));
+    Workshop().Game().FollowRealClock();
+    // A folder in the profile's place: nothing can be written there.
+    const game::CProfileManager& profiles = *game::CProfileManager::Instance();
+    const std::filesystem::path profile =
+        mv::core::ToDiskPath((profiles.GetSavesFolder() + u"/" +
+                              mv::core::Utf8ToWide(profiles.GetCurrentProfile()->GetUid().CStr()) + u".prf")
+                                 .c_str());
+    std::filesystem::remove(profile);
+    std::filesystem::create_directories(profile / "kept");
+    ASSERT_TRUE(Workshop().SkipCutscene());
+    ASSERT_TRUE(PlayUntil(
+        Workshop(), [] { return Workshop().Game().MainMenu() != nullptr; }, 2000));
+    const game::CMainMenuWindow& menu = *Workshop().Game().MainMenu();
+    const auto* label =
+        menu.GetPopup()
+            ? dynamic_cast<const mv::gui::CLabelWidget*>(mvtest::Child(*menu.GetPopup(), "message_label"))
+            : nullptr;
+    ASSERT_NE(label, nullptr) << "the player is told";
+    EXPECT_EQ(label->GetText(), Text(1186));
+    EXPECT_TRUE(std::filesystem::is_regular_file(save)) << "the save is kept";
+    std::filesystem::remove_all(profile);
+    EXPECT_TRUE(game::CProfileManager::Instance()->Save());
 }
 
 // The bonus chapter's tower door, its code set, opens and the button back to the main menu follows.
@@ -348,6 +603,23 @@ TEST_F(CWorkshopClosingStepsTest, TheBonusChaptersTowerLeftWhileItOpensOpensOnRe
 // suite, so that each run is a process of its own that forks before it loads anything.
 class KilledClosingStepGameTest : public ::testing::Test
 {
+protected:
+    // The next start continues the pump's answer, and the workshop begins with its opening line.
+    static void ExpectThePumpsAnswerToLeadOn(const std::filesystem::path& player)
+    {
+        CWorkshopGame game(false, player);
+        ASSERT_TRUE(game.Game().Start()) << "Play continues the save";
+        ASSERT_STREQ(game.Window().GetLevel()->GetName().CStr(), "level_2") << "the pump's answer goes on";
+        const std::u16string opening = mv::core::StringTable::Instance().GetString(4000);
+        EXPECT_TRUE(PlayUntil(
+            game,
+            [&game, &opening] {
+                return std::strcmp(game.Window().GetLevel()->GetName().CStr(), "level_3") == 0 &&
+                       game.Said() == opening;
+            },
+            10000))
+            << "the workshop begins with its opening line";
+    }
 };
 
 TEST_F(KilledClosingStepGameTest, TheOilUsedOnThePumpAndEndedBySigtermFromOutsideLeadsOn)
@@ -363,19 +635,35 @@ TEST_F(KilledClosingStepGameTest, TheOilUsedOnThePumpAndEndedBySigtermFromOutsid
                                              }),
               "");
 
-    CWorkshopGame game(false, player.Path());
-    ASSERT_TRUE(game.Game().Start()) << "Play continues the save";
-    ASSERT_STREQ(game.Window().GetLevel()->GetName().CStr(), "level_2") << "the pump's answer goes on";
-    const std::u16string opening = mv::core::StringTable::Instance().GetString(4000);
-    EXPECT_TRUE(PlayUntil(
-        game,
-        [&game, &opening]
-        {
-            return std::strcmp(game.Window().GetLevel()->GetName().CStr(), "level_3") == 0 &&
-                   game.Said() == opening;
-        },
-        10000))
-        << "the workshop begins with its opening line";
+    ExpectThePumpsAnswerToLeadOn(player.Path());
+}
+
+// Ended again from outside half a second into the answer taken up again after a slow load: the answer
+// still plays then, and the save keeps it.
+TEST_F(KilledClosingStepGameTest, TheOilsAnswerEndedBySigtermFromOutsideAgainAfterASlowLoadLeadsOn)
+{
+    if (!mvtest::HasOneThread())
+        GTEST_SKIP() << "the game forks only in a process of one thread, as ctest runs this case alone";
+    mvtest::CTempDir player;
+    ASSERT_EQ(mvtest::PlayInChildUntilKilled(player.Path(),
+                                             [](CWorkshopGame& game)
+                                             {
+                                                 PlayTheStep(game, kOil);
+                                                 return !::testing::Test::HasFailure();
+                                             }),
+              "");
+    ASSERT_EQ(mvtest::PlayInChildUntilKilled(
+                  player.Path(),
+                  [](CWorkshopGame& game)
+                  {
+                      if (game.Window().LoadSavedGame() != 2)
+                          return false;
+                      FirstFramesAfterASlowLoad(game);
+                      game.Idle(500);
+                      return std::strcmp(game.Window().GetLevel()->GetName().CStr(), "level_2") == 0;
+                  }),
+              "");
+    ExpectThePumpsAnswerToLeadOn(player.Path());
 }
 
 } // namespace
