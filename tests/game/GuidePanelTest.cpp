@@ -140,8 +140,9 @@ protected:
     game::CProfileSettings* m_Profile = nullptr;
 };
 
-// The demo's chapters each fill one spread, the workshop's ten (one for the hall, one a room): the
-// next spread is the next chapter's first, and it must be open.
+// The demo's chapters each fill one spread, the workshop hall's ten (one for the hall, one a room):
+// the next spread is the next chapter's first, and it must be open. The workshop hall's last spread
+// is the last before the chapters that open later.
 TEST_F(GuidePanelTest, TheNextPageDependsOnTheStoryAndTheSymbols)
 {
     struct SCase
@@ -152,10 +153,10 @@ TEST_F(GuidePanelTest, TheNextPageDependsOnTheStoryAndTheSymbols)
         uint16_t difficulty;
         bool next;
     };
-    const SCase cases[] = {{47, false, 0, 1, true},  {55, false, 24, 1, false}, {55, true, 0, 1, true},
-                           {64, true, 0, 1, true},   {74, true, 0, 1, false},   {55, false, 25, 1, true},
-                           {74, false, 25, 1, true}, {55, false, 34, 2, false}, {55, false, 35, 2, true},
-                           {80, true, 35, 1, false}, {41, false, 0, 1, true},   {42, false, 0, 1, true}};
+    const SCase cases[] = {{47, false, 0, 1, true},  {42, false, 24, 1, false}, {42, true, 0, 1, true},
+                           {64, true, 0, 1, true},   {74, true, 0, 1, false},   {42, false, 25, 1, true},
+                           {74, false, 25, 1, true}, {42, false, 34, 2, false}, {42, false, 35, 2, true},
+                           {80, true, 35, 1, false}, {41, false, 0, 1, true},   {55, false, 0, 1, true}};
     for (const SCase& test : cases)
     {
         SetProgress(test.completed, test.symbols, test.difficulty);
@@ -272,6 +273,10 @@ TEST_F(GuidePanelTest, TheSymbolsSectionHasItsOwnPagesAndItsWaysBack)
     EXPECT_EQ(guide.GetPage(), 0);
     ASSERT_TRUE(guide.OnMouseDown(ContentsEntry(12)));
     EXPECT_TRUE(guide.IsSymbolsSection());
+    EXPECT_EQ(guide.GetSymbolPage(), 8) << "the section opens where it was left";
+    for (int i = 0; i < 8; ++i)
+        guide.OnMouseDown(kPrev);
+    ASSERT_EQ(guide.GetSymbolPage(), 0);
     EXPECT_TRUE(guide.CanGoPrev()) << "the first symbols spread has its way back too";
     ASSERT_TRUE(guide.OnMouseDown(kPrev));
     EXPECT_FALSE(guide.IsSymbolsSection());
@@ -313,9 +318,9 @@ TEST_F(GuidePanelTest, TheWaysBackAreButtonsAPlayerSees)
         const std::vector<uint32_t> pixels = m_Game.CaptureDrawing(
             [&](mv::graphics::CRenderer& renderer) { guide.Render(renderer); }, width, height);
         const uint32_t page = m_Game.PixelAt(pixels, width, kPlainPage.x, kPlainPage.y);
-        // The button's face left of its label.
-        EXPECT_EQ(m_Game.PixelAt(pixels, width, test.button.x - 60, test.button.y) != page, test.drawn)
-            << test.view;
+        // The button's face left of its label, near its left edge.
+        const CPoint face = test.button == kBack ? CPoint(303, 48) : CPoint(806, 48);
+        EXPECT_EQ(m_Game.PixelAt(pixels, width, face.x, face.y) != page, test.drawn) << test.view;
     }
 }
 
@@ -509,7 +514,7 @@ TEST_F(GuidePanelTest, TheContentsShowTheStorysChaptersAndWhichAreLocked)
         {
             const CPoint centre = ContentsEntry(entry);
             const int darkest =
-                Darkest(pixels, width, mv::core::CRect(centre.x - 200, centre.y - 15, 400, 30));
+                Darkest(pixels, width, mv::core::CRect(centre.x - 150, centre.y - 12, 300, 24));
             EXPECT_EQ(darkest > 120, test.faded[entry])
                 << "entry " << entry << " darkest " << darkest << ", story " << test.completed << ", symbols "
                 << test.symbols;
@@ -576,6 +581,7 @@ TEST_F(GuidePanelTest, TheSpreadsPagesStandLevel)
 TEST_F(GuidePanelTest, ThePointerFollowsWhatTheGuideLeavesUnderIt)
 {
     SetProgress(false, 0, 1);
+    m_Game.PlayUntilIdle();
     mv::gui::CCursorManager& cursors = mv::gui::CCursorManager::Instance();
     m_Game.PlayerClick(kGuideButton.x, kGuideButton.y);
     game::CGuidePanel& guide = *Hud().GetGuide();

@@ -561,6 +561,7 @@ bool CGuidePanel::OnMouseDown(const CPoint& point)
     Open();
     if (CGameWindow* window = hud::GetWindow())
         window->GetHud().PushState(CGameHud::StateGuide);
+    FollowPointer();
     return true;
 }
 
