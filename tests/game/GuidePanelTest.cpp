@@ -1,8 +1,10 @@
 // The strategy guide on the demo game's data: its pages, contents, locked chapters and saved block.
 #include "game/shell/hud/GuidePanel.h"
 #include "core/Point.h"
+#include "core/Rect.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
+#include "graphics/CursorManager.h"
 #include "quest/StateBuffer.h"
 #include "quest/StateReader.h"
 #include "tests/game/DemoGame.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -28,8 +31,12 @@ const CPoint kBack(470, 50);
 const CPoint kSymbolsExit(900, 40);
 const CPoint kBookmark(1140, 268);
 const CPoint kClose(1330, 20);
-// The first page of each chapter of the contents, and the end of the book.
-const int32_t kFirstPages[] = {1, 10, 18, 25, 33, 43, 47, 55, 61, 64, 74, 80, 82};
+// The first page of each chapter of the contents, in the story's order, and the page after each
+// chapter's pages.
+const int32_t kFirstPages[] = {1, 10, 18, 25, 43, 47, 55, 33, 61, 64, 74, 80};
+const int32_t kEndPages[] = {10, 18, 25, 33, 47, 55, 61, 43, 64, 74, 80, 82};
+// A plain spot of the page between a spread's upper and lower cards.
+const CPoint kPlainPage(400, 360);
 
 CPoint ContentsEntry(int entry)
 {
@@ -66,12 +73,76 @@ protected:
 
     CGameHud& Hud() { return m_Game.Window()->GetHud(); }
 
+    // The pixels of `area` darker than the page's paper: words and lines drawn there.
+    int CountInk(const std::vector<uint32_t>& pixels, uint32_t width, const mv::core::CRect& area)
+    {
+        int ink = 0;
+        for (int y = area.y; y < area.y + area.height; ++y)
+            for (int x = area.x; x < area.x + area.width; ++x)
+                ink += Brightness(m_Game.PixelAt(pixels, width, x, y)) < 160 ? 1 : 0;
+        return ink;
+    }
+
+    // The brightness (the mean of red, green and blue) of the darkest pixel of `area`.
+    int Darkest(const std::vector<uint32_t>& pixels, uint32_t width, const mv::core::CRect& area)
+    {
+        int darkest = 255;
+        for (int y = area.y; y < area.y + area.height; ++y)
+            for (int x = area.x; x < area.x + area.width; ++x)
+                darkest = std::min(darkest, Brightness(m_Game.PixelAt(pixels, width, x, y)));
+        return darkest;
+    }
+
+    static int Brightness(uint32_t pixel)
+    {
+        return int(((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF)) / 3;
+    }
+
+    // Where cards once misled: the eight queens off their board's squares, the planks' red one as a
+    // mouse pointer, the pump that makes water flow again without its wheel or any water.
+    void ExpectTheDrawnPictures(const std::vector<uint32_t>& pixels, uint32_t width, int32_t page)
+    {
+        struct SPoint
+        {
+            const char* what;
+            int32_t page;
+            CPoint point;
+            bool (*expected)(uint32_t pixel);
+        };
+        const auto red = [](uint32_t pixel)
+        { return int((pixel >> 16) & 0xFF) > int((pixel >> 8) & 0xFF) + 80; };
+        const auto blue = [](uint32_t pixel) { return int(pixel & 0xFF) > int((pixel >> 16) & 0xFF) + 60; };
+        const auto brass = [](uint32_t pixel)
+        { return int((pixel >> 16) & 0xFF) > int(pixel & 0xFF) + 30 && ((pixel >> 16) & 0xFF) > 150; };
+        // The queens' board lies at (20, 40) of the gear loft's first card, 112 square, its squares
+        // 11.76 wide and 10.92 high from 8.96 in; the queens stand row by row in columns 1 5 8 6 3 7 2 4.
+        std::vector<SPoint> points;
+        const int columns[] = {1, 5, 8, 6, 3, 7, 2, 4};
+        for (int row = 0; row < 8; ++row)
+            points.push_back({"a queen on its square", 39,
+                              CPoint(299 + 20 + int(14.84f + 11.76f * float(columns[row] - 1)),
+                                     96 + 40 + int(14.42f + 10.92f * float(row))),
+                              red});
+        points.push_back({"the red plank out of the crate", 40, CPoint(300 + 290, 373 + 88), red});
+        points.push_back({"the pump's wheel on its axle", 47, CPoint(729 + 115 + 14, 373 + 101), brass});
+        points.push_back({"water under the pump's spout", 47, CPoint(729 + 146, 373 + 140), blue});
+        for (const SPoint& point : points)
+        {
+            if (point.page != page)
+                continue;
+            const uint32_t pixel = m_Game.PixelAt(pixels, width, point.point.x, point.point.y);
+            EXPECT_TRUE(point.expected(pixel)) << point.what << " at " << point.point.x << ", "
+                                               << point.point.y << ": " << std::hex << pixel;
+        }
+    }
+
     mvtest::CDemoGame m_Game;
     game::CProfileSettings* m_Profile = nullptr;
 };
 
-// The demo's chapters each fill one spread, the workshop's ten (one for the hall, one a room): the
-// next spread is the next chapter's first, and it must be open.
+// The demo's chapters each fill one spread, the workshop hall's ten (one for the hall, one a room):
+// the next spread is the next chapter's first, and it must be open. The workshop hall's last spread
+// is the last before the chapters that open later.
 TEST_F(GuidePanelTest, TheNextPageDependsOnTheStoryAndTheSymbols)
 {
     struct SCase
@@ -82,10 +153,10 @@ TEST_F(GuidePanelTest, TheNextPageDependsOnTheStoryAndTheSymbols)
         uint16_t difficulty;
         bool next;
     };
-    const SCase cases[] = {{47, false, 0, 1, true},  {55, false, 24, 1, false}, {55, true, 0, 1, true},
-                           {64, true, 0, 1, true},   {74, true, 0, 1, false},   {55, false, 25, 1, true},
-                           {74, false, 25, 1, true}, {55, false, 34, 2, false}, {55, false, 35, 2, true},
-                           {80, true, 35, 1, false}, {41, false, 0, 1, true},   {42, false, 0, 1, true}};
+    const SCase cases[] = {{47, false, 0, 1, true},  {42, false, 24, 1, false}, {42, true, 0, 1, true},
+                           {64, true, 0, 1, true},   {74, true, 0, 1, false},   {42, false, 25, 1, true},
+                           {74, false, 25, 1, true}, {42, false, 34, 2, false}, {42, false, 35, 2, true},
+                           {80, true, 35, 1, false}, {41, false, 0, 1, true},   {55, false, 0, 1, true}};
     for (const SCase& test : cases)
     {
         SetProgress(test.completed, test.symbols, test.difficulty);
@@ -129,7 +200,7 @@ TEST_F(GuidePanelTest, TheButtonOpensTheBookAndTheContentsLeadToTheChapters)
         int entry;
         int32_t page;
     };
-    for (const SCase& test : {SCase{0, 1}, SCase{7, 55}, SCase{11, 80}, SCase{3, 25}})
+    for (const SCase& test : {SCase{0, 1}, SCase{7, 33}, SCase{6, 55}, SCase{11, 80}, SCase{3, 25}})
     {
         ASSERT_TRUE(guide.OnMouseDown(kBack) || guide.GetPage() == 0);
         ASSERT_EQ(guide.GetPage(), 0);
@@ -139,10 +210,10 @@ TEST_F(GuidePanelTest, TheButtonOpensTheBookAndTheContentsLeadToTheChapters)
     }
     EXPECT_EQ(guide.GetPageNumber(0), u"- 7 -") << "the book's fourth spread";
     EXPECT_TRUE(guide.OnMouseDown(kNext));
-    EXPECT_EQ(guide.GetPage(), 33) << "the attic's one spread turns on to the workshop";
+    EXPECT_EQ(guide.GetPage(), 43) << "the attic's one spread turns on to level 2's toolbox";
     EXPECT_EQ(guide.GetPageNumber(1), u"- 10 -");
     EXPECT_TRUE(guide.OnMouseDown(kNext));
-    EXPECT_EQ(guide.GetPage(), 34) << "the workshop's hall, then its first room";
+    EXPECT_EQ(guide.GetPage(), 47) << "the toolbox, then the yard";
     EXPECT_TRUE(guide.OnMouseDown(kPrev));
     EXPECT_TRUE(guide.OnMouseDown(kPrev));
     EXPECT_TRUE(guide.OnMouseDown(kPrev));
@@ -188,11 +259,9 @@ TEST_F(GuidePanelTest, TheSymbolsSectionHasItsOwnPagesAndItsWaysBack)
     ASSERT_TRUE(guide.OnMouseDown(kBookmark));
     EXPECT_TRUE(guide.IsSymbolsSection());
     EXPECT_EQ(guide.GetPageNumber(0), u"- 1 -");
-    EXPECT_FALSE(guide.CanGoPrev());
     for (int i = 0; i < 10; ++i)
         guide.OnMouseDown(kNext);
     EXPECT_EQ(guide.GetSymbolPage(), 8);
-    EXPECT_EQ(guide.GetPictureName(3), "guide_symbols_small_pages_orin_36");
     EXPECT_EQ(guide.GetBigPictureName(0), "guide_symbol_33");
     ASSERT_TRUE(guide.OnMouseDown(kSymbolsExit));
     EXPECT_FALSE(guide.IsSymbolsSection());
@@ -204,6 +273,86 @@ TEST_F(GuidePanelTest, TheSymbolsSectionHasItsOwnPagesAndItsWaysBack)
     EXPECT_EQ(guide.GetPage(), 0);
     ASSERT_TRUE(guide.OnMouseDown(ContentsEntry(12)));
     EXPECT_TRUE(guide.IsSymbolsSection());
+    EXPECT_EQ(guide.GetSymbolPage(), 8) << "the section opens where it was left";
+    for (int i = 0; i < 8; ++i)
+        guide.OnMouseDown(kPrev);
+    ASSERT_EQ(guide.GetSymbolPage(), 0);
+    EXPECT_TRUE(guide.CanGoPrev()) << "the first symbols spread has its way back too";
+    ASSERT_TRUE(guide.OnMouseDown(kPrev));
+    EXPECT_FALSE(guide.IsSymbolsSection());
+    EXPECT_EQ(guide.GetPage(), 0) << "back to the contents the section was opened from";
+    guide.OnMouseDown(ContentsEntry(0));
+    guide.OnMouseDown(kBookmark);
+    ASSERT_TRUE(guide.OnMouseDown(kPrev));
+    EXPECT_EQ(guide.GetPage(), 1) << "back to the chapter's spread the section was opened from";
+}
+
+// Every way back is a button drawn where it takes the click: to the contents from any spread, and
+// in the symbols section back to the spread that was open.
+TEST_F(GuidePanelTest, TheWaysBackAreButtonsAPlayerSees)
+{
+    struct SCase
+    {
+        const char* view;
+        uint32_t page;
+        bool symbols;
+        CPoint button;
+        bool drawn;
+    };
+    const SCase cases[] = {
+        {"a spread, to the contents", 40, false, kBack, true},
+        {"the symbols, to the contents", 40, true, kBack, true},
+        {"the symbols, to the spread", 40, true, kSymbolsExit, true},
+        {"the symbols from the contents, to the contents", 0, true, kBack, true},
+        {"the symbols from the contents have no spread to go back to", 0, true, kSymbolsExit, false},
+        {"a spread has no way out of the symbols", 40, false, kSymbolsExit, false}};
+    for (const SCase& test : cases)
+    {
+        CGuidePanel guide;
+        ASSERT_TRUE(LoadPages(guide, test.page, 0));
+        guide.OnMouseDown(kGuideButton);
+        if (test.symbols)
+            guide.OnMouseDown(test.page == 0 ? ContentsEntry(12) : kBookmark);
+        uint32_t width = 0;
+        uint32_t height = 0;
+        const std::vector<uint32_t> pixels = m_Game.CaptureDrawing(
+            [&](mv::graphics::CRenderer& renderer) { guide.Render(renderer); }, width, height);
+        const uint32_t page = m_Game.PixelAt(pixels, width, kPlainPage.x, kPlainPage.y);
+        // The button's face left of its label, near its left edge.
+        const CPoint face = test.button == kBack ? CPoint(303, 48) : CPoint(806, 48);
+        EXPECT_EQ(m_Game.PixelAt(pixels, width, face.x, face.y) != page, test.drawn) << test.view;
+    }
+}
+
+// A symbol shows on its card once found; a symbol still to be found has a card that says so and
+// where to look, so that no spread of the section stands blank, whatever the count.
+TEST_F(GuidePanelTest, EverySymbolsSpreadShowsItsSymbolsOrWhereToLook)
+{
+    const mvtest::CDemoPictures pictures;
+    const mvtest::CGuideSpreadCheck check(pictures);
+    for (const uint16_t found : {uint16_t(0), uint16_t(5)})
+    {
+        SetProgress(false, found, 1);
+        CGuidePanel guide;
+        guide.OnMouseDown(kGuideButton);
+        ASSERT_TRUE(guide.OnMouseDown(ContentsEntry(12)));
+        for (int page = 0; page <= CGuidePanel::kLastSymbolPage; ++page)
+        {
+            ASSERT_EQ(guide.GetSymbolPage(), page);
+            uint32_t width = 0;
+            uint32_t height = 0;
+            const std::vector<uint32_t> pixels = m_Game.CaptureDrawing(
+                [&](mv::graphics::CRenderer& renderer) { guide.Render(renderer); }, width, height);
+            for (int slot = 0; slot < CGuidePanel::kSlotCount && 4 * page + slot < 35; ++slot)
+            {
+                const int symbol = 4 * page + slot + 1;
+                check.ExpectCard(m_Game, pixels, width, guide, slot);
+                EXPECT_EQ(guide.GetPictureName(slot) == "guide_symbol_not_found", symbol > found)
+                    << "symbol " << symbol << " of " << found << " found";
+            }
+            guide.OnMouseDown(kNext);
+        }
+    }
 }
 
 TEST_F(GuidePanelTest, APictureOpensLargeAndAnyClickEndsTheBigView)
@@ -261,7 +410,8 @@ TEST_F(GuidePanelTest, TheSavedPagesAreCheckedOnLoad)
 
 // Every chapter, opened from the contents and turned through with the next-page corner, shows on each
 // spread four cards that draw their puzzle or step and say its way; its last spread turns on to the
-// next chapter's first, so that no spread stands blank.
+// next chapter's first, so that no spread stands blank. A few cards are read on the drawn frame where
+// their picture was once misleading.
 TEST_F(GuidePanelTest, EveryChapterShowsEachStepAndItsWayOnEverySpread)
 {
     SetProgress(true, 35, 1);
@@ -275,18 +425,187 @@ TEST_F(GuidePanelTest, EveryChapterShowsEachStepAndItsWayOnEverySpread)
             guide.OnMouseDown(kBack);
         ASSERT_TRUE(guide.OnMouseDown(ContentsEntry(chapter)));
         ASSERT_EQ(guide.GetPage(), kFirstPages[chapter]);
-        for (bool more = true; more && guide.GetPage() < kFirstPages[chapter + 1];)
+        for (bool more = true;
+             more && guide.GetPage() >= kFirstPages[chapter] && guide.GetPage() < kEndPages[chapter];)
         {
             uint32_t width = 0;
             uint32_t height = 0;
             const std::vector<uint32_t> pixels = m_Game.CaptureDrawing(
                 [&](mv::graphics::CRenderer& renderer) { guide.Render(renderer); }, width, height);
             check.Expect(m_Game, pixels, width, guide);
+            ExpectTheDrawnPictures(pixels, width, guide.GetPage());
             more = guide.CanGoNext();
             guide.OnMouseDown(kNext);
         }
     }
     EXPECT_FALSE(guide.CanGoNext()) << "the secret chapter ends the book";
+}
+
+// The workshop hall's spreads each name the room their puzzles are in, as the hall's notice board
+// promises.
+TEST_F(GuidePanelTest, EachWorkshopSpreadNamesItsRoom)
+{
+    const char16_t* const rooms[] = {u"In the hall: the doors and the lamps",
+                                     u"Door 1: the music room",
+                                     u"Door 2: the clock room",
+                                     u"Door 3: the conservatory",
+                                     u"Door 4: the study",
+                                     u"Door 5: the games room",
+                                     u"Door 6: the gear loft",
+                                     u"Door 7: the storeroom",
+                                     u"Door 8: the cellar",
+                                     u"Door 9: the strongroom"};
+    CGuidePanel guide;
+    guide.OnMouseDown(kGuideButton);
+    ASSERT_TRUE(guide.OnMouseDown(ContentsEntry(7)));
+    for (const char16_t* room : rooms)
+    {
+        EXPECT_EQ(guide.GetSpreadHeading(), room) << guide.GetPage();
+        guide.OnMouseDown(kNext);
+    }
+    ASSERT_TRUE(LoadPages(guide, 43, 0));
+    EXPECT_EQ(guide.GetSpreadHeading(), u"") << "a spread of one place needs no heading";
+
+    uint32_t width = 0;
+    uint32_t height = 0;
+    ASSERT_TRUE(LoadPages(guide, 39, 0));
+    const std::vector<uint32_t> withHeading = m_Game.CaptureDrawing(
+        [&](mv::graphics::CRenderer& renderer) { guide.Render(renderer); }, width, height);
+    EXPECT_GT(CountInk(withHeading, width, mv::core::CRect(726, 30, 380, 40)), 100) << "the heading is drawn";
+}
+
+// The contents: the chapters in the story's order by names that do not collide, those still locked
+// faded, and on the left page how the guide is used.
+TEST_F(GuidePanelTest, TheContentsShowTheStorysChaptersAndWhichAreLocked)
+{
+    const char16_t* const titles[] = {u"The garden",      u"The hall",          u"The cabinet",
+                                      u"The attic",       u"The toolbox",       u"The yard",
+                                      u"The shed",        u"The workshop hall", u"The laboratory",
+                                      u"The observatory", u"The map",           u"The secret chapter"};
+    CGuidePanel guide;
+    guide.OnMouseDown(kGuideButton);
+    for (int chapter = 0; chapter < 12; ++chapter)
+    {
+        ASSERT_TRUE(LoadPages(guide, uint32_t(kFirstPages[chapter]), 0));
+        EXPECT_EQ(guide.GetChapterTitle(), titles[chapter]) << chapter;
+    }
+
+    struct SCase
+    {
+        bool completed;
+        uint16_t symbols;
+        bool faded[12];
+    };
+    const SCase cases[] = {
+        {false, 0, {false, false, false, false, false, false, false, false, true, true, true, true}},
+        {true, 0, {false, false, false, false, false, false, false, false, false, false, false, true}},
+        {false, 25, {false, false, false, false, false, false, false, false, true, true, true, false}},
+        {true, 35, {}}};
+    for (const SCase& test : cases)
+    {
+        SetProgress(test.completed, test.symbols, 1);
+        CGuidePanel contents;
+        contents.OnMouseDown(kGuideButton);
+        uint32_t width = 0;
+        uint32_t height = 0;
+        const std::vector<uint32_t> pixels = m_Game.CaptureDrawing(
+            [&](mv::graphics::CRenderer& renderer) { contents.Render(renderer); }, width, height);
+        for (int entry = 0; entry < 12; ++entry)
+        {
+            const CPoint centre = ContentsEntry(entry);
+            const int darkest =
+                Darkest(pixels, width, mv::core::CRect(centre.x - 150, centre.y - 12, 300, 24));
+            EXPECT_EQ(darkest > 120, test.faded[entry])
+                << "entry " << entry << " darkest " << darkest << ", story " << test.completed << ", symbols "
+                << test.symbols;
+        }
+        EXPECT_GT(CountInk(pixels, width, mv::core::CRect(300, 90, 370, 420)), 2000)
+            << "the left page says how the guide is used";
+    }
+}
+
+// The book's pages: the close button inside the book's corner, the right-hand cards and page number
+// level with the left-hand ones, and no pale band across the pages.
+TEST_F(GuidePanelTest, TheSpreadsPagesStandLevel)
+{
+    CGuidePanel guide;
+    ASSERT_TRUE(LoadPages(guide, 1, 0));
+    guide.OnMouseDown(kGuideButton);
+    uint32_t width = 0;
+    uint32_t height = 0;
+    const std::vector<uint32_t> pixels = m_Game.CaptureDrawing(
+        [&](mv::graphics::CRenderer& renderer) { guide.Render(renderer); }, width, height);
+    const uint32_t page = m_Game.PixelAt(pixels, width, kPlainPage.x, kPlainPage.y);
+    // The first row from `fromY` on where anything but the plain page shows within 20 of `x`.
+    const auto firstRowOff = [&](int x, int fromY, int toY)
+    {
+        for (int y = fromY; y < toY; ++y)
+        {
+            for (int dx = -20; dx <= 20; ++dx)
+            {
+                if (m_Game.PixelAt(pixels, width, x + dx, y) != page)
+                    return y;
+            }
+        }
+        return -1;
+    };
+    struct SPair
+    {
+        const char* what;
+        int leftX;
+        int rightX;
+        int fromY;
+        int toY;
+    };
+    const SPair pairs[] = {{"the upper cards", 489, 916, 80, 130},
+                           {"the lower cards", 490, 919, 355, 400},
+                           {"the page numbers", 500, 900, 650, 700}};
+    for (const SPair& pair : pairs)
+    {
+        const int left = firstRowOff(pair.leftX, pair.fromY, pair.toY);
+        EXPECT_NE(left, -1) << pair.what;
+        EXPECT_EQ(firstRowOff(pair.rightX, pair.fromY, pair.toY), left) << pair.what;
+    }
+    EXPECT_EQ(m_Game.PixelAt(pixels, width, 700, 200), m_Game.PixelAt(pixels, width, 700, 500))
+        << "the gutter's colour from top to bottom";
+    const uint32_t corner = m_Game.PixelAt(pixels, width, 683, 3);
+    for (const int x : {1160, 1250})
+        EXPECT_EQ(m_Game.PixelAt(pixels, width, x, 3), corner) << x << ": the close button runs off the top";
+    EXPECT_NE(m_Game.PixelAt(pixels, width, 1160, 44), page) << "the close button in the book's corner";
+    EXPECT_TRUE(guide.OnMouseDown(CPoint(1360, 2))) << "the corner's margin takes the click";
+    EXPECT_FALSE(guide.IsOpen());
+}
+
+// After a click that takes away what the pointer was over (the locked page's dialog, the book), the
+// pointer shows at once what lies under it now, before the mouse moves again.
+TEST_F(GuidePanelTest, ThePointerFollowsWhatTheGuideLeavesUnderIt)
+{
+    SetProgress(false, 0, 1);
+    m_Game.PlayUntilIdle();
+    mv::gui::CCursorManager& cursors = mv::gui::CCursorManager::Instance();
+    m_Game.PlayerClick(kGuideButton.x, kGuideButton.y);
+    game::CGuidePanel& guide = *Hud().GetGuide();
+    ASSERT_TRUE(guide.IsOpen());
+    m_Game.PlayerClick(ContentsEntry(9).x, ContentsEntry(9).y);
+    ASSERT_TRUE(guide.IsLockedDialog());
+    const CPoint ok(683, 768 - 290);
+    m_Game.PlayerMove(ok.x, ok.y);
+    m_Game.Step(20);
+    ASSERT_EQ(cursors.GetCursor(), mv::gui::CURSOR_HAND) << "over the dialog's button";
+    m_Game.PlayerClick(ok.x, ok.y);
+    ASSERT_FALSE(guide.IsLockedDialog());
+    EXPECT_EQ(cursors.GetCursor(), mv::gui::CURSOR_ARROW) << "the contents' fold lies under it";
+
+    m_Game.PlayerMove(kClose.x, kClose.y);
+    m_Game.Step(20);
+    ASSERT_EQ(cursors.GetCursor(), mv::gui::CURSOR_HAND) << "over the close button";
+    m_Game.PlayerClick(kClose.x, kClose.y);
+    ASSERT_FALSE(guide.IsOpen());
+    const int32_t afterClose = cursors.GetCursor();
+    m_Game.PlayerMove(kClose.x + 1, kClose.y + 1);
+    m_Game.Step(20);
+    EXPECT_EQ(afterClose, cursors.GetCursor()) << "the scene's pointer where the close button was";
+    EXPECT_NE(afterClose, mv::gui::CURSOR_HAND);
 }
 
 } // namespace

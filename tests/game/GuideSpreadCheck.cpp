@@ -18,7 +18,7 @@ namespace mvtest
 namespace
 {
 
-const mv::core::CPoint kCards[] = {{299, 96}, {300, 373}, {726, 99}, {729, 376}};
+const mv::core::CPoint kCards[] = {{299, 96}, {300, 373}, {726, 96}, {729, 373}};
 // A card's title takes its top; its picture lies below.
 constexpr int kTitleHeight = 50;
 
@@ -75,6 +75,9 @@ void CGuideSpreadCheck::ExpectCard(CDemoGame& game, const std::vector<uint32_t>&
     EXPECT_FALSE(card->title.text.empty()) << "no title names the puzzle or step";
     const auto drawn = std::count_if(card->things.begin(), card->things.end(), IsDrawn);
     EXPECT_GE(drawn, 2) << "\"" << card->title.text << "\" draws too little of its puzzle";
+    EXPECT_TRUE(std::none_of(card->things.begin(), card->things.end(),
+                             [](const CDemoPictures::SThing& thing) { return thing.shape == "arrow"; }))
+        << "\"" << card->title.text << "\" draws the mouse pointer, which reads as where to click";
     const auto ways =
         std::count_if(card->things.begin(), card->things.end(),
                       [](const CDemoPictures::SThing& thing) { return !thing.caption.text.empty(); });

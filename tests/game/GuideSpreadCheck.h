@@ -27,15 +27,16 @@ public:
     explicit CGuideSpreadCheck(const CDemoPictures& pictures) : m_Pictures(pictures) {}
 
     // Each card of the spread the guide shows: a picture there, no flat board under its title; in
-    // its manifest a title, at least two things drawn and a caption saying the way, no line cut
-    // short ("..."), every line of words inside the card and none crossed by a thing drawn over it.
+    // its manifest a title, at least two things drawn (none the mouse pointer) and a caption saying
+    // the way, no line cut short ("..."), every line of words inside the card and none crossed by a
+    // thing drawn over it.
     void Expect(CDemoGame& game, const std::vector<uint32_t>& screen, uint32_t width,
                 const game::CGuidePanel& guide) const;
-
-private:
+    // The same for one card of the spread.
     void ExpectCard(CDemoGame& game, const std::vector<uint32_t>& screen, uint32_t width,
                     const game::CGuidePanel& guide, int slot) const;
 
+private:
     const CDemoPictures& m_Pictures;
 };
 

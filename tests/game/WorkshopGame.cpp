@@ -599,8 +599,9 @@ void CWorkshopTest::OpenGuideAtRoom(int door)
     // The guide opens where it was left: back to its contents first.
     if (Hud().GetGuide()->GetPage() > 0)
         game.PlayerClick(470, 50);
-    // The contents' fifth chapter, then the next-page corner once a room.
-    game.PlayerClick(900, 95 + 42 * 4 + 17);
+    // The contents' eighth chapter, the workshop hall after level 2's, then the next-page corner once
+    // a room.
+    game.PlayerClick(900, 95 + 42 * 7 + 17);
     for (int page = 0; page < door; ++page)
         game.PlayerClick(1030, 670);
     ASSERT_EQ(Hud().GetGuide()->GetPage(), kHallPage + door);

@@ -631,7 +631,7 @@ TEST_F(CWorkshopGearLoftTest, SixSolvedPuzzlesLightTheLoftsLampInTheHall)
     game::CGameHud& hud = Workshop().Window().GetHud();
     Workshop().Game().PlayerClick(1216, 738);
     ASSERT_TRUE(hud.GetGuide()->IsOpen());
-    Workshop().Game().PlayerClick(900, 95 + 42 * 4 + 17);
+    Workshop().Game().PlayerClick(900, 95 + 42 * 7 + 17);
     for (int page = 0; page < 6; ++page)
         Workshop().Game().PlayerClick(1030, 670);
     EXPECT_EQ(hud.GetGuide()->GetPage(), 39);

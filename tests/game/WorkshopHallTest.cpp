@@ -109,10 +109,11 @@ TEST_F(CWorkshopHallTest, TheMapOpensOnTheWorkshopsPageAndTheGuideHasAPageForThe
     Workshop().Game().PlayerClick(1310, 40);
     EXPECT_FALSE(Hud().GetMap()->IsOpen());
 
-    // The guide's contents: its fifth chapter, the workshop, opens on the hall's page.
+    // The guide's contents: its eighth chapter, the workshop hall after level 2's, opens on the
+    // hall's page.
     Workshop().Game().PlayerClick(1216, 738);
     ASSERT_TRUE(Hud().GetGuide()->IsOpen());
-    Workshop().Game().PlayerClick(900, 95 + 42 * 4 + 17);
+    Workshop().Game().PlayerClick(900, 95 + 42 * 7 + 17);
     EXPECT_EQ(Hud().GetGuide()->GetPage(), 33);
     for (int slot = 0; slot < 4; ++slot)
         EXPECT_NE(Hud().GetGuide()->GetPicture(slot), nullptr) << slot;

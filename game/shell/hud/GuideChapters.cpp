@@ -15,18 +15,20 @@ namespace
 struct SChapter
 {
     int textId;
-    // The first page after the chapter's pages.
-    int32_t endPage;
+    int32_t firstPage;
+    int32_t pages;
 };
 
-const SChapter kChapters[CGuideChapters::kCount] = {{1886, 10}, {1887, 18}, {1888, 25}, {1889, 33},
-                                                    {1890, 43}, {1891, 47}, {1892, 55}, {1893, 61},
-                                                    {1894, 64}, {1895, 74}, {1896, 80}, {1897, 82}};
+// As the story goes: level 1's garden, hall, cabinet and attic; level 2's toolbox, yard and shed;
+// level 3's workshop hall and its rooms (whose pages come before level 2's: the book's numbering is
+// older than the story's order); then the chapters that open after the story.
+const SChapter kChapters[CGuideChapters::kCount] = {
+    {1886, 1, 9},  {1887, 10, 8},  {1888, 18, 7}, {1889, 25, 8},  {1891, 43, 4}, {1892, 47, 8},
+    {1893, 55, 6}, {1890, 33, 10}, {1894, 61, 3}, {1895, 64, 10}, {1896, 74, 6}, {1897, 80, 2}};
 
 int32_t PagesOf(int chapter)
 {
-    const int32_t first = chapter == 0 ? 1 : kChapters[chapter - 1].endPage;
-    return kChapters[chapter].endPage - first;
+    return kChapters[chapter].pages;
 }
 
 } // namespace
@@ -52,8 +54,29 @@ void CGuideChapters::Read(const mv::core::CSettingsGroup& guide)
             mv::core::CLog::Instance().Write(
                 "game", 2, "Guide chapter %d keeps its %d spreads: \"%s\" given.", chapter + 1,
                 m_Spreads[chapter], element->GetAttribute("spreads").c_str());
+        ReadHeadings(*element, chapter);
         ++chapter;
     }
+}
+
+void CGuideChapters::ReadHeadings(const mv::core::CSettingsGroup& chapter, int index)
+{
+    int32_t page = GetFirstPage(index);
+    for (mv::core::SettingsGroupPtr spread = chapter.GetFirstChild(); spread && page <= GetLastPage(index);
+         spread = spread->GetNextSibling())
+    {
+        if (std::strcmp(spread->GetName().CStr(), "spread") != 0)
+            continue;
+        int heading = 0;
+        if (spread->ReadInt("heading", heading) && heading > 0)
+            m_Headings[page] = heading;
+        ++page;
+    }
+}
+
+int CGuideChapters::GetHeadingText(int32_t page) const
+{
+    return page >= 1 && page <= kPageCount ? m_Headings[page] : 0;
 }
 
 int CGuideChapters::GetTitleText(int chapter) const
@@ -63,7 +86,7 @@ int CGuideChapters::GetTitleText(int chapter) const
 
 int32_t CGuideChapters::GetFirstPage(int chapter) const
 {
-    return chapter == 0 ? 1 : kChapters[chapter - 1].endPage;
+    return kChapters[chapter].firstPage;
 }
 
 int32_t CGuideChapters::GetLastPage(int chapter) const
@@ -73,15 +96,17 @@ int32_t CGuideChapters::GetLastPage(int chapter) const
 
 int CGuideChapters::GetChapter(int32_t page) const
 {
-    int chapter = 0;
-    while (chapter < kCount - 1 && kChapters[chapter].endPage <= page)
-        ++chapter;
-    return chapter;
+    for (int chapter = 0; chapter < kCount; ++chapter)
+    {
+        if (page >= kChapters[chapter].firstPage && page < kChapters[chapter].firstPage + PagesOf(chapter))
+            return chapter;
+    }
+    return page < 1 ? 0 : kCount - 1;
 }
 
 int32_t CGuideChapters::GetNextPage(int32_t page) const
 {
-    if (page < GetFirstPage(0))
+    if (page < 1)
         return GetFirstPage(0);
     const int chapter = GetChapter(page);
     if (page < GetLastPage(chapter))
@@ -91,17 +116,17 @@ int32_t CGuideChapters::GetNextPage(int32_t page) const
 
 int32_t CGuideChapters::GetPreviousPage(int32_t page) const
 {
-    if (page <= GetFirstPage(0))
+    if (page < 1)
         return 0;
     const int chapter = GetChapter(page);
     if (page > GetFirstPage(chapter))
         return std::min(page - 1, GetLastPage(chapter));
-    return GetLastPage(chapter - 1);
+    return chapter == 0 ? 0 : GetLastPage(chapter - 1);
 }
 
 int32_t CGuideChapters::GetShownPage(int32_t page) const
 {
-    if (page < GetFirstPage(0))
+    if (page < 1)
         return 0;
     return std::min(page, GetLastPage(GetChapter(page)));
 }

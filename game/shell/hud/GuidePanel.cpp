@@ -2,6 +2,7 @@
 
 #include "anim/Clip.h"
 #include "anim/TextObject.h"
+#include "core/Application.h"
 #include "core/Color.h"
 #include "core/FileSystem.h"
 #include "core/FixedString.h"
@@ -16,6 +17,7 @@
 #include "graphics/CursorManager.h"
 #include "graphics/Renderer.h"
 #include "graphics/Texture.h"
+#include "gui/InputRouter.h"
 #include "quest/StateBuffer.h"
 #include "quest/StateReader.h"
 
@@ -36,6 +38,9 @@ constexpr int kLockedText = 1885;
 constexpr int kSymbolsLockedText = 1905;
 constexpr int kSymbolsLockedHardText = 1930;
 constexpr int kChapterNumberText = 1904;
+constexpr int kContentsText = 1950;
+constexpr int kBackToChapterText = 1951;
+constexpr int kSymbolsFoundText = 1952;
 constexpr int kSymbolsEntry = 12;
 constexpr int kSymbolsChapter = 11;
 constexpr int kFirstStoryChapter = 8;
@@ -43,13 +48,27 @@ constexpr int32_t kBigPictureShiftPage = 80;
 constexpr uint16_t kHard = 2;
 constexpr uint16_t kEnoughSymbols = 25;
 constexpr uint16_t kEnoughSymbolsHard = 35;
+constexpr int kSymbolCount = 35;
 constexpr int kSymbolsCounter = 3;
 constexpr uint32_t kWrappedCentred = 8 | 64;
 constexpr uint32_t kCentred = 64 | 512;
 
-const CPoint kAnchors[CGuidePanel::kSlotCount] = {{299, 96}, {300, 373}, {726, 99}, {729, 376}};
-const CRect kBackArea(358, 15, 225, 70);
-const CRect kSymbolsExitArea(741, 4, 380, 80);
+// The right-hand page's cards stand level with the left-hand page's.
+const CPoint kAnchors[CGuidePanel::kSlotCount] = {{299, 96}, {300, 373}, {726, 96}, {729, 373}};
+// The ways back are buttons at the top of the pages: to the contents at the left page's corner, and
+// in the symbols section to the spread that was open, above the right page.
+const CRect kBackArea(293, 24, 180, 48);
+const CRect kSymbolsExitArea(796, 24, 240, 48);
+// Beside the way to the contents: the chapter's title on a spread, the symbols found in the section.
+const CRect kBesideBack(480, 24, 200, 48);
+// Above the right page: the heading of the spread (the room it shows).
+const CRect kHeadingArea(726, 30, 380, 40);
+// The close button sits inside the book's corner; the corner's margin up to the screen's edges takes
+// the click too.
+constexpr int kCloseMargin = 16;
+const mv::core::CColor kInk(255, 58, 38, 20);
+// A locked chapter's entry stands faded in the contents.
+const mv::core::CColor kLockedInk(110, 58, 38, 20);
 const CRect kPrevArea(278, 634, 116, 72);
 const CRect kNextArea(972, 634, 116, 72);
 const CRect kBookmarkTab(1116, 176, 48, 185);
@@ -99,6 +118,14 @@ void DrawClip(const std::unique_ptr<mv::misc::anim::CClip>& clip, mv::graphics::
         clip->Draw(renderer);
 }
 
+// What lies under the pointer changed without a move (a dialog or the book went away): the pointer
+// takes the shape of what is there now at the end of the frame.
+void FollowPointer()
+{
+    if (mv::core::CApplication* application = mv::core::CApplication::GetInstance())
+        application->GetInputRouter().RequestPointerRefresh();
+}
+
 } // namespace
 
 CGuidePanel::CGuidePanel() : m_ButtonClip(std::make_unique<mv::misc::anim::CClip>())
@@ -142,7 +169,7 @@ void CGuidePanel::UpdateLayout()
     const int height = hud::GetDesignHeight();
     m_ButtonArea = CRect(width - 180, height - 60, 60, 60);
     m_PageNumberPoints[0] = CPoint(500 - GetOffset(), 670);
-    m_PageNumberPoints[1] = CPoint(900 - GetOffset(), 675);
+    m_PageNumberPoints[1] = CPoint(900 - GetOffset(), 670);
     const mv::core::CPointF centre(float(width) / 2.0f, float(height) / 2.0f);
     for (auto* clip : {&m_Main, &m_Title, &m_ContentBack, &m_Bookmark, &m_Prev, &m_Next, &m_BigPicture})
     {
@@ -205,6 +232,7 @@ void CGuidePanel::Open()
     PrepareClip(m_Prev, "guide_prev");
     PrepareClip(m_Next, "guide_next");
     m_CloseHover = 0;
+    m_HoveredWay = EWay::None;
     ShowPage();
     UpdateLayout();
 }
@@ -275,6 +303,23 @@ void CGuidePanel::ShowPage()
     m_Title->Seek(still);
     m_Title->Update();
     m_Title->Stop();
+    ShowLockedEntries();
+}
+
+void CGuidePanel::ShowLockedEntries()
+{
+    for (int entry = 0; entry < kContentsCount; ++entry)
+    {
+        const std::string name = "entry_" + std::to_string(entry);
+        if (auto* text = dynamic_cast<mv::misc::anim::CTextObject*>(m_Title->FindObject(name.c_str())))
+            text->SetColor(IsEntryLocked(entry) ? kLockedInk : kInk);
+    }
+}
+
+bool CGuidePanel::IsEntryLocked(int entry) const
+{
+    return (entry >= kFirstStoryChapter && entry < kSymbolsChapter && !IsMainStoryCompleted()) ||
+           (entry == kSymbolsChapter && !HasEnoughSymbols());
 }
 
 void CGuidePanel::ShowChapterBookmark()
@@ -298,11 +343,35 @@ void CGuidePanel::LoadPictures()
         m_Pictures[slot] = hud::FindTexture(GetPictureName(slot).c_str());
 }
 
+// A symbol's card shows it once found; until then a card says it is still to be found and where to
+// look, so that no spread of the section stands blank.
 std::string CGuidePanel::GetPictureName(int slot) const
 {
-    if (m_SymbolsSection)
-        return Printf("guide_symbols_small_pages_orin_%02d", 4 * m_SymbolPage + slot + 1, 0);
-    return Printf("guide_small_%d_orin_vardek_dsrn%03d", slot + 1, 4 * m_Page - 3 + slot);
+    if (!m_SymbolsSection)
+        return Printf("guide_small_%d_orin_vardek_dsrn%03d", slot + 1, 4 * m_Page - 3 + slot);
+    const int symbol = 4 * m_SymbolPage + slot + 1;
+    if (symbol > kSymbolCount)
+        return std::string();
+    if (!IsSymbolFound(symbol))
+        return "guide_symbol_not_found";
+    return Printf("guide_symbols_small_pages_orin_%02d", symbol, 0);
+}
+
+int CGuidePanel::GetSymbolsFound() const
+{
+    const CProfileSettings* profile = hud::GetProfile();
+    return profile ? profile->counters[kSymbolsCounter] : 0;
+}
+
+bool CGuidePanel::IsSymbolFound(int symbol) const
+{
+    return symbol <= GetSymbolsFound();
+}
+
+// A picture shows large on a click; a symbol's card only once the symbol is found.
+bool CGuidePanel::IsPictureLink(int slot) const
+{
+    return !m_SymbolsSection || IsSymbolFound(4 * m_SymbolPage + slot + 1);
 }
 
 std::string CGuidePanel::GetBigPictureName(int slot) const
@@ -342,9 +411,10 @@ bool CGuidePanel::CanGoNext() const
            HasEnoughSymbols();
 }
 
+// The symbols section's first spread turns back to where the section was opened from.
 bool CGuidePanel::CanGoPrev() const
 {
-    return m_SymbolsSection ? m_SymbolPage > 0 : m_Page != 0;
+    return m_SymbolsSection || m_Page != 0;
 }
 
 int CGuidePanel::HitPicture(const CPoint& point) const
@@ -352,7 +422,7 @@ int CGuidePanel::HitPicture(const CPoint& point) const
     for (int slot = 0; slot < kSlotCount; ++slot)
     {
         const mv::graphics::CTexture* picture = m_Pictures[slot];
-        if (!picture)
+        if (!picture || !IsPictureLink(slot))
             continue;
         const CRect rect(kAnchors[slot].x - GetOffset(), kAnchors[slot].y, picture->GetWidth(),
                          picture->GetHeight());
@@ -375,7 +445,14 @@ int CGuidePanel::HitContents(const CPoint& framePoint) const
 CRect CGuidePanel::GetCloseRect() const
 {
     const int width = CMinigameFullScrBtn::FrameWidth(m_CloseTexture);
-    return CRect(hud::GetDesignWidth() - width, 0, width, m_CloseTexture ? m_CloseTexture->GetHeight() : 0);
+    return CRect(hud::GetDesignWidth() - width - kCloseMargin, kCloseMargin, width,
+                 m_CloseTexture ? m_CloseTexture->GetHeight() : 0);
+}
+
+CRect CGuidePanel::GetCloseHitRect() const
+{
+    const CRect drawn = GetCloseRect();
+    return CRect(drawn.x, 0, hud::GetDesignWidth() - drawn.x, drawn.y + drawn.height);
 }
 
 bool CGuidePanel::IsOnContentsPage() const
@@ -413,7 +490,8 @@ bool CGuidePanel::OnMouseMove(const CPoint& point)
 
 bool CGuidePanel::OnOpenBookMove(const CPoint& point)
 {
-    if (Contains(GetCloseRect(), point))
+    m_HoveredWay = EWay::None;
+    if (Contains(GetCloseHitRect(), point))
     {
         m_CloseHover = 1;
         hud::SetCursor(hud::kHandCursor);
@@ -421,6 +499,10 @@ bool CGuidePanel::OnOpenBookMove(const CPoint& point)
     }
     m_CloseHover = 0;
     const CPoint frame = ToFrame(point);
+    if (!IsOnContentsPage() && Contains(kBackArea, frame))
+        m_HoveredWay = EWay::Contents;
+    else if (HasSymbolsExit() && Contains(kSymbolsExitArea, frame))
+        m_HoveredWay = EWay::Chapter;
     if (IsOverLink(point, frame))
     {
         hud::SetCursor(hud::kHandCursor);
@@ -444,9 +526,7 @@ bool CGuidePanel::IsOverLink(const CPoint& point, const CPoint& frame) const
         return true;
     if (!m_SymbolsSection && Contains(kBookmarkTab, frame))
         return true;
-    if ((m_Page > 0 || m_SymbolsSection) && Contains(kBackArea, frame))
-        return true;
-    return m_SymbolsSection && m_Page != 0 && Contains(kSymbolsExitArea, frame);
+    return m_HoveredWay != EWay::None;
 }
 
 // --- Clicks ---
@@ -462,6 +542,7 @@ bool CGuidePanel::OnMouseDown(const CPoint& point)
         m_LockedDialog = false;
         m_Frame = nullptr;
         m_DialogButton.reset();
+        FollowPointer();
         return true;
     }
     if (m_BigView)
@@ -480,6 +561,7 @@ bool CGuidePanel::OnMouseDown(const CPoint& point)
     Open();
     if (CGameWindow* window = hud::GetWindow())
         window->GetHud().PushState(CGameHud::StateGuide);
+    FollowPointer();
     return true;
 }
 
@@ -500,12 +582,13 @@ bool CGuidePanel::OnOpenBookPress(const CPoint& point)
     const int entry = IsOnContentsPage() ? HitContents(frame) : -1;
     if (entry >= 0)
         return OnContentsPress(entry);
-    if (Contains(GetCloseRect(), point))
+    if (Contains(GetCloseHitRect(), point))
     {
         if (CGameWindow* window = hud::GetWindow())
             window->GetHud().PopState();
         m_Open = false;
         Close();
+        FollowPointer();
         return true;
     }
     return OnTurnPress(frame);
@@ -517,7 +600,9 @@ bool CGuidePanel::OnTurnPress(const CPoint& frame)
     const int32_t symbolStep = m_SymbolsSection ? 1 : 0;
     if (Contains(kPrevArea, frame))
     {
-        if (CanGoPrev())
+        if (m_SymbolsSection && m_SymbolPage == 0)
+            TurnTo(m_Page, m_SymbolPage, false, "gui_map_button");
+        else if (CanGoPrev())
             TurnTo(m_SymbolsSection ? m_Page : m_Chapters.GetPreviousPage(m_Page), m_SymbolPage - symbolStep,
                    m_SymbolsSection, "gui_map_button");
         return true;
@@ -529,12 +614,12 @@ bool CGuidePanel::OnTurnPress(const CPoint& frame)
                    m_SymbolsSection, "gui_map_button");
         return true;
     }
-    if ((m_Page > 0 || m_SymbolsSection) && Contains(kBackArea, frame))
+    if (!IsOnContentsPage() && Contains(kBackArea, frame))
     {
         TurnTo(0, m_SymbolPage, false, "gui_map_button");
         return true;
     }
-    if (m_SymbolsSection && m_Page != 0 && Contains(kSymbolsExitArea, frame))
+    if (HasSymbolsExit() && Contains(kSymbolsExitArea, frame))
     {
         TurnTo(m_Page, m_SymbolPage, false, "gui_map_button");
         return true;
@@ -545,9 +630,7 @@ bool CGuidePanel::OnTurnPress(const CPoint& frame)
 bool CGuidePanel::OnContentsPress(int entry)
 {
     m_SelectedEntry = entry;
-    const bool locked = (entry >= kFirstStoryChapter && entry < kSymbolsChapter && !IsMainStoryCompleted()) ||
-                        (entry == kSymbolsChapter && !HasEnoughSymbols());
-    if (locked)
+    if (IsEntryLocked(entry))
     {
         OpenLockedDialog();
         return true;
@@ -564,9 +647,11 @@ void CGuidePanel::TurnTo(int32_t page, int32_t symbolPage, bool symbolsSection, 
     m_Page = page;
     m_SymbolPage = symbolPage;
     m_SymbolsSection = symbolsSection;
+    m_HoveredWay = EWay::None;
     MountPagePacks();
     ShowPage();
     hud::PlaySound(sound);
+    FollowPointer();
 }
 
 void CGuidePanel::OpenBigView(int slot)
@@ -627,7 +712,7 @@ void CGuidePanel::RenderBook(mv::graphics::CRenderer& renderer)
         DrawClip(m_Title, renderer);
         return;
     }
-    if (m_Page > 0)
+    if (!m_SymbolsSection)
         DrawClip(m_Bookmark, renderer);
     DrawClip(m_ContentBack, renderer);
     for (int slot = 0; slot < kSlotCount; ++slot)
@@ -636,6 +721,63 @@ void CGuidePanel::RenderBook(mv::graphics::CRenderer& renderer)
             renderer.DrawImageAt(m_Pictures[slot], float(kAnchors[slot].x - GetOffset()),
                                  float(kAnchors[slot].y), 0, mv::core::CColor());
     }
+    RenderWaysBack(renderer);
+    if (m_SymbolsSection)
+        RenderText(renderer,
+                   hud::FormatNumber(mv::core::StringTable::Instance().GetString(kSymbolsFoundText),
+                                     GetSymbolsFound()),
+                   kBesideBack);
+    else
+        RenderText(renderer, GetSpreadHeading(), kHeadingArea);
+}
+
+std::u16string CGuidePanel::GetChapterTitle() const
+{
+    if (m_Page < 1)
+        return std::u16string();
+    return mv::core::StringTable::Instance().GetString(
+        m_Chapters.GetTitleText(m_Chapters.GetChapter(m_Page)));
+}
+
+std::u16string CGuidePanel::GetSpreadHeading() const
+{
+    const int heading = m_SymbolsSection ? 0 : m_Chapters.GetHeadingText(m_Page);
+    return heading > 0 ? mv::core::StringTable::Instance().GetString(heading) : std::u16string();
+}
+
+void CGuidePanel::RenderWaysBack(mv::graphics::CRenderer& renderer)
+{
+    const mv::core::StringTable& strings = mv::core::StringTable::Instance();
+    RenderButton(renderer, ToScreen(kBackArea), m_HoveredWay == EWay::Contents,
+                 strings.GetString(kContentsText));
+    if (HasSymbolsExit())
+        RenderButton(renderer, ToScreen(kSymbolsExitArea), m_HoveredWay == EWay::Chapter,
+                     strings.GetString(kBackToChapterText));
+}
+
+void CGuidePanel::RenderButton(mv::graphics::CRenderer& renderer, const CRect& rect, bool hovered,
+                               const std::u16string& label)
+{
+    CMinigameFullScrBtn::DrawFrame(renderer, m_CloseTexture, rect, hovered ? 1 : 0, mv::core::CColor());
+    const mv::core::CColor white;
+    renderer.DrawTextString(m_CloseFont, label, &rect, kCentred, 0, &white, nullptr, nullptr, nullptr, 0, 0);
+}
+
+void CGuidePanel::RenderText(mv::graphics::CRenderer& renderer, const std::u16string& text,
+                             const CRect& frameArea)
+{
+    const CRect area = ToScreen(frameArea);
+    renderer.DrawTextString(m_PageFont, text, &area, kCentred, 0, &kInk, nullptr, nullptr, nullptr, 0, 0);
+}
+
+CRect CGuidePanel::ToScreen(const CRect& frameArea) const
+{
+    return CRect(frameArea.x - GetOffset(), frameArea.y, frameArea.width, frameArea.height);
+}
+
+bool CGuidePanel::HasSymbolsExit() const
+{
+    return m_SymbolsSection && m_Page != 0;
 }
 
 std::u16string CGuidePanel::GetPageNumber(int side) const

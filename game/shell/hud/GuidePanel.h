@@ -77,6 +77,10 @@ public:
 
     // The page number on the left (0) or right (1) page; empty on the contents page.
     std::u16string GetPageNumber(int side) const;
+    // The heading above the right page of the shown spread (the room it shows); empty for none.
+    std::u16string GetSpreadHeading() const;
+    // The title of the shown spread's chapter; empty on the contents page.
+    std::u16string GetChapterTitle() const;
     // The picture names of a slot of the shown spread: small texture and big-view clip.
     std::string GetPictureName(int slot) const;
     std::string GetBigPictureName(int slot) const;
@@ -95,6 +99,12 @@ private:
     bool OnTurnPress(const mv::core::CPoint& frame);
     bool OnContentsPress(int entry);
     bool IsOnContentsPage() const;
+    bool IsEntryLocked(int entry) const;
+    void ShowLockedEntries();
+    int GetSymbolsFound() const;
+    bool IsSymbolFound(int symbol) const;
+    bool IsPictureLink(int slot) const;
+    bool HasSymbolsExit() const;
     void OpenBigView(int slot);
     void OpenLockedDialog();
     void TurnTo(int32_t page, int32_t symbolPage, bool symbolsSection, const char* sound);
@@ -104,7 +114,15 @@ private:
     void RenderPageNumbers(mv::graphics::CRenderer& renderer);
     void RenderLockedDialog(mv::graphics::CRenderer& renderer);
     void RenderCloseButton(mv::graphics::CRenderer& renderer);
+    void RenderWaysBack(mv::graphics::CRenderer& renderer);
+    void RenderButton(mv::graphics::CRenderer& renderer, const mv::core::CRect& rect, bool hovered,
+                      const std::u16string& label);
+    void RenderText(mv::graphics::CRenderer& renderer, const std::u16string& text,
+                    const mv::core::CRect& frameArea);
+    mv::core::CRect ToScreen(const mv::core::CRect& frameArea) const;
+    // Where the close button is drawn, and the larger area that takes its click.
     mv::core::CRect GetCloseRect() const;
+    mv::core::CRect GetCloseHitRect() const;
     // A point of the 1366-wide frame that the book is laid out in.
     mv::core::CPoint ToFrame(const mv::core::CPoint& point) const;
     int GetOffset() const;
@@ -112,7 +130,16 @@ private:
     bool IsMainStoryCompleted() const;
     void DeleteBookClips();
 
+    // The way back the pointer is over, drawn in its hover frame.
+    enum class EWay
+    {
+        None,
+        Contents,
+        Chapter
+    };
+
     uint32_t m_CloseHover = 0;
+    EWay m_HoveredWay = EWay::None;
     const mv::graphics::CTexture* m_CloseTexture = nullptr;
     std::u16string m_CloseLabel;
     const mv::graphics::CFont* m_CloseFont = nullptr;
