@@ -175,6 +175,7 @@ TEST_F(OptionsWindowTest, TheWindowIsDrawnOverTheGame)
     const mv::core::CPointF centre = m_Window->GetPosition() + m_Window->GetSize() * 0.5f;
     EXPECT_NE(mvtest::PixelAt(m_Game, before, width, centre.x, centre.y + 60.0f),
               mvtest::PixelAt(m_Game, after, width, centre.x, centre.y + 60.0f));
+    mvtest::ExpectTitleBandAbove(m_Game, *m_Window, "music_volume_slider");
 }
 
 } // namespace
