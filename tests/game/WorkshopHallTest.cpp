@@ -151,20 +151,24 @@ TEST_F(CWorkshopHallTest, TheMapOffersNoPlaceOfTheLevelBefore)
     EXPECT_EQ(map.GetShownPage(), 1u);
     uint32_t width = 0, height = 0;
     const std::vector<uint32_t> frame = game.Capture(width, height);
-    // The pixels darker than the light parchment in the middle of a place's picture box.
+    // The pixels of the dark outlines a place's picture is drawn with, in the middle of its box; the
+    // parchment has none.
     const auto inked = [&](const CPoint& centre)
     {
         int count = 0;
         for (int y = centre.y - 60; y < centre.y + 60; ++y)
             for (int x = centre.x - 60; x < centre.x + 60; ++x)
-                count += ((game.PixelAt(frame, width, x, y) >> 16) & 0xFF) < 0xA0 ? 1 : 0;
+            {
+                const uint32_t c = game.PixelAt(frame, width, x, y);
+                count += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 150 ? 1 : 0;
+            }
         return count;
     };
-    EXPECT_GT(inked(CPoint(935, 505)), 1000) << "the hall, where the player stands, is drawn";
+    EXPECT_GT(inked(CPoint(935, 505)), 300) << "the hall, where the player stands, is drawn";
     for (const SPlace& place : places)
     {
         SCOPED_TRACE(place.scene);
-        EXPECT_LT(inked(place.centre), 200) << "bare parchment where the place's picture would stand";
+        EXPECT_LT(inked(place.centre), 30) << "bare parchment where the place's picture would stand";
         game.PlayerMove(place.centre.x, place.centre.y);
         game.Step(20);
         EXPECT_NE(mv::gui::CCursorManager::Instance().GetCursor(), mv::gui::CURSOR_HAND);
