@@ -47,6 +47,9 @@ float ClampToRange(float value, float low, float high)
     return std::max(low, std::min(value, high));
 }
 
+// Window points are 16-bit: no widget lies here.
+const CPoint kNowhere(-100000, -100000);
+
 } // namespace
 
 CInputRouter::CInputRouter() : m_Listeners(std::make_unique<core::CInputListeners>()) {}
@@ -90,31 +93,42 @@ void CInputRouter::Update()
     }
     if ((root->GetFlags() & WIDGET_DISABLED) == 0)
         root->Update();
-    if (ClosedDownToTop() || m_PointerRefreshPending)
+    if (FollowWindowChain() || m_PointerRefreshPending)
         RefreshPointer();
 }
 
 // Runs every frame: the chain is walked in place, and the kept one is rewritten only when it
-// changed (its storage stays, so no frame allocates).
-bool CInputRouter::ClosedDownToTop()
+// changed (its storage stays, so no frame allocates). A window that a popup now covers hears that
+// the pointer left it, since from now on every move goes to the popup alone and its buttons would
+// stay lit under the popup. Whether the chain changed.
+bool CInputRouter::FollowWindowChain()
 {
     size_t depth = 0;
     bool same = true;
-    const CBaseWindow* top = nullptr;
     for (const CBaseWindow* window = m_Root.get(); window != nullptr; window = window->GetPopup().get())
     {
         same = same && depth < m_PointerChain.size() && m_PointerChain[depth] == window;
-        top = window;
         ++depth;
     }
     if (same && depth == m_PointerChain.size())
         return false;
-    const bool closed = top != nullptr && !m_PointerChain.empty() && top != m_PointerChain.back() &&
-                        std::find(m_PointerChain.begin(), m_PointerChain.end(), top) != m_PointerChain.end();
+    const CBaseWindow* oldTop = m_PointerChain.empty() ? nullptr : m_PointerChain.back();
     m_PointerChain.clear();
-    for (const CBaseWindow* window = m_Root.get(); window != nullptr; window = window->GetPopup().get())
+    for (CBaseWindow* window = m_Root.get(); window != nullptr; window = window->GetPopup().get())
+    {
+        if (window == oldTop && window->GetPopup())
+            TellPointerLeft(*window);
         m_PointerChain.push_back(window);
-    return closed;
+    }
+    return true;
+}
+
+// A move in the broadcast pass at a point outside every widget: what showed the pointer over it
+// lets go, as when the pointer leaves it.
+void CInputRouter::TellPointerLeft(CBaseWindow& window)
+{
+    const WindowPtr held(&window);
+    held->RouteMouseMove(kNowhere, GetMouseModifiers(m_LastPointerKeys), true);
 }
 
 // As a move to where the pointer last went, so that hovers and the cursor's shape follow it; the
@@ -407,6 +421,7 @@ void CInputRouter::HandleMessage(plat::CWindow*, uint32_t message, uint32_t wPar
     case plat::WM_KEYDOWN:
     case plat::WM_SYSKEYDOWN:
         OnKeyDown(core::VirtualKeyToKeyCode(wParam), GetKeyModifiers(), 0);
+        m_PointerRefreshPending = true;
         break;
     case plat::WM_KEYUP:
     case plat::WM_SYSKEYUP:
@@ -454,6 +469,9 @@ void CInputRouter::HandleMouseMove(uint32_t wParam, const CPoint& point, uint32_
 
 void CInputRouter::HandleMouseButton(uint32_t message, uint32_t wParam, const CPoint& point, uint32_t time)
 {
+    m_HasPointer = true;
+    m_LastPointer = point;
+    m_LastPointerKeys = wParam;
     CPoint gui;
     ScreenToGui(gui, point);
     const uint32_t modifiers = GetMouseModifiers(wParam);
@@ -466,6 +484,7 @@ void CInputRouter::HandleMouseButton(uint32_t message, uint32_t wParam, const CP
     case plat::WM_LBUTTONUP:
         SetCapture(false);
         OnMouseUp(gui, BUTTON_LEFT, modifiers, time);
+        m_PointerRefreshPending = true;
         break;
     case plat::WM_LBUTTONDBLCLK:
         SetCapture(true);
@@ -478,6 +497,7 @@ void CInputRouter::HandleMouseButton(uint32_t message, uint32_t wParam, const CP
     case plat::WM_RBUTTONUP:
         SetCapture(false);
         OnMouseUp(gui, BUTTON_RIGHT, modifiers, time);
+        m_PointerRefreshPending = true;
         break;
     case plat::WM_RBUTTONDBLCLK:
         // A second right press.
@@ -491,6 +511,7 @@ void CInputRouter::HandleMouseButton(uint32_t message, uint32_t wParam, const CP
     case plat::WM_MBUTTONUP:
         SetCapture(false);
         OnMouseUp(gui, BUTTON_MIDDLE, modifiers, 0);
+        m_PointerRefreshPending = true;
         break;
     default:
         break;

@@ -85,8 +85,9 @@ public:
     void SendAuxEvent26(const core::CPoint& windowPoint, float a, uint32_t value);
 
     // What lies under the pointer changed without a move (a view went away): at the end of this
-    // frame's Update the tree takes the pointer again where it stands. A window that closes down to
-    // the one beneath it does this by itself.
+    // frame's Update the tree takes the pointer again where it stands. The router does this by itself
+    // when a window opens or closes, after a button's release and after a key, which may have shown
+    // or taken away what stands under the pointer.
     void RequestPointerRefresh() { m_PointerRefreshPending = true; }
 
     // Counts held buttons; the system capture is taken at the first and released at the last.
@@ -107,8 +108,9 @@ private:
     void HandleMouseMove(uint32_t wParam, const core::CPoint& point, uint32_t time);
     void HandleMouseButton(uint32_t message, uint32_t wParam, const core::CPoint& point, uint32_t time);
     core::CPoint ToDesign(const core::CPoint& windowPoint) const;
-    // Whether a window above the one that takes the pointer now closed since the last frame.
-    bool ClosedDownToTop();
+    // Whether a window opened or closed since the last frame.
+    bool FollowWindowChain();
+    void TellPointerLeft(CBaseWindow& window);
     void RefreshPointer();
 
     WindowPtr m_PendingRoot;

@@ -318,7 +318,7 @@ bool CExtrasWindow::OnMouseMove(const mv::core::CPoint& point, uint32_t modifier
                 HoverMain(p);
             else if (m_Page == PageMusic)
                 HoverTargets(m_TrackRects, kTrackCount, p);
-            else if (m_Page == PageWallpapers && m_Direction == 1)
+            else if (m_Page == PageWallpapers && m_Direction == 1 && !m_Animating)
                 HoverTargets(m_WallpaperRects, kWallpaperCount, p);
             else if (m_Page == PageSketches && !m_Animating)
                 HoverSketchArrows(p);
@@ -565,6 +565,7 @@ void CExtrasWindow::UpdateSketches(uint32_t delta)
             m_Animating = false;
             m_SketchIndex += m_Direction;
             m_SketchesClip->Seek(m_SketchIndex * kStep);
+            FollowPointer();
         }
     }
     m_SketchesClip->Update();
@@ -594,7 +595,6 @@ void CExtrasWindow::FinishWallpaperZoom()
         m_WallpapersClip->Seek(0);
         m_SelectedWallpaper = -1;
         HideWallpaperButtons();
-        FollowPointer();
     }
     else
     {
@@ -623,6 +623,7 @@ void CExtrasWindow::FinishWallpaperZoom()
         m_WallpapersClip->Seek(m_SelectedWallpaper * kHeld + kStep);
     }
     m_Direction = -m_Direction;
+    FollowPointer();
 }
 
 // --- Buttons ---
@@ -661,7 +662,7 @@ void CExtrasWindow::OnWallpaperButton(mv::gui::CWidget* sender)
     FollowPointer();
 }
 
-// The buttons or the big picture under the pointer went away without a move.
+// The buttons, the big picture or a page's arrows under the pointer came or went without a move.
 void CExtrasWindow::FollowPointer()
 {
     if (mv::core::CApplication* application = mv::core::CApplication::GetInstance())

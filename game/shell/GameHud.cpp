@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "game/shell/SceneStack.h"
+#include "game/shell/hud/HudHelpers.h"
 #include "quest/Level.h"
 #include "quest/Scene.h"
 #include "quest/StateBuffer.h"
@@ -213,6 +214,24 @@ void CGameHud::OnSceneChanged()
 {
     m_Bubble.Hide();
     m_Symbols.Reset();
+}
+
+bool CGameHud::CloseOpenPanel()
+{
+    switch (GetState())
+    {
+    case StateNotepad:
+        m_Notepad.Close();
+        return true;
+    case StateMap:
+        m_Map.CloseWithoutTravel();
+        return true;
+    case StateGuide:
+        // The top right corner lies in the guide's close button.
+        return m_Guide.OnMouseDown(mv::core::CPoint(hud::GetDesignWidth() - 1, 0));
+    default:
+        return false;
+    }
 }
 
 void CGameHud::UpdateLayout()

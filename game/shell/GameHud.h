@@ -75,6 +75,9 @@ public:
     bool OnMouseDown(const mv::core::CPoint& point);
     bool OnMouseMove(const mv::core::CPoint& point);
     void OnSceneChanged();
+    // The notepad, the map or the guide, when open, closes as its close button closes it (without
+    // travelling); false when none is open.
+    bool CloseOpenPanel();
     void UpdateLayout();
     void SetAlpha(uint16_t alpha);
     void SetInputBlocked(bool blocked) { m_InputBlocked = blocked; }

@@ -53,6 +53,7 @@ constexpr uint32_t kDisabled = 2;
 constexpr uint32_t kMinisceneFlag = 2;
 constexpr uint32_t kKeyF1 = 10015;
 constexpr uint32_t kKeySpace = 10010;
+constexpr uint32_t kKeyEscape = 10014;
 constexpr int kReferenceWidth = 1366;
 constexpr int kSkipTutorialTextId = 1883;
 constexpr int kSaveFailedTextId = 1183;
@@ -1110,7 +1111,8 @@ void CGameWindow::RenderPlay(mv::graphics::CRenderer& renderer)
     // These two steps point at parts of the HUD and are drawn above it.
     if ((m_TutorialStep == 1 || m_TutorialStep == 3) && m_TutorialClip)
         m_TutorialClip->Draw(renderer);
-    CBaseWindow::Render(&renderer);
+    if (!IsHudPanelModal())
+        CBaseWindow::Render(&renderer);
 }
 
 // --- Input ---
@@ -1118,8 +1120,8 @@ void CGameWindow::RenderPlay(mv::graphics::CRenderer& renderer)
 bool CGameWindow::OnMouseDown(const mv::core::CPoint& point, uint32_t button, uint32_t modifiers, bool pass)
 {
     m_ZoomCentre = mv::core::CPointF(float(point.x), float(point.y));
-    if (IsHudPanelModal() && !pass && button == 0 && !IsTransitionRunning())
-        return m_Hud.OnMouseDown(point);
+    if (IsHudPanelModal())
+        return !pass && button == 0 && !IsTransitionRunning() && m_Hud.OnMouseDown(point);
     if (CBaseWindow::OnMouseDown(point, button, modifiers, pass))
         return true;
     if (IsTransitionRunning() || pass || button != 0)
@@ -1139,8 +1141,9 @@ bool CGameWindow::OnMouseUp(const mv::core::CPoint& point, uint32_t button, uint
     return m_Minigames.OnMouseUp(point) || handled;
 }
 
-// An open notepad, map or guide takes every press and move, those over the window's own buttons
-// included (the menu button lies over their corners), unless the window shows a popup of its own.
+// An open notepad, map or guide covers the screen of play and takes every press and move: the
+// window's own buttons (the menu button in the corner) are neither drawn nor live over it, unless
+// the window shows a popup of its own.
 bool CGameWindow::IsHudPanelModal() const
 {
     const uint32_t state = m_Hud.GetState();
@@ -1153,7 +1156,7 @@ bool CGameWindow::OnDoubleClick(const mv::core::CPoint& point, uint32_t modifier
 {
     if (IsTransitionRunning())
         return false;
-    if (CBaseWindow::OnDoubleClick(point, modifiers, pass))
+    if (!IsHudPanelModal() && CBaseWindow::OnDoubleClick(point, modifiers, pass))
         return true;
     return !pass && DispatchPress(point);
 }
@@ -1223,8 +1226,8 @@ bool CGameWindow::OnMouseMove(const mv::core::CPoint& point, uint32_t modifiers,
 {
     if (IsTransitionRunning())
         return false;
-    if (IsHudPanelModal() && !pass)
-        return m_Hud.OnMouseMove(point);
+    if (IsHudPanelModal())
+        return !pass && m_Hud.OnMouseMove(point);
     if (CBaseWindow::OnMouseMove(point, modifiers, pass))
         return true;
     if (pass || m_NextLevelRequested || !m_Level)
@@ -1247,6 +1250,8 @@ bool CGameWindow::OnKeyDown(uint32_t keyCode, uint32_t modifiers, uint32_t extra
 {
     if (CBaseWindow::OnKeyDown(keyCode, modifiers, extra, pass))
         return true;
+    if (keyCode == kKeyEscape && IsHudPanelModal())
+        return m_Hud.CloseOpenPanel();
     if (Application().GetDebugLevel() < 1)
         return false;
     if (keyCode == kKeyF1)

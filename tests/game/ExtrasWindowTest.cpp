@@ -3,6 +3,7 @@
 
 #include "tests/game/ArrowWay.h"
 #include "tests/game/DemoGame.h"
+#include "tests/game/DemoPictures.h"
 #include "tests/game/MenusInput.h"
 #include "tests/support/TempDir.h"
 
@@ -26,6 +27,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -246,6 +248,8 @@ TEST_F(ExtrasWindowTest, ALockedWallpaperZoomsInWithItsOneButtonAndNeverReachesT
     Press(498, 266);
     EXPECT_TRUE(m_Window->IsAnimating());
     EXPECT_EQ(m_Window->GetSelectedWallpaper(), 0);
+    // The picture that grows under the pointer is no hand, as it takes no press.
+    EXPECT_EQ(mv::gui::CCursorManager::Instance().GetCursor(), mv::gui::CURSOR_ARROW);
     m_Game.StepFor(1000);
     EXPECT_FALSE(m_Window->IsAnimating());
     EXPECT_TRUE(Shown("wallpaper_ok_locked"));
@@ -355,6 +359,8 @@ TEST_F(ExtrasWindowTest, SketchesTurnOnePageAtATimeBetweenTheFirstAndTheLast)
     Open();
     Press(993, 256);
     ASSERT_EQ(m_Window->GetPage(), CExtrasWindow::PageSketches);
+    EXPECT_EQ(mv::gui::CCursorManager::Instance().GetCursor(), mv::gui::CURSOR_ARROW)
+        << "the pointer stands on the open sketch, no arrow";
     // No previous arrow on the first sketch.
     mvtest::MoveTo(m_Game, 367, 606);
     EXPECT_EQ(m_Window->GetHoverIndex(), -1);
@@ -414,9 +420,41 @@ TEST_F(ExtrasWindowTest, ANarrowScreenShiftsEveryHitTest)
     m_Game.App().GetRenderer().SetSourceSize(1366, 768);
 }
 
-TEST_F(ExtrasWindowTest, BackOnTheMainPageClosesTheRoom)
+// Each item's frame, lit under the pointer, goes round its picture and its caption without touching
+// a letter of the caption; Back on the main page closes the room.
+TEST_F(ExtrasWindowTest, ALitItemKeepsItsCaptionWholeAndBackClosesTheRoom)
 {
+    Settings().mainStoryCompleted = 1;
     Open();
+    const mv::core::CPoint hits[] = {{376, 259}, {680, 236}, {993, 256}, {471, 566}, {867, 578}};
+    const mvtest::CDemoPictures pictures;
+    std::vector<mvtest::CDemoPictures::SCaption> captions;
+    for (const mvtest::CDemoPictures::SScene& scene : pictures.Scenes())
+        if (scene.path == "textures/extras/room.jpg")
+            for (const mvtest::CDemoPictures::SThing& thing : scene.things)
+                if (!thing.caption.text.empty())
+                    captions.push_back(thing.caption);
+    ASSERT_EQ(captions.size(), std::size(hits));
+    const auto letters = [&](const mv::core::CRect& box)
+    {
+        uint32_t width = 0, height = 0;
+        const std::vector<uint32_t> frame = m_Game.Capture(width, height);
+        std::vector<uint32_t> pixels;
+        for (int y = box.y; y < box.y + box.height; ++y)
+            for (int x = box.x; x < box.x + box.width; ++x)
+                pixels.push_back(mvtest::PixelAt(m_Game, frame, width, float(x), float(y)));
+        return pixels;
+    };
+    for (size_t i = 0; i < captions.size(); ++i)
+    {
+        SCOPED_TRACE(captions[i].text);
+        const mv::core::CRect box = pictures.CaptionBox(captions[i]);
+        mvtest::MoveTo(m_Game, 683, 60);
+        const std::vector<uint32_t> idle = letters(box);
+        mvtest::MoveTo(m_Game, float(hits[i].x), float(hits[i].y));
+        ASSERT_EQ(m_Window->GetHoverIndex(), int(i));
+        EXPECT_EQ(mvtest::Differences(letters(box), idle, 8), 0);
+    }
     mvtest::ClickCentre(m_Game, Child("back_btn"));
     EXPECT_TRUE(m_Window->GetFlags() & mv::gui::WIDGET_CLOSED);
     m_Game.Step(20);

@@ -97,6 +97,7 @@ TEST_F(CGameWindowMenuTest, TheMenuButtonPausesPlayUnderACentredMenu)
     const mv::core::CPointF size = menu->GetSize();
     EXPECT_FLOAT_EQ(menu->GetPosition().x, (1366.0f - size.x) / 2.0f);
     EXPECT_FLOAT_EQ(menu->GetPosition().y, (768.0f - size.y) / 2.0f);
+    mvtest::ExpectTitleBandAbove(m_Game, *menu, "resume_btn");
 
     // A click on the garden's key reaches only the menu: the key stays in its scene.
     qe::CScene* garden = Window().GetSceneStack().GetMainView().GetScene();
@@ -128,12 +129,14 @@ TEST_F(CGameWindowMenuTest, TheOptionsButtonOpensTheOptionsOverTheMenu)
     auto* window = dynamic_cast<game::COptionsWindow*>(menu->GetPopup().get());
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(Window().IsMenuOpen());
-    // Their OK gives the pointer back to the menu at once: its options button goes out.
+    // The options take the pointer at once, and their OK gives it back to the menu at once: the
+    // menu's options button goes out.
+    const auto button = menu->FindChild(mv::core::CAtom(mv::core::CFixedString("options_btn")), true);
+    ASSERT_NE(button, nullptr);
+    mvtest::ExpectPointerTakenByTheWindowAbove(m_Game, *button);
     const mv::core::CPoint ok = CentreOf(*window, "ok_button");
     m_Game.PlayerClick(ok.x, ok.y);
     ASSERT_EQ(menu->GetPopup(), nullptr);
-    const auto button = menu->FindChild(mv::core::CAtom(mv::core::CFixedString("options_btn")), true);
-    ASSERT_NE(button, nullptr);
     mvtest::ExpectLookOfAMove(m_Game, *button);
 }
 

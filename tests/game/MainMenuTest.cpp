@@ -138,9 +138,10 @@ TEST(MainMenuTest, QuitAsksFirstAndYesWritesTheSettings)
     EXPECT_TRUE(std::filesystem::exists(game.SavesFile("settings.xml")));
 }
 
-// A window that closes hands the pointer back at once: the button that opened it goes out and the
-// pointer takes the shape of what lies under it, before the mouse moves.
-TEST(MainMenuTest, AClosingWindowGivesThePointerBackAtOnce)
+// A window that opens takes the pointer at once, and one that closes hands it back at once: the
+// button that opened it goes out, under the window and again once it has gone, and the pointer takes
+// the shape of what lies under it, before the mouse moves.
+TEST(MainMenuTest, AnOpeningOrClosingWindowTakesThePointerAtOnce)
 {
     CDemoGame game;
     game.AskForWindow();
@@ -164,6 +165,8 @@ TEST(MainMenuTest, AClosingWindowGivesThePointerBackAtOnce)
             ASSERT_NE(button, nullptr) << presses[i];
             opener = i + 2 == presses.size() ? button : opener;
             mvtest::ClickCentre(game, *button);
+            if (i + 1 < presses.size())
+                mvtest::ExpectPointerTakenByTheWindowAbove(game, *button);
             game.StepFor(300);
         }
         ASSERT_NE(opener, nullptr);

@@ -3,9 +3,12 @@
 // walked through and takes the player back to them.
 
 #include "tests/game/DemoGame.h"
+#include "tests/game/DemoPictures.h"
+#include "tests/support/PixelDifferences.h"
 
 #include "core/Atom.h"
 #include "core/FixedString.h"
+#include "core/Rect.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
 #include "gui/Widget.h"
@@ -16,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -29,6 +33,29 @@ std::string MainScene(CDemoGame& game)
     return scene ? scene->GetName().CStr() : "";
 }
 
+// Where the build paints a caption on a scene picture.
+mv::core::CRect CaptionBox(const std::string& picture, const std::string& caption)
+{
+    const mvtest::CDemoPictures pictures;
+    for (const mvtest::CDemoPictures::SScene& scene : pictures.Scenes())
+        for (const mvtest::CDemoPictures::SThing& thing : scene.things)
+            if (scene.path == picture && thing.caption.text == caption)
+                return pictures.CaptionBox(thing.caption);
+    ADD_FAILURE() << caption;
+    return {};
+}
+
+std::vector<uint32_t> Pixels(CDemoGame& game, const mv::core::CRect& box)
+{
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> frame = game.Capture(width, height);
+    std::vector<uint32_t> pixels;
+    for (int y = box.y; y < box.y + box.height; ++y)
+        for (int x = box.x; x < box.x + box.width; ++x)
+            pixels.push_back(game.PixelAt(frame, width, x, y));
+    return pixels;
+}
+
 TEST(MapInGameTest, ASymbolIsCountedAndTheMapTravelsToTheVisitedPlaces)
 {
     CDemoGame game;
@@ -40,8 +67,12 @@ TEST(MapInGameTest, ASymbolIsCountedAndTheMapTravelsToTheVisitedPlaces)
     game.PlayerClick(1090, 690);
     game.PlayUntilIdle();
     game.StepFor(1200);
+    // The inventory the pointer raises at the bottom edge leaves the mailbox's caption whole.
+    const mv::core::CRect mailbox = CaptionBox("textures/scenes/l1_garden.jpg", "Mailbox");
+    const std::vector<uint32_t> lowered = Pixels(game, mailbox);
     game.PlayerMove(683, 760);
     game.StepFor(400);
+    EXPECT_EQ(mvtest::Differences(Pixels(game, mailbox), lowered, 8), 0);
     game.PlayerClick(503, 723);
     game.PlayerClick(800, 450);
     game.PlayUntilIdle();

@@ -9,6 +9,7 @@
 #include "game/shell/GameApplication.h"
 #include "graphics/CursorManager.h"
 #include "graphics/Renderer.h"
+#include "gui/ButtonWidget.h"
 #include "gui/InputRouter.h"
 #include "gui/Widget.h"
 #include "platform/WindowsMessages.h"
@@ -136,6 +137,37 @@ inline void ExpectLookOfAMove(CDemoGame& game, const mv::gui::CBaseWidget& widge
     const SPointerLook moved = LookAt(game, widget);
     EXPECT_EQ(unmoved.cursor, moved.cursor) << "the pointer's shape";
     EXPECT_EQ(Differences(unmoved.pixels, moved.pixels, 8), 0) << "the button under the old pointer";
+}
+
+// The lighter band along a window's top ends above the window's first widget `first`: beside that
+// widget the board inside its frame is as plain as in the strip along the frame that the band never
+// covers.
+inline void ExpectTitleBandAbove(CDemoGame& game, const mv::gui::CBaseWidget& window, const char* first)
+{
+    const mv::gui::CWidget* widget = Child(window, first);
+    ASSERT_NE(widget, nullptr) << first;
+    game.StepFor(500);
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> frame = game.Capture(width, height);
+    const float left = window.GetAbsolutePosition(true).x;
+    const float y = widget->GetAbsolutePosition(true).y + 2.0f;
+    const std::vector<uint32_t> board = {PixelAt(game, frame, width, left + 24.0f, y)};
+    const std::vector<uint32_t> strip = {PixelAt(game, frame, width, left + 9.0f, y)};
+    EXPECT_EQ(Differences(board, strip, 8), 0) << first << std::hex << " " << board[0] << " beside " << strip[0];
+}
+
+// A window opened over the button `opener` took the pointer at once: the button beneath, which the
+// pointer stood on, is out, and the pointer has the shape that a move to where it stands gives.
+inline void ExpectPointerTakenByTheWindowAbove(CDemoGame& game, const mv::gui::CWidget& opener)
+{
+    game.StepFor(300);
+    const auto* button = dynamic_cast<const mv::gui::CButtonWidget*>(&opener);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetState(), mv::gui::CButtonWidget::STATE_NORMAL) << "the button under the window";
+    const int32_t unmoved = mv::gui::CCursorManager::Instance().GetCursor();
+    const mv::core::CPoint pointer = mv::gui::CCursorManager::Instance().GetMousePosition();
+    MoveTo(game, float(pointer.x), float(pointer.y));
+    EXPECT_EQ(mv::gui::CCursorManager::Instance().GetCursor(), unmoved) << "the pointer's shape";
 }
 
 } // namespace mvtest

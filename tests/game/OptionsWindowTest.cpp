@@ -8,6 +8,7 @@
 #include "game/menus/OptionsWindow.h"
 #include "game/shell/GameApplication.h"
 #include "game/shell/ProfileManager.h"
+#include "graphics/Renderer.h"
 #include "gui/CheckboxWidget.h"
 #include "gui/SliderWidget.h"
 
@@ -63,7 +64,9 @@ TEST_F(OptionsWindowTest, TheWindowFindsItsControlsAndShowsTheCurrentValues)
         ASSERT_NE(Find<mv::gui::CCheckboxWidget>(*m_Window, id), nullptr) << id;
     EXPECT_FLOAT_EQ(Slider("music_volume_slider").GetValue(), 0.35f);
     EXPECT_FLOAT_EQ(Slider("sound_volume_slider").GetValue(), 0.80f);
+    // The settings ask for a window (screen mode 0), and the game runs in one: the box says so.
     EXPECT_FALSE(Box("full_screen_checkbox").IsChecked());
+    EXPECT_FALSE(m_Game.App().GetRenderer().IsFullscreen());
     // Centred on the design screen.
     const mv::core::CPointF size = m_Window->GetSize();
     EXPECT_FLOAT_EQ(m_Window->GetPosition().x, (1366.0f - size.x) / 2.0f);
@@ -175,6 +178,7 @@ TEST_F(OptionsWindowTest, TheWindowIsDrawnOverTheGame)
     const mv::core::CPointF centre = m_Window->GetPosition() + m_Window->GetSize() * 0.5f;
     EXPECT_NE(mvtest::PixelAt(m_Game, before, width, centre.x, centre.y + 60.0f),
               mvtest::PixelAt(m_Game, after, width, centre.x, centre.y + 60.0f));
+    mvtest::ExpectTitleBandAbove(m_Game, *m_Window, "music_volume_slider");
 }
 
 } // namespace

@@ -89,6 +89,7 @@ TEST_F(ProfilesWindowTest, ANewPlayerIsMadeCurrentAndWrittenAtOnceAndOkTellsTheM
     EXPECT_EQ(m_Profiles->GetList()->GetLineCount(), 1);
     EXPECT_EQ(m_Profiles->GetList()->GetSelectedIndex(), 0);
     EXPECT_TRUE(IsDisabled(Child(*m_Profiles, "delete"))) << "the last player stays";
+    mvtest::ExpectTitleBandAbove(m_Game, *m_Profiles, "profiles_list");
     // The player the first start made is on disk already.
     const std::string first = CProfileManager::Instance()->GetProfile(0)->GetUid().CStr();
     EXPECT_TRUE(std::filesystem::exists(m_Game.SavesFile(first + ".prf")));

@@ -7,9 +7,13 @@
 
 #include "game/menus/MainMenuWindow.h"
 #include "game/minigames/ScrollLocationNotepad.h"
+#include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
+#include "graphics/CursorManager.h"
+#include "gui/CursorService.h"
 #include "gui/Widget.h"
+#include "platform/WindowsMessages.h"
 #include "quest/Level.h"
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
@@ -17,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -81,6 +86,12 @@ TEST_F(CWorkshopHallTest, TheNoticeBoardOpensTheClockmakersNoteAndPagesIt)
     Workshop().Click(540, 395);
     EXPECT_TRUE(Shown(board, "note_3"));
     EXPECT_FALSE(Shown(board, "page_right"));
+    // Where the way on was, the pointer shows at once what a move there shows.
+    const int32_t unmoved = mv::gui::CCursorManager::Instance().GetCursor();
+    const CPoint pointer = Workshop().OnTop(540, 395);
+    Workshop().Game().PlayerMove(pointer.x, pointer.y);
+    Workshop().Idle(20);
+    EXPECT_EQ(mv::gui::CCursorManager::Instance().GetCursor(), unmoved);
     Workshop().Click(540, 395);
     EXPECT_TRUE(Shown(board, "note_3"));
     Workshop().Click(100, 395);
@@ -119,6 +130,107 @@ TEST_F(CWorkshopHallTest, TheMapOpensOnTheWorkshopsPageAndTheGuideHasAPageForThe
         EXPECT_NE(Hud().GetGuide()->GetPicture(slot), nullptr) << slot;
     Workshop().Game().PlayerClick(1340, 20);
     EXPECT_FALSE(Hud().GetGuide()->IsOpen());
+}
+
+// Level 2's places stay visited on the workshop's page of the map, but the workshop cannot travel
+// to them: the map neither draws them nor offers them to the pointer, and a press there leaves the
+// map open where it was.
+TEST_F(CWorkshopHallTest, TheMapOffersNoPlaceOfTheLevelBefore)
+{
+    struct SPlace
+    {
+        const char* scene;
+        CPoint centre;
+    };
+    const SPlace places[] = {{"DOC_OFFICE", {1047, 276}}, {"GARDEN", {704, 489}}, {"BOILER_ROOM", {1033, 670}}};
+    game::CMapPanel& map = *Hud().GetMap();
+    for (const SPlace& place : places)
+        map.OnSceneOpened(place.scene);
+    mvtest::CDemoGame& game = Workshop().Game();
+    game.PlayerClick(100, 740);
+    ASSERT_TRUE(map.IsOpen());
+    EXPECT_EQ(map.GetShownPage(), 1u);
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> frame = game.Capture(width, height);
+    // The pixels of the dark outlines a place's picture is drawn with, in the middle of its box; the
+    // parchment has none.
+    const auto inked = [&](const CPoint& centre)
+    {
+        int count = 0;
+        for (int y = centre.y - 60; y < centre.y + 60; ++y)
+            for (int x = centre.x - 60; x < centre.x + 60; ++x)
+            {
+                const uint32_t c = game.PixelAt(frame, width, x, y);
+                count += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 150 ? 1 : 0;
+            }
+        return count;
+    };
+    EXPECT_GT(inked(CPoint(935, 505)), 300) << "the hall, where the player stands, is drawn";
+    for (const SPlace& place : places)
+    {
+        SCOPED_TRACE(place.scene);
+        EXPECT_LT(inked(place.centre), 30) << "bare parchment where the place's picture would stand";
+        game.PlayerMove(place.centre.x, place.centre.y);
+        game.Step(20);
+        EXPECT_NE(mv::gui::CCursorManager::Instance().GetCursor(), mv::gui::CURSOR_HAND);
+        game.PlayerClick(place.centre.x, place.centre.y);
+        EXPECT_TRUE(map.IsOpen());
+    }
+    game.PlayerClick(1310, 40);
+    EXPECT_FALSE(map.IsOpen());
+    Workshop().Idle(400);
+    EXPECT_EQ(Workshop().MainScene(), CWorkshopGame::kHall);
+}
+
+// An open notepad, map or guide covers the screen of play: the menu button is neither drawn over it
+// nor live under the pointer (no hand, no menu), and Escape closes the panel as its close button does.
+TEST_F(CWorkshopHallTest, AnOpenPanelHidesTheMenuButtonAndEscapeClosesIt)
+{
+    struct SPanel
+    {
+        const char* what;
+        CPoint opener;
+        uint32_t state;
+    };
+    const SPanel panels[] = {{"notepad", {45, 665}, game::CGameHud::StateNotepad},
+                             {"map", {100, 740}, game::CGameHud::StateMap},
+                             {"guide", {1216, 738}, game::CGameHud::StateGuide}};
+    mvtest::CDemoGame& game = Workshop().Game();
+    const mv::core::CRect menuButton(24, 24, 60, 60);
+    const auto corner = [&]
+    {
+        uint32_t width = 0, height = 0;
+        const std::vector<uint32_t> frame = game.Capture(width, height);
+        std::vector<uint32_t> pixels;
+        for (int y = menuButton.y; y < menuButton.y + menuButton.height; ++y)
+            for (int x = menuButton.x; x < menuButton.x + menuButton.width; ++x)
+                pixels.push_back(game.PixelAt(frame, width, x, y));
+        return pixels;
+    };
+    for (const SPanel& panel : panels)
+    {
+        SCOPED_TRACE(panel.what);
+        game.PlayerClick(panel.opener.x, panel.opener.y);
+        ASSERT_EQ(Hud().GetState(), panel.state);
+        game.PlayerMove(54, 54);
+        game.Step(20);
+        EXPECT_NE(mv::gui::CCursorManager::Instance().GetCursor(), mv::gui::CURSOR_HAND);
+        const std::vector<uint32_t> shown = corner();
+        Window().HideMenuButton(true);
+        EXPECT_EQ(corner(), shown) << "the menu button is drawn over the panel";
+        Window().HideMenuButton(false);
+        game.PlayerClick(54, 54);
+        EXPECT_FALSE(Window().GetPopup()) << "the in-game menu";
+        EXPECT_EQ(Hud().GetState(), panel.state);
+        game.SendMessage(plat::WM_KEYDOWN, plat::VK_ESCAPE, 0);
+        game.SendMessage(plat::WM_KEYUP, plat::VK_ESCAPE, 0);
+        game.Step(20);
+        EXPECT_EQ(Hud().GetState(), game::CGameHud::StatePlay);
+    }
+    EXPECT_FALSE(Hud().GetNotepad()->IsOpen());
+    EXPECT_FALSE(Hud().GetMap()->IsOpen());
+    EXPECT_FALSE(Hud().GetGuide()->IsOpen());
+    EXPECT_EQ(Workshop().MainScene(), CWorkshopGame::kHall);
 }
 
 TEST_F(CWorkshopHallTest, EightLampsLeaveTheStoryOpenAndEachLampLightsForItsRoom)

@@ -103,6 +103,24 @@ TEST_F(CWorkshopStrongroomTest, TheRoomHasSevenLocksItsLampsAreDarkAndTheGuideHa
 
 // The room draws its wall phone as a telephone, its ten finger holes dark round its light dial, and its
 // leather bag as a bag, the wall showing through the loop of its handle above its leather body.
+// The map opened here, with the map's last place the cottage's garden (as in a save that went
+// straight into the room), shows the workshop's page with the player at the hall, whose room this is.
+TEST_F(CWorkshopStrongroomTest, TheMapShowsTheWorkshopsPageWithThePlayerAtTheHall)
+{
+    game::CMapPanel& map = *Hud().GetMap();
+    map.OnSceneOpened("HOUSE_ENTER");
+    Workshop().Game().PlayerClick(100, 740);
+    ASSERT_TRUE(map.IsOpen());
+    EXPECT_EQ(map.GetShownPage(), 1u);
+    EXPECT_EQ(map.GetCurrentPage(), 1u);
+    const game::CMapPlace& here = map.GetPage(1).places[map.GetCurrentPlace()];
+    EXPECT_STREQ(here.name.CStr(), CWorkshopGame::kHall);
+    EXPECT_TRUE(here.visited);
+    Workshop().Game().PlayerClick(1310, 40);
+    EXPECT_FALSE(map.IsOpen());
+    EXPECT_EQ(Workshop().MainScene(), kRoom);
+}
+
 TEST_F(CWorkshopStrongroomTest, TheRoomDrawsItsWallPhoneAndItsLeatherBagAsThemselves)
 {
     const auto phone = ThingOnTop("textures/scenes/l3_strongroom.jpg", "Wall phone");

@@ -254,42 +254,61 @@ TEST_F(CInputRouterTest, MovesAreClampedIntoTheLetterbox)
     }
 }
 
-// What lies under a pointer that stands still may change: a popup closing down to the window beneath
-// it, or a view that asks, gets a move where the pointer last went at the end of the frame's update;
-// a popup opening does not.
-TEST_F(CInputRouterTest, TheTreeTakesTheStillPointerAgainWhenAPopupClosesOrAViewAsks)
+// What lies under a pointer that stands still may change: a popup opening over the window or
+// closing down to it, a button's release, a key, or a view that asks. At the end of that frame's
+// update the tree gets a move where the pointer last went, in both passes, and the cursor follows;
+// a window that a popup now covers first hears, in the broadcast pass, that the pointer left it.
+TEST_F(CInputRouterTest, TheTreeTakesTheStillPointerAgainWhenWhatLiesUnderItMayHaveChanged)
 {
     m_Button->AddEventMask(EVENT_MOUSE_MOVE);
     const WindowPtr popup(new CProbeWindow("popup"));
+    popup->SetSize(1366, 768);
+    const ProbePtr covering(new CProbeWidget("covering", 0, EVENT_MOUSE_MOVE, &m_Log));
+    covering->SetPosition(100, 100);
+    covering->SetSize(200, 50);
+    popup->AddChild(covering);
     struct SStep
     {
         const char* what;
         std::function<void()> change;
-        bool moved;
+        // Who heard a move, in order, and in which pass ("button 0"), or that the pointer left it.
+        std::vector<std::string> heard;
     };
     const SStep steps[] = {
-        {"a popup opens", [&] { m_Root->ShowPopup(popup); }, false},
-        {"the popup closes", [&] { popup->AddFlags(WIDGET_CLOSED); }, true},
-        {"nothing changes", [] {}, false},
-        {"a view asks", [&] { m_Router.RequestPointerRefresh(); }, true},
+        {"nothing changes", [] {}, {}},
+        {"a popup opens", [&] { m_Root->ShowPopup(popup); }, {"button left", "covering 0", "covering 1"}},
+        {"nothing changes under the popup", [] {}, {}},
+        {"the popup closes", [&] { popup->AddFlags(WIDGET_CLOSED); }, {"button 0", "button 1"}},
+        {"a button's release",
+         [&]
+         {
+             Send(plat::WM_LBUTTONDOWN, 0, 250, 301);
+             Send(plat::WM_LBUTTONUP, 0, 250, 301);
+         },
+         {"button 0", "button 1"}},
+        {"a key", [&] { Send(plat::WM_KEYDOWN, plat::VK_RETURN, 0, 0); }, {"button 0", "button 1"}},
+        {"a view asks", [&] { m_Router.RequestPointerRefresh(); }, {"button 0", "button 1"}},
     };
     Send(plat::WM_MOUSEMOVE, 0, 250, 301);
     for (const SStep& step : steps)
     {
         SCOPED_TRACE(step.what);
+        step.change();
         m_Log.clear();
         m_Cursor.m_Positions.clear();
         const int updates = m_Cursor.m_Updates;
-        step.change();
         m_Router.Update();
-        if (!step.moved)
+        std::vector<std::string> heard;
+        for (const guitest::SEvent& event : m_Log)
         {
-            EXPECT_TRUE(m_Log.empty());
-            continue;
+            EXPECT_EQ(event.kind, "move");
+            const bool left = event.pass && event.point.x < -1000 && event.point.y < -1000;
+            EXPECT_TRUE(left || event.point == CPoint(25, 25));
+            heard.push_back(event.widget + (left ? " left" : event.pass ? " 1" : " 0"));
         }
-        ASSERT_EQ(m_Log.size(), 2u) << "both passes";
-        EXPECT_EQ(m_Log[0].kind, "move");
-        EXPECT_EQ(m_Log[0].point, CPoint(25, 25));
+        EXPECT_EQ(heard, step.heard);
+        if (step.heard.empty())
+            continue;
         EXPECT_EQ(m_Cursor.m_Positions, std::vector<CPoint>{CPoint(125, 125)});
         EXPECT_EQ(m_Cursor.m_Updates, updates + 1);
     }

@@ -215,6 +215,51 @@ void CMapPanel::OnSpecialObjectTaken(const char* sceneName)
     }
 }
 
+// A scene that is no place (a room behind the workshop's hall, a close-up) leaves the player where
+// the map last saw them. When that place lies in another level (a level begun from its middle),
+// the player stands at the level's own place instead: its start scene's, else its first on the map.
+void CMapPanel::FollowLevel()
+{
+    const qe::CLevel* level = GetLevel();
+    if (!level || IsInLevel(m_CurrentPage, m_CurrentPlace))
+        return;
+    uint32_t page = 0;
+    uint32_t place = 0;
+    const qe::CScene* start = level->GetStartScene();
+    if (!(start && FindPlace(start->GetName().CStr(), page, place)) && !FindLevelPlace(page, place))
+        return;
+    m_Pages[page].places[place].visited = true;
+    m_CurrentPage = page;
+    m_CurrentPlace = place;
+    m_ShownPage = page;
+}
+
+bool CMapPanel::FindLevelPlace(uint32_t& page, uint32_t& place) const
+{
+    for (page = 0; page < kPageCount; ++page)
+    {
+        for (place = 0; place < m_Pages[page].placeCount; ++place)
+        {
+            if (IsInLevel(page, place))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool CMapPanel::IsInLevel(uint32_t page, uint32_t place) const
+{
+    const qe::CLevel* level = GetLevel();
+    return level && level->FindScene(m_Pages[page].places[place].name.CStr()) != nullptr;
+}
+
+// Places of the levels played before stay visited on their pages, but only the level played now
+// can be travelled in.
+bool CMapPanel::IsReachable(uint32_t page, uint32_t place) const
+{
+    return m_Pages[page].places[place].visited && IsInLevel(page, place);
+}
+
 // --- Opening and closing ---
 
 void CMapPanel::Open()
@@ -231,6 +276,7 @@ void CMapPanel::Open()
     m_QuestMarker = hud::FindTexture("gui_orin_map_quest");
     if (m_SceneStack && m_SceneStack->GetTopView().GetScene())
         OnSceneOpened(m_SceneStack->GetTopView().GetScene()->GetName().CStr());
+    FollowLevel();
     m_Target = -1;
     hud::PlaySound("gui_map_open");
     const int32_t step = hud::GetTutorialStep();
@@ -246,6 +292,14 @@ void CMapPanel::Open()
         hud::GetWindow()->ShowNextTutorial();
     }
     ShowPage();
+}
+
+void CMapPanel::CloseWithoutTravel()
+{
+    if (!m_Open)
+        return;
+    m_Target = -1;
+    CloseFromPress();
 }
 
 void CMapPanel::CloseFromPress()
@@ -313,12 +367,12 @@ void CMapPanel::ShowPage()
     for (uint32_t i = 0; i < page.placeCount; ++i)
     {
         if (mv::misc::anim::CClipObject* object = m_Picture->FindObject(page.places[i].name.CStr()))
-            object->SetVisible(page.places[i].visited);
+            object->SetVisible(IsReachable(m_ShownPage, i));
     }
     if (m_ShownPage == kPokerPage)
     {
         const bool dark = IsPokerRoomDark();
-        const bool visited = page.places[kPokerMediumPlace].visited;
+        const bool visited = IsReachable(m_ShownPage, kPokerMediumPlace);
         if (mv::misc::anim::CClipObject* darkRoom = m_Picture->FindObject("POKER_MEDIUM_DARK"))
             darkRoom->SetVisible(dark && visited);
         if (mv::misc::anim::CClipObject* litRoom = m_Picture->FindObject("POKER_MEDIUM"))
@@ -337,7 +391,7 @@ void CMapPanel::UpdateQuestMarkers()
     const CMapPage& page = m_Pages[m_ShownPage];
     for (uint32_t i = 0; i < page.placeCount; ++i)
     {
-        if (!page.places[i].visited)
+        if (!IsReachable(m_ShownPage, i))
             continue;
         const bool dark = IsPokerMedium(m_ShownPage, i) && IsPokerRoomDark();
         const qe::CScene* scene = level->FindScene(dark ? "POKER_MEDIUM_DARK" : page.places[i].name.CStr());
@@ -393,7 +447,7 @@ int32_t CMapPanel::HitPlace(const CPoint& point) const
     const CMapPage& page = m_Pages[m_ShownPage];
     for (uint32_t i = 0; i < page.placeCount; ++i)
     {
-        if (!page.places[i].visited)
+        if (!IsReachable(m_ShownPage, i))
             continue;
         const mv::misc::anim::CClipObject* object = m_Picture->FindObject(page.places[i].name.CStr());
         if (object && object->HitTest(local))
@@ -544,7 +598,7 @@ void CMapPanel::RenderMarkers(mv::graphics::CRenderer& renderer)
     for (uint32_t i = 0; i < page.placeCount; ++i)
     {
         const CMapPlace& place = page.places[i];
-        if (!place.visited)
+        if (!IsReachable(m_ShownPage, i))
             continue;
         if (m_QuestMarkers[i] == kQuestMarker)
         {

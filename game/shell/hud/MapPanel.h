@@ -61,8 +61,8 @@ struct CMapSymbol
 };
 
 // The map: where the player has been, which places still hold something to do or a symbol to
-// collect, and one-click travel to any visited place. Seven pages of up to fifteen places; while
-// open the HUD is in its map state.
+// collect, and one-click travel to any visited place of the level played. Seven pages of up to
+// fifteen places; while open the HUD is in its map state.
 class CMapPanel
 {
 public:
@@ -92,6 +92,8 @@ public:
     bool Load(qe::CStateReader& reader);
 
     bool IsOpen() const { return m_Open; }
+    // As a press on the close corner: the map closes and the player stays.
+    void CloseWithoutTravel();
     uint32_t GetCurrentPage() const { return m_CurrentPage; }
     uint32_t GetCurrentPlace() const { return m_CurrentPlace; }
     uint32_t GetShownPage() const { return m_ShownPage; }
@@ -104,6 +106,11 @@ private:
     void BuildPlaces();
     void ReadSymbols();
     bool FindPlace(const char* name, uint32_t& page, uint32_t& place) const;
+    void FollowLevel();
+    // The first place on the map whose scene the level played has.
+    bool FindLevelPlace(uint32_t& page, uint32_t& place) const;
+    bool IsInLevel(uint32_t page, uint32_t place) const;
+    bool IsReachable(uint32_t page, uint32_t place) const;
     void Open();
     void Close();
     void CloseFromPress();
@@ -112,7 +119,7 @@ private:
     void UpdateQuestMarkers();
     bool HasQuest(const qe::CScene& scene) const;
     std::vector<std::string> GetItemNames() const;
-    // The visited place of the shown page under the screen point, or -1.
+    // The reachable place of the shown page under the screen point, or -1.
     int32_t HitPlace(const mv::core::CPoint& point) const;
     bool HasVisitedPlace(uint32_t page) const;
     mv::core::CRect GetButtonArea() const;
