@@ -186,11 +186,11 @@ const SThingLook kThings[] = {
      "cabinet",
      {{"the levers' knobs", kKnobRed, 0, 0, 1, 0.7f, 4}}},
     {"textures/scenes/l3_clock_room.jpg", "Stone slab", "crate", {{"inlaid stars", 0xE0C060, 0, 0, 1, 1, 3}}},
+    // A trophy: across its bowl, a handle on either side of it.
     {"textures/extras/room.jpg",
      "Achievements",
      "cup",
-     {{"a handle on the left", kTrophyGold, 0, 0.1f, 0.5f, 0.35f, 1},
-      {"a handle on the right", kTrophyGold, 0.5f, 0.1f, 0.5f, 0.35f, 1}}},
+     {{"a bowl with a handle on either side", kTrophyGold, 0, 0.18f, 1, 0.18f, 3}}},
 };
 
 const mvtest::CDemoPictures::SThing* FindThing(const mvtest::CDemoPictures& pictures,
@@ -247,7 +247,8 @@ TEST(DemoRoomThings, EveryAchievementCupStandsOnAShelf)
         EXPECT_GT(wood, (right - left) / 4) << "cup " << cup << " stands on no board at " << bottom;
     }
 
-    // The cup itself: a trophy with a handle on either side, its foot on the bottom of its picture.
+    // The cup itself: a trophy with a handle on either side of its bowl, its foot on the bottom of its
+    // picture.
     ImageData cup;
     ASSERT_TRUE(LoadBuiltPicture("textures/extras/cup.png", cup));
     const int size = int(cup.m_Width);
@@ -257,12 +258,8 @@ TEST(DemoRoomThings, EveryAchievementCupStandsOnAShelf)
             if ((Pixel(cup, x, y) >> 24) >= 128)
                 lowest = y;
     EXPECT_GE(lowest, size - 3) << "the cup's foot";
-    const mv::core::CRect handleRows(0, size / 10, size / 5, size * 2 / 5);
-    EXPECT_GE(CountPatches(cup, handleRows, kTrophyGold), 1) << "a handle on the left";
-    EXPECT_GE(
-        CountPatches(cup, mv::core::CRect(size - size / 5, size / 10, size / 5, size * 2 / 5), kTrophyGold),
-        1)
-        << "a handle on the right";
+    EXPECT_GE(CountPatches(cup, mv::core::CRect(0, size * 18 / 100, size, size * 18 / 100), kTrophyGold), 3)
+        << "a bowl with a handle on either side";
 }
 
 } // namespace

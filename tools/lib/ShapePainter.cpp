@@ -1323,7 +1323,7 @@ void Birdcage(const CPen& p, uint32_t c)
     for (float u = 0.12f; u < 0.88f; u += 0.02f)
         p.Line(u, dome(u), u + 0.02f, dome(u + 0.02f), 0.03f, c);
     for (float u = 0.12f; u <= 0.89f; u += 0.0875f)
-        p.Line(u, dome(u), u, 0.88f, 0.022f, c);
+        p.Line(u, dome(u), u, 0.88f, 0.03f, c);
     p.Line(0.12f, 0.36f, 0.88f, 0.36f, 0.03f, c);
     p.Line(0.2f, 0.66f, 0.8f, 0.66f, 0.02f, Dark(c));
     p.Line(0.3f, 0.45f, 0.7f, 0.45f, 0.02f, Dark(c));
