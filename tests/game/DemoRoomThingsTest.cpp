@@ -43,7 +43,7 @@ uint32_t Pixel(const ImageData& image, int x, int y)
 // and the JPEG's rounding.
 bool IsNear(uint32_t pixel, uint32_t colour)
 {
-    constexpr int kTolerance = 30;
+    constexpr int kTolerance = 24;
     for (int shift : {16, 8, 0})
         if (std::abs(int((pixel >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) > kTolerance)
             return false;
@@ -166,7 +166,7 @@ const SThingLook kThings[] = {
      "Junction box",
      "crate",
      {{"copper rails", kCopper, 0, 0, 1, 0.45f, 2}, {"a red wire", 0xC03030, 0, 0.45f, 1, 0.5f, 1}}},
-    {"textures/scenes/l3_cellar.jpg", "Block wall", "crate", {{"blocks", 0x7A6A5A, 0, 0, 1, 1, 9}}},
+    {"textures/scenes/l3_cellar.jpg", "Block wall", "crate", {{"blocks", 0x7A6A5A, 0.06f, 0.06f, 0.88f, 0.88f, 9}}},
     {"textures/scenes/l3_cellar.jpg",
      "Pipe wall",
      "barrel",
@@ -180,7 +180,7 @@ const SThingLook kThings[] = {
      "Birdcage panel",
      "lantern",
      {{"birds", 0xF0D040, 0, 0.2f, 1, 0.6f, 3}, {"the cage's bars", 0xC8A040, 0, 0.7f, 1, 0.12f, 7}}},
-    {"textures/scenes/l3_music_room.jpg", "Block wall", "crate", {{"blocks", 0x9A9080, 0, 0, 1, 1, 9}}},
+    {"textures/scenes/l3_music_room.jpg", "Block wall", "crate", {{"blocks", 0x9A9080, 0.06f, 0.06f, 0.88f, 0.88f, 9}}},
     {"textures/scenes/l3_music_room.jpg",
      "Switch box",
      "cabinet",
@@ -221,7 +221,7 @@ TEST(DemoRoomThings, EveryThingLooksLikeWhatItsCaptionNames)
                                        box.y + int(part.v * float(box.height)),
                                        int(part.w * float(box.width)), int(part.h * float(box.height)));
             EXPECT_GE(CountPatches(image, area, part.colour), part.least)
-                << look.caption << " in " << look.picture << " shows no " << part.what;
+                << look.caption << " in " << look.picture << " lacks " << part.what;
         }
     }
 }
