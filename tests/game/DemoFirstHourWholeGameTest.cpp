@@ -3,6 +3,7 @@
 // hall's stairs answer on their caption, the workshop's nailed crate says why it stays shut, and the
 // first symbol's message names the count that opens the secret chapter on the player's difficulty.
 
+#include "tests/game/DemoPictures.h"
 #include "tests/game/WorkshopGame.h"
 #include "tests/support/PixelDifferences.h"
 
@@ -78,6 +79,29 @@ public:
             for (int dx = -r; dx <= r; ++dx)
                 square.push_back(Demo().PixelAt(pixels, width, x + dx, y + dy));
         return square;
+    }
+
+    // The pixels of a scene's title drawn in the cream of its letters, within the box where its
+    // picture has them.
+    int TitleLetters(const std::string& picture)
+    {
+        const mvtest::CDemoPictures pictures;
+        int letters = 0;
+        for (const mvtest::CDemoPictures::SScene& scene : pictures.Scenes())
+        {
+            if (scene.path != picture)
+                continue;
+            const mv::core::CRect box = pictures.CaptionBox(scene.title);
+            uint32_t width = 0, height = 0;
+            const std::vector<uint32_t> pixels = Demo().Capture(width, height);
+            for (int y = box.y; y < box.y + box.height; ++y)
+                for (int x = box.x; x < box.x + box.width; ++x)
+                {
+                    const uint32_t c = Demo().PixelAt(pixels, width, x, y);
+                    letters += (c >> 16 & 0xFF) > 200 && (c >> 8 & 0xFF) > 190 && (c & 0xFF) > 160 ? 1 : 0;
+                }
+        }
+        return letters;
     }
 
     // The middle row of the light bar along the top of a search's list, as it is drawn: the longest
@@ -182,6 +206,7 @@ void PlayTheTutorialsLastSteps(CFirstHourPlayer& player)
         return sum / (61 * 61 * 3);
     };
     const int unlit = brightness();
+    EXPECT_GT(player.TitleLetters("textures/scenes/l1_bush.jpg"), 300) << "the title reads in the dark";
     ASSERT_EQ(player.ClickForStep(game.OnTop(290, 140), 800), 13) << "the lantern";
     EXPECT_GT(mvtest::Differences(dark, player.Square(290, 140, 60)), 2000) << "the lantern lights up";
     EXPECT_GT(brightness(), unlit + 30) << "the lit lantern lights the corner behind the bush";

@@ -5,6 +5,7 @@
 #include "tests/game/DemoGame.h"
 #include "tests/game/DemoPictures.h"
 #include "tests/game/MenusInput.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 #include "core/Application.h"
@@ -231,12 +232,15 @@ TEST_F(ExtrasWindowTest, EnoughSymbolsStartTheSecretChapterInPlaceOfTheMenu)
     const std::u16string name = game::CProfileManager::Instance()->GetCurrentProfile()->GetName().CStr();
     EXPECT_NE(message->GetText().find(name), std::u16string::npos);
     EXPECT_EQ(message->GetText().find(u"%s"), std::u16string::npos);
+    // The chapter starts without a complaint: its level has its entry in every per-level file.
+    mvtest::CLogCapture log;
     mvtest::ClickCentre(m_Game, *dialog->FindChild(mv::core::CAtom(mv::core::CFixedString("ok_button")), true));
     for (int i = 0; i < 10 && !m_Game.Window(); ++i)
         m_Game.Step(20);
     ASSERT_NE(m_Game.Window(), nullptr);
     EXPECT_EQ(game::CGameWindow::GetCurrent(), m_Game.Window());
     EXPECT_STREQ(m_Game.Window()->GetLevel()->GetName().CStr(), "extra_level");
+    EXPECT_EQ(log.Text().find("Can't find level"), std::string::npos) << log.Text();
 }
 
 TEST_F(ExtrasWindowTest, ALockedWallpaperZoomsInWithItsOneButtonAndNeverReachesTheDesktop)

@@ -51,6 +51,17 @@ public:
     {
         m_Canvas.DrawLine(X(u0), Y(v0), X(u1), Y(v1), thickness * Unit(), colour);
     }
+    // A pen on a part of the box, placed and sized in this box's units.
+    CPen Inner(float u, float v, float w, float h) const
+    {
+        return CPen(m_Canvas, {X(u), Y(v), w * m_Box.w, h * m_Box.h});
+    }
+    // A round dot whatever the box's shape: its radius is measured in the box's widths.
+    void Dot(float cu, float cv, float r, uint32_t colour) const { Oval(cu, cv, r, r / Aspect(), colour); }
+    void InkedDot(float cu, float cv, float r, uint32_t colour) const
+    {
+        InkedOval(cu, cv, r, r / Aspect(), colour);
+    }
     // An outlined oval: ink ring, then the fill.
     void InkedOval(float cu, float cv, float ru, float rv, uint32_t colour) const
     {
@@ -976,6 +987,433 @@ void Piano(const CPen& p, uint32_t c)
     p.InkedRect(0.84f, 0.7f, 0.08f, 0.22f, Dark(c));
 }
 
+// The workshop rooms' furniture: each thing drawn as what its caption names, standing on the floor,
+// hung on the wall or set on a wall shelf.
+constexpr uint32_t kBrass = 0xFFD0A040;
+constexpr uint32_t kWood = 0xFF7A5A3A;
+constexpr uint32_t kLampGlass = 0xFF4A5048;
+constexpr uint32_t kLampLit = 0xFFFFE070;
+constexpr uint32_t kCrystal = 0xFF70D0F0;
+constexpr uint32_t kLightShell = 0xFFF4E8D0;
+constexpr uint32_t kDarkShell = 0xFF6A4A34;
+constexpr uint32_t kKnobRed = 0xFFC83828;
+constexpr uint32_t kBirdYellow = 0xFFF0D040;
+constexpr uint32_t kDialFace = 0xFFF0E8D0;
+constexpr uint32_t kLensGlass = 0xFF305878;
+constexpr uint32_t kCopper = 0xFFC87040;
+
+// A board of the given wood on two brackets fixed to the wall, from `top` down `thickness`; the
+// brackets reach the bottom of the box.
+void WallBoard(const CPen& p, float top, float thickness, uint32_t wood = kWood)
+{
+    for (float u : {0.12f, 0.82f})
+    {
+        p.Poly({{u - 0.01f, top}, {u + 0.07f, top}, {u + 0.045f, 1.0f}, {u + 0.015f, 1.0f}}, kInk);
+        p.Poly({{u, top}, {u + 0.06f, top}, {u + 0.038f, 0.98f}, {u + 0.022f, 0.98f}}, Dark(wood));
+    }
+    p.InkedRect(0.0f, top, 1.0f, thickness, wood);
+    p.Rect(0.0f, top, 1.0f, thickness * 0.3f, Light(wood));
+}
+
+// A shelf on its own, its board along the top of the box: something set on it stands on the box's top.
+void Ledge(const CPen& p, uint32_t c)
+{
+    WallBoard(p, 0.0f, 0.35f, c);
+}
+
+// A metal panel on the wall with rows of lamps in brass rings, a few of them lit.
+void LampPanel(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.04f, 0.02f, 0.92f, 0.96f, Dark(c));
+    p.Rect(0.09f, 0.05f, 0.82f, 0.9f, c);
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 3; ++column)
+        {
+            const float u = 0.25f + 0.25f * float(column);
+            const float v = 0.17f + 0.22f * float(row);
+            p.InkedDot(u, v, 0.085f, kBrass);
+            p.Dot(u, v, 0.055f, (row * 3 + column) % 4 == 0 ? kLampLit : kLampGlass);
+        }
+    for (float u : {0.12f, 0.88f})
+        for (float v : {0.07f, 0.93f})
+            p.Dot(u, v, 0.015f, kInk);
+}
+
+// A crystal standing upright: a six-sided prism with a pointed top and a light facet.
+void Crystal(const CPen& p)
+{
+    p.Poly({{0.15f, 0.3f}, {0.5f, 0.0f}, {0.85f, 0.3f}, {0.85f, 1.0f}, {0.15f, 1.0f}}, kInk);
+    p.Poly({{0.22f, 0.32f}, {0.5f, 0.07f}, {0.78f, 0.32f}, {0.78f, 0.96f}, {0.22f, 0.96f}}, kCrystal);
+    p.Rect(0.32f, 0.36f, 0.1f, 0.5f, Light(kCrystal));
+}
+
+// A shallow tray on a wall shelf, seen a little from above: crystals stand on its floor among the
+// rings they belong on.
+void CrystalTray(const CPen& p, uint32_t c)
+{
+    WallBoard(p, 0.86f, 0.07f);
+    p.Poly({{0.04f, 0.87f}, {0.14f, 0.5f}, {0.86f, 0.5f}, {0.96f, 0.87f}}, kInk);
+    p.Poly({{0.07f, 0.85f}, {0.16f, 0.53f}, {0.84f, 0.53f}, {0.93f, 0.85f}}, c);
+    p.Poly({{0.14f, 0.8f}, {0.2f, 0.58f}, {0.8f, 0.58f}, {0.86f, 0.8f}}, Dark(c));
+    for (float u : {0.33f, 0.67f})
+    {
+        p.Oval(u, 0.74f, 0.1f, 0.035f, kBrass);
+        p.Oval(u, 0.74f, 0.07f, 0.022f, Dark(c));
+    }
+    Crystal(p.Inner(0.22f, 0.3f, 0.12f, 0.42f));
+    Crystal(p.Inner(0.44f, 0.22f, 0.12f, 0.5f));
+    Crystal(p.Inner(0.66f, 0.34f, 0.12f, 0.38f));
+}
+
+// A scallop shell seen from above: a ribbed fan on its hinge.
+void Scallop(const CPen& p, uint32_t c)
+{
+    std::vector<SPointF> fan;
+    for (int i = 0; i <= 8; ++i)
+    {
+        const float a = kPi * (1.1f + 0.8f * float(i) / 8);
+        fan.push_back({0.5f + 0.46f * std::cos(a), 0.78f + 0.7f * std::sin(a)});
+    }
+    p.Poly({{0.5f, 0.92f}, fan[0], fan[1], fan[2], fan[3], fan[4], fan[5], fan[6], fan[7], fan[8]}, kInk);
+    p.Inner(0.06f, 0.08f, 0.88f, 0.84f)
+        .Poly({{0.5f, 0.92f}, fan[0], fan[1], fan[2], fan[3], fan[4], fan[5], fan[6], fan[7], fan[8]}, c);
+    for (float u = 0.3f; u <= 0.71f; u += 0.1f)
+        p.Line(0.5f, 0.8f, 0.5f + (u - 0.5f) * 0.8f, 0.35f, 0.03f, Dark(c));
+    p.Rect(0.4f, 0.82f, 0.2f, 0.12f, Dark(c));
+}
+
+// A board hung on the wall with rows of light and dark shells laid on it.
+void ShellBoard(const CPen& p, uint32_t c)
+{
+    p.Line(0.2f, 0.1f, 0.5f, 0.0f, 0.015f, kInk);
+    p.Line(0.8f, 0.1f, 0.5f, 0.0f, 0.015f, kInk);
+    p.Dot(0.5f, 0.01f, 0.02f, kBrass);
+    p.InkedRect(0.03f, 0.08f, 0.94f, 0.9f, Dark(kWood));
+    p.Rect(0.08f, 0.13f, 0.84f, 0.8f, c);
+    constexpr bool kLight[3][4] = {
+        {true, false, true, true}, {false, true, false, true}, {true, true, false, false}};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 4; ++column)
+            Scallop(p.Inner(0.1f + 0.2f * float(column), 0.16f + 0.26f * float(row), 0.2f, 0.24f),
+                    kLight[row][column] ? kLightShell : kDarkShell);
+}
+
+// A framed board on the wall with coloured bands across it, each with a brass knob to slide it by.
+void BandBoard(const CPen& p, uint32_t c)
+{
+    constexpr uint32_t kBands[] = {0xFFC04040, 0xFFE08030, 0xFFE0C040, 0xFF50A050, 0xFF4070C0, 0xFF8050A0};
+    p.InkedRect(0.04f, 0.02f, 0.92f, 0.96f, c);
+    p.Rect(0.12f, 0.07f, 0.76f, 0.86f, 0xFF2A1E18);
+    for (int band = 0; band < 6; ++band)
+    {
+        const float v = 0.1f + 0.138f * float(band);
+        const float u = 0.16f + 0.05f * float((band * 3) % 4);
+        p.InkedRect(u, v, 0.56f, 0.09f, kBands[band]);
+        p.InkedDot(u + 0.6f, v + 0.045f, 0.04f, kBrass);
+    }
+}
+
+// A glass-topped case of butterflies on four legs.
+void ButterflyCase(const CPen& p, uint32_t c)
+{
+    constexpr uint32_t kWings[] = {0xFFE08A30, 0xFFE0E060, 0xFFD05080};
+    p.Shadow();
+    for (float u : {0.08f, 0.86f})
+        p.InkedRect(u, 0.5f, 0.06f, 0.45f, Dark(c));
+    p.InkedRect(0.14f, 0.78f, 0.72f, 0.04f, Dark(c));
+    p.InkedRect(0.03f, 0.06f, 0.94f, 0.5f, c);
+    p.Rect(0.07f, 0.12f, 0.86f, 0.38f, 0xFF1E3450);
+    for (int i = 0; i < 3; ++i)
+        Butterfly(p.Inner(0.12f + 0.28f * float(i), 0.14f, 0.22f, 0.34f), kWings[i]);
+    p.Poly({{0.07f, 0.12f}, {0.16f, 0.12f}, {0.07f, 0.3f}}, 0x40FFFFFF);
+}
+
+// An iron lock plate bolted to the wall, a brass fish on it and a keyhole under each of its fins.
+void FishLock(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.06f, 0.04f, 0.88f, 0.92f, c);
+    p.Rect(0.1f, 0.08f, 0.8f, 0.84f, Dark(c));
+    for (float u : {0.14f, 0.86f})
+        for (float v : {0.11f, 0.89f})
+            p.InkedDot(u, v, 0.035f, Light(c));
+    p.Poly({{0.64f, 0.36f}, {0.88f, 0.22f}, {0.84f, 0.36f}, {0.88f, 0.5f}}, kInk);
+    p.Poly({{0.66f, 0.36f}, {0.86f, 0.25f}, {0.82f, 0.36f}, {0.86f, 0.47f}}, kBrass);
+    p.InkedOval(0.42f, 0.36f, 0.28f, 0.13f, kBrass);
+    p.Line(0.56f, 0.28f, 0.56f, 0.44f, 0.02f, Dark(kBrass));
+    p.Dot(0.24f, 0.33f, 0.03f, kInk);
+    for (float u : {0.3f, 0.5f, 0.7f})
+    {
+        p.Dot(u, 0.64f, 0.045f, 0xFF0E0C0A);
+        p.Poly({{u - 0.025f, 0.65f}, {u + 0.025f, 0.65f}, {u + 0.04f, 0.76f}, {u - 0.04f, 0.76f}},
+               0xFF0E0C0A);
+    }
+}
+
+// A telegraph key on a wall shelf: a brass lever on its pivot with a black knob to tap, on a wooden
+// base with the sounder beside it.
+void TelegraphKey(const CPen& p, uint32_t c)
+{
+    WallBoard(p, 0.84f, 0.08f);
+    p.InkedRect(0.08f, 0.68f, 0.84f, 0.16f, c);
+    p.Rect(0.08f, 0.68f, 0.84f, 0.04f, Light(c));
+    p.InkedRect(0.5f, 0.5f, 0.08f, 0.18f, kBrass);
+    p.InkedRect(0.24f, 0.6f, 0.06f, 0.08f, kBrass);
+    p.Line(0.54f, 0.52f, 0.18f, 0.44f, 0.07f, kInk);
+    p.Line(0.54f, 0.52f, 0.18f, 0.44f, 0.045f, kBrass);
+    p.InkedOval(0.16f, 0.4f, 0.09f, 0.08f, 0xFF1A1A1A);
+    p.Oval(0.14f, 0.37f, 0.03f, 0.025f, 0xFF5A5A5A);
+    p.InkedRect(0.68f, 0.36f, 0.2f, 0.32f, Dark(c));
+    p.InkedRect(0.71f, 0.42f, 0.06f, 0.24f, kCopper);
+    p.InkedRect(0.8f, 0.42f, 0.06f, 0.24f, kCopper);
+    p.InkedRect(0.66f, 0.32f, 0.24f, 0.06f, kBrass);
+}
+
+// A safe's steel door set in the wall: its frame, hinges, a dial with its marks and a handle.
+void WallSafe(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.04f, 0.04f, 0.92f, 0.92f, Dark(c));
+    p.InkedRect(0.13f, 0.12f, 0.76f, 0.76f, c);
+    p.Rect(0.13f, 0.12f, 0.76f, 0.04f, Light(c));
+    for (float v : {0.2f, 0.7f})
+        p.InkedRect(0.08f, v, 0.07f, 0.1f, 0xFF3A3A40);
+    p.InkedDot(0.52f, 0.42f, 0.19f, Dark(c));
+    p.Dot(0.52f, 0.42f, 0.16f, kDialFace);
+    for (int i = 0; i < 12; ++i)
+    {
+        const float a = float(i) * kPi / 6;
+        p.Line(0.52f + 0.12f * std::cos(a), 0.42f + 0.12f * std::sin(a) / p.Aspect(),
+               0.52f + 0.155f * std::cos(a), 0.42f + 0.155f * std::sin(a) / p.Aspect(), 0.015f, kInk);
+    }
+    p.InkedDot(0.52f, 0.42f, 0.06f, Dark(c));
+    p.Line(0.52f, 0.42f, 0.52f, 0.3f, 0.02f, kKnobRed);
+    p.InkedRect(0.42f, 0.7f, 0.2f, 0.06f, 0xFF3A3A40);
+    p.InkedDot(0.52f, 0.73f, 0.04f, 0xFF3A3A40);
+}
+
+// An iron strongbox on the floor: banded and riveted, with a lid, side handles and a keyhole plate.
+void Strongbox(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.InkedRect(0.03f, 0.45f, 0.05f, 0.14f, Dark(c));
+    p.InkedRect(0.92f, 0.45f, 0.05f, 0.14f, Dark(c));
+    p.InkedRect(0.07f, 0.22f, 0.86f, 0.68f, c);
+    p.InkedRect(0.05f, 0.16f, 0.9f, 0.16f, Dark(c));
+    for (float u : {0.18f, 0.78f})
+    {
+        p.Rect(u, 0.32f, 0.06f, 0.58f, Dark(c));
+        for (float v : {0.42f, 0.6f, 0.78f})
+            p.InkedDot(u + 0.03f, v, 0.018f, 0xFFC8C8D0);
+    }
+    p.InkedRect(0.4f, 0.44f, 0.2f, 0.28f, kBrass);
+    p.Dot(0.5f, 0.54f, 0.03f, kInk);
+    p.Rect(0.49f, 0.55f, 0.02f, 0.1f, kInk);
+}
+
+// A wall of pipes: pipes come out of the wall through flanges, bend and go back into it, with red
+// hand wheels on their valves and a gauge.
+void PipeWall(const CPen& p, uint32_t c)
+{
+    const auto pipe = [&p, c](float u0, float v0, float u1, float v1)
+    {
+        p.Line(u0, v0, u1, v1, 0.13f, kInk);
+        p.Line(u0, v0, u1, v1, 0.1f, c);
+        const float across = v0 == v1 ? -0.02f : 0.0f;
+        const float along = u0 == u1 ? -0.02f : 0.0f;
+        p.Line(u0 + along, v0 + across, u1 + along, v1 + across, 0.025f, Light(c));
+    };
+    pipe(0.04f, 0.22f, 0.96f, 0.22f);
+    pipe(0.22f, 0.22f, 0.22f, 0.94f);
+    pipe(0.04f, 0.62f, 0.7f, 0.62f);
+    pipe(0.7f, 0.62f, 0.7f, 0.94f);
+    // Where the pipes meet the wall.
+    for (const SPointF& end : {SPointF{0.04f, 0.22f}, SPointF{0.96f, 0.22f}, SPointF{0.04f, 0.62f}})
+        p.InkedRect(end.x - 0.025f, end.y - 0.1f, 0.05f, 0.2f, Dark(c));
+    for (float u : {0.22f, 0.7f})
+        p.InkedRect(u - 0.09f, 0.92f, 0.18f, 0.06f, Dark(c));
+    for (const SPointF& joint : {SPointF{0.22f, 0.22f}, SPointF{0.7f, 0.62f}, SPointF{0.22f, 0.62f}})
+        p.InkedDot(joint.x, joint.y, 0.07f, Dark(c));
+    for (const SPointF& valve : {SPointF{0.5f, 0.22f}, SPointF{0.7f, 0.8f}})
+    {
+        p.InkedDot(valve.x, valve.y, 0.11f, kKnobRed);
+        p.Dot(valve.x, valve.y, 0.075f, Dark(c));
+        p.Line(valve.x - 0.1f, valve.y, valve.x + 0.1f, valve.y, 0.025f, kKnobRed);
+        p.Line(valve.x, valve.y - 0.1f / p.Aspect(), valve.x, valve.y + 0.1f / p.Aspect(), 0.025f, kKnobRed);
+    }
+    p.Line(0.84f, 0.22f, 0.84f, 0.36f, 0.03f, kInk);
+    p.InkedDot(0.84f, 0.44f, 0.085f, kDialFace);
+    p.Line(0.84f, 0.44f, 0.88f, 0.39f, 0.015f, kKnobRed);
+}
+
+// An electric junction box on the wall: its conduit up into the ceiling, copper rails inside and
+// coloured wires from the terminals, and a warning sign on its door.
+void JunctionBox(const CPen& p, uint32_t c)
+{
+    constexpr uint32_t kWires[] = {0xFFC03030, 0xFF3050C0, 0xFFE0C030};
+    p.InkedRect(0.44f, 0.0f, 0.12f, 0.14f, Dark(c));
+    p.InkedRect(0.06f, 0.12f, 0.88f, 0.84f, c);
+    p.Rect(0.12f, 0.18f, 0.76f, 0.72f, 0xFF22222A);
+    for (float v : {0.24f, 0.36f})
+        p.InkedRect(0.16f, v, 0.68f, 0.05f, kCopper);
+    for (int wire = 0; wire < 3; ++wire)
+    {
+        const float u = 0.22f + 0.17f * float(wire);
+        p.Line(u, 0.48f, u + 0.05f, 0.84f, 0.04f, kWires[wire]);
+        p.InkedDot(u, 0.48f, 0.035f, kBrass);
+    }
+    p.Poly({{0.76f, 0.58f}, {0.86f, 0.78f}, {0.66f, 0.78f}}, kInk);
+    p.Poly({{0.76f, 0.61f}, {0.84f, 0.765f}, {0.68f, 0.765f}}, 0xFFF0D020);
+    p.Line(0.77f, 0.65f, 0.75f, 0.74f, 0.012f, kInk);
+}
+
+// A square of the wall built of blocks in three rows of three, each with its lit and shaded edges,
+// in a stone frame.
+void BlockWall(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.03f, 0.03f, 0.94f, 0.94f, Dark(c));
+    p.Rect(0.07f, 0.07f, 0.86f, 0.86f, Dark(Dark(c)));
+    constexpr float kSide = 0.86f / 3;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+        {
+            const float u = 0.08f + kSide * float(column);
+            const float v = 0.08f + kSide * float(row);
+            p.Rect(u, v, kSide - 0.02f, kSide - 0.02f, Dark(c));
+            p.Rect(u, v, kSide - 0.035f, kSide - 0.035f, Light(c));
+            p.Rect(u + 0.015f, v + 0.015f, kSide - 0.05f, kSide - 0.05f, c);
+        }
+}
+
+// Binoculars on a stand on a wall shelf, their two big lenses looking into the room.
+void Binoculars(const CPen& p, uint32_t c)
+{
+    WallBoard(p, 0.86f, 0.06f);
+    p.InkedRect(0.36f, 0.8f, 0.28f, 0.06f, Dark(c));
+    p.InkedRect(0.46f, 0.56f, 0.08f, 0.25f, Dark(c));
+    p.InkedRect(0.4f, 0.2f, 0.2f, 0.24f, Dark(c));
+    for (float u : {0.27f, 0.73f})
+    {
+        p.InkedDot(u, 0.36f, 0.22f, c);
+        p.Dot(u, 0.36f, 0.15f, kLensGlass);
+        p.Dot(u - 0.05f, 0.36f - 0.05f / p.Aspect(), 0.04f, 0xB0FFFFFF);
+    }
+    p.InkedRect(0.45f, 0.1f, 0.1f, 0.1f, kBrass);
+}
+
+// A bird on a perch, facing right: body, head, beak and wing.
+void Bird(const CPen& p, uint32_t c)
+{
+    p.Line(0.15f, 0.55f, 0.0f, 0.8f, 0.12f, Dark(c));
+    p.InkedOval(0.42f, 0.55f, 0.34f, 0.28f, c);
+    p.InkedOval(0.72f, 0.3f, 0.2f, 0.2f, c);
+    p.Poly({{0.88f, 0.26f}, {1.0f, 0.34f}, {0.88f, 0.38f}}, 0xFFE07020);
+    p.Dot(0.76f, 0.26f, 0.04f, kInk);
+    p.Oval(0.38f, 0.52f, 0.18f, 0.12f, Dark(c));
+}
+
+// A birdcage hanging from a bracket on the wall: a domed cage of thin bars with birds on its perches.
+void Birdcage(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.02f, 0.0f, 0.06f, 0.12f, Dark(c));
+    p.Line(0.05f, 0.03f, 0.5f, 0.03f, 0.04f, Dark(c));
+    p.Line(0.5f, 0.03f, 0.5f, 0.13f, 0.02f, Dark(c));
+    p.InkedDot(0.5f, 0.14f, 0.04f, c);
+    // The dome's top edge: half an ellipse from one side of the cage to the other.
+    const auto dome = [](float u)
+    { return 0.36f - 0.2f * std::sqrt(std::max(0.0f, 1.0f - std::pow((u - 0.5f) / 0.38f, 2.0f))); };
+    for (float u = 0.12f; u < 0.88f; u += 0.02f)
+        p.Line(u, dome(u), u + 0.02f, dome(u + 0.02f), 0.03f, c);
+    for (float u = 0.12f; u <= 0.89f; u += 0.0875f)
+        p.Line(u, dome(u), u, 0.88f, 0.03f, c);
+    p.Line(0.12f, 0.36f, 0.88f, 0.36f, 0.03f, c);
+    p.Line(0.2f, 0.66f, 0.8f, 0.66f, 0.02f, Dark(c));
+    p.Line(0.3f, 0.45f, 0.7f, 0.45f, 0.02f, Dark(c));
+    Bird(p.Inner(0.22f, 0.54f, 0.2f, 0.12f), kBirdYellow);
+    Bird(p.Inner(0.56f, 0.54f, 0.2f, 0.12f), kBirdYellow);
+    Bird(p.Inner(0.4f, 0.33f, 0.2f, 0.12f), kBirdYellow);
+    p.InkedRect(0.08f, 0.86f, 0.84f, 0.08f, Dark(c));
+}
+
+// A switch box on its post: levers in slots, each with a red knob, some up and some down.
+void SwitchBox(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.InkedRect(0.3f, 0.92f, 0.4f, 0.05f, Dark(c));
+    p.InkedRect(0.44f, 0.6f, 0.12f, 0.33f, Dark(c));
+    p.InkedRect(0.08f, 0.04f, 0.84f, 0.58f, c);
+    p.Rect(0.13f, 0.09f, 0.74f, 0.48f, Dark(c));
+    constexpr bool kUp[] = {true, false, false, true};
+    for (int lever = 0; lever < 4; ++lever)
+    {
+        const float u = 0.23f + 0.18f * float(lever);
+        p.Rect(u - 0.02f, 0.16f, 0.04f, 0.34f, 0xFF141418);
+        const float knob = kUp[lever] ? 0.2f : 0.46f;
+        p.Line(u, 0.33f, u, knob, 0.035f, 0xFFB0B0B8);
+        p.InkedDot(u, knob, 0.05f, kKnobRed);
+    }
+}
+
+// A stone tablet set into the wall: rough edges, a crack and gold stars inlaid in its face.
+void StoneSlab(const CPen& p, uint32_t c)
+{
+    p.Poly({{0.06f, 0.1f},
+            {0.3f, 0.03f},
+            {0.7f, 0.05f},
+            {0.95f, 0.12f},
+            {0.93f, 0.88f},
+            {0.62f, 0.97f},
+            {0.2f, 0.94f},
+            {0.04f, 0.85f}},
+           kInk);
+    p.Poly({{0.09f, 0.13f},
+            {0.3f, 0.07f},
+            {0.7f, 0.09f},
+            {0.91f, 0.15f},
+            {0.89f, 0.85f},
+            {0.62f, 0.93f},
+            {0.21f, 0.9f},
+            {0.08f, 0.82f}},
+           c);
+    p.Poly({{0.09f, 0.13f}, {0.3f, 0.07f}, {0.7f, 0.09f}, {0.91f, 0.15f}, {0.9f, 0.2f}, {0.1f, 0.19f}},
+           Light(c));
+    p.Line(0.72f, 0.1f, 0.64f, 0.3f, 0.015f, Dark(c));
+    p.Line(0.64f, 0.3f, 0.7f, 0.42f, 0.015f, Dark(c));
+    const SPointF stars[] = {{0.18f, 0.3f}, {0.44f, 0.5f}, {0.28f, 0.66f}, {0.66f, 0.62f}};
+    for (const SPointF& star : stars)
+    {
+        p.Inner(star.x - 0.01f, star.y - 0.01f, 0.2f, 0.2f).Oval(0.5f, 0.52f, 0.5f, 0.5f, Dark(c));
+        Star(p.Inner(star.x, star.y, 0.18f, 0.18f), 0xFFE0C060);
+    }
+}
+
+// An achievement's trophy cup: a bowl with a handle on either side on a stem and foot, on a dark
+// plinth whose bottom is the bottom of the box. It keeps its proportions in a box of any shape,
+// standing in the middle of its foot.
+void Trophy(const CPen& box, uint32_t c)
+{
+    const float width = std::min(1.0f, 0.9f * box.Aspect());
+    const CPen p = box.Inner(0.5f - width / 2, 0.0f, width, 1.0f);
+    p.InkedRect(0.26f, 0.86f, 0.48f, 0.13f, 0xFF3A2A1E);
+    p.Poly({{0.32f, 0.86f}, {0.4f, 0.76f}, {0.6f, 0.76f}, {0.68f, 0.86f}}, kInk);
+    p.Poly({{0.35f, 0.85f}, {0.42f, 0.78f}, {0.58f, 0.78f}, {0.65f, 0.85f}}, c);
+    p.InkedRect(0.45f, 0.52f, 0.1f, 0.26f, c);
+    p.InkedOval(0.5f, 0.64f, 0.08f, 0.03f, c);
+    for (float side : {-1.0f, 1.0f})
+    {
+        const auto u = [side](float x) { return 0.5f + side * x; };
+        p.Line(u(0.3f), 0.14f, u(0.44f), 0.16f, 0.08f, kInk);
+        p.Line(u(0.44f), 0.16f, u(0.4f), 0.36f, 0.08f, kInk);
+        p.Line(u(0.4f), 0.36f, u(0.22f), 0.44f, 0.08f, kInk);
+        p.Line(u(0.3f), 0.14f, u(0.44f), 0.16f, 0.05f, c);
+        p.Line(u(0.44f), 0.16f, u(0.4f), 0.36f, 0.05f, c);
+        p.Line(u(0.4f), 0.36f, u(0.22f), 0.44f, 0.05f, c);
+    }
+    p.Poly({{0.14f, 0.06f}, {0.86f, 0.06f}, {0.8f, 0.34f}, {0.62f, 0.54f}, {0.38f, 0.54f}, {0.2f, 0.34f}},
+           kInk);
+    p.Poly({{0.17f, 0.09f}, {0.83f, 0.09f}, {0.77f, 0.33f}, {0.6f, 0.51f}, {0.4f, 0.51f}, {0.23f, 0.33f}}, c);
+    p.Oval(0.5f, 0.1f, 0.33f, 0.035f, Dark(c));
+    p.Poly({{0.28f, 0.14f}, {0.36f, 0.14f}, {0.38f, 0.42f}, {0.32f, 0.36f}}, Light(c));
+}
+
 using ShapeFunction = void (*)(const CPen&, uint32_t);
 
 const std::map<std::string, ShapeFunction>& Shapes()
@@ -1062,6 +1500,24 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"wall_phone", WallPhone},
         {"window", Window},
         {"workbench", Workbench},
+        {"band_board", BandBoard},
+        {"binoculars", Binoculars},
+        {"birdcage", Birdcage},
+        {"block_wall", BlockWall},
+        {"butterfly_case", ButterflyCase},
+        {"crystal_tray", CrystalTray},
+        {"fish_lock", FishLock},
+        {"junction_box", JunctionBox},
+        {"lamp_panel", LampPanel},
+        {"ledge", Ledge},
+        {"pipe_wall", PipeWall},
+        {"shell_board", ShellBoard},
+        {"stone_slab", StoneSlab},
+        {"strongbox", Strongbox},
+        {"switch_box", SwitchBox},
+        {"telegraph_key", TelegraphKey},
+        {"trophy", Trophy},
+        {"wall_safe", WallSafe},
     };
     return shapes;
 }

@@ -1,0 +1,271 @@
+// The things painted in the workshop's rooms and on the extras' pages look like what their captions
+// name, read from the pictures as the build made them: none is left as the chest, cupboard or crate
+// that once stood in for it, each shows the parts a player knows it by, and what belongs on a shelf
+// stands on one.
+
+#include "tests/game/DemoPictures.h"
+#include "tests/support/TempDir.h"
+
+#include "graphics/ImageDecoder.h"
+#include "graphics/JPEGDecoder.h"
+#include "graphics/PNGDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using mv::misc::imagelib::ImageData;
+
+// A picture of the demo's data as the build wrote it into the folder beside the tests.
+bool LoadBuiltPicture(const std::string& path, ImageData& image)
+{
+    const char* data = std::getenv("MV_TEST_TOOLS_DIR");
+    const std::string bytes = mvtest::ReadFileBytes(std::string(data ? data : ".") + "/" + path);
+    const auto* start = reinterpret_cast<const uint8_t*>(bytes.data());
+    if (path.ends_with(".png"))
+        return mv::misc::imagelib::CPNGDecoder().Decode(start, bytes.size(), image);
+    return mv::misc::imagelib::CJPEGDecoder().Decode(start, bytes.size(), image);
+}
+
+uint32_t Pixel(const ImageData& image, int x, int y)
+{
+    return image.m_Pixels[size_t(y) * image.m_Width + size_t(x)];
+}
+
+// Near a colour in each of red, green and blue: the painter's flat colour after the brush texture
+// and the JPEG's rounding.
+bool IsNear(uint32_t pixel, uint32_t colour)
+{
+    constexpr int kTolerance = 24;
+    for (int shift : {16, 8, 0})
+        if (std::abs(int((pixel >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) > kTolerance)
+            return false;
+    return true;
+}
+
+// The separate patches of a colour within a rectangle of a picture, leaving out specks of a few
+// pixels.
+int CountPatches(const ImageData& image, const mv::core::CRect& area, uint32_t colour)
+{
+    constexpr int kSmallestPatch = 8;
+    const int left = std::max(0, area.x), top = std::max(0, area.y);
+    const int right = std::min(int(image.m_Width), area.x + area.width);
+    const int bottom = std::min(int(image.m_Height), area.y + area.height);
+    if (right <= left || bottom <= top)
+        return 0;
+    const int width = right - left;
+    std::vector<char> seen(size_t(width) * size_t(bottom - top), 0);
+    int patches = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+        {
+            if (seen[size_t(y - top) * size_t(width) + size_t(x - left)] ||
+                !IsNear(Pixel(image, x, y), colour))
+                continue;
+            int size = 0;
+            std::vector<std::pair<int, int>> open = {{x, y}};
+            seen[size_t(y - top) * size_t(width) + size_t(x - left)] = 1;
+            while (!open.empty())
+            {
+                const auto [px, py] = open.back();
+                open.pop_back();
+                ++size;
+                for (const auto& [nx, ny] : {std::pair{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}})
+                {
+                    if (nx < left || nx >= right || ny < top || ny >= bottom)
+                        continue;
+                    char& mark = seen[size_t(ny - top) * size_t(width) + size_t(nx - left)];
+                    if (!mark && IsNear(Pixel(image, nx, ny), colour))
+                    {
+                        mark = 1;
+                        open.push_back({nx, ny});
+                    }
+                }
+            }
+            patches += size >= kSmallestPatch ? 1 : 0;
+        }
+    return patches;
+}
+
+// A part a thing is known by: at least `least` separate patches of its colour within a share of the
+// thing's box (left, top, width and height, from 0 to 1).
+struct SPart
+{
+    const char* what;
+    uint32_t colour;
+    float u, v, w, h;
+    int least;
+};
+
+struct SThingLook
+{
+    const char* picture;
+    const char* caption;
+    const char* standIn;
+    std::vector<SPart> parts;
+};
+
+// The painters' colours of the parts.
+constexpr uint32_t kBrass = 0xD0A040;
+constexpr uint32_t kShelfWood = 0x7A5A3A;
+constexpr uint32_t kKnobRed = 0xC83828;
+constexpr uint32_t kDialFace = 0xF0E8D0;
+constexpr uint32_t kCopper = 0xC87040;
+constexpr uint32_t kTrophyGold = 0xE0B040;
+
+const SThingLook kThings[] = {
+    {"textures/scenes/l3_games_room.jpg",
+     "Lamp panel",
+     "cabinet",
+     {{"lamps in their rings", kBrass, 0, 0, 1, 1, 12}}},
+    {"textures/scenes/l3_games_room.jpg",
+     "Crystal tray",
+     "chest",
+     {{"crystals", 0x70D0F0, 0, 0, 1, 1, 3},
+      {"the shelf under the tray", kShelfWood, 0, 0.84f, 1, 0.12f, 1}}},
+    {"textures/scenes/l3_games_room.jpg",
+     "Shell board",
+     "shelf",
+     {{"light shells", 0xF4E8D0, 0, 0, 1, 1, 5}}},
+    {"textures/scenes/l3_conservatory.jpg",
+     "Board of bands",
+     "cabinet",
+     {{"the bands' knobs", kBrass, 0, 0, 1, 1, 6}}},
+    {"textures/scenes/l3_conservatory.jpg",
+     "Butterfly case",
+     "chest",
+     {{"an orange butterfly", 0xE08A30, 0, 0, 1, 0.6f, 1},
+      {"a yellow butterfly", 0xE0E060, 0, 0, 1, 0.6f, 1},
+      {"a pink butterfly", 0xD05080, 0, 0, 1, 0.6f, 1}}},
+    {"textures/scenes/l3_strongroom.jpg",
+     "Fish lock",
+     "shell",
+     {{"the brass fish", kBrass, 0, 0.15f, 1, 0.4f, 1}, {"keyholes", 0x0E0C0A, 0.2f, 0.56f, 0.6f, 0.26f, 3}}},
+    {"textures/scenes/l3_strongroom.jpg",
+     "Telegraph key",
+     "workbench",
+     {{"the black knob", 0x1A1A1A, 0, 0.2f, 0.4f, 0.4f, 1},
+      {"the sounder's coils", kCopper, 0.6f, 0.3f, 0.4f, 0.4f, 2},
+      {"the shelf under it", kShelfWood, 0, 0.84f, 1, 0.12f, 1}}},
+    {"textures/scenes/l3_strongroom.jpg",
+     "Wall safe",
+     "cabinet",
+     {{"the dial", kDialFace, 0.2f, 0.1f, 0.6f, 0.6f, 1}}},
+    {"textures/scenes/l3_strongroom.jpg",
+     "Strongbox",
+     "crate",
+     {{"rivets", 0xC8C8D0, 0, 0, 1, 1, 6}, {"the keyhole plate", kBrass, 0.3f, 0.3f, 0.4f, 0.5f, 1}}},
+    {"textures/scenes/l3_cellar.jpg",
+     "Junction box",
+     "crate",
+     {{"copper rails", kCopper, 0, 0, 1, 0.45f, 2}, {"a red wire", 0xC03030, 0, 0.45f, 1, 0.5f, 1}}},
+    {"textures/scenes/l3_cellar.jpg",
+     "Block wall",
+     "crate",
+     {{"blocks", 0x7A6A5A, 0.06f, 0.06f, 0.88f, 0.88f, 9}}},
+    {"textures/scenes/l3_cellar.jpg",
+     "Pipe wall",
+     "barrel",
+     {{"valve wheels", kKnobRed, 0, 0, 1, 1, 2}, {"the gauge", kDialFace, 0.7f, 0.25f, 0.3f, 0.35f, 1}}},
+    {"textures/scenes/l3_music_room.jpg",
+     "Binoculars",
+     "window",
+     {{"two lenses", 0x305878, 0, 0, 1, 0.7f, 2},
+      {"the shelf under them", kShelfWood, 0, 0.84f, 1, 0.12f, 1}}},
+    {"textures/scenes/l3_music_room.jpg",
+     "Birdcage panel",
+     "lantern",
+     {{"birds", 0xF0D040, 0, 0.2f, 1, 0.6f, 3}, {"the cage's bars", 0xC8A040, 0, 0.7f, 1, 0.12f, 7}}},
+    {"textures/scenes/l3_music_room.jpg",
+     "Block wall",
+     "crate",
+     {{"blocks", 0x9A9080, 0.06f, 0.06f, 0.88f, 0.88f, 9}}},
+    {"textures/scenes/l3_music_room.jpg",
+     "Switch box",
+     "cabinet",
+     {{"the levers' knobs", kKnobRed, 0, 0, 1, 0.7f, 4}}},
+    {"textures/scenes/l3_clock_room.jpg", "Stone slab", "crate", {{"inlaid stars", 0xE0C060, 0, 0, 1, 1, 3}}},
+    // A trophy: across its bowl, a handle on either side of it.
+    {"textures/extras/room.jpg",
+     "Achievements",
+     "cup",
+     {{"a bowl with a handle on either side", kTrophyGold, 0, 0.18f, 1, 0.18f, 3}}},
+};
+
+const mvtest::CDemoPictures::SThing* FindThing(const mvtest::CDemoPictures& pictures,
+                                               const std::string& picture, const std::string& caption)
+{
+    for (const mvtest::CDemoPictures::SScene& scene : pictures.Scenes())
+        if (scene.path == picture)
+            for (const mvtest::CDemoPictures::SThing& thing : scene.things)
+                if (thing.caption.text == caption)
+                    return &thing;
+    return nullptr;
+}
+
+TEST(DemoRoomThings, EveryThingLooksLikeWhatItsCaptionNames)
+{
+    const mvtest::CDemoPictures pictures;
+    for (const SThingLook& look : kThings)
+    {
+        const mvtest::CDemoPictures::SThing* thing = FindThing(pictures, look.picture, look.caption);
+        ASSERT_NE(thing, nullptr) << look.picture << " " << look.caption;
+        EXPECT_NE(thing->shape, look.standIn) << look.caption << " in " << look.picture;
+        ImageData image;
+        ASSERT_TRUE(LoadBuiltPicture(look.picture, image)) << look.picture;
+        const mv::core::CRect& box = thing->box;
+        for (const SPart& part : look.parts)
+        {
+            const mv::core::CRect area(box.x + int(part.u * float(box.width)),
+                                       box.y + int(part.v * float(box.height)),
+                                       int(part.w * float(box.width)), int(part.h * float(box.height)));
+            EXPECT_GE(CountPatches(image, area, part.colour), part.least)
+                << look.caption << " in " << look.picture << " lacks " << part.what;
+        }
+    }
+}
+
+// The cups page shows each cup's picture where its clip puts it (a square centred on the screen's
+// middle); a shelf's board lies right under the foot of each.
+TEST(DemoRoomThings, EveryAchievementCupStandsOnAShelf)
+{
+    ImageData page;
+    ASSERT_TRUE(LoadBuiltPicture("textures/extras/cups.jpg", page));
+    static const std::regex kPlace("py=\"(-?[0-9]+) (-?[0-9]+) (-?[0-9]+) (-?[0-9]+) (-?[0-9]+) (-?[0-9]+)");
+    for (int cup = 1; cup <= 8; ++cup)
+    {
+        const std::string clip =
+            mvtest::ReadSourceFile("demo/game/clips/frontend.extras_cup_" + std::to_string(cup) + ".xml");
+        std::smatch place;
+        ASSERT_TRUE(std::regex_search(clip, place, kPlace)) << "cup " << cup;
+        const int left = std::stoi(place[1]) + 683, right = std::stoi(place[3]) + 683;
+        const int bottom = std::stoi(place[6]) + 384;
+        int wood = 0;
+        for (int x = left + (right - left) / 3; x < right - (right - left) / 3; ++x)
+            wood += IsNear(Pixel(page, x, bottom + 6), kShelfWood) ? 1 : 0;
+        EXPECT_GT(wood, (right - left) / 4) << "cup " << cup << " stands on no board at " << bottom;
+    }
+
+    // The cup itself: a trophy with a handle on either side of its bowl, its foot on the bottom of its
+    // picture.
+    ImageData cup;
+    ASSERT_TRUE(LoadBuiltPicture("textures/extras/cup.png", cup));
+    const int size = int(cup.m_Width);
+    int lowest = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            if ((Pixel(cup, x, y) >> 24) >= 128)
+                lowest = y;
+    EXPECT_GE(lowest, size - 3) << "the cup's foot";
+    EXPECT_GE(CountPatches(cup, mv::core::CRect(0, size * 18 / 100, size, size * 18 / 100), kTrophyGold), 3)
+        << "a bowl with a handle on either side";
+}
+
+} // namespace
