@@ -206,6 +206,41 @@ TEST_F(CWorkshopClockRoomTest, TheClockLightsItsLampsAndOpensWhenAllTwelveBurn)
     EXPECT_TRUE(RoomLampLit(6));
 }
 
+// Hubs pressed at a player's pace: a press while the hand before still turns, or while its lamps
+// still fade, turns its own hand once that move has ended, at every frame of the move.
+TEST_F(CWorkshopClockRoomTest, APressOnAHubWhileAHandStillMovesTurnsItsHandAfterwards)
+{
+    ASSERT_TRUE(Open(kClock));
+    Workshop().Idle(400);
+    auto* clock = Workshop().PuzzleAs<game::CBonusArrrowClockMinigame>();
+    ASSERT_NE(clock, nullptr);
+    const auto moving = [clock] { return clock->IsTurning() || clock->IsFading(); };
+    const auto press = [](int hub)
+    {
+        const mv::core::CPoint at = Workshop().OnTop(ClockHand(hub).x, ClockHand(hub).y);
+        Workshop().Game().PlayerClick(at.x, at.y, 0);
+    };
+    press(1);
+    int frames = 0;
+    for (; moving() && frames < 200; ++frames)
+        Workshop().Idle(20);
+    ASSERT_GT(frames, 10) << "a hand's turn and its lamps' fade";
+    for (int frame = 0; frame < frames; ++frame)
+    {
+        const int first = clock->GetTurn(0);
+        const int second = clock->GetTurn(3);
+        press(1);
+        Workshop().Idle(20 * uint32_t(frame));
+        press(4);
+        Workshop().Idle(20 * uint32_t(frames - frame + 1));
+        EXPECT_TRUE(clock->IsTurning()) << "frame " << frame << ": hub 4 turns once hub 1 has";
+        clock->Settle();
+        EXPECT_EQ(clock->GetTurn(0), (first + 1) % game::CBonusArrrowClockMinigame::kMarks) << frame;
+        EXPECT_EQ(clock->GetTurn(3), (second + 1) % game::CBonusArrrowClockMinigame::kMarks) << frame;
+    }
+    EXPECT_FALSE(Workshop().IsSolved(kClock.m_Block));
+}
+
 // The guide's card of the clock shows its six hubs as the close-up lays them out and writes under a
 // hub how often to press it: pressing them so lights all twelve lamps.
 TEST_F(CWorkshopClockRoomTest, TheGuidesClockCardSaysHowOftenToPressEachHub)
