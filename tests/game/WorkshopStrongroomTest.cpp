@@ -234,21 +234,22 @@ TEST_F(CWorkshopStrongroomTest, TheTelegraphKeysThePasswordInMorseAndAWrongSymbo
     Workshop().Play(Solution(kTelegraph));
     Workshop().Idle(200);
     EXPECT_TRUE(Workshop().IsSolved(kTelegraph.m_Block));
-    // The word's board is dark; each of the five letters shows on its light tile once the answer has
-    // tapped the word out again, and when the telegraph is looked at later.
-    const auto expectWholeWord = [](const char* when)
+    // The word's board is dark; each of the five letters shows on its light tile all the while the
+    // answer plays, and when the telegraph is looked at later.
+    const auto expectWholeWord = [](const std::string& when)
     {
         for (int letter = 0; letter < game::MorzeCode::kLetters; ++letter)
             EXPECT_GT(Red(Workshop().PixelOnTop(200 + 70 * letter, 80)), 180)
                 << when << ": letter " << letter + 1;
     };
-    for (int i = 0; i < 300 && Said() != Text(4971); ++i)
-        Workshop().Idle(20);
-    Workshop().Idle(1500);
-    ASSERT_EQ(Workshop().TopScene(), kTelegraph.m_Scene);
-    expectWholeWord("tapped out");
-    for (int i = 0; i < 300 && Workshop().TopScene() == kTelegraph.m_Scene; ++i)
-        Workshop().Idle(20);
+    bool said = false;
+    for (int ms = 0; ms < 4000 && Workshop().TopScene() == kTelegraph.m_Scene; ms += 100)
+    {
+        expectWholeWord(std::to_string(ms) + " ms into the answer");
+        said = said || Said() == Text(4971);
+        Workshop().Idle(100);
+    }
+    EXPECT_TRUE(said);
     ASSERT_TRUE(Open(kTelegraph));
     Workshop().Idle(500);
     expectWholeWord("opened again");
