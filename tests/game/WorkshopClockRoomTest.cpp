@@ -275,6 +275,16 @@ TEST_F(CWorkshopClockRoomTest, EachClockHandIsDrawnPointingAtTheMarksItsEndsLigh
     ASSERT_NE(clock, nullptr);
     // The needles' dark steel, not the brown wall nor the clock's ink.
     const auto needle = [](uint32_t colour) { return Red(colour) < 75 && Blue(colour) >= Red(colour); };
+    // The clock face's middle, and its rim, four fifths of its half width out, as its picture paints it.
+    const mvtest::CDemoPictures pictures;
+    mv::core::CRect face;
+    for (const mvtest::CDemoPictures::SScene& scene : pictures.Scenes())
+        for (const mvtest::CDemoPictures::SThing& thing : scene.things)
+            if (scene.path == "textures/scenes/l3_clock.jpg" && thing.shape == "clock_face")
+                face = thing.box;
+    ASSERT_GT(face.width, 0);
+    const mv::core::CPoint kFace(face.x + face.width / 2, face.y + face.height / 2);
+    const double rim = 0.4 * face.width;
     // The turns as the player's presses leave them: a solved clock's puzzle is gone.
     std::vector<int> turns;
     for (int hand = 0; hand < game::CBonusArrrowClockMinigame::kHands; ++hand)
@@ -288,6 +298,16 @@ TEST_F(CWorkshopClockRoomTest, EachClockHandIsDrawnPointingAtTheMarksItsEndsLigh
             const mv::core::CPoint at = Workshop().OnTop(x, y);
             return Workshop().Game().PixelAt(screen, width, at.x, at.y);
         };
+        // No hand reaches out over the clock's rim: just outside it, all round, no needle is drawn.
+        int outside = 0;
+        for (int degree = 0; degree < 360; ++degree)
+            for (const double radius : {rim + 3.0, rim + 8.0})
+            {
+                const double a = 3.14159265358979 / 180 * degree;
+                outside += needle(drawnAt(kFace.x + int(std::lround(radius * std::sin(a))),
+                                          kFace.y - int(std::lround(radius * std::cos(a)))));
+            }
+        EXPECT_EQ(outside, 0) << when << ": a hand sticks out past the clock's rim";
         for (int hand = 0; hand < game::CBonusArrrowClockMinigame::kHands; ++hand)
         {
             const SClick middle = ClockHand(hand + 1);
