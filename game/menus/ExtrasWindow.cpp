@@ -23,6 +23,7 @@
 #include "gui/Widget.h"
 #include "sound/AudioManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -40,6 +41,12 @@ constexpr float kMusicPageVolume = 50.0f;
 constexpr float kStopFade = 500.0f;
 constexpr uint32_t kTextFlags = 0x48;
 constexpr int kSymbolsCup = 3;
+constexpr int kBestTimeCup = 6;
+constexpr int kNoBestTimeTextId = 1526;
+// The cup's picture in its panel, and the room left between it and the words under it (its shadow
+// lies at its foot).
+constexpr int kCupIconTop = 70;
+constexpr int kCupIconGap = 14;
 constexpr int kAllSymbols = 35;
 constexpr int kHardDifficulty = 2;
 constexpr uint8_t kSecretChapter = 1;
@@ -760,17 +767,29 @@ void CExtrasWindow::RenderCupInfo(mv::graphics::CRenderer& renderer, int cup)
     }
     char iconName[64];
     std::snprintf(iconName, sizeof(iconName), "gui_extras_achivements_cup_%d_icon", cup + 1);
+    int textTop = y + 230;
     if (const mv::graphics::CTexture* icon = mv::graphics::CTextureManager::Instance().FindTexture(iconName))
-        renderer.DrawImageAt(icon, float(x + (width - icon->GetWidth()) / 2), float(y + 70), 0,
+    {
+        renderer.DrawImageAt(icon, float(x + (width - icon->GetWidth()) / 2), float(y + kCupIconTop), 0,
                              ShelfCupTint(cup));
-    const mv::core::CRect textRect(x + 30, y + (captioned ? 220 : 230), width - 60, height - 200);
-    DrawText(renderer, m_SmallFont, Text(info.notWonTextId), textRect);
+        textTop = std::max(textTop, y + kCupIconTop + int(icon->GetHeight()) + kCupIconGap);
+    }
+    DrawText(renderer, m_SmallFont, Text(info.notWonTextId), mv::core::CRect(x + 30, textTop, width - 60, height - 200));
     if (!captioned)
         return;
     DrawText(renderer, m_SmallFont, Text(info.captionId), mv::core::CRect(x + 30, y + 350, width - 60, height - 200));
-    const int count = -(info.progress + 1);
-    DrawText(renderer, m_SmallFont, Number(cup == kSymbolsCup ? "%d / 35" : "%d", count),
-             mv::core::CRect(x + 30, y + 376, width - 60, height - 200));
+    DrawText(renderer, m_SmallFont, GetCupCountText(cup), mv::core::CRect(x + 30, y + 376, width - 60, height - 200));
+}
+
+std::u16string CExtrasWindow::GetCupCountText(int cup) const
+{
+    const int count = -(m_CupInfos[cup].progress + 1);
+    if (cup == kSymbolsCup)
+        return Number("%d / 35", count);
+    // A best time of 0 is no time kept: no puzzle has been solved and timed yet.
+    if (cup == kBestTimeCup && count == 0)
+        return Text(kNoBestTimeTextId);
+    return Number("%d", count);
 }
 
 // The panel shows the cup as the shelf does: dark until it is won.

@@ -91,6 +91,9 @@ public:
     int GetLockMessageTextId() const;
     // The symbols count as the secret chapter's lock message shows it, "n / 35".
     std::u16string GetSymbolsText() const;
+    // The count under a not-won cup's caption as its panel shows it: "n / 35" for the symbols, the
+    // best time in seconds for the fast solve, or "none yet" while no puzzle has been timed.
+    std::u16string GetCupCountText(int cup) const;
 
 private:
     using ClipPtr = std::unique_ptr<mv::misc::anim::CClip>;

@@ -93,6 +93,7 @@ void CPuzzleMinigame::Deactivate()
 {
     m_Carried.Cancel();
     m_Press = EPress::kNone;
+    m_KeptPresses.Clear();
     m_Active = false;
     ReleaseFrame();
     m_HintButton.reset();
@@ -173,6 +174,7 @@ void CPuzzleMinigame::Finish(bool ownMove)
 {
     m_Carried.Cancel();
     m_Press = EPress::kNone;
+    m_KeptPresses.Clear();
     ReleaseFrame();
     // A puzzle solved while the achievement shows must not finish again when it has gone.
     if (m_Speed.IsWaiting())
@@ -207,6 +209,21 @@ void CPuzzleMinigame::Update()
         m_HintButton->Update();
     FollowMouse();
     UpdatePuzzle();
+    m_KeptPresses.Wait(CPuzzleClock::GetFrameDelta());
+    TakeKeptPress();
+}
+
+// A press kept while a move ran goes to the puzzle as soon as the move has ended, one per frame: the
+// next may find the puzzle moving again.
+void CPuzzleMinigame::TakeKeptPress()
+{
+    if (m_KeptPresses.IsEmpty() || m_Solved || m_Speed.IsWaiting() || IsBusy())
+        return;
+    const CKeptPresses::SPress press = m_KeptPresses.Take();
+    TakePress(press.point);
+    // A press already released was a click.
+    if (!press.held)
+        m_Press = EPress::kNone;
 }
 
 void CPuzzleMinigame::FollowMouse()
@@ -244,8 +261,19 @@ bool CPuzzleMinigame::OnMouseDown(const mv::core::CPoint& point)
     RunHeldActivation();
     if (!IsOverScene(point) && !IsOnPuzzleButton(point))
         return !m_Solved && !IsWaitingForAchievement() && !IsBusy() && OnFramePress(point);
-    if (m_Solved || IsWaitingForAchievement() || IsBusy())
+    if (m_Solved || IsWaitingForAchievement())
         return m_Options.busyPressHandled;
+    if (IsBusy())
+    {
+        if (m_Options.keepBusyPresses)
+            m_KeptPresses.Keep(point);
+        return m_Options.busyPressHandled;
+    }
+    return TakePress(point);
+}
+
+bool CPuzzleMinigame::TakePress(const mv::core::CPoint& point)
+{
     if (OnFramePress(point))
         return true;
     // A puzzle that asks its own buttons takes the press untouched and puts its piece down itself.
@@ -353,6 +381,7 @@ bool CPuzzleMinigame::OnMouseUp(const mv::core::CPoint& point)
 {
     RunHeldActivation();
     TrackDrag(point);
+    m_KeptPresses.Release();
     const bool dragged = m_Press == EPress::kDragging;
     m_Press = EPress::kNone;
     if (!dragged || m_Solved || IsWaitingForAchievement() || IsBusy())

@@ -2,6 +2,7 @@
 
 #include "core/Point.h"
 #include "game/minigames/CarriedTile.h"
+#include "game/minigames/KeptPresses.h"
 #include "game/minigames/Minigame.h"
 #include "game/minigames/MinigameFullScrBtn.h"
 #include "game/minigames/SpeedAchievement.h"
@@ -85,6 +86,9 @@ public:
         // The result of a press the puzzle ignores: while IsBusy(), while the speed achievement shows
         // and once solved.
         bool busyPressHandled = true;
+        // A press while IsBusy() is kept and given to the puzzle once it is free again, rather than
+        // ignored: for a puzzle whose short moves a player clicks through at an ordinary pace.
+        bool keepBusyPresses = false;
         // The HUD inventory panel is frozen while the puzzle is active.
         bool freezeInventory = false;
         // Presses still reach the puzzle while the speed achievement shows, and a Solve then (a
@@ -107,7 +111,8 @@ public:
     void Deactivate() final;
     void Update() final;
     void Render(mv::graphics::CRenderer& renderer) final;
-    // The busy test first (the puzzle's IsBusy, the achievement wait, solved), then the frame's
+    // The busy test first (the puzzle's IsBusy, the achievement wait, solved; a puzzle that keeps busy
+    // presses has one kept for when it is free), then the frame's
     // buttons or corner box, then a carried piece's drop (except in the frame whose puzzle asks its
     // own buttons: it puts its piece down itself), then the puzzle's OnPress.
     bool OnMouseDown(const mv::core::CPoint& point) final;
@@ -144,7 +149,7 @@ protected:
     virtual void OnDeactivate() {}
     virtual void UpdatePuzzle() {}
     virtual void RenderPuzzle(mv::graphics::CRenderer&) {}
-    // True while the puzzle ignores presses (a turn or a delay running).
+    // True while the puzzle ignores presses (a turn or a delay running), or keeps them (keepBusyPresses).
     virtual bool IsBusy() const { return false; }
     // A move the player has made is still under way, and its end may solve the puzzle: Settle runs
     // the puzzle on while it is. A puzzle that takes presses during its moves says so itself.
@@ -197,6 +202,9 @@ private:
     void Finish(bool ownMove);
     void RunMoveToEnd();
     bool OnFramePress(const mv::core::CPoint& point);
+    // A press on the scene as a free puzzle takes it: the frame's, a carried piece's drop, or OnPress.
+    bool TakePress(const mv::core::CPoint& point);
+    void TakeKeptPress();
     bool OnButtonPress(const mv::core::CPoint& point);
     bool OnCornerPress(const mv::core::CPoint& point);
     void FollowMouse();
@@ -213,6 +221,7 @@ private:
     // Settle runs the puzzle's move on.
     bool m_Settling = false;
     CSpeedAchievement m_Speed;
+    CKeptPresses m_KeptPresses;
     CMinigameFullScrBtn m_TextButton;
     std::unique_ptr<CMinigameHintButton> m_HintButton;
     mv::core::CPoint m_Mouse;

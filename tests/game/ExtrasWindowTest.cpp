@@ -413,6 +413,47 @@ TEST_F(ExtrasWindowTest, AHoveredCupShowsItsPanel)
         << "in the panel";
 }
 
+// The cup in a panel stands clear of the words under it: between the foot of the cup's picture, where
+// its shadow lies, and the first line of words there is a gap.
+TEST_F(ExtrasWindowTest, ACupsPanelKeepsItsWordsClearOfTheCup)
+{
+    Settings().counters[3] = 24;
+    Open();
+    Press(471, 566);
+    ASSERT_EQ(m_Window->GetPage(), CExtrasWindow::PageCups);
+    mvtest::MoveTo(m_Game, 687, 430);
+    ASSERT_EQ(m_Window->GetHoverIndex(), 3);
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> panel = m_Game.Capture(width, height);
+    // Cup 3's panel stands at (200, 215); its cup's picture, 160 high, 70 below the panel's top. The
+    // words' cream ink is looked for left of the cup, where the lines are wider than the cup.
+    const int cupFoot = 215 + 70 + 160;
+    int firstInk = -1;
+    for (int y = 215 + 70; y < 215 + 400 && firstInk < 0; ++y)
+        if (CountPixels(m_Game, panel, width, mv::core::CRect(230, y, 95, 1),
+                        [](int r, int g, int b) { return r > 150 && g > 140 && b > 110; }) > 0)
+            firstInk = y;
+    ASSERT_GT(firstInk, 0) << "no words under the cup";
+    EXPECT_GE(firstInk, cupFoot + 6) << "the first line touches the cup's shadow";
+}
+
+// Under "Best time (seconds):" a profile that has timed no puzzle yet reads "none yet", not a solve
+// in no time; a kept best time reads in seconds.
+TEST_F(ExtrasWindowTest, TheFastSolveCupsPanelSaysNoneYetUntilAPuzzleIsTimed)
+{
+    const struct
+    {
+        uint16_t best;
+        std::u16string shown;
+    } cases[] = {{0, mv::core::StringTable::Instance().GetString(1526)}, {25, u"25"}, {31, u"31"}};
+    for (const auto& test : cases)
+    {
+        Settings().counters[6] = test.best;
+        const boost::intrusive_ptr<CExtrasWindow> window = new CExtrasWindow();
+        EXPECT_EQ(window->GetCupCountText(6), test.shown) << test.best;
+    }
+}
+
 TEST_F(ExtrasWindowTest, ANarrowScreenShiftsEveryHitTest)
 {
     Open();

@@ -206,6 +206,41 @@ TEST_F(CWorkshopClockRoomTest, TheClockLightsItsLampsAndOpensWhenAllTwelveBurn)
     EXPECT_TRUE(RoomLampLit(6));
 }
 
+// Hubs pressed at a player's pace: a press while the hand before still turns, or while its lamps
+// still fade, turns its own hand once that move has ended, at every frame of the move.
+TEST_F(CWorkshopClockRoomTest, APressOnAHubWhileAHandStillMovesTurnsItsHandAfterwards)
+{
+    ASSERT_TRUE(Open(kClock));
+    Workshop().Idle(400);
+    auto* clock = Workshop().PuzzleAs<game::CBonusArrrowClockMinigame>();
+    ASSERT_NE(clock, nullptr);
+    const auto moving = [clock] { return clock->IsTurning() || clock->IsFading(); };
+    const auto press = [](int hub)
+    {
+        const mv::core::CPoint at = Workshop().OnTop(ClockHand(hub).x, ClockHand(hub).y);
+        Workshop().Game().PlayerClick(at.x, at.y, 0);
+    };
+    press(1);
+    int frames = 0;
+    for (; moving() && frames < 200; ++frames)
+        Workshop().Idle(20);
+    ASSERT_GT(frames, 10) << "a hand's turn and its lamps' fade";
+    for (int frame = 0; frame < frames; ++frame)
+    {
+        const int first = clock->GetTurn(0);
+        const int second = clock->GetTurn(3);
+        press(1);
+        Workshop().Idle(20 * uint32_t(frame));
+        press(4);
+        Workshop().Idle(20 * uint32_t(frames - frame + 1));
+        EXPECT_TRUE(clock->IsTurning()) << "frame " << frame << ": hub 4 turns once hub 1 has";
+        clock->Settle();
+        EXPECT_EQ(clock->GetTurn(0), (first + 1) % game::CBonusArrrowClockMinigame::kMarks) << frame;
+        EXPECT_EQ(clock->GetTurn(3), (second + 1) % game::CBonusArrrowClockMinigame::kMarks) << frame;
+    }
+    EXPECT_FALSE(Workshop().IsSolved(kClock.m_Block));
+}
+
 // The guide's card of the clock shows its six hubs as the close-up lays them out and writes under a
 // hub how often to press it: pressing them so lights all twelve lamps.
 TEST_F(CWorkshopClockRoomTest, TheGuidesClockCardSaysHowOftenToPressEachHub)
@@ -240,6 +275,16 @@ TEST_F(CWorkshopClockRoomTest, EachClockHandIsDrawnPointingAtTheMarksItsEndsLigh
     ASSERT_NE(clock, nullptr);
     // The needles' dark steel, not the brown wall nor the clock's ink.
     const auto needle = [](uint32_t colour) { return Red(colour) < 75 && Blue(colour) >= Red(colour); };
+    // The clock face's middle, and its rim, four fifths of its half width out, as its picture paints it.
+    const mvtest::CDemoPictures pictures;
+    mv::core::CRect face;
+    for (const mvtest::CDemoPictures::SScene& scene : pictures.Scenes())
+        for (const mvtest::CDemoPictures::SThing& thing : scene.things)
+            if (scene.path == "textures/scenes/l3_clock.jpg" && thing.shape == "clock_face")
+                face = thing.box;
+    ASSERT_GT(face.width, 0);
+    const mv::core::CPoint kFace(face.x + face.width / 2, face.y + face.height / 2);
+    const double rim = 0.4 * face.width;
     // The turns as the player's presses leave them: a solved clock's puzzle is gone.
     std::vector<int> turns;
     for (int hand = 0; hand < game::CBonusArrrowClockMinigame::kHands; ++hand)
@@ -253,6 +298,16 @@ TEST_F(CWorkshopClockRoomTest, EachClockHandIsDrawnPointingAtTheMarksItsEndsLigh
             const mv::core::CPoint at = Workshop().OnTop(x, y);
             return Workshop().Game().PixelAt(screen, width, at.x, at.y);
         };
+        // No hand reaches out over the clock's rim: just outside it, all round, no needle is drawn.
+        int outside = 0;
+        for (int degree = 0; degree < 360; ++degree)
+            for (const double radius : {rim + 3.0, rim + 8.0})
+            {
+                const double a = 3.14159265358979 / 180 * degree;
+                outside += needle(drawnAt(kFace.x + int(std::lround(radius * std::sin(a))),
+                                          kFace.y - int(std::lround(radius * std::cos(a)))));
+            }
+        EXPECT_EQ(outside, 0) << when << ": a hand sticks out past the clock's rim";
         for (int hand = 0; hand < game::CBonusArrrowClockMinigame::kHands; ++hand)
         {
             const SClick middle = ClockHand(hand + 1);

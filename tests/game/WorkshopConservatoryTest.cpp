@@ -212,6 +212,48 @@ TEST_F(CWorkshopConservatoryTest, EveryPuzzleSolvedByClicksLightsItsLampAndAllFi
 
 // The flower bed says which rings each leaf takes, and holds to it: a leaf carried to the ring beside
 // it diagonally, one of the other leaves' rows, goes back.
+// Chalk points pressed at a player's pace: a press while the point before still swells, or while the
+// line before still fades in, is taken once that stroke has ended, at every frame of the stroke.
+TEST_F(CWorkshopConservatoryTest, APressOnAChalkPointWhileAStrokeRunsIsTakenWhenItEnds)
+{
+    ASSERT_TRUE(Workshop().OpenCloseUp("area_blackboard", "l3_conservatory_board"));
+    auto* board = Workshop().PuzzleAs<game::CBoardDrawGame>();
+    ASSERT_NE(board, nullptr);
+    // The first three points from the top left, and the sponge; no line between them is the figure's.
+    const mv::core::CPoint points[] = {{170, 130}, {320, 100}, {470, 130}};
+    const auto press = [](const mv::core::CPoint& point)
+    {
+        const mv::core::CPoint at = Workshop().OnTop(point.x, point.y);
+        Workshop().Game().PlayerClick(at.x, at.y, 0);
+    };
+    const int frames = int(board->GetStrokeLength()) / 20;
+    ASSERT_GT(frames, 5);
+    const auto rest = [&](int frame) { Workshop().Idle(20 * uint32_t(frames - frame + 1)); };
+    for (int frame = 0; frame < frames; ++frame)
+    {
+        // Point 2 pressed while point 1 swells draws the line between them.
+        press(points[0]);
+        Workshop().Idle(20 * uint32_t(frame));
+        press(points[1]);
+        rest(frame);
+        board->Settle();
+        EXPECT_TRUE(board->IsLinked(0, 1)) << "frame " << frame << " of the swell";
+        // Point 2 pressed while the line from point 3 to point 1 fades in is chosen next.
+        press(points[2]);
+        rest(0);
+        press(points[0]);
+        Workshop().Idle(20 * uint32_t(frame));
+        press(points[1]);
+        rest(frame);
+        board->Settle();
+        EXPECT_TRUE(board->IsLinked(0, 2)) << frame;
+        EXPECT_EQ(board->GetSelected(), 1) << "frame " << frame << " of the line";
+        press({570, 82});
+        board->Settle();
+        ASSERT_FALSE(board->IsLinked(0, 1)) << "wiped";
+    }
+}
+
 TEST_F(CWorkshopConservatoryTest, TheFlowerBedSaysWhichRowsOfRingsEachLeafKeepsTo)
 {
     const char* flower = "l3_conservatory_flower";

@@ -117,8 +117,19 @@ TEST_F(CWorkshopGamesRoomTest, TheLampPanelLightsAPathFrom25To5)
     Workshop().Play({{620, 430, 400}});
     EXPECT_EQ(panel->GetCurrentLamp(), 24) << "the reset button goes back to lamp 25";
     EXPECT_FALSE(Shown(kPanel.m_Scene, "lamp_shine24"));
+    // The reset button's face, up and red while the panel is played.
+    const auto buttonFace = [] { return Workshop().PixelOnTop(582, 448); };
+    const uint32_t up = buttonFace();
     PlayPanel(Workshop());
     EXPECT_TRUE(Workshop().WaitSolved(kPanel.m_Block));
+    // The answer says the reset button clicks down for good: it is drawn down while the answer plays.
+    Workshop().Idle(200);
+    for (int ms = 200; ms < 2800 && Workshop().TopScene() == kPanel.m_Scene; ms += 100)
+    {
+        EXPECT_FALSE(Shown(kPanel.m_Scene, "reset_button")) << ms << " ms into the answer";
+        EXPECT_GT(Red(up) - Red(buttonFace()), 40) << ms << " ms into the answer";
+        Workshop().Idle(100);
+    }
     EXPECT_TRUE(RoomLampLit(2));
 }
 

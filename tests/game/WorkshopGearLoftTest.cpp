@@ -272,8 +272,11 @@ TEST_F(CWorkshopGearLoftTest, GearsAreSwappedOntoTheirAxlesAndTheLeverTurnsTheTr
     PlayGears(Workshop());
     WaitForSolved("gears_puzzle");
     EXPECT_TRUE(Workshop().IsSolved("gears_puzzle"));
-    // The answer says everything turns: every gear of the train turns on its axle while it plays.
-    Workshop().Idle(300);
+    // The answer says everything turns: every gear of the train turns on its axle while it plays, once
+    // the lever has swung up.
+    for (int i = 0; i < 150 && Hidden("l3_gear_loft_gears", "train_turns"); ++i)
+        Workshop().Idle(20);
+    Workshop().Idle(100);
     ASSERT_EQ(Workshop().TopScene(), "l3_gear_loft_gears");
     uint32_t width = 0, height = 0;
     const std::vector<uint32_t> before = Workshop().Game().Capture(width, height);
@@ -295,6 +298,102 @@ TEST_F(CWorkshopGearLoftTest, GearsAreSwappedOntoTheirAxlesAndTheLeverTurnsTheTr
     Workshop().CloseCloseUp();
     Workshop().Idle(500);
     EXPECT_FALSE(Hidden("l3_gear_loft", "lamp_gears"));
+}
+
+// A gear half a turn round looks as it did: no shadow of its own swings round it as it turns. The lever
+// that sets a right train going stays down until the answer swings it up, as the answer says.
+TEST_F(CWorkshopGearLoftTest, AGearCarriesNoShadowRoundAsItTurnsAndTheAnswerSwingsTheLeverUp)
+{
+    ASSERT_TRUE(Open("gears"));
+    auto* gears = Workshop().PuzzleAs<game::GearsMinigame>();
+    ASSERT_NE(gears, nullptr);
+    Workshop().Idle(100);
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> still = Workshop().Game().Capture(width, height);
+    for (int gear = 0; gear < game::GearsMinigame::kGears; ++gear)
+        gears->GetGear(gear)->SetAngle(3.14159265f);
+    Workshop().Idle(20);
+    const std::vector<uint32_t> halfTurned = Workshop().Game().Capture(width, height);
+    for (int gear = 0; gear < game::GearsMinigame::kGears; ++gear)
+    {
+        const qe::CImageObject* image = gears->GetGear(gear);
+        const mv::core::CPointF at = image->GetPosition();
+        const int reach = int(image->GetSize().x / 2);
+        int changed = 0;
+        for (int y = int(at.y) - reach; y <= int(at.y) + reach; ++y)
+            for (int x = int(at.x) - reach; x <= int(at.x) + reach; ++x)
+            {
+                const mv::core::CPoint point = Workshop().OnTop(x, y);
+                const uint32_t a = Workshop().Game().PixelAt(still, width, point.x, point.y);
+                const uint32_t b = Workshop().Game().PixelAt(halfTurned, width, point.x, point.y);
+                changed += std::abs(Red(a) - Red(b)) + std::abs(Green(a) - Green(b)) + std::abs(Blue(a) - Blue(b)) > 90;
+            }
+        EXPECT_LT(changed, reach * reach / 10) << "gear " << gear << " half a turn round";
+        gears->GetGear(gear)->SetAngle(0.0f);
+    }
+
+    // The lever's middle where it stands up, and its foot where it stands down.
+    const auto up = [] { return Workshop().PixelOnTop(676, 330); };
+    const auto low = [] { return Workshop().PixelOnTop(676, 455); };
+    const auto near = [](uint32_t a, uint32_t b)
+    { return std::abs(Red(a) - Red(b)) + std::abs(Green(a) - Green(b)) + std::abs(Blue(a) - Blue(b)) < 40; };
+    const uint32_t leverUp = up();
+    const uint32_t wallLow = low();
+    PlayGears(Workshop());
+    WaitForSolved("gears_puzzle");
+    ASSERT_TRUE(Workshop().IsSolved("gears_puzzle"));
+    EXPECT_FALSE(near(low(), wallLow)) << "the lever stands down as the answer begins";
+    for (int frame = 0; frame < 150 && !near(up(), leverUp); ++frame)
+        Workshop().Idle(20);
+    EXPECT_TRUE(near(up(), leverUp)) << "the lever swings up";
+    EXPECT_TRUE(near(low(), wallLow)) << "the lever swings up";
+    Workshop().Game().PlayUntilIdle();
+}
+
+// A dart thrown beside the board may stick where the set's result shows: the result is drawn over it,
+// its words whole.
+TEST_F(CWorkshopGearLoftTest, TheSetsResultIsDrawnOverADartStuckWhereItShows)
+{
+    mv::core::SeedRand(11);
+    ASSERT_TRUE(Open("darts"));
+    auto* darts = Workshop().PuzzleAs<game::DartsBonusMinigame>();
+    ASSERT_NE(darts, nullptr);
+    // Five darts at the result's place: they score nothing, and the set is lost.
+    for (int dart = 0; dart < game::DartsBonusMinigame::kDarts; ++dart)
+    {
+        Workshop().Click(605, 390);
+        for (int frame = 0; frame < 250 && darts->GetState() == game::DartsBonusMinigame::kThrowing; ++frame)
+            Workshop().Idle(20);
+    }
+    ASSERT_EQ(darts->GetState(), game::DartsBonusMinigame::kShowingResult);
+    Workshop().Idle(400);
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> withDarts = Workshop().Game().Capture(width, height);
+    qe::CScene* board = Workshop().FindScene("l3_gear_loft_darts");
+    std::vector<qe::CSceneObject*> hidden;
+    for (int dart = 1; dart <= game::DartsBonusMinigame::kDarts; ++dart)
+    {
+        qe::CSceneObject* clip = board->FindObject(("dart_shoot" + std::to_string(dart)).c_str());
+        if (!Hidden(clip))
+            hidden.push_back(clip);
+        clip->AddFlags(qe::kObjectHidden);
+    }
+    Workshop().Idle(20);
+    const std::vector<uint32_t> withoutDarts = Workshop().Game().Capture(width, height);
+    for (qe::CSceneObject* clip : hidden)
+        clip->RemoveFlags(qe::kObjectHidden);
+    ASSERT_FALSE(hidden.empty());
+    int covered = 0;
+    // The result's panel, 180 by 90 around (605, 390), within its rounded corners.
+    for (int y = 390 - 30; y <= 390 + 30; ++y)
+        for (int x = 605 - 75; x <= 605 + 75; ++x)
+        {
+            const mv::core::CPoint point = Workshop().OnTop(x, y);
+            covered += Workshop().Game().PixelAt(withDarts, width, point.x, point.y) !=
+                       Workshop().Game().PixelAt(withoutDarts, width, point.x, point.y);
+        }
+    EXPECT_EQ(covered, 0) << "darts drawn over the result";
+    Workshop().Game().PlayUntilIdle();
 }
 
 // Every axle shows the size it wants whatever gear stands on it: its rim, in the colour of the gears

@@ -31,6 +31,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -87,6 +88,21 @@ protected:
             Workshop().Idle(20);
         Workshop().Click(x, y, 1500);
         Workshop().Game().PlayUntilIdle();
+    }
+    // How many pixels of a hole's middle, where its digit lies, two frames draw differently.
+    static int DigitChange(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, uint32_t width,
+                           const CWorkshopGame::SClick& hole)
+    {
+        int changed = 0;
+        for (int y = hole.y - 12; y <= hole.y + 12; ++y)
+            for (int x = hole.x - 12; x <= hole.x + 12; ++x)
+            {
+                const mv::core::CPoint point = Workshop().OnTop(x, y);
+                const uint32_t p = Workshop().Game().PixelAt(a, width, point.x, point.y);
+                const uint32_t q = Workshop().Game().PixelAt(b, width, point.x, point.y);
+                changed += std::abs(Red(p) - Red(q)) + std::abs(Green(p) - Green(q)) + std::abs(Blue(p) - Blue(q)) > 60;
+            }
+        return changed;
     }
     // Opens a lock with its code; true once its block is done.
     bool Solve(const SCloseUp& closeUp) { return Workshop().SolveCloseUp(closeUp, Solution(closeUp)); }
@@ -236,21 +252,22 @@ TEST_F(CWorkshopStrongroomTest, TheTelegraphKeysThePasswordInMorseAndAWrongSymbo
     Workshop().Play(Solution(kTelegraph));
     Workshop().Idle(200);
     EXPECT_TRUE(Workshop().IsSolved(kTelegraph.m_Block));
-    // The word's board is dark; each of the five letters shows on its light tile once the answer has
-    // tapped the word out again, and when the telegraph is looked at later.
-    const auto expectWholeWord = [](const char* when)
+    // The word's board is dark; each of the five letters shows on its light tile all the while the
+    // answer plays, and when the telegraph is looked at later.
+    const auto expectWholeWord = [](const std::string& when)
     {
         for (int letter = 0; letter < game::MorzeCode::kLetters; ++letter)
             EXPECT_GT(Red(Workshop().PixelOnTop(200 + 70 * letter, 80)), 180)
                 << when << ": letter " << letter + 1;
     };
-    for (int i = 0; i < 300 && Said() != Text(4971); ++i)
-        Workshop().Idle(20);
-    Workshop().Idle(1500);
-    ASSERT_EQ(Workshop().TopScene(), kTelegraph.m_Scene);
-    expectWholeWord("tapped out");
-    for (int i = 0; i < 300 && Workshop().TopScene() == kTelegraph.m_Scene; ++i)
-        Workshop().Idle(20);
+    bool said = false;
+    for (int ms = 0; ms < 4000 && Workshop().TopScene() == kTelegraph.m_Scene; ms += 100)
+    {
+        expectWholeWord(std::to_string(ms) + " ms into the answer");
+        said = said || Said() == Text(4971);
+        Workshop().Idle(100);
+    }
+    EXPECT_TRUE(said);
     ASSERT_TRUE(Open(kTelegraph));
     Workshop().Idle(500);
     expectWholeWord("opened again");
@@ -283,6 +300,9 @@ TEST_F(CWorkshopStrongroomTest, ThePhoneRingsTheClockmakerAndAWrongNumberStartsA
     const char* scene = kPhone.m_Scene;
     const CWorkshopGame::SClick five = Hole(5);
     const CWorkshopGame::SClick one = Hole(1);
+    Workshop().Idle(100);
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> undialled = Workshop().Game().Capture(width, height);
     EXPECT_FALSE(Workshop().Press(five.x, five.y)) << "a hole dials and the press goes on";
     EXPECT_TRUE(Shown(scene, "numb_5")) << "the finger runs round the dial";
     EXPECT_FALSE(Workshop().Press(one.x, one.y)) << "a press while dialling";
@@ -329,6 +349,11 @@ TEST_F(CWorkshopStrongroomTest, ThePhoneRingsTheClockmakerAndAWrongNumberStartsA
     EXPECT_TRUE(Workshop().IsSolved(kPhone.m_Block));
     EXPECT_EQ(ClipTime(scene, "dialled_5"), 300) << "the number stands dialled";
     EXPECT_TRUE(RoomLampLit(3));
+    // The answer marks the holes dialled; each keeps its digit in sight, drawn as before.
+    Workshop().Idle(600);
+    ASSERT_TRUE(Shown(scene, "numb_1"));
+    const std::vector<uint32_t> marked = Workshop().Game().Capture(width, height);
+    EXPECT_LT(DigitChange(undialled, marked, width, Hole(1)), 30) << "hole 1 lost its digit";
 }
 
 // The number's tiles show the digits dialled and nothing else, whatever an earlier number left on
@@ -375,6 +400,33 @@ TEST_F(CWorkshopStrongroomTest, ThePhonesTilesShowTheDigitsDialledAfterAWrongNum
         }
     EXPECT_LT(unlike, 10) << "the fourth and the fifth tile show different digits";
     Workshop().Game().PlayUntilIdle();
+}
+
+// The door's bars stand whole across its window: the last bar on the right is as wide as the first.
+TEST_F(CWorkshopStrongroomTest, TheBarredDoorsBarsStandWholeToTheirRightEnd)
+{
+    ASSERT_TRUE(Open(kDoor));
+    Workshop().Idle(100);
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> screen = Workshop().Game().Capture(width, height);
+    // Across the bars, 340 wide around x 360, between their two rails.
+    std::vector<int> bars;
+    int run = 0;
+    for (int x = 360 - 175; x <= 360 + 175; ++x)
+    {
+        const mv::core::CPoint point = Workshop().OnTop(x, 131);
+        const uint32_t colour = Workshop().Game().PixelAt(screen, width, point.x, point.y);
+        const bool bar = std::abs(Red(colour) - 0x9A) + std::abs(Green(colour) - 0x9A) + std::abs(Blue(colour) - 0xA4) < 40;
+        if (bar)
+            ++run;
+        else if (run > 0)
+            bars.push_back(std::exchange(run, 0));
+    }
+    if (run > 0)
+        bars.push_back(run);
+    ASSERT_GE(bars.size(), 5u);
+    EXPECT_GE(bars.back(), bars.front() - 2) << "the right end's bar is cut off";
+    Workshop().CloseCloseUp();
 }
 
 TEST_F(CWorkshopStrongroomTest, TheBarredDoorsWheelsTurnOneDigitAPress)

@@ -264,9 +264,10 @@ void Crank(const CPen& p, uint32_t c)
     p.InkedOval(0.15f, 0.75f, 0.09f, 0.09f, Dark(c));
 }
 
-void Gear(const CPen& p, uint32_t c)
+// A gear with no shadow on the floor under it: a gear that turns on a wall, whose shadow must not
+// turn with it.
+void WheelGear(const CPen& p, uint32_t c)
 {
-    p.Shadow();
     for (int i = 0; i < 8; ++i)
     {
         const float a = float(i) * kPi / 4;
@@ -275,6 +276,12 @@ void Gear(const CPen& p, uint32_t c)
     }
     p.InkedOval(0.5f, 0.5f, 0.3f, 0.3f, c);
     p.Oval(0.5f, 0.5f, 0.1f, 0.1f, kInk);
+}
+
+void Gear(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    WheelGear(p, c);
 }
 
 // A yard's water pump with the axle of its missing wheel bare in the middle of the box: the post,
@@ -575,6 +582,21 @@ void Fence(const CPen& p, uint32_t c)
     const float width = std::min(0.08f, 0.3f * p.Aspect());
     for (float u = width / 4; u < 1.0f; u += width * 1.5f)
         p.Poly({{u, 0.15f}, {u + width / 2, 0.02f}, {u + width, 0.15f}, {u + width, 1.0f}, {u, 1.0f}}, c);
+}
+
+// Window bars: two rails and pointed bars spread evenly from edge to edge, the last one whole.
+void Grille(const CPen& p, uint32_t c)
+{
+    p.Rect(0.0f, 0.35f, 1.0f, 0.08f, Dark(c));
+    p.Rect(0.0f, 0.7f, 1.0f, 0.08f, Dark(c));
+    const float width = std::min(0.08f, 0.3f * p.Aspect());
+    const int gaps = std::max(1, int(std::lround((1.0f - width) / (width * 1.5f))));
+    const float step = (1.0f - width) / float(gaps);
+    for (int bar = 0; bar <= gaps; ++bar)
+    {
+        const float u = step * float(bar);
+        p.Poly({{u, 0.15f}, {u + width / 2, 0.02f}, {u + width, 0.15f}, {u + width, 1.0f}, {u, 1.0f}}, c);
+    }
 }
 
 void Cloud(const CPen& p, uint32_t c)
@@ -1454,9 +1476,11 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"open_door", OpenDoor},
         {"feather", Feather},
         {"fence", Fence},
+        {"grille", Grille},
         {"fireplace", Fireplace},
         {"flower", Flower},
         {"gear", Gear},
+        {"wheel_gear", WheelGear},
         {"gem", Gem},
         {"glasses", Glasses},
         {"grand_clock", GrandClock},

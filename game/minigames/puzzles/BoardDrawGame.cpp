@@ -41,7 +41,10 @@ bool InFigure(int i, int j)
 } // namespace
 
 CBoardDrawGame::CBoardDrawGame()
-    : CPuzzleMinigame({.frame = kPlainFrame, .completionSound = kSoundAtOwnFinish, .freezeInventory = true})
+    : CPuzzleMinigame({.frame = kPlainFrame,
+                       .completionSound = kSoundAtOwnFinish,
+                       .keepBusyPresses = true,
+                       .freezeInventory = true})
 {
 }
 

@@ -62,7 +62,8 @@ CBonusArrrowClockMinigame::CBonusArrrowClockMinigame()
     : CPuzzleMinigame({.frame = kFullFrame,
                        .speed = kFullSpeedRule,
                        .completionSound = kSoundAtSolve,
-                       .busyPressHandled = false}),
+                       .busyPressHandled = false,
+                       .keepBusyPresses = true}),
       m_Hands(kTwelfth, 0.0f), m_Turner(m_Hands, std::vector<int>(kHands, kMarks), CStepTurner::kWrap)
 {
     for (int hand = 0; hand < kHands; ++hand)

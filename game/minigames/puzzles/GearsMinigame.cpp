@@ -211,9 +211,11 @@ void GearsMinigame::RunLever(int delta)
     m_Phase = 0;
     if (m_State == kLeverDown)
     {
-        // The lever rests down while the train turns.
+        // The lever rests down while the train turns, and a right train's answer swings it up.
         parts::SeekAndUpdate(clip, clip->GetDuration());
         m_State = kTurning;
+        if (IsTrainRight())
+            FinishPuzzle();
         return;
     }
     m_State = kIdle;
@@ -278,10 +280,7 @@ bool GearsMinigame::OnPress(const mv::core::CPoint& point)
     if (m_LeverArea->HitTest(scenePoint))
     {
         PlaySound(kLeverSound);
-        if (IsTrainRight())
-            FinishPuzzle();
-        else
-            PullLever();
+        PullLever();
         return true;
     }
     const int axle = AxleAt(scenePoint);
@@ -327,6 +326,20 @@ void GearsMinigame::OnSolved()
         m_Order.SendHome();
     PlaceGears();
     SetTrainAngles(0.0f);
+    LayLeverDown();
+}
+
+// The lever stands pulled down, however the wall was solved: its answer swings it up with the
+// clip of its way up, played from its start. That clip is left at its end, the lever up, for a solved
+// wall laid out again after a reload, where the answer's show and hide are put back without a play.
+void GearsMinigame::LayLeverDown()
+{
+    m_LeverDownClip->Stop();
+    m_LeverUpClip->Stop();
+    parts::Show(m_LeverDownClip);
+    parts::SeekAndUpdate(m_LeverDownClip, m_LeverDownClip->GetDuration());
+    parts::SeekAndUpdate(m_LeverUpClip, m_LeverUpClip->GetDuration());
+    parts::Hide(m_LeverUpClip, parts::EHide::kAddFlag);
 }
 
 void GearsMinigame::EndDrag()

@@ -10,9 +10,9 @@ namespace game
 {
 
 // Nine gears on nine axles between a driving and a driven gear, in a wrong order. A gear carried
-// onto another axle swaps the two. The lever solves the puzzle at once when every axle carries a
-// gear of its size; otherwise the train turns for a while, each gear up to the first wrong one,
-// and the lever comes back. A solve only lowers the profile's best time: no speed achievement.
+// onto another axle swaps the two. The lever, once pulled down, solves the puzzle when every axle
+// carries a gear of its size (it stays down for the answer to swing up); otherwise the train turns
+// for a while, each gear up to the first wrong one, and the lever comes back. A solve only lowers the profile's best time: no speed achievement.
 class GearsMinigame : public CPuzzleMinigame
 {
 public:
@@ -58,6 +58,7 @@ private:
     int AxleAt(const mv::core::CPoint& scenePoint) const;
     void PlaceGears();
     void PullLever();
+    void LayLeverDown();
     void RunLever(int delta);
     void Turn(int delta);
     void SetTrainAngles(float base);
