@@ -354,10 +354,8 @@ bool CWorkshopGame::WaitSolved(const char* id)
 
 uint32_t CWorkshopGame::PixelOnTop(int x, int y)
 {
-    uint32_t width = 0, height = 0;
-    const std::vector<uint32_t> pixels = m_Game.Capture(width, height);
     const mv::core::CPoint at = OnTop(x, y);
-    return m_Game.PixelAt(pixels, width, at.x, at.y);
+    return m_Game.DrawnPixel(at.x, at.y);
 }
 
 int CWorkshopGame::TallestLetter(const std::vector<uint32_t>& screen, uint32_t width,
