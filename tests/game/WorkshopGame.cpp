@@ -587,6 +587,13 @@ int GuideCardNumber(int door, int slot)
 {
     return kFirstRoomPicture + 4 * (door - 1) + slot;
 }
+
+// The manifests do not change while the suites run: they are read once for all the cases.
+const CDemoPictures& Pictures()
+{
+    static const CDemoPictures s_Pictures;
+    return s_Pictures;
+}
 } // namespace
 
 void CWorkshopTest::OpenGuideAtRoom(int door)
@@ -620,7 +627,7 @@ void CWorkshopTest::ExpectGuidePageOfRoom(int door)
 
 void CWorkshopTest::ExpectGuideCardsShowTheirPuzzles(int door)
 {
-    const CDemoPictures pictures;
+    const CDemoPictures& pictures = Pictures();
     ASSERT_NO_FATAL_FAILURE(OpenGuideAtRoom(door));
     CDemoGame& game = Workshop().Game();
     uint32_t width = 0, height = 0;
@@ -631,7 +638,7 @@ void CWorkshopTest::ExpectGuideCardsShowTheirPuzzles(int door)
 
 CDemoPictures::SScene CWorkshopTest::GuideCard(int door, int slot)
 {
-    const CDemoPictures pictures;
+    const CDemoPictures& pictures = Pictures();
     const std::string path =
         "textures/hud/guide_page_" + std::to_string(GuideCardNumber(door, slot)) + ".png";
     for (const CDemoPictures::SScene& scene : pictures.Scenes())
@@ -673,7 +680,7 @@ std::function<uint32_t(float, float)> CWorkshopTest::ThingOnTop(const std::strin
                                                                 const std::string& caption)
 {
     mv::core::CRect box;
-    const CDemoPictures pictures;
+    const CDemoPictures& pictures = Pictures();
     for (const CDemoPictures::SScene& scene : pictures.Scenes())
         for (const CDemoPictures::SThing& thing : scene.things)
             if (scene.path == picture && thing.caption.text == caption)
