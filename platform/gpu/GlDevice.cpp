@@ -655,10 +655,29 @@ void CGlDevice::OnRenderTarget(CTexture* target)
         BindTarget(m_BackBufferFramebuffer, {m_BackBufferWidth, m_BackBufferHeight, false});
 }
 
+void CGlDevice::LimitBackBufferDrawing(uint32_t x, uint32_t y, uint32_t width, uint32_t height)
+{
+    const bool limited = width != 0 && height != 0;
+    m_BackBufferLimit[0] = x;
+    m_BackBufferLimit[1] = y;
+    m_BackBufferLimit[2] = limited ? width : 0;
+    m_BackBufferLimit[3] = limited ? height : 0;
+    OnRenderTarget(GetRenderTarget());
+}
+
 void CGlDevice::BindTarget(unsigned framebuffer, const STarget& target)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, GLsizei(target.width), GLsizei(target.height));
+    // The limit holds for the back buffer alone: a texture drawn into stays whole.
+    if (m_BackBufferLimit[2] != 0 && framebuffer == m_BackBufferFramebuffer && framebuffer != 0)
+    {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(GLint(m_BackBufferLimit[0]), GLint(m_BackBufferLimit[1]), GLsizei(m_BackBufferLimit[2]),
+                  GLsizei(m_BackBufferLimit[3]));
+    }
+    else
+        glDisable(GL_SCISSOR_TEST);
     // Turned over, the window sees every triangle with the other winding. Its alpha stays as the
     // clear left it: the back buffer has none, so destination alpha reads as one.
     glFrontFace(target.window ? GL_CW : GL_CCW);

@@ -30,6 +30,10 @@ public:
     bool CompileFragmentShader(const std::string& source, std::string& log) override;
     // The device's event queries tell the stream what the GPU has finished reading.
     CGlVertexStream& GetVertexStream() { return m_VertexStream; }
+    // Only the rectangle of the back buffer at (x, y) (top row first), `width` by `height`, takes
+    // pixels; the rest keeps what it held. A test that reads back a few pixels of each frame has
+    // only those drawn. A width or height of 0 draws the whole back buffer again.
+    void LimitBackBufferDrawing(uint32_t x, uint32_t y, uint32_t width, uint32_t height);
 
 private:
     HResult OnReset(uint32_t width, uint32_t height) override;
@@ -130,6 +134,8 @@ private:
     unsigned m_BackBufferRenderbuffer = 0;
     bool m_DrawToWindow = false;
     STarget m_Target;
+    // LimitBackBufferDrawing's rectangle: x, y, width, height (no limit while its width is 0).
+    uint32_t m_BackBufferLimit[4] = {};
 };
 
 } // namespace plat::gpu

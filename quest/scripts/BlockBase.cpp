@@ -23,11 +23,6 @@ namespace
 // A saved step the state byte could not hold: the block goes on from its first closing command.
 constexpr int kStepPast = INT_MAX;
 
-bool Lists(const std::vector<int64_t>& guids, int64_t guid)
-{
-    return std::find(guids.begin(), guids.end(), guid) != guids.end();
-}
-
 } // namespace
 
 CBlockBase::CBlockBase(const SBlockRecord& record, CSceneScripts* sceneScripts, void* hostContext)
@@ -50,12 +45,16 @@ void CBlockBase::Update()
 
 void CBlockBase::LinkMembers(const std::vector<CBlockBase*>&) {}
 
-bool CBlockBase::HasInput(const CBlockBase& block) const
+std::vector<int64_t> CBlockBase::InputGuids() const
 {
-    const int64_t guid = block.GetGuid();
-    return Lists(m_Record.m_ConditionInputs, guid) || Lists(m_Record.m_UnblockInputs, guid) ||
-           Lists(m_Record.m_BlockInputs, guid) || Lists(m_Record.m_LoopBlocks, guid) ||
-           Lists(m_Record.m_Inputs, guid);
+    std::vector<int64_t> guids;
+    for (const std::vector<int64_t>* list :
+         {&m_Record.m_ConditionInputs, &m_Record.m_UnblockInputs, &m_Record.m_BlockInputs,
+          &m_Record.m_LoopBlocks, &m_Record.m_Inputs})
+        guids.insert(guids.end(), list->begin(), list->end());
+    std::sort(guids.begin(), guids.end());
+    guids.erase(std::unique(guids.begin(), guids.end()), guids.end());
+    return guids;
 }
 
 void CBlockBase::SaveState(CStateBuffer& buffer) const

@@ -48,8 +48,8 @@ public:
     // Groups and cycles find their members among all blocks of the level.
     virtual void LinkMembers(const std::vector<CBlockBase*>& blocks);
 
-    // The block is one of this block's inputs (any of its record's guid lists).
-    bool HasInput(const CBlockBase& block) const;
+    // The guids of this block's inputs (all of its record's guid lists), each once, in ascending order.
+    std::vector<int64_t> InputGuids() const;
     // The state byte. Saved while the game is left, a block still running its commands (held by
     // a level's end, which waits for the player, or by a film that may not be skipped) keeps in
     // its high bits (each kind's own, above the bits of its state) the step it is at, to take it

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <unordered_map>
 
 namespace qe::scripts
 {
@@ -58,15 +59,18 @@ void CLevelScripts::Link()
         for (const std::unique_ptr<CBlockBase>& block : scene->GetBlocks())
             blocks.push_back(block.get());
     }
+    // A block's outputs are the blocks that list it among their inputs, in the level's order. They are
+    // gathered by guid in one pass: comparing every pair of blocks made a large level slow to load.
+    std::unordered_map<int64_t, std::vector<CBlockBase*>> listedBy;
+    for (CBlockBase* other : blocks)
+    {
+        for (const int64_t guid : other->InputGuids())
+            listedBy[guid].push_back(other);
+    }
     for (CBlockBase* block : blocks)
     {
-        std::vector<CBlockBase*> outputs;
-        for (CBlockBase* other : blocks)
-        {
-            if (other->HasInput(*block))
-                outputs.push_back(other);
-        }
-        block->SetOutputs(std::move(outputs));
+        const auto found = listedBy.find(block->GetGuid());
+        block->SetOutputs(found == listedBy.end() ? std::vector<CBlockBase*>() : found->second);
     }
     for (CBlockBase* block : blocks)
         block->LinkMembers(blocks);

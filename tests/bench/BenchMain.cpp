@@ -3,6 +3,7 @@
 // benchmark starts its own measuring processes.
 
 #include "tests/bench/GameReport.h"
+#include "tests/bench/Measure.h"
 #include "tests/bench/Probes.h"
 
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     if (!arguments.probe.empty())
         return mvbench::RunProbe(arguments);
     // Briefly: each micro benchmark stops after its first iteration.
+    mvbench::SetBrief(arguments.brief);
     std::vector<char*> words(argv, argv + argc);
     char briefTime[] = "--benchmark_min_time=0";
     if (arguments.brief)

@@ -40,7 +40,8 @@ namespace
 
 // A scene flag: a close-up shown in a frame over its scene.
 constexpr uint32_t kCloseUpFlag = 2;
-// Passes between a player's presses on the logos and the video's skip button.
+// Passes between a player's presses on the logos and the video's skip button; the smoke run, whose
+// figures nobody reads, presses at every pass.
 constexpr int kPressEvery = 10;
 constexpr int kLongWait = 6000;
 constexpr int kShortWait = 600;
@@ -140,7 +141,7 @@ bool CGameProbe::ReachMenuButtons()
         {
             if (ButtonsUsable())
                 return true;
-            if (++pass % kPressEvery != 0)
+            if (++pass % (m_Options.brief ? 1 : kPressEvery) != 0)
                 return false;
             game::CMainMenuWindow* menu = Menu();
             if (menu && menu->GetLogoIntro())

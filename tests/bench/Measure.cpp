@@ -23,7 +23,19 @@ std::vector<double> First(const std::vector<double>& values, size_t count)
     return std::vector<double>(values.begin(), values.begin() + long(count));
 }
 
+bool g_Brief = false;
+
 } // namespace
+
+void SetBrief(bool brief)
+{
+    g_Brief = brief;
+}
+
+bool IsBrief()
+{
+    return g_Brief;
+}
 
 double Min(const std::vector<double>& values)
 {

@@ -8,6 +8,10 @@
 namespace mvbench
 {
 
+// The smoke run ("--brief"): every benchmark once, on as little made data as it needs to run.
+void SetBrief(bool brief);
+bool IsBrief();
+
 // Milliseconds of the calling thread's processor time, of the whole process's (every thread,
 // Mesa's rasterizer threads among them), and of the monotonic clock, which all processes share.
 double ThreadCpuMs();

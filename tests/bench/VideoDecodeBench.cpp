@@ -3,6 +3,7 @@
 #include "graphics/video/TheoraStreamPart.h"
 #include "graphics/video/WebMStream.h"
 #include "graphics/video/YuvConverter.h"
+#include "tests/bench/Measure.h"
 #include "tools/lib/TheoraWriter.h"
 #include "tools/lib/WebmWriter.h"
 
@@ -16,13 +17,20 @@ namespace
 constexpr uint32_t kWidth = 1366;
 constexpr uint32_t kHeight = 768;
 constexpr uint32_t kFrames = 50;
+// The smoke run decodes one frame past the first: encoding fifty frames would take most of its time.
+constexpr uint32_t kBriefFrames = 2;
+
+uint32_t Frames()
+{
+    return mvbench::IsBrief() ? kBriefFrames : kFrames;
+}
 
 mvtools::SVideoRecipe BusyRecipe()
 {
     mvtools::SVideoRecipe recipe;
     recipe.width = kWidth;
     recipe.height = kHeight;
-    recipe.frames = kFrames;
+    recipe.frames = Frames();
     recipe.keyInterval = 25;
     recipe.busy = true;
     return recipe;
@@ -64,7 +72,7 @@ void WebmDecodeAndConvert(benchmark::State& state)
     for (auto _ : state)
     {
         // Frame after frame, wrapping at the end through a seek to the start.
-        time = (time + 40) % (int64_t(kFrames) * 40);
+        time = (time + 40) % (int64_t(Frames()) * 40);
         stream.SeekTo(time);
         stream.ConvertImage(frame.data());
     }

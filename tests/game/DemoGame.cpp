@@ -23,6 +23,7 @@
 #include "platform/Input.h"
 #include "platform/WindowsMessages.h"
 #include "platform/gpu/GlAdapter.h"
+#include "platform/gpu/GlDevice.h"
 #include "quest/Level.h"
 #include "quest/Scene.h"
 #include "quest/SceneView.h"
@@ -269,6 +270,27 @@ std::vector<uint32_t> CDemoGame::CaptureDrawing(const std::function<void(mv::gra
     std::vector<uint32_t> pixels;
     renderer.CaptureBackBuffer(pixels, width, height, mv::core::CRect());
     return pixels;
+}
+
+uint32_t CDemoGame::DrawnPixel(int x, int y)
+{
+    const mv::graphics::CRenderer& renderer = m_App->GetRenderer();
+    const int wx = int(float(x) * renderer.GetAspectK().x + renderer.GetAspectOffset().x);
+    const int wy = int(float(y) * renderer.GetAspectK().y + renderer.GetAspectOffset().y);
+    auto* device = dynamic_cast<plat::gpu::CGlDevice*>(mv::graphics::CD3DDevice::Instance()->GetDevice());
+    EXPECT_NE(device, nullptr);
+    uint32_t width = 0, height = 0;
+    if (device)
+        device->GetBackBufferSize(width, height);
+    if (wx < 0 || wy < 0 || uint32_t(wx) >= width || uint32_t(wy) >= height)
+        return 0;
+    // The software renderer's cost is in the pixels it fills: a whole frame costs far more.
+    device->LimitBackBufferDrawing(uint32_t(wx), uint32_t(wy), 1, 1);
+    m_App->RenderFrame();
+    device->LimitBackBufferDrawing(0, 0, 0, 0);
+    std::vector<uint32_t> pixel;
+    device->ReadBackBuffer(uint32_t(wx), uint32_t(wy), 1, 1, pixel);
+    return pixel.size() == 1 ? pixel[0] : 0;
 }
 
 uint32_t CDemoGame::PixelAt(const std::vector<uint32_t>& pixels, uint32_t width, int x, int y)

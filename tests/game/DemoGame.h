@@ -81,6 +81,9 @@ public:
     // draws); the second frame's pixels, 0xFFRRGGBB, top row first.
     std::vector<uint32_t> CaptureDrawing(const std::function<void(mv::graphics::CRenderer&)>& draw,
                                          uint32_t& width, uint32_t& height);
+    // The colour of a frame drawn now at a point of the design space (0xFFRRGGBB; 0 outside the
+    // window), as Capture and PixelAt give it: only the pixel itself is drawn and read back.
+    uint32_t DrawnPixel(int x, int y);
     // The pixel of a whole-window capture at a point of the design space (the window may be
     // scaled and letterboxed); 0 outside the capture.
     uint32_t PixelAt(const std::vector<uint32_t>& pixels, uint32_t width, int x, int y);

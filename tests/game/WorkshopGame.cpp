@@ -354,10 +354,8 @@ bool CWorkshopGame::WaitSolved(const char* id)
 
 uint32_t CWorkshopGame::PixelOnTop(int x, int y)
 {
-    uint32_t width = 0, height = 0;
-    const std::vector<uint32_t> pixels = m_Game.Capture(width, height);
     const mv::core::CPoint at = OnTop(x, y);
-    return m_Game.PixelAt(pixels, width, at.x, at.y);
+    return m_Game.DrawnPixel(at.x, at.y);
 }
 
 int CWorkshopGame::TallestLetter(const std::vector<uint32_t>& screen, uint32_t width,
@@ -589,6 +587,13 @@ int GuideCardNumber(int door, int slot)
 {
     return kFirstRoomPicture + 4 * (door - 1) + slot;
 }
+
+// The manifests do not change while the suites run: they are read once for all the cases.
+const CDemoPictures& Pictures()
+{
+    static const CDemoPictures s_Pictures;
+    return s_Pictures;
+}
 } // namespace
 
 void CWorkshopTest::OpenGuideAtRoom(int door)
@@ -623,7 +628,7 @@ void CWorkshopTest::ExpectGuidePageOfRoom(int door)
 
 void CWorkshopTest::ExpectGuideCardsShowTheirPuzzles(int door)
 {
-    const CDemoPictures pictures;
+    const CDemoPictures& pictures = Pictures();
     ASSERT_NO_FATAL_FAILURE(OpenGuideAtRoom(door));
     CDemoGame& game = Workshop().Game();
     uint32_t width = 0, height = 0;
@@ -634,7 +639,7 @@ void CWorkshopTest::ExpectGuideCardsShowTheirPuzzles(int door)
 
 CDemoPictures::SScene CWorkshopTest::GuideCard(int door, int slot)
 {
-    const CDemoPictures pictures;
+    const CDemoPictures& pictures = Pictures();
     const std::string path =
         "textures/hud/guide_page_" + std::to_string(GuideCardNumber(door, slot)) + ".png";
     for (const CDemoPictures::SScene& scene : pictures.Scenes())
@@ -676,7 +681,7 @@ std::function<uint32_t(float, float)> CWorkshopTest::ThingOnTop(const std::strin
                                                                 const std::string& caption)
 {
     mv::core::CRect box;
-    const CDemoPictures pictures;
+    const CDemoPictures& pictures = Pictures();
     for (const CDemoPictures::SScene& scene : pictures.Scenes())
         for (const CDemoPictures::SThing& thing : scene.things)
             if (scene.path == picture && thing.caption.text == caption)

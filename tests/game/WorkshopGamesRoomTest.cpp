@@ -358,8 +358,7 @@ TEST_F(CWorkshopGamesRoomTest, TheHintLampTakesThePressMadeAsItTurnsBright)
     // As bright as the ready lamp, give or take a tenth.
     const auto bright = [&]
     {
-        uint32_t width = 0, height = 0;
-        const uint32_t shade = game.PixelAt(game.Capture(width, height), width, kShadeX, kShadeY);
+        const uint32_t shade = game.DrawnPixel(kShadeX, kShadeY);
         return Red(shade) * 10 >= Red(kReadyShade) * 9 && Green(shade) * 10 >= Green(kReadyShade) * 9 &&
                Blue(shade) * 10 >= Blue(kReadyShade) * 9;
     };
