@@ -858,10 +858,10 @@ void RegisterCommands()
     using Role = qe::scripts::ECommandRole;
     qe::scripts::CCommandFactory& factory = qe::scripts::CCommandFactory::Instance();
     factory.Register("take", &Create<CTakeCommand>);
-    factory.Register("say_bubble", &Create<CSayBubbleCommand>, Role::kRepeats);
-    factory.Register("say", &Create<CSayCommand>, Role::kRepeats);
+    factory.Register("say_bubble", &Create<CSayBubbleCommand>, Role::kSpeaks);
+    factory.Register("say", &Create<CSayCommand>, Role::kSpeaks);
     factory.Register("add_note", &Create<CAddNoteCommand>);
-    factory.Register("cut_scene", &Create<CCutSceneCommand>, Role::kRepeats);
+    factory.Register("cut_scene", &Create<CCutSceneCommand>, Role::kWaits);
     factory.Register("remove", &Create<CRemoveCommand>);
     factory.Register("take_to_cursor", &Create<CTakeToCursorCommand>);
     factory.Register("clear_cursor", &Create<CClearCursorCommand>);
@@ -873,7 +873,7 @@ void RegisterCommands()
     factory.Register("hog_invert_obj", &Create<CFlagsCommand<2>>);
     factory.Register("play_anim_ex", &Create<CPlayAnimationCommandEx>);
     factory.Register("stop_sound", &Create<CStopSoundCommand>);
-    factory.Register("play_sound_ex", &Create<CPlaySoundExCommand>, Role::kRepeats);
+    factory.Register("play_sound_ex", &Create<CPlaySoundExCommand>, Role::kSpeaks);
     factory.Register("enable", &Create<CEnableCommand<true>>);
     factory.Register("disable", &Create<CEnableCommand<false>>);
     factory.Register("restore", &Create<CRestoreCommand>);

@@ -72,7 +72,8 @@ uint8_t CBlockBase::HeldStepBits() const
         // waits before it begins and starts afresh; one taken up again later on keeps its step.
         const bool leaving = m_SceneScripts && m_SceneScripts->GetLevelScripts() &&
                              m_SceneScripts->GetLevelScripts()->IsLeaving();
-        const size_t now = m_Command->GetStep();
+        const size_t now =
+            leaving ? std::max(size_t(m_LeaveStep), m_Command->GetEarliestStep()) : m_Command->GetStep();
         if (leaving || now > 0)
             step = now < size_t(kStepPast) ? static_cast<int>(now) : kStepPast;
     }
@@ -100,6 +101,11 @@ bool CBlockBase::LoadState(CStateReader& reader)
     m_ResumeStep = held == (0xff >> shift) ? kStepPast : held - 1;
     OnStateLoaded();
     return true;
+}
+
+void CBlockBase::NoteLeaveStep()
+{
+    m_LeaveStep = m_Command ? static_cast<int>(std::min(m_Command->GetStep(), size_t(kStepPast))) : 0;
 }
 
 std::vector<const SCommandNode*> CBlockBase::GetHeldTrees() const
@@ -249,6 +255,7 @@ void CBlockBase::FinishCommand()
 {
     const bool countedBusy = m_CommandCountsBusy;
     m_Command.reset();
+    m_LeaveStep = 0;
     m_CommandCountsBusy = false;
     OnCommandFinished();
     if (countedBusy)

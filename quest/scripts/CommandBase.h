@@ -30,10 +30,12 @@ public:
     // Ends at once what only takes time (a wait, a fade, an animation's run), as a skip does; a
     // command that waits for something else (a cutscene, the player) goes on as it was.
     virtual void Skip() {}
-    // Which step of its sequence a block saved while running it takes up again from: the one it
-    // waits in, or the first of the commands just before it that may run again (the line its wait
-    // lets the player read).
+    // Which step of its sequence a block left while running it takes up again from: the one it
+    // waits in, or the first of the speech just before it (the line its wait lets the player read).
     virtual size_t GetStep() const { return 0; }
+    // The earliest step it may be taken up again from: no step it passed from there on changed the
+    // game.
+    virtual size_t GetEarliestStep() const { return 0; }
 
     void Finish() { m_Finished = true; }
     bool IsFinished() const { return m_Finished; }

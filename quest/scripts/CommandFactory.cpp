@@ -35,8 +35,8 @@ CCommandFactory::CCommandFactory()
 {
     Register("hide", Make<CHideCommand>);
     Register("show", Make<CShowCommand>);
-    Register("sleep", Make<CSleepCommand>, ECommandRole::kRepeats);
-    Register("play_sound", Make<CPlaySoundCommand>, ECommandRole::kRepeats);
+    Register("sleep", Make<CSleepCommand>, ECommandRole::kWaits);
+    Register("play_sound", Make<CPlaySoundCommand>, ECommandRole::kSpeaks);
     Register("play_animation", Make<CPlayAnimationCommand>);
     Register("stop_video", Make<CStopVideoCommand>);
 }
@@ -55,16 +55,17 @@ ECommandRole CCommandFactory::RoleOf(const SCommandNode& node) const
 {
     if (node.m_Kind == kNodeParallel || node.m_Kind == kNodeSequence)
     {
-        ECommandRole role = ECommandRole::kRepeats;
+        bool closes = false;
+        bool speaks = true;
         for (const SCommandNode& child : node.m_Children)
         {
             const ECommandRole childRole = RoleOf(child);
             if (childRole == ECommandRole::kChanges)
                 return childRole;
-            if (childRole == ECommandRole::kCloses)
-                role = childRole;
+            closes = closes || childRole == ECommandRole::kCloses;
+            speaks = speaks && childRole == ECommandRole::kSpeaks;
         }
-        return role;
+        return closes ? ECommandRole::kCloses : speaks ? ECommandRole::kSpeaks : ECommandRole::kWaits;
     }
     const auto found = m_Entries.find(node.m_Name.CStr());
     return found == m_Entries.end() ? ECommandRole::kChanges : found->second.role;

@@ -21,8 +21,11 @@ enum class ECommandRole
 {
     // Changes the game: it never runs twice.
     kChanges,
-    // Only speaks, sounds, shows a film or waits.
-    kRepeats,
+    // Only waits or shows a film: it may run again.
+    kWaits,
+    // Only speaks or sounds: it may run again, and a block taken up again goes back to the speech
+    // just before the step it waits in (the line its wait lets the player read).
+    kSpeaks,
     // Ends a level or a part: it waits while the game is left, holding its block for the save.
     kCloses,
 };
@@ -42,8 +45,8 @@ public:
     // Stores or replaces the creator of the name.
     void Register(const char* name, Creator creator, ECommandRole role = ECommandRole::kChanges);
     bool IsRegistered(const char* name) const;
-    // A command's registered role (an unregistered one changes); a sequence or parallel repeats when
-    // all its children do, and closes when the others repeat.
+    // A command's registered role (an unregistered one changes). A sequence or parallel changes when
+    // one of its children does, else closes when one does, else speaks when all do, else waits.
     ECommandRole RoleOf(const SCommandNode& node) const;
     // The node's command: "parallel" and "sequence" nodes make the containers, other nodes the
     // registered command of their name; an unregistered name shows an error box and makes none.

@@ -128,6 +128,14 @@ void CLevelScripts::RunToRest()
     }
 }
 
+void CLevelScripts::BeginLeaving()
+{
+    m_Leaving = true;
+    for (const std::unique_ptr<CSceneScripts>& scene : m_SceneScripts)
+        for (const std::unique_ptr<CBlockBase>& block : scene->GetBlocks())
+            block->NoteLeaveStep();
+}
+
 void CLevelScripts::SaveState(CStateBuffer& buffer) const
 {
     buffer.WriteU32(static_cast<uint32_t>(m_SceneScripts.size()));

@@ -54,8 +54,9 @@ public:
     // takes its snapshots as blocks finish.
     void RunToRest();
     // While the game is left, a snapshot keeps the step of each block still running its commands
-    // (one held by what ends the level), to take it up again from there.
-    void BeginLeaving() { m_Leaving = true; }
+    // (one held by what ends the level), to take it up again from there: the step it is at now, or
+    // a later one when what runs while the game is left changes the game past it.
+    void BeginLeaving();
     void EndLeaving() { m_Leaving = false; }
     bool IsLeaving() const { return m_Leaving; }
 

@@ -8,7 +8,8 @@ namespace qe::scripts
 
 CSequenceCommand::CSequenceCommand(const SCommandNode& node, CScene* scene, void* hostContext,
                                    size_t firstStep)
-    : CCommandBase(scene, hostContext), m_Node(node), m_First(firstStep), m_Next(firstStep)
+    : CCommandBase(scene, hostContext), m_Node(node), m_First(firstStep), m_Next(firstStep),
+      m_AfterChange(firstStep)
 {
     StartNext();
 }
@@ -34,8 +35,10 @@ void CSequenceCommand::StartNext()
 
 void CSequenceCommand::NotePassed()
 {
-    const bool repeatable =
-        CCommandFactory::Instance().RoleOf(m_Node.m_Children[m_Next - 1]) == ECommandRole::kRepeats;
+    const ECommandRole role = CCommandFactory::Instance().RoleOf(m_Node.m_Children[m_Next - 1]);
+    if (role == ECommandRole::kChanges)
+        m_AfterChange = m_Next;
+    const bool repeatable = role == ECommandRole::kSpeaks;
     if (repeatable && !m_Repeating)
         m_RepeatFrom = m_Next - 1;
     m_Repeating = repeatable;

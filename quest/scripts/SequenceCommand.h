@@ -25,8 +25,10 @@ public:
     bool IsPacing() const override;
     // Skips child after child until one cannot be skipped or all are done.
     void Skip() override;
-    // The running child's step, or the first of the children just before it that may run again.
+    // The running child's step, or the first of the speech just before it.
     size_t GetStep() const override;
+    // The step after the last child passed that changed the game, or the first.
+    size_t GetEarliestStep() const override { return m_AfterChange; }
 
 private:
     void StartNext();
@@ -36,8 +38,9 @@ private:
     const SCommandNode& m_Node;
     size_t m_First;
     size_t m_Next;
-    // The first of the repeatable children passed since the last child that was not one.
+    // The first of the speaking children passed since the last child that was not one.
     size_t m_RepeatFrom = 0;
+    size_t m_AfterChange;
     bool m_Repeating = false;
     std::unique_ptr<CCommandBase> m_Current;
 };

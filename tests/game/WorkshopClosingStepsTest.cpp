@@ -554,7 +554,7 @@ TEST_F(CWorkshopClosingStepsTest, AStoryFinishedWhoseProfileCannotBeWrittenIsTol
 
 // The bonus chapter's tower door, its code set, opens and the button back to the main menu follows.
 // Left while the door opens, the chapter goes on with the door opening as in play, its crossing not
-// shown again: both closing lines are said, then the button back comes.
+// shown again: its closing line is said, then the button back comes.
 TEST_F(CWorkshopClosingStepsTest, TheBonusChaptersTowerLeftWhileItOpensOpensOnReturn)
 {
     for (const EMoment moment : {EMoment::AtTheStep, EMoment::InTheWait})
@@ -581,10 +581,9 @@ TEST_F(CWorkshopClosingStepsTest, TheBonusChaptersTowerLeftWhileItOpensOpensOnRe
             if (HasFatalFailure())
                 return;
             EXPECT_FALSE(Window().IsCutscenePlaying());
-            // Left at once, the first line is said again; left in the wait, the player read it.
-            const std::vector<int> lines =
-                moment == EMoment::AtTheStep ? std::vector<int>{6100, 5005} : std::vector<int>{5005};
-            for (const int line : lines)
+            // Left at once or in the wait, the door opened as the game was left: what opened it is
+            // not done again, and the closing line, said after it, is said again.
+            for (const int line : {5005})
                 EXPECT_TRUE(PlayUntil(
                     Workshop(), [line] { return Said() == Text(line); }, 8000))
                     << "line " << line;

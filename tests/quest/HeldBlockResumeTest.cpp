@@ -248,8 +248,8 @@ protected:
         questtest::RegisterOpenScene();
         qe::scripts::CCommandFactory& factory = qe::scripts::CCommandFactory::Instance();
         factory.Register("take", CCountedCommand::Make);
-        factory.Register("say", CCountedCommand::Make, ECommandRole::kRepeats);
-        factory.Register("sound", CCountedCommand::Make, ECommandRole::kRepeats);
+        factory.Register("say", CCountedCommand::Make, ECommandRole::kSpeaks);
+        factory.Register("sound", CCountedCommand::Make, ECommandRole::kSpeaks);
         factory.Register("complete_level", CLevelEnd::Make, ECommandRole::kCloses);
     }
 
