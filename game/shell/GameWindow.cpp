@@ -898,15 +898,17 @@ void CGameWindow::OnUpdate()
         CBaseWindow::OnUpdate();
         return;
     }
-    if (IsSettlingAfterLoad(delta))
-    {
-        CBaseWindow::OnUpdate();
-        return;
-    }
+    // A level asked for goes on in any frame; a level started in this one settles from the next.
+    const bool settling = IsSettlingAfterLoad(delta);
     bool frameEnds = false;
     UpdateNextLevel(frameEnds);
     if (frameEnds)
         return;
+    if (settling)
+    {
+        CBaseWindow::OnUpdate();
+        return;
+    }
     if (m_TutorialStep >= 0 && m_TutorialClip)
         m_TutorialClip->Update();
     m_Level->UpdateScripts();

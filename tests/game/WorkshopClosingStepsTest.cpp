@@ -419,9 +419,8 @@ TEST_F(CWorkshopClosingStepsTest, AClosingStepLeftWhileItsAnswerPlaysLeadsOnAfte
                       : c.again == EAgain::Menu ? ", again through the menu"
                                                 : ", again by SIGTERM"));
         ASSERT_TRUE(Workshop().EnterWorkshop());
-        // Each story's end is played afresh: a finished story's Play would lead nowhere.
-        if (!c.step.next)
-            UnfinishTheStory();
+        // Each case begins with the story not finished: a finished story's Play leads nowhere.
+        UnfinishTheStory();
         PlayTheStep(Workshop(), c.step);
         if (HasFatalFailure())
             return;
@@ -471,6 +470,7 @@ TEST_F(CWorkshopClosingStepsTest, AClosingStepLeftInAnyFrameAroundItsChangesLead
             seen.lineSaid = seen.lineSaid || (seen.level == step->next && Said() == line);
         };
         ASSERT_TRUE(Workshop().EnterWorkshop());
+        UnfinishTheStory();
         PlayTheStep(Workshop(), *step);
         if (HasFatalFailure())
             return;
@@ -493,12 +493,12 @@ TEST_F(CWorkshopClosingStepsTest, AClosingStepLeftInAnyFrameAroundItsChangesLead
             {
                 SCOPED_TRACE(std::string(step->name) + " left after frame " + std::to_string(frame) +
                              (way == EWay::Menu ? " through the menu" : " by SIGTERM"));
-                ASSERT_TRUE(Workshop().EnterWorkshop());
                 PlayTheStep(Workshop(), *step);
                 if (HasFatalFailure())
                     return;
                 video = -1;
                 seen = SSeen();
+                look();
                 for (int i = 0; i < frame; ++i)
                 {
                     Frame(Workshop(), video);
@@ -506,7 +506,12 @@ TEST_F(CWorkshopClosingStepsTest, AClosingStepLeftInAnyFrameAroundItsChangesLead
                 }
                 const SSeen left = seen;
                 if (!LeaveAndPlay(way, left.level.c_str()))
+                {
+                    // The film hid the menu's button: the player could not leave by it; the film
+                    // ends before the step is played again.
+                    Window().GetCutscenePlayer().Stop();
                     continue;
+                }
                 if (HasFatalFailure())
                     return;
                 ExpectLedOn(*step, left);
