@@ -153,7 +153,8 @@ inline void ExpectTitleBandAbove(CDemoGame& game, const mv::gui::CBaseWidget& wi
     const float y = widget->GetAbsolutePosition(true).y + 2.0f;
     const std::vector<uint32_t> board = {PixelAt(game, frame, width, left + 24.0f, y)};
     const std::vector<uint32_t> strip = {PixelAt(game, frame, width, left + 9.0f, y)};
-    EXPECT_EQ(Differences(board, strip, 8), 0) << first << std::hex << " " << board[0] << " beside " << strip[0];
+    EXPECT_EQ(Differences(board, strip, 8), 0)
+        << first << std::hex << " " << board[0] << " beside " << strip[0];
 }
 
 // A window opened over the button `opener` took the pointer at once: the button beneath, which the

@@ -67,11 +67,12 @@ TEST(NotepadInGameTest, NotesArriveTheNewsButtonOpensTheNotepadAndItsPagesTurn)
     EXPECT_EQ(notepad.GetNote(1), 71);
     EXPECT_EQ(notepad.GetNote(2), 72);
     EXPECT_EQ(news.GetState(), CNewsButton::StateNews) << "the new note's animation is over";
-    // The first move leaves the compass that the map's button lit, and only that.
+    // The compass that the map's button lit went out as the map closed under the still pointer, so
+    // the first move onto the news button lights it.
+    EXPECT_EQ(hud.GetCompass()->GetState(), game::CCompass::StateNormal);
     game.PlayerMove(kNewsButton.x, kNewsButton.y);
     game.Step(20);
-    EXPECT_EQ(hud.GetCompass()->GetState(), game::CCompass::StateNormal);
-    EXPECT_EQ(news.GetState(), CNewsButton::StateNews);
+    EXPECT_EQ(news.GetState(), CNewsButton::StateNewsHovered);
     game.PlayerMove(kNewsButton.x + 1, kNewsButton.y);
     game.Step(20);
     EXPECT_EQ(news.GetState(), CNewsButton::StateNewsHovered);

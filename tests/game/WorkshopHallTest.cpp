@@ -142,7 +142,8 @@ TEST_F(CWorkshopHallTest, TheMapOffersNoPlaceOfTheLevelBefore)
         const char* scene;
         CPoint centre;
     };
-    const SPlace places[] = {{"DOC_OFFICE", {1047, 276}}, {"GARDEN", {704, 489}}, {"BOILER_ROOM", {1033, 670}}};
+    const SPlace places[] = {
+        {"DOC_OFFICE", {1047, 276}}, {"GARDEN", {704, 489}}, {"BOILER_ROOM", {1033, 670}}};
     game::CMapPanel& map = *Hud().GetMap();
     for (const SPlace& place : places)
         map.OnSceneOpened(place.scene);
