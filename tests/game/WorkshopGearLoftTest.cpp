@@ -396,6 +396,26 @@ TEST_F(CWorkshopGearLoftTest, TheSetsResultIsDrawnOverADartStuckWhereItShows)
     Workshop().Game().PlayUntilIdle();
 }
 
+// A thrown dart leaves "Darts left" whole: once it has landed, its icon's place shows the bare wall
+// beside it, not a faded ghost of the dart.
+TEST_F(CWorkshopGearLoftTest, AThrownDartsIconLeavesNoGhostInDartsLeft)
+{
+    ASSERT_TRUE(Open("darts"));
+    auto* darts = Workshop().PuzzleAs<game::DartsBonusMinigame>();
+    ASSERT_NE(darts, nullptr);
+    Workshop().Idle(100);
+    // The first icon's middle, and the wall left of the icons.
+    const auto icon = [] { return Workshop().PixelOnTop(557, 240); };
+    const uint32_t wall = Workshop().PixelOnTop(540, 240);
+    EXPECT_NE(icon(), wall) << "the first dart is left";
+    Workshop().Click(605, 470);
+    for (int frame = 0; frame < 250 && darts->GetState() == game::DartsBonusMinigame::kThrowing; ++frame)
+        Workshop().Idle(20);
+    Workshop().Idle(100);
+    EXPECT_EQ(darts->GetDartIndex(), 1);
+    EXPECT_EQ(icon(), wall) << "a ghost of the thrown dart";
+}
+
 // Every axle shows the size it wants whatever gear stands on it: its rim, in the colour of the gears
 // of that size, lies over the gear, just outside the teeth of a gear of the size, as the wall opens and
 // after a larger gear has been carried onto it. The lever stands clear of every gear, up and down.

@@ -375,8 +375,12 @@ void DartsBonusMinigame::ShowNumber(qe::CClipObject* clip, int value)
     clip->Update();
 }
 
+// Stopped first, the clip takes every icon's picture as it stands at `ms`: a running clip's seek fires
+// only the keypoints at the time it lands on, and a thrown dart's icon, caught half faded by its
+// throw's end, would stay as a ghost.
 void DartsBonusMinigame::SeekDartsLeft(int ms)
 {
+    m_DartsLeft->GetClip().Stop();
     parts::SeekAndUpdate(m_DartsLeft, ms);
 }
 
