@@ -774,11 +774,14 @@ void CExtrasWindow::RenderCupInfo(mv::graphics::CRenderer& renderer, int cup)
                              ShelfCupTint(cup));
         textTop = std::max(textTop, y + kCupIconTop + int(icon->GetHeight()) + kCupIconGap);
     }
-    DrawText(renderer, m_SmallFont, Text(info.notWonTextId), mv::core::CRect(x + 30, textTop, width - 60, height - 200));
+    DrawText(renderer, m_SmallFont, Text(info.notWonTextId),
+             mv::core::CRect(x + 30, textTop, width - 60, height - 200));
     if (!captioned)
         return;
-    DrawText(renderer, m_SmallFont, Text(info.captionId), mv::core::CRect(x + 30, y + 350, width - 60, height - 200));
-    DrawText(renderer, m_SmallFont, GetCupCountText(cup), mv::core::CRect(x + 30, y + 376, width - 60, height - 200));
+    DrawText(renderer, m_SmallFont, Text(info.captionId),
+             mv::core::CRect(x + 30, y + 350, width - 60, height - 200));
+    DrawText(renderer, m_SmallFont, GetCupCountText(cup),
+             mv::core::CRect(x + 30, y + 376, width - 60, height - 200));
 }
 
 std::u16string CExtrasWindow::GetCupCountText(int cup) const

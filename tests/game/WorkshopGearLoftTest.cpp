@@ -326,7 +326,9 @@ TEST_F(CWorkshopGearLoftTest, AGearCarriesNoShadowRoundAsItTurnsAndTheAnswerSwin
                 const mv::core::CPoint point = Workshop().OnTop(x, y);
                 const uint32_t a = Workshop().Game().PixelAt(still, width, point.x, point.y);
                 const uint32_t b = Workshop().Game().PixelAt(halfTurned, width, point.x, point.y);
-                changed += std::abs(Red(a) - Red(b)) + std::abs(Green(a) - Green(b)) + std::abs(Blue(a) - Blue(b)) > 90;
+                changed +=
+                    std::abs(Red(a) - Red(b)) + std::abs(Green(a) - Green(b)) + std::abs(Blue(a) - Blue(b)) >
+                    90;
             }
         EXPECT_LT(changed, reach * reach / 10) << "gear " << gear << " half a turn round";
         gears->GetGear(gear)->SetAngle(0.0f);

@@ -100,7 +100,9 @@ protected:
                 const mv::core::CPoint point = Workshop().OnTop(x, y);
                 const uint32_t p = Workshop().Game().PixelAt(a, width, point.x, point.y);
                 const uint32_t q = Workshop().Game().PixelAt(b, width, point.x, point.y);
-                changed += std::abs(Red(p) - Red(q)) + std::abs(Green(p) - Green(q)) + std::abs(Blue(p) - Blue(q)) > 60;
+                changed +=
+                    std::abs(Red(p) - Red(q)) + std::abs(Green(p) - Green(q)) + std::abs(Blue(p) - Blue(q)) >
+                    60;
             }
         return changed;
     }
@@ -416,7 +418,9 @@ TEST_F(CWorkshopStrongroomTest, TheBarredDoorsBarsStandWholeToTheirRightEnd)
     {
         const mv::core::CPoint point = Workshop().OnTop(x, 131);
         const uint32_t colour = Workshop().Game().PixelAt(screen, width, point.x, point.y);
-        const bool bar = std::abs(Red(colour) - 0x9A) + std::abs(Green(colour) - 0x9A) + std::abs(Blue(colour) - 0xA4) < 40;
+        const bool bar =
+            std::abs(Red(colour) - 0x9A) + std::abs(Green(colour) - 0x9A) + std::abs(Blue(colour) - 0xA4) <
+            40;
         if (bar)
             ++run;
         else if (run > 0)
