@@ -20,8 +20,9 @@ release: deps build/release/build.ninja
 run: release
 	cd build/release/bin && ./miravolt
 
+# Line tables are all the sanitizers' reports need; full debug info made the test build a fifth slower.
 build/test/build.ninja:
-	CC=clang CXX=clang++ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DMV_SANITIZE=ON -DMV_TESTS=ON
+	CC=clang CXX=clang++ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-gline-tables-only -O1" -DCMAKE_C_FLAGS_DEBUG="-gline-tables-only -O1" -DMV_SANITIZE=ON -DMV_TESTS=ON
 
 test: deps build/test/build.ninja
 	cmake --build build/test -j $(JOBS)
