@@ -29,6 +29,7 @@
 #include "quest/SceneView.h"
 
 #include <SDL.h>
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -368,6 +369,25 @@ void UseTheCrankOnTheGrandClock(CDemoGame& game)
     window.OpenScene("HALL", false, false);
     game.PlayUntilIdle();
     window.GetSceneStack().GetMainView().GetScene()->OnClick(mv::core::CPoint(725, 300), "l1_cabinet/crank");
+}
+
+bool IsLevel(const game::CGameWindow& window, const char* name)
+{
+    return window.GetLevel() && std::strcmp(window.GetLevel()->GetName().CStr(), name) == 0;
+}
+
+bool QuitInTheCranksAnswer(const std::filesystem::path& player)
+{
+    CDemoGame game(player);
+    game.AskForWindow();
+    if (!game.Start())
+        return false;
+    UseTheCrankOnTheGrandClock(game);
+    game.StepFor(1500);
+    const bool inTheAnswer = IsLevel(*game.Window(), "level_1");
+    // A fresh game's only save is the one its quit writes.
+    game.Quit();
+    return inTheAnswer;
 }
 
 } // namespace mvtest

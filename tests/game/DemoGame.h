@@ -137,4 +137,12 @@ private:
 // the answer that ends level 1 begins.
 void UseTheCrankOnTheGrandClock(CDemoGame& game);
 
+// Whether the window plays the level of that name.
+bool IsLevel(const game::CGameWindow& window, const char* name);
+
+// A fresh game in the player's folder that uses the crank on the grand clock and quits 1.5 s into
+// its answer, still in level 1: the save its quit writes holds the answer part-way. False where the
+// game did not start or had left level 1 by then.
+bool QuitInTheCranksAnswer(const std::filesystem::path& player);
+
 } // namespace mvtest

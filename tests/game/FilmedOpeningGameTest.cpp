@@ -35,11 +35,6 @@ std::string QuestWithAFilmedOpening()
     return at == std::string::npos ? std::string() : quest;
 }
 
-bool IsLevel(const game::CGameWindow& window, const char* name)
-{
-    return window.GetLevel() && std::strcmp(window.GetLevel()->GetName().CStr(), name) == 0;
-}
-
 TEST(FilmedOpeningGameTest, AClosingStepLeftInItsWaitLeadsThroughBothFilmsToTheOpeningLine)
 {
     const std::string quest = QuestWithAFilmedOpening();
@@ -48,21 +43,12 @@ TEST(FilmedOpeningGameTest, AClosingStepLeftInItsWaitLeadsThroughBothFilmsToTheO
                                       {"properties/quest.bindump", mvtest::CDemoDataCopy::kLeftOut},
                                       {"properties/quest_script.bindump", mvtest::CDemoDataCopy::kLeftOut}});
     mvtest::CTempDir player;
-    {
-        CDemoGame game(player.Path());
-        game.AskForWindow();
-        ASSERT_TRUE(game.Start());
-        mvtest::UseTheCrankOnTheGrandClock(game);
-        game.StepFor(1500);
-        ASSERT_TRUE(IsLevel(*game.Window(), "level_1")) << "the crank's answer still plays";
-        // A fresh game's only save is the one its quit writes.
-        game.Quit();
-    }
+    ASSERT_TRUE(mvtest::QuitInTheCranksAnswer(player.Path())) << "the crank's answer still plays";
 
     CDemoGame game(player.Path());
     ASSERT_TRUE(game.Start());
     game::CGameWindow& window = *game.Window();
-    ASSERT_TRUE(IsLevel(window, "level_1")) << "the save keeps the crank's answer";
+    ASSERT_TRUE(mvtest::IsLevel(window, "level_1")) << "the save keeps the crank's answer";
     int clockFilmFrames = 0;
     bool openingFilm = false;
     bool lineSaid = false;
@@ -78,10 +64,11 @@ TEST(FilmedOpeningGameTest, AClosingStepLeftInItsWaitLeadsThroughBothFilmsToTheO
             game.FollowRealClock();
         }
         // The clock's film may be skipped, and the player does so once it shows.
-        if (window.IsCutscenePlaying() && IsLevel(window, "level_1") && ++clockFilmFrames == 10)
+        if (window.IsCutscenePlaying() && mvtest::IsLevel(window, "level_1") && ++clockFilmFrames == 10)
             game.PlayerClick(683, 733);
-        openingFilm = openingFilm || (window.IsCutscenePlaying() && IsLevel(window, "level_2"));
-        lineSaid = IsLevel(window, "level_2") && window.GetHud().GetReplicaBubble()->GetText() == line;
+        openingFilm = openingFilm || (window.IsCutscenePlaying() && mvtest::IsLevel(window, "level_2"));
+        lineSaid =
+            mvtest::IsLevel(window, "level_2") && window.GetHud().GetReplicaBubble()->GetText() == line;
     }
     EXPECT_GE(clockFilmFrames, 10);
     EXPECT_TRUE(openingFilm);

@@ -31,11 +31,6 @@ std::string QuestWithoutTheClocksFilm()
     return quest;
 }
 
-bool IsLevel(const game::CGameWindow& window, const char* name)
-{
-    return window.GetLevel() && std::strcmp(window.GetLevel()->GetName().CStr(), name) == 0;
-}
-
 TEST(UnfilmedLevelEndGameTest, ALevelEndLeftInTheWaitBeforeItEndsTheLevelAfterTheNextStart)
 {
     const std::string quest = QuestWithoutTheClocksFilm();
@@ -44,24 +39,15 @@ TEST(UnfilmedLevelEndGameTest, ALevelEndLeftInTheWaitBeforeItEndsTheLevelAfterTh
                                       {"properties/quest.bindump", mvtest::CDemoDataCopy::kLeftOut},
                                       {"properties/quest_script.bindump", mvtest::CDemoDataCopy::kLeftOut}});
     mvtest::CTempDir player;
-    {
-        CDemoGame game(player.Path());
-        game.AskForWindow();
-        ASSERT_TRUE(game.Start());
-        mvtest::UseTheCrankOnTheGrandClock(game);
-        game.StepFor(1500);
-        ASSERT_TRUE(IsLevel(*game.Window(), "level_1")) << "the crank's answer still waits";
-        // A fresh game's only save is the one its quit writes.
-        game.Quit();
-    }
+    ASSERT_TRUE(mvtest::QuitInTheCranksAnswer(player.Path())) << "the crank's answer still waits";
 
     CDemoGame game(player.Path());
     ASSERT_TRUE(game.Start());
     game::CGameWindow& window = *game.Window();
-    ASSERT_TRUE(IsLevel(window, "level_1")) << "the save keeps the crank's answer";
-    for (int i = 0; i < 1000 && !IsLevel(window, "level_2"); ++i)
+    ASSERT_TRUE(mvtest::IsLevel(window, "level_1")) << "the save keeps the crank's answer";
+    for (int i = 0; i < 1000 && !mvtest::IsLevel(window, "level_2"); ++i)
         game.Step(20);
-    EXPECT_TRUE(IsLevel(window, "level_2")) << "the answer ends the level";
+    EXPECT_TRUE(mvtest::IsLevel(window, "level_2")) << "the answer ends the level";
 }
 
 } // namespace
