@@ -60,18 +60,22 @@ void CClipObject::Prepare()
     m_Clip.SetMuted(muted);
 }
 
-void CClipObject::Update()
+void CClipObject::PrepareOnce()
 {
     if (!(m_Flags & kPrepared))
         Prepare();
+}
+
+void CClipObject::Update()
+{
+    PrepareOnce();
     if (IsRunning())
         m_Clip.Update();
 }
 
 void CClipObject::Render(mv::graphics::CRenderer& renderer)
 {
-    if (!(m_Flags & kPrepared))
-        Prepare();
+    PrepareOnce();
     m_Clip.Draw(renderer);
 }
 
@@ -143,8 +147,7 @@ bool CClipObject::HitTest(const mv::core::CPoint& point)
         return false;
     if (!(m_Flags & kAlphaHitTest))
         return true;
-    if (!(m_Flags & kPrepared))
-        Prepare();
+    PrepareOnce();
     const mv::core::CRectF& rect = m_Clip.GetRect();
     return IsClipPixelOpaque(m_Clip, p + mv::core::CPointF(rect.x, rect.y), 0);
 }

@@ -44,6 +44,9 @@ public:
     const mv::core::CColor& GetColor() const { return m_Clip.GetColor(); }
     void SetColor(const mv::core::CColor& color) { m_Clip.SetColor(color); }
     void SetSoundMuted(bool muted);
+    // Gives the clip the look of its first update now, unless it has had it: a time sought after
+    // this stays, where one sought before it is undone by the first update, draw or load.
+    void PrepareOnce();
 
 private:
     CClipObject(const CClipObject& other) = default;

@@ -461,6 +461,22 @@ void CScene::AddNotInSave(CSceneObject& object, bool unsaved, std::vector<CScene
     }
 }
 
+void CScene::PrepareClips()
+{
+    for (CSceneObject* object : m_Objects)
+        PrepareClips(*object);
+}
+
+void CScene::PrepareClips(CSceneObject& object)
+{
+    if (object.GetType() == kTypeClip)
+        static_cast<CClipObject&>(object).PrepareOnce();
+    if (object.GetType() != kTypeGroup)
+        return;
+    for (CSceneObject* child : static_cast<const CGroupObject&>(object).GetChildren())
+        PrepareClips(*child);
+}
+
 std::vector<size_t> CScene::FindSavedStateEnds(const CStateReader& reader)
 {
     CStateReader head = reader;

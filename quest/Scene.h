@@ -108,6 +108,8 @@ public:
     const std::vector<CSceneObject*>& GetObjectsNotInSave() const { return m_NotInSave; }
     // A save without this scene: none of its objects is in it.
     void MarkNotInSave();
+    // Every clip object, group children among them, takes the look of its first update now.
+    void PrepareClips();
     uint32_t GetStateSize() const;
     // Every place where a saved scene's state at the reader's position may end; nothing is read.
     static std::vector<size_t> FindSavedStateEnds(const CStateReader& reader);
@@ -165,6 +167,7 @@ private:
     // The object when `unsaved`, and its children (all of them when it is unsaved, else those its
     // group's save lacked), group by group.
     static void AddNotInSave(CSceneObject& object, bool unsaved, std::vector<CSceneObject*>& out);
+    static void PrepareClips(CSceneObject& object);
 };
 
 } // namespace qe

@@ -47,7 +47,8 @@ void CMinigameBlock::Start()
 // A save keeps a scene object's flags, not its place, frame or angle, and a done puzzle's minigame
 // is gone: loaded as it stands in the quest, the close-up would show the puzzle unsolved. A minigame
 // made for the purpose lays the pieces out solved; the flags the save holds (what the puzzle's answer
-// showed or hid since) are then put back as they were loaded.
+// showed or hid since) are then put back as they were loaded. A clip the save held no record of has
+// not had its first look yet, which would put it back at its start: it has it before the layout.
 void CMinigameBlock::LayOutSolved()
 {
     CScene* scene = GetScene();
@@ -55,6 +56,7 @@ void CMinigameBlock::LayOutSolved()
         scene ? CMinigameFactory::Instance().CreateAside(this, GetMinigameName()) : nullptr;
     if (!minigame)
         return;
+    scene->PrepareClips();
     CStateBuffer loaded;
     loaded.Allocate(scene->GetStateSize());
     scene->SaveState(loaded);

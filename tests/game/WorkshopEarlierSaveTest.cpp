@@ -18,6 +18,7 @@
 #include "game/shell/ProfileManager.h"
 #include "game/shell/hud/InventoryPanel.h"
 #include "gui/LabelWidget.h"
+#include "quest/ClipObject.h"
 #include "quest/Guid.h"
 #include "quest/Level.h"
 #include "quest/Scene.h"
@@ -139,19 +140,19 @@ TEST_F(CWorkshopEarlierSaveTest, ASaveFromBeforeTheOpenPiecesHadPicturesShowsThe
     Workshop().Idle(3500);
     ASSERT_EQ(Workshop().TopScene(), "l3_strongroom") << "the opened door's close-up closes";
 
-    ASSERT_NO_FATAL_FAILURE(ExpectCutSaveContinuesInPlace(
-        [](const std::filesystem::path& save)
-        {
-            const char* const kNew[][2] = {
-                {"L31A", "1Aj"}, {"L31H", "1Hd"}, {"L39A", "9Aj"}, {"L39E", "9Es"}, {"L39E", "9Er"}};
-            const char* const kRenamed[][2] = {{"9Eq", "9Ez"}, {"9Ep", "9Ey"}, {"9Eo", "9Ex"}};
-            bool cut = true;
-            for (const auto& object : kNew)
-                cut = cut && mvtest::CutObjectRecord(save, object[0], object[1]);
-            for (const auto& wheel : kRenamed)
-                cut = cut && mvtest::HideObjectRecordAs(save, "L39E", wheel[0], wheel[1]);
-            return cut;
-        }));
+    const auto cut = [](const std::filesystem::path& save)
+    {
+        const char* const kNew[][2] = {
+            {"L31A", "1Aj"}, {"L31H", "1Hd"}, {"L39A", "9Aj"}, {"L39E", "9Es"}, {"L39E", "9Er"}};
+        const char* const kRenamed[][2] = {{"9Eq", "9Ez"}, {"9Ep", "9Ey"}, {"9Eo", "9Ex"}};
+        bool cut = true;
+        for (const auto& object : kNew)
+            cut = cut && mvtest::CutObjectRecord(save, object[0], object[1]);
+        for (const auto& wheel : kRenamed)
+            cut = cut && mvtest::HideObjectRecordAs(save, "L39E", wheel[0], wheel[1]);
+        return cut;
+    };
+    ASSERT_NO_FATAL_FAILURE(ExpectCutSaveContinuesInPlace(cut));
     const struct
     {
         const char* scene;
@@ -165,6 +166,25 @@ TEST_F(CWorkshopEarlierSaveTest, ASaveFromBeforeTheOpenPiecesHadPicturesShowsThe
     };
     for (const auto& look : kLooks)
         EXPECT_EQ(Shown(look.scene, look.object), look.shown) << look.scene << "/" << look.object;
+    // Continued straight from the earlier save, the door's close-up shows it as a door solved today
+    // does: the wheels at the warden's code and the bars against the wall.
+    Workshop().LeaveForMainMenu();
+    ASSERT_TRUE(cut(SavePath()));
+    ASSERT_TRUE(Game().EnterPlay());
+    ASSERT_TRUE(Workshop().OpenCloseUp(kDoor));
+    Workshop().Idle(300);
+    const int code[] = {1, 3, 8};
+    for (int wheel = 1; wheel <= 3; ++wheel)
+    {
+        const std::string path = "l3_strongroom_door/numeral" + std::to_string(wheel);
+        auto* clip = dynamic_cast<qe::CClipObject*>(Window().GetLevel()->FindObjectByPath(path.c_str()));
+        ASSERT_TRUE(clip && !clip->GetClip().GetObjects().empty()) << path;
+        EXPECT_EQ(int(clip->GetClip().GetObjects().front()->GetLocalTime()), 100 * code[wheel - 1]) << path;
+    }
+    // The bars' light grey stands against the wall left of the door, not across the door's window.
+    EXPECT_GT(Green(Workshop().PixelOnTop(20, 80)), 140) << "the bars lie against the wall";
+    EXPECT_LT(Green(Workshop().PixelOnTop(360, 151)), 90) << "the door's window is clear";
+    Workshop().CloseCloseUp();
 }
 
 // Saves know the chessboard's squares by the guids they had when the squares were listed row by
