@@ -103,9 +103,11 @@ TEST_F(BoardDrawGameTest, APointSwellsALineFadesInAndPressesWaitMeanwhile)
     EXPECT_EQ(Host().CountSound("locations_m04_observatory_chalk_draw_point"), 1);
     Frames(6);
     EXPECT_FLOAT_EQ(PointSize(0).x, 20.0f * (1.0f + 0.5f * 140.0f / 300.0f));
-    EXPECT_TRUE(Press(200, 100)) << "busy: handled, nothing else";
+    EXPECT_TRUE(Press(450, 300)) << "busy: kept for when the point has swelled";
+    EXPECT_EQ(Host().m_Said, std::vector<int>{252}) << "not taken while the point swells";
     Frames(8);
     EXPECT_EQ(m_Board->GetState(), game::CBoardDrawGame::kSelected);
+    EXPECT_EQ(Host().m_Said, (std::vector<int>{252, 252})) << "taken once it has swelled";
     EXPECT_FLOAT_EQ(PointSize(0).x, 30.0f);
     EXPECT_TRUE(Click(100, 100)) << "the selected point again";
     EXPECT_EQ(m_Board->GetState(), game::CBoardDrawGame::kSelected);

@@ -531,7 +531,7 @@ TEST_F(GearLoftPuzzleTest, GearsSwapOnAxlesAndTheTrainTurnsToTheFirstWrongGear)
     EXPECT_EQ(Host().CountSound("locations_m40_port_gears_rotate"), 1);
 }
 
-TEST_F(GearLoftPuzzleTest, TheLeverSolvesARightTrainAtOnceLoweringOnlyTheBestTime)
+TEST_F(GearLoftPuzzleTest, TheLeverSolvesARightTrainOnceItIsDownLoweringOnlyTheBestTime)
 {
     auto* puzzle = Start<game::GearsMinigame>("m40_gears", Gears());
     ASSERT_NE(puzzle, nullptr);
@@ -554,6 +554,9 @@ TEST_F(GearLoftPuzzleTest, TheLeverSolvesARightTrainAtOnceLoweringOnlyTheBestTim
     }
     ASSERT_TRUE(puzzle->IsTrainRight());
     EXPECT_TRUE(Click(330, 450));
+    EXPECT_FALSE(puzzle->IsSolved()) << "the lever goes down first";
+    for (int frame = 0; frame < 100 && !puzzle->IsSolved(); ++frame)
+        Play(50);
     EXPECT_TRUE(puzzle->IsSolved());
     EXPECT_EQ(Host().m_SpeedAchievements, 0);
     EXPECT_LT(Host().m_Profile["a7"], 15);
