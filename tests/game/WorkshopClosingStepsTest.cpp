@@ -608,6 +608,18 @@ TEST_F(CWorkshopClosingStepsTest, TheBonusChaptersTowerLeftWhileItOpensOpensOnRe
 class KilledClosingStepGameTest : public ::testing::Test
 {
 protected:
+    // A child game uses the oil on the pump and is ended by SIGTERM from outside as its answer plays:
+    // empty where all went as planned, else what went wrong.
+    static std::string UseTheOilInAChildKilledFromOutside(const std::filesystem::path& player)
+    {
+        return mvtest::PlayInChildUntilKilled(player,
+                                              [](CWorkshopGame& game)
+                                              {
+                                                  PlayTheStep(game, kOil);
+                                                  return !::testing::Test::HasFailure();
+                                              });
+    }
+
     // The next start continues the pump's answer, and the workshop begins with its opening line.
     static void ExpectThePumpsAnswerToLeadOn(const std::filesystem::path& player)
     {
@@ -631,13 +643,7 @@ TEST_F(KilledClosingStepGameTest, TheOilUsedOnThePumpAndEndedBySigtermFromOutsid
     if (!mvtest::HasOneThread())
         GTEST_SKIP() << "the game forks only in a process of one thread, as ctest runs this case alone";
     mvtest::CTempDir player;
-    ASSERT_EQ(mvtest::PlayInChildUntilKilled(player.Path(),
-                                             [](CWorkshopGame& game)
-                                             {
-                                                 PlayTheStep(game, kOil);
-                                                 return !::testing::Test::HasFailure();
-                                             }),
-              "");
+    ASSERT_EQ(UseTheOilInAChildKilledFromOutside(player.Path()), "");
 
     ExpectThePumpsAnswerToLeadOn(player.Path());
 }
@@ -649,13 +655,7 @@ TEST_F(KilledClosingStepGameTest, TheOilsAnswerEndedBySigtermFromOutsideAgainAft
     if (!mvtest::HasOneThread())
         GTEST_SKIP() << "the game forks only in a process of one thread, as ctest runs this case alone";
     mvtest::CTempDir player;
-    ASSERT_EQ(mvtest::PlayInChildUntilKilled(player.Path(),
-                                             [](CWorkshopGame& game)
-                                             {
-                                                 PlayTheStep(game, kOil);
-                                                 return !::testing::Test::HasFailure();
-                                             }),
-              "");
+    ASSERT_EQ(UseTheOilInAChildKilledFromOutside(player.Path()), "");
     ASSERT_EQ(mvtest::PlayInChildUntilKilled(
                   player.Path(),
                   [](CWorkshopGame& game)
