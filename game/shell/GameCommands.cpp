@@ -663,6 +663,8 @@ public:
         m_Window->GetCutscenePlayer().Stop();
         Update();
     }
+    // A film that ended after this frame's update ended before the player left.
+    void CatchUp() override { Update(); }
 
 private:
     CGameWindow* m_Window;

@@ -105,6 +105,14 @@ bool CBlockBase::LoadState(CStateReader& reader)
 
 void CBlockBase::NoteLeaveStep()
 {
+    // A film that played to its end in the frame the game is left in was seen: the block passes it
+    // before its step is noted.
+    if (m_Command)
+    {
+        SetPacing(false);
+        m_Command->CatchUp();
+        SettleCommand();
+    }
     m_LeaveStep = m_Command ? static_cast<int>(std::min(m_Command->GetStep(), size_t(kStepPast))) : 0;
 }
 

@@ -59,8 +59,9 @@ public:
     // Logs each of the block's commands that close a level at a step past the ones its state byte
     // can hold: left there, the block would go on from its first closing command.
     void CheckHeldSteps() const;
-    // The game is being left: the step the block is at now is the one it is taken up again from,
-    // unless what it runs while the game is left changes the game past it.
+    // The game is being left: the step the block is at now, past what ended in this frame, is the
+    // one it is taken up again from, unless what it runs while the game is left changes the game
+    // past it.
     void NoteLeaveStep();
 
     void SetOutputs(std::vector<CBlockBase*> outputs) { m_Outputs = std::move(outputs); }

@@ -30,6 +30,9 @@ public:
     // Ends at once what only takes time (a wait, a fade, an animation's run), as a skip does; a
     // command that waits for something else (a cutscene, the player) goes on as it was.
     virtual void Skip() {}
+    // Takes in, without time passing, what ended since its last frame (a film that played to its
+    // end): the game is being left, and what the player saw end is not taken up again.
+    virtual void CatchUp() {}
     // Which step of its sequence a block left while running it takes up again from: the one it
     // waits in, or the first of the speech just before it (the line its wait lets the player read).
     virtual size_t GetStep() const { return 0; }

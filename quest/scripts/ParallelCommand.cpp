@@ -30,6 +30,11 @@ void CParallelCommand::Skip()
     Step(&CCommandBase::Skip);
 }
 
+void CParallelCommand::CatchUp()
+{
+    Step(&CCommandBase::CatchUp);
+}
+
 void CParallelCommand::Step(void (CCommandBase::*step)())
 {
     for (size_t i = 0; i < m_Running.size();)

@@ -20,6 +20,7 @@ public:
     CParallelCommand(const SCommandNode& node, CScene* scene, void* hostContext);
     void Update() override;
     void Skip() override;
+    void CatchUp() override;
 
 private:
     // Each running child updated or skipped; the finished ones leave.

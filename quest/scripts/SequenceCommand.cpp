@@ -65,6 +65,15 @@ bool CSequenceCommand::IsPacing() const
     return m_Current && m_Next == m_First + 1 && m_Current->IsPacing();
 }
 
+void CSequenceCommand::CatchUp()
+{
+    if (!m_Current)
+        return;
+    m_Current->CatchUp();
+    if (m_Current->IsFinished())
+        StartNext();
+}
+
 void CSequenceCommand::Skip()
 {
     while (m_Current)

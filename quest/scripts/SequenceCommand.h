@@ -25,6 +25,8 @@ public:
     bool IsPacing() const override;
     // Skips child after child until one cannot be skipped or all are done.
     void Skip() override;
+    // The running child catches up; once it is done, the next one starts.
+    void CatchUp() override;
     // The running child's step, or the first of the speech just before it.
     size_t GetStep() const override;
     // The step after the last child passed that changed the game, or the first.

@@ -362,7 +362,7 @@ protected:
     }
 
     // After Play the step leads on from where the player left it: the film shows again unless it
-    // was over, the next level comes and says its opening line unless it was said before the leave,
+    // was over (never twice to its end), the next level comes and says its opening line unless it was said before the leave,
     // and the items used never come back.
     static void ExpectLedOn(const SStep& step, const SSeen& left)
     {
@@ -382,8 +382,8 @@ protected:
             return next && lineSaid;
         };
         ASSERT_TRUE(PlayUntil(Workshop(), arrived, 20000)) << "the step leads on";
-        if (step.film && !left.filmOver && left.level == step.level)
-            EXPECT_TRUE(filmShown) << "the film";
+        EXPECT_EQ(filmShown, step.film && !left.filmOver && left.level == step.level)
+            << "the film shows again unless the player saw it to its end";
         for (const char* item : step.items)
             EXPECT_FALSE(HoldsItem(item)) << item;
     }
