@@ -361,9 +361,9 @@ protected:
             EXPECT_FALSE(HoldsItem(item)) << item;
     }
 
-    // After Play the step leads on from where the player left it: the film shows again unless it
-    // was over (never twice to its end), the next level comes and says its opening line unless it was said before the leave,
-    // and the items used never come back.
+    // After Play the step leads on from where the player left it: the film shows again unless the
+    // player saw it to its end, the next level comes and says its opening line unless it was said
+    // before the leave, and the items used never come back.
     static void ExpectLedOn(const SStep& step, const SSeen& left)
     {
         bool filmShown = false;
