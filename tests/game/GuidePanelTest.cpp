@@ -236,6 +236,18 @@ TEST_F(GuidePanelTest, LockedChaptersShowADialogThatOnlyItsButtonEnds)
     ASSERT_TRUE(guide.OnMouseDown(ContentsEntry(9)));
     EXPECT_TRUE(guide.IsLockedDialog());
     EXPECT_EQ(guide.GetPage(), 0);
+    {
+        // The dialog says one thing and has one button: its frame is one dark board, without a pale
+        // title band across its top, from its rounded top down to its words (the box is 400 by 300 in
+        // the middle of the screen, its words from 70 down; beside x 650 only plain page lies behind).
+        uint32_t width = 0;
+        uint32_t height = 0;
+        const std::vector<uint32_t> pixels = m_Game.CaptureDrawing(
+            [&](mv::graphics::CRenderer& renderer) { guide.Render(renderer); }, width, height);
+        const int board = Brightness(m_Game.PixelAt(pixels, width, 650, 420));
+        for (int y = 246; y < 300; y += 8)
+            EXPECT_NEAR(Brightness(m_Game.PixelAt(pixels, width, 650, y)), board, 8) << y;
+    }
     EXPECT_FALSE(guide.OnMouseDown(ContentsEntry(0)));
     EXPECT_TRUE(guide.IsLockedDialog());
     EXPECT_TRUE(guide.OnMouseMove(CPoint(10, 10))) << "moves are kept from the book";
@@ -288,7 +300,7 @@ TEST_F(GuidePanelTest, TheSymbolsSectionHasItsOwnPagesAndItsWaysBack)
 }
 
 // Every way back is a button drawn where it takes the click: to the contents from any spread, and
-// in the symbols section back to the spread that was open.
+// in the symbols section back to the spread that was open; so is a spread's bookmark to the symbols.
 TEST_F(GuidePanelTest, TheWaysBackAreButtonsAPlayerSees)
 {
     struct SCase
@@ -305,7 +317,9 @@ TEST_F(GuidePanelTest, TheWaysBackAreButtonsAPlayerSees)
         {"the symbols, to the spread", 40, true, kSymbolsExit, true},
         {"the symbols from the contents, to the contents", 0, true, kBack, true},
         {"the symbols from the contents have no spread to go back to", 0, true, kSymbolsExit, false},
-        {"a spread has no way out of the symbols", 40, false, kSymbolsExit, false}};
+        {"a spread has no way out of the symbols", 40, false, kSymbolsExit, false},
+        {"a spread, to the symbols by its bookmark", 40, false, kBookmark, true},
+        {"the symbols have no bookmark to themselves", 40, true, kBookmark, false}};
     for (const SCase& test : cases)
     {
         CGuidePanel guide;
@@ -318,8 +332,10 @@ TEST_F(GuidePanelTest, TheWaysBackAreButtonsAPlayerSees)
         const std::vector<uint32_t> pixels = m_Game.CaptureDrawing(
             [&](mv::graphics::CRenderer& renderer) { guide.Render(renderer); }, width, height);
         const uint32_t page = m_Game.PixelAt(pixels, width, kPlainPage.x, kPlainPage.y);
-        // The button's face left of its label, near its left edge.
-        const CPoint face = test.button == kBack ? CPoint(303, 48) : CPoint(806, 48);
+        // The button's face left of its label, near its left edge; the bookmark below its symbol.
+        const CPoint face = test.button == kBack       ? CPoint(303, 48)
+                            : test.button == kBookmark ? CPoint(1140, 300)
+                                                       : CPoint(806, 48);
         EXPECT_EQ(m_Game.PixelAt(pixels, width, face.x, face.y) != page, test.drawn) << test.view;
     }
 }
