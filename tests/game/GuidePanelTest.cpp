@@ -1,4 +1,5 @@
 // The strategy guide on the demo game's data: its pages, contents, locked chapters and saved block.
+// One demo load serves every case.
 #include "game/shell/hud/GuidePanel.h"
 #include "core/Point.h"
 #include "core/Rect.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace
@@ -43,15 +45,35 @@ CPoint ContentsEntry(int entry)
     return CPoint(906, entry == 12 ? 643 : 95 + 42 * entry + 17);
 }
 
+// One game serves every case. Each case begins as the new game began: the story, the symbols and the
+// difficulty it had, the HUD in play (a case's own guide may be left open) and no tutorial showing.
 class GuidePanelTest : public ::testing::Test
 {
+public:
+    static void SetUpTestSuite()
+    {
+        s_Game = std::make_unique<mvtest::CDemoGame>();
+        s_Game->AskForWindow();
+        s_Started = s_Game->Start();
+        const game::CProfileSettings* profile = game::CProfileManager::Instance()->GetCurrentSettings();
+        if (profile)
+            s_Start = *profile;
+    }
+    static void TearDownTestSuite() { s_Game.reset(); }
+
 protected:
     void SetUp() override
     {
-        m_Game.AskForWindow();
-        ASSERT_TRUE(m_Game.Start());
+        ASSERT_TRUE(s_Started) << "the demo game did not start";
         m_Profile = game::CProfileManager::Instance()->GetCurrentSettings();
         ASSERT_NE(m_Profile, nullptr);
+        m_Profile->mainStoryCompleted = s_Start.mainStoryCompleted;
+        m_Profile->counters[3] = s_Start.counters[3];
+        m_Profile->difficulty = s_Start.difficulty;
+        if (Hud().GetState() == CGameHud::StateGuide)
+            Hud().PopState();
+        if (m_Game.Window()->GetTutorialStep() >= 0)
+            m_Game.Window()->SkipTutorial();
     }
 
     void SetProgress(bool completed, uint16_t symbols, uint16_t difficulty)
@@ -136,9 +158,16 @@ protected:
         }
     }
 
-    mvtest::CDemoGame m_Game;
+    static std::unique_ptr<mvtest::CDemoGame> s_Game;
+    static bool s_Started;
+    static game::CProfileSettings s_Start;
+    mvtest::CDemoGame& m_Game = *s_Game;
     game::CProfileSettings* m_Profile = nullptr;
 };
+
+std::unique_ptr<mvtest::CDemoGame> GuidePanelTest::s_Game;
+bool GuidePanelTest::s_Started = false;
+game::CProfileSettings GuidePanelTest::s_Start;
 
 // The demo's chapters each fill one spread, the workshop hall's ten (one for the hall, one a room):
 // the next spread is the next chapter's first, and it must be open. The workshop hall's last spread
