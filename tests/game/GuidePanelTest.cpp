@@ -1,4 +1,5 @@
 // The strategy guide on the demo game's data: its pages, contents, locked chapters and saved block.
+// One demo load serves every case.
 #include "game/shell/hud/GuidePanel.h"
 #include "core/Point.h"
 #include "core/Rect.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace
@@ -43,15 +45,35 @@ CPoint ContentsEntry(int entry)
     return CPoint(906, entry == 12 ? 643 : 95 + 42 * entry + 17);
 }
 
+// One game serves every case. Each case begins as the new game began: the story, the symbols and the
+// difficulty it had, the HUD in play (a case's own guide may be left open) and no tutorial showing.
 class GuidePanelTest : public ::testing::Test
 {
+public:
+    static void SetUpTestSuite()
+    {
+        s_Game = std::make_unique<mvtest::CDemoGame>();
+        s_Game->AskForWindow();
+        s_Started = s_Game->Start();
+        const game::CProfileSettings* profile = game::CProfileManager::Instance()->GetCurrentSettings();
+        if (profile)
+            s_Start = *profile;
+    }
+    static void TearDownTestSuite() { s_Game.reset(); }
+
 protected:
     void SetUp() override
     {
-        m_Game.AskForWindow();
-        ASSERT_TRUE(m_Game.Start());
+        ASSERT_TRUE(s_Started) << "the demo game did not start";
         m_Profile = game::CProfileManager::Instance()->GetCurrentSettings();
         ASSERT_NE(m_Profile, nullptr);
+        m_Profile->mainStoryCompleted = s_Start.mainStoryCompleted;
+        m_Profile->counters[3] = s_Start.counters[3];
+        m_Profile->difficulty = s_Start.difficulty;
+        if (Hud().GetState() == CGameHud::StateGuide)
+            Hud().PopState();
+        if (m_Game.Window()->GetTutorialStep() >= 0)
+            m_Game.Window()->SkipTutorial();
     }
 
     void SetProgress(bool completed, uint16_t symbols, uint16_t difficulty)
@@ -136,9 +158,16 @@ protected:
         }
     }
 
-    mvtest::CDemoGame m_Game;
+    static std::unique_ptr<mvtest::CDemoGame> s_Game;
+    static bool s_Started;
+    static game::CProfileSettings s_Start;
+    mvtest::CDemoGame& m_Game = *s_Game;
     game::CProfileSettings* m_Profile = nullptr;
 };
+
+std::unique_ptr<mvtest::CDemoGame> GuidePanelTest::s_Game;
+bool GuidePanelTest::s_Started = false;
+game::CProfileSettings GuidePanelTest::s_Start;
 
 // The demo's chapters each fill one spread, the workshop hall's ten (one for the hall, one a room):
 // the next spread is the next chapter's first, and it must be open. The workshop hall's last spread
@@ -236,6 +265,18 @@ TEST_F(GuidePanelTest, LockedChaptersShowADialogThatOnlyItsButtonEnds)
     ASSERT_TRUE(guide.OnMouseDown(ContentsEntry(9)));
     EXPECT_TRUE(guide.IsLockedDialog());
     EXPECT_EQ(guide.GetPage(), 0);
+    {
+        // The dialog says one thing and has one button: its frame is one dark board, without a pale
+        // title band across its top, from its rounded top down to its words (the box is 400 by 300 in
+        // the middle of the screen, its words from 70 down; beside x 650 only plain page lies behind).
+        uint32_t width = 0;
+        uint32_t height = 0;
+        const std::vector<uint32_t> pixels = m_Game.CaptureDrawing(
+            [&](mv::graphics::CRenderer& renderer) { guide.Render(renderer); }, width, height);
+        const int board = Brightness(m_Game.PixelAt(pixels, width, 650, 420));
+        for (int y = 246; y < 300; y += 8)
+            EXPECT_NEAR(Brightness(m_Game.PixelAt(pixels, width, 650, y)), board, 8) << y;
+    }
     EXPECT_FALSE(guide.OnMouseDown(ContentsEntry(0)));
     EXPECT_TRUE(guide.IsLockedDialog());
     EXPECT_TRUE(guide.OnMouseMove(CPoint(10, 10))) << "moves are kept from the book";
@@ -288,7 +329,7 @@ TEST_F(GuidePanelTest, TheSymbolsSectionHasItsOwnPagesAndItsWaysBack)
 }
 
 // Every way back is a button drawn where it takes the click: to the contents from any spread, and
-// in the symbols section back to the spread that was open.
+// in the symbols section back to the spread that was open; so is a spread's bookmark to the symbols.
 TEST_F(GuidePanelTest, TheWaysBackAreButtonsAPlayerSees)
 {
     struct SCase
@@ -305,7 +346,9 @@ TEST_F(GuidePanelTest, TheWaysBackAreButtonsAPlayerSees)
         {"the symbols, to the spread", 40, true, kSymbolsExit, true},
         {"the symbols from the contents, to the contents", 0, true, kBack, true},
         {"the symbols from the contents have no spread to go back to", 0, true, kSymbolsExit, false},
-        {"a spread has no way out of the symbols", 40, false, kSymbolsExit, false}};
+        {"a spread has no way out of the symbols", 40, false, kSymbolsExit, false},
+        {"a spread, to the symbols by its bookmark", 40, false, kBookmark, true},
+        {"the symbols have no bookmark to themselves", 40, true, kBookmark, false}};
     for (const SCase& test : cases)
     {
         CGuidePanel guide;
@@ -318,8 +361,10 @@ TEST_F(GuidePanelTest, TheWaysBackAreButtonsAPlayerSees)
         const std::vector<uint32_t> pixels = m_Game.CaptureDrawing(
             [&](mv::graphics::CRenderer& renderer) { guide.Render(renderer); }, width, height);
         const uint32_t page = m_Game.PixelAt(pixels, width, kPlainPage.x, kPlainPage.y);
-        // The button's face left of its label, near its left edge.
-        const CPoint face = test.button == kBack ? CPoint(303, 48) : CPoint(806, 48);
+        // The button's face left of its label, near its left edge; the bookmark below its symbol.
+        const CPoint face = test.button == kBack       ? CPoint(303, 48)
+                            : test.button == kBookmark ? CPoint(1140, 300)
+                                                       : CPoint(806, 48);
         EXPECT_EQ(m_Game.PixelAt(pixels, width, face.x, face.y) != page, test.drawn) << test.view;
     }
 }

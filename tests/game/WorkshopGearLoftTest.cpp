@@ -127,6 +127,49 @@ TEST_F(CWorkshopGearLoftTest, TheRoomDrawsItsChessboardAsAChessboard)
         }
 }
 
+// The close-up's board hangs whole on its wall: every square shows its colour to its corners, and below
+// the bottom row the wall goes on. The floor is as dark as the close-up's frame and reads as its
+// border; a row standing on it looks cut by the frame.
+TEST_F(CWorkshopGearLoftTest, TheCloseUpsBoardStandsWholeAboveItsFloor)
+{
+    ASSERT_TRUE(Open("chessboard"));
+    Workshop().Idle(100);
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> frame = Workshop().Game().Capture(width, height);
+    const auto drawn = [&](float x, float y)
+    {
+        const mv::core::CPoint at = Workshop().OnTop(int(x), int(y));
+        return Workshop().Game().PixelAt(frame, width, at.x, at.y);
+    };
+    const float half = 27.5f;
+    const float inset = 5.0f;
+    for (int row = 0; row < 8; ++row)
+        for (int column = 0; column < 8; ++column)
+        {
+            const float x = 68.5f + 55.0f * float(column);
+            const float y = 66.5f + 55.0f * float(row);
+            // The corners a queen's marker and its shadow leave free.
+            const std::pair<float, float> corners[] = {{-1, -1}, {1, -1}, {-1, 1}};
+            for (const auto& [dx, dy] : corners)
+            {
+                const uint32_t colour = drawn(x + dx * (half - inset), y + dy * (half - inset));
+                const bool light = (row + column) % 2 == 0;
+                EXPECT_EQ(Red(colour) > 170, light) << "square " << column << "," << row << " corner " << dx
+                                                    << "," << dy << " reads " << std::hex << colour;
+                if (!light)
+                    EXPECT_GT(Red(colour), 80) << "square " << column << "," << row << " corner " << dx << ","
+                                               << dy << " reads " << std::hex << colour;
+            }
+        }
+    const float bottom = 66.5f + 55.0f * 7.0f + half;
+    for (int column = 0; column < 8; ++column)
+    {
+        const uint32_t below = drawn(68.5f + 55.0f * float(column), bottom + 4.0f);
+        EXPECT_GT((Red(below) + Green(below) + Blue(below)) / 3, 80)
+            << "below column " << column << " reads " << std::hex << below;
+    }
+}
+
 TEST_F(CWorkshopGearLoftTest, EightQueensAreCarriedApartAndGlow)
 {
     ASSERT_TRUE(Open("chessboard"));

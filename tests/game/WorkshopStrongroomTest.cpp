@@ -202,6 +202,34 @@ TEST_F(CWorkshopStrongroomTest, TheFishKeysTurnInTheEngravedOrderAndAFirstFastSo
     EXPECT_TRUE(RoomLampLit(1));
 }
 
+// Opened again once solved, the fish lock shows its eight keys turned under the engraving, in the frame
+// any solved close-up has: no puzzle runs in it, so the HUD's hint button stands in the corner as it
+// does over the room, where a running puzzle puts a hint button of its own.
+TEST_F(CWorkshopStrongroomTest, TheSolvedFishLockOpensAgainWithItsKeysTurnedAsTheSolvedTelegraphDoes)
+{
+    for (const SCloseUp* closeUp : {&kFish, &kTelegraph})
+    {
+        ASSERT_TRUE(Solve(*closeUp)) << closeUp->m_Scene;
+        Workshop().Game().PlayUntilIdle();
+    }
+    for (const SCloseUp* closeUp : {&kFish, &kTelegraph})
+    {
+        ASSERT_TRUE(Open(*closeUp)) << closeUp->m_Scene;
+        Workshop().Idle(300);
+        EXPECT_EQ(Workshop().Puzzle(), nullptr) << closeUp->m_Scene;
+        EXPECT_TRUE(Hud().GetHintButton()->IsVisible()) << closeUp->m_Scene;
+        if (closeUp == &kFish)
+            for (int n = 1; n <= 8; ++n)
+            {
+                const SClick key = FishKey(n);
+                const uint32_t colour = Workshop().PixelOnTop(key.x, key.y + 20);
+                EXPECT_GT(Green(colour), 140) << "key " << n << " turned green: " << std::hex << colour;
+                EXPECT_LT(Red(colour), 120) << "key " << n << " turned green: " << std::hex << colour;
+            }
+        Workshop().CloseCloseUp();
+    }
+}
+
 TEST_F(CWorkshopStrongroomTest, TheTelegraphKeysThePasswordInMorseAndAWrongSymbolStartsAgain)
 {
     ASSERT_TRUE(Open(kTelegraph));

@@ -71,6 +71,7 @@ const mv::core::CColor kInk(255, 58, 38, 20);
 const mv::core::CColor kLockedInk(110, 58, 38, 20);
 const CRect kPrevArea(278, 634, 116, 72);
 const CRect kNextArea(972, 634, 116, 72);
+// The bookmark to the symbols section, as the chapter's bookmark clip draws it on a spread.
 const CRect kBookmarkTab(1116, 176, 48, 185);
 
 const char* const kPacks[4] = {"game3v1.pack", "game3v2.pack", "game3v3.pack", "game3v4.pack"};
@@ -668,7 +669,7 @@ void CGuidePanel::OpenBigView(int slot)
 
 void CGuidePanel::OpenLockedDialog()
 {
-    m_Frame = hud::FindTexture("windows_window_standart");
+    m_Frame = hud::FindTexture("guide_dialog");
     m_LockedDialog = true;
     if (!m_DialogButton)
         m_DialogButton = std::make_unique<CMinigameFullScrBtn>();
