@@ -65,7 +65,8 @@ float OnAxle(float axle, float size)
 } // namespace
 
 GearsMinigame::GearsMinigame()
-    : CPuzzleMinigame({.frame = kFullFrame, .speed = kBestTimeOnly, .busyPressHandled = false}),
+    : CPuzzleMinigame(
+          {.frame = kFullFrame, .speed = kBestTimeOnly, .busyPressHandled = false, .keepBusyPresses = true}),
       m_Order(kStart)
 {
 }
