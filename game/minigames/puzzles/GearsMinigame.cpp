@@ -65,8 +65,7 @@ float OnAxle(float axle, float size)
 } // namespace
 
 GearsMinigame::GearsMinigame()
-    : CPuzzleMinigame(
-          {.frame = kFullFrame, .speed = kBestTimeOnly, .busyPressHandled = false, .keepBusyPresses = true}),
+    : CPuzzleMinigame({.frame = kFullFrame, .speed = kBestTimeOnly, .busyPressHandled = false}),
       m_Order(kStart)
 {
 }

@@ -12,8 +12,7 @@ namespace game
 // Nine gears on nine axles between a driving and a driven gear, in a wrong order. A gear carried
 // onto another axle swaps the two. The lever, once pulled down, solves the puzzle when every axle
 // carries a gear of its size (it stays down for the answer to swing up); otherwise the train turns
-// for a while, each gear up to the first wrong one, and the lever comes back. A solve only lowers the
-// profile's best time: no speed achievement.
+// for a while, each gear up to the first wrong one, and the lever comes back. A solve only lowers the profile's best time: no speed achievement.
 class GearsMinigame : public CPuzzleMinigame
 {
 public:
