@@ -209,6 +209,8 @@ void CPuzzleMinigame::Update()
         m_HintButton->Update();
     FollowMouse();
     UpdatePuzzle();
+    if (IsBusy() && !KeepsBusyPresses())
+        m_KeptPresses.Clear();
     m_KeptPresses.Wait(CPuzzleClock::GetFrameDelta());
     TakeKeptPress();
 }
@@ -265,7 +267,7 @@ bool CPuzzleMinigame::OnMouseDown(const mv::core::CPoint& point)
         return m_Options.busyPressHandled;
     if (IsBusy())
     {
-        if (m_Options.keepBusyPresses)
+        if (m_Options.keepBusyPresses && KeepsBusyPresses())
             m_KeptPresses.Keep(point);
         return m_Options.busyPressHandled;
     }

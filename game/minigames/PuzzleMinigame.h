@@ -151,6 +151,10 @@ protected:
     virtual void RenderPuzzle(mv::graphics::CRenderer&) {}
     // True while the puzzle ignores presses (a turn or a delay running), or keeps them (keepBusyPresses).
     virtual bool IsBusy() const { return false; }
+    // A puzzle that keeps busy presses says false while it shows a mistake or an end after which it
+    // starts again: a press made then, or kept from before, would land on the fresh start it was not
+    // aimed at, so it is let go; what the puzzle shows meanwhile tells the player why.
+    virtual bool KeepsBusyPresses() const { return true; }
     // A move the player has made is still under way, and its end may solve the puzzle: Settle runs
     // the puzzle on while it is. A puzzle that takes presses during its moves says so itself.
     virtual bool IsMoving() const { return IsBusy(); }

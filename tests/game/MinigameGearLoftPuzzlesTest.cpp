@@ -640,7 +640,7 @@ TEST_F(GearLoftPuzzleTest, DartsLandAtThePressWithoutSwayAndASetIsWonExactly)
     EXPECT_FLOAT_EQ(puzzle->GetHit().x, float(single20.x));
     EXPECT_FLOAT_EQ(puzzle->GetHit().y, float(single20.y));
     EXPECT_EQ(puzzle->GetLastPoints(), 20);
-    EXPECT_TRUE(Click(300, 300)) << "swallowed while the dart flies";
+    EXPECT_TRUE(Click(300, 300)) << "kept, but a 3 s flight outlasts a player's pace";
     Play(3000);
     EXPECT_EQ(puzzle->GetTotal(), 20);
     EXPECT_EQ(puzzle->GetDartIndex(), 1);

@@ -65,13 +65,15 @@ TEST_F(ThreeWheelTest, DoorWheelsShowTheirDigitsAndNineTurnsToZero)
     EXPECT_EQ(m_Room.ClipTime("numeral1"), 600);
     EXPECT_FALSE(Press(0)) << "a press on a wheel is not reported as handled";
     EXPECT_EQ(m_Room.Plays("locations_m25_clinic_security_puzzle_rotate"), 1);
-    EXPECT_TRUE(Press(1)) << "a press while turning is swallowed";
+    EXPECT_TRUE(Press(1)) << "a press while turning is kept";
     m_Room.Frame(50.0);
     EXPECT_EQ(m_Room.ClipTime("numeral1"), 650);
     m_Room.Frame(50.0);
     EXPECT_EQ(m_Lock->GetPosition(0), 7);
-    EXPECT_EQ(m_Lock->GetPosition(1), 2) << "the swallowed press turned nothing";
-    Turn(1, 7);
+    EXPECT_TRUE(m_Lock->IsTurning()) << "the kept press turns the second wheel once the first has turned";
+    m_Room.Frames(15);
+    EXPECT_EQ(m_Lock->GetPosition(1), 3);
+    Turn(1, 6);
     EXPECT_EQ(m_Room.ClipTime("numeral2"), 900);
     Press(1);
     m_Room.Frame(60.0);
@@ -226,7 +228,7 @@ TEST_F(SafeTest, ADialSpinsAFullTurnWhileItsPartMovesOnePosition)
     EXPECT_FALSE(Press(0)) << "a press on a dial is not reported as handled";
     EXPECT_EQ(m_Room.Plays("locations_m25_clinic_security_safe_rotate"), 2);
     EXPECT_EQ(m_Room.Plays("locations_m25_clinic_security_safe_unlock"), 2);
-    EXPECT_TRUE(Press(1)) << "a press while a dial spins is swallowed";
+    EXPECT_TRUE(Press(1)) << "a press while a dial spins is kept";
     m_Room.Frames(5, 100.0);
     EXPECT_EQ(m_Room.ClipTime("part_1"), 375) << "half-way up from 1";
     EXPECT_FLOAT_EQ(m_Room.Angle("circle_1"), 3.14159275f);
@@ -237,7 +239,10 @@ TEST_F(SafeTest, ADialSpinsAFullTurnWhileItsPartMovesOnePosition)
     EXPECT_EQ(m_Room.ClipTime("part_1"), 500);
     EXPECT_FLOAT_EQ(m_Room.Angle("circle_1"), 0.0f);
     EXPECT_EQ(m_Safe->GetPosition(1), 0);
-    Turn(1, 4);
+    EXPECT_TRUE(m_Safe->IsTurning()) << "the kept press spins the second dial once the first has spun";
+    m_Room.Frames(11, 100.0);
+    EXPECT_EQ(m_Safe->GetPosition(1), 1);
+    Turn(1, 3);
     Press(1);
     m_Room.Frames(5, 100.0);
     EXPECT_EQ(m_Room.ClipTime("part_2"), 875) << "half-way down from 4";
@@ -307,14 +312,17 @@ TEST_F(PhoneTest, ADigitCountsWhenItsDialClipEnds)
     EXPECT_FALSE(Press(7));
     EXPECT_EQ(m_Room.Plays("locations_m09_seller_phone_number_7"), 1);
     EXPECT_FALSE(m_Room.Object("numb_7")->HasFlags(2));
-    EXPECT_FALSE(Press(2)) << "a press while dialling";
+    EXPECT_FALSE(Press(2)) << "a press while dialling is kept";
     m_Room.Frame(100.0);
     EXPECT_EQ(m_Room.ClipTime("numb_7"), 100);
     EXPECT_TRUE(m_Phone->GetDialled().empty());
-    m_Room.Frame(200.0);
-    EXPECT_EQ(m_Phone->GetDialled(), (std::vector<int>{7})) << "the press while dialling changed nothing";
-    EXPECT_TRUE(m_Room.Object("numb_7")->HasFlags(2));
     EXPECT_EQ(m_Room.Plays("locations_m09_seller_phone_number_2"), 0);
+    m_Room.Frame(200.0);
+    EXPECT_EQ(m_Phone->GetDialled(), (std::vector<int>{7}));
+    EXPECT_TRUE(m_Room.Object("numb_7")->HasFlags(2));
+    EXPECT_EQ(m_Room.Plays("locations_m09_seller_phone_number_2"), 1) << "the kept press dials 2 next";
+    m_Room.Frames(20);
+    EXPECT_EQ(m_Phone->GetDialled(), (std::vector<int>{7, 2}));
     EXPECT_FALSE(m_Room.Move(10, 10)) << "a move is not handled";
 }
 
@@ -512,16 +520,19 @@ TEST_F(SteelFishTest, ATurnIsJudgedOnceMoreThan200MsHaveRun)
     EXPECT_TRUE(IsTurned(4));
     m_Room.Frame(100.0);
     m_Room.Frame(100.0);
-    EXPECT_FALSE(Press(6)) << "a press while judging";
+    EXPECT_FALSE(Press(6)) << "a press while judging is kept";
     EXPECT_EQ(m_Lock->GetProgress(), 0);
+    EXPECT_FALSE(IsTurned(6));
     m_Room.Frame(100.0);
     EXPECT_EQ(m_Lock->GetProgress(), 1) << "the third frame";
-    EXPECT_FALSE(Press(4)) << "a turned key cannot be pressed";
-    EXPECT_TRUE(Press(6));
+    EXPECT_TRUE(IsTurned(6)) << "the kept press turns key 6 once key 4 is judged";
     m_Room.Frame(250.0);
     m_Room.Frame(100.0);
     EXPECT_EQ(m_Lock->GetProgress(), 1) << "a long frame counts 100 ms";
     m_Room.Frame(16.0);
+    EXPECT_EQ(m_Lock->GetProgress(), 2);
+    EXPECT_FALSE(Press(4)) << "a turned key cannot be pressed";
+    m_Room.Frames(14);
     EXPECT_EQ(m_Lock->GetProgress(), 2);
     EXPECT_FALSE(m_Room.Move(10, 10)) << "a move is not handled";
 }
@@ -598,15 +609,15 @@ TEST_F(MorzeTest, AFinishedLetterRunsTheClipOnToItsPlace)
     EXPECT_TRUE(Press('-'));
     EXPECT_FALSE(IsShown("button_dash"));
     EXPECT_TRUE(IsShown("dash1"));
-    EXPECT_TRUE(Press('.')) << "swallowed";
+    EXPECT_TRUE(Press('.')) << "kept for when the dash is keyed";
+    EXPECT_FALSE(IsShown("dot2"));
     m_Room.Frame(100.0);
     m_Room.Frame(100.0);
     EXPECT_TRUE(IsShown("button_dash"));
     m_Room.Frame(100.0);
     m_Room.Frame(100.0);
-    EXPECT_EQ(m_Key->GetPlace(), 1) << "the swallowed press keyed nothing";
-    EXPECT_TRUE(Press('.'));
-    EXPECT_TRUE(IsShown("dot2"));
+    EXPECT_EQ(m_Key->GetPlace(), 1);
+    EXPECT_TRUE(IsShown("dot2")) << "the kept press keys the dot";
     m_Room.Frame(100.0);
     m_Room.Frame(150.0);
     EXPECT_EQ(m_Room.ClipTime("code"), 200 + 50) << "the letter runs on in the second 200 ms";
@@ -626,12 +637,29 @@ TEST_F(MorzeTest, AWrongSymbolSays1470RunsTheClipThroughAndStartsAgain)
     m_Room.Frames(5, 100.0);
     EXPECT_EQ(m_Room.ClipTime("code"), 500);
     EXPECT_TRUE(IsShown("dash1")) << "the lit indicators stay until the clip has run";
-    EXPECT_TRUE(Press('.')) << "swallowed for 1000 ms";
+    EXPECT_TRUE(Press('.')) << "let go while the mistake shows";
     m_Room.Frames(5, 100.0);
     EXPECT_EQ(m_Key->GetLetter(), 0);
     EXPECT_EQ(m_Room.ClipTime("code"), 0);
     EXPECT_FALSE(IsShown("dash1"));
     EXPECT_FALSE(IsShown("dash2"));
+    m_Room.Frames(2);
+    EXPECT_FALSE(IsShown("dot1")) << "the press made while the mistake showed keyed nothing";
+}
+
+// Presses kept behind a wrong one were aimed at the word given up: the word starts again without them.
+TEST_F(MorzeTest, PressesKeptBehindAWrongSymbolAreLetGo)
+{
+    Key(".");
+    EXPECT_TRUE(Press('-'));
+    EXPECT_TRUE(Press('-')) << "kept: N's second symbol is a dot";
+    EXPECT_TRUE(Press('.')) << "kept";
+    m_Room.Frames(5, 100.0);
+    EXPECT_EQ(m_Room.Host().m_Said, (std::vector<int>{1470}));
+    m_Room.Frames(12, 100.0);
+    EXPECT_EQ(m_Key->GetLetter(), 0);
+    EXPECT_EQ(m_Key->GetPlace(), 0);
+    EXPECT_FALSE(IsShown("dot1")) << "the dot kept behind the wrong dash keyed E again";
 }
 
 TEST_F(MorzeTest, TheWordOpensTheLockSilently400MsAfterTheLastPress)

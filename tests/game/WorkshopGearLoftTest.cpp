@@ -693,6 +693,64 @@ TEST_F(CWorkshopGearLoftTest, ElementsAreSwappedIntoTheirSlotsAndTheLeverTestsTh
     EXPECT_FALSE(Hidden("l3_gear_loft", "lamp_elements"));
 }
 
+// A dart thrown at a brisk pace while the one before still flies is thrown when it has landed, at every
+// frame of the flight. Throws while a set's result shows are let go: the next set begins with all its
+// darts.
+TEST_F(CWorkshopGearLoftTest, ADartThrownWhileTheOneBeforeFliesIsThrownWhenItLands)
+{
+    ASSERT_TRUE(Open("darts"));
+    auto* darts = Workshop().PuzzleAs<game::DartsBonusMinigame>();
+    ASSERT_NE(darts, nullptr);
+    ASSERT_EQ(darts->GetDartIndex(), 0);
+    const auto throwNow = []
+    {
+        const mv::core::CPoint at = Workshop().OnTop(kBeside.x, kBeside.y);
+        Workshop().Game().PlayerClick(at.x, at.y, 0);
+    };
+    const auto waitFor = [darts](game::DartsBonusMinigame::EState state)
+    {
+        int frames = 0;
+        for (; darts->GetState() != state && frames < 300; ++frames)
+            Workshop().Idle(20);
+        return frames;
+    };
+    // The rest of a set thrown beside the board: it is lost, and a new one begins.
+    const auto loseTheSet = [darts, &waitFor]
+    {
+        while (darts->GetDartIndex() < game::DartsBonusMinigame::kDarts - 1)
+            Workshop().Play({kBeside});
+        Workshop().Play({kBeside});
+        waitFor(game::DartsBonusMinigame::kAiming);
+    };
+    throwNow();
+    const int flight = waitFor(game::DartsBonusMinigame::kAiming);
+    ASSERT_GT(flight, 5) << "a dart's flight";
+    loseTheSet();
+    for (int frame = 0; frame <= flight; ++frame)
+    {
+        throwNow();
+        Workshop().Idle(20 * uint32_t(frame));
+        throwNow();
+        Workshop().Idle(20 * uint32_t(flight - frame + 1));
+        waitFor(game::DartsBonusMinigame::kAiming);
+        EXPECT_EQ(darts->GetDartIndex(), 2) << "frame " << frame;
+        loseTheSet();
+    }
+    while (darts->GetDartIndex() < game::DartsBonusMinigame::kDarts - 1)
+        Workshop().Play({kBeside});
+    Workshop().Play({kBeside});
+    ASSERT_EQ(darts->GetState(), game::DartsBonusMinigame::kShowingResult);
+    for (int frame = 0; frame < 300 && darts->GetState() == game::DartsBonusMinigame::kShowingResult; ++frame)
+    {
+        throwNow();
+        Workshop().Idle(20);
+    }
+    Workshop().Idle(200);
+    EXPECT_EQ(darts->GetState(), game::DartsBonusMinigame::kAiming);
+    EXPECT_EQ(darts->GetDartIndex(), 0) << "a throw made while the result showed";
+    Workshop().CloseCloseUp();
+}
+
 TEST_F(CWorkshopGearLoftTest, DartsOverSixtyOneLoseTheSetAndExactlySixtyOneWinsIt)
 {
     mv::core::SeedRand(11);
@@ -704,7 +762,7 @@ TEST_F(CWorkshopGearLoftTest, DartsOverSixtyOneLoseTheSetAndExactlySixtyOneWinsI
     Workshop().Click(kBull.x, kBull.y);
     EXPECT_EQ(darts->GetState(), game::DartsBonusMinigame::kThrowing);
     EXPECT_EQ(darts->GetLastPoints(), 50);
-    EXPECT_TRUE(Workshop().Press(kSingle11.x, kSingle11.y)) << "a press while a dart flies is swallowed";
+    EXPECT_TRUE(Workshop().Press(kSingle11.x, kSingle11.y)) << "a press while a dart flies is kept";
     Workshop().Idle(500);
     EXPECT_EQ(darts->GetTotal(), 50);
     EXPECT_EQ(darts->GetDartIndex(), 1);

@@ -208,6 +208,54 @@ TEST_F(CWorkshopMusicRoomTest, TheKeypadOpensOnItsCodeInAnyOrder)
     EXPECT_TRUE(RoomLampLit(4));
 }
 
+// A melody played at a brisk pace: a key pressed while the note before is still lit is played when it
+// goes out, at every frame of the note. Keys pressed while a wrong note is told are let go, and the
+// melody starts afresh after it.
+TEST_F(CWorkshopMusicRoomTest, AKeyPressedWhileTheNoteBeforeIsLitIsPlayedAfterIt)
+{
+    ASSERT_TRUE(Open(kPiano));
+    auto* piano = Workshop().PuzzleAs<game::CPianoLoft>();
+    ASSERT_NE(piano, nullptr);
+    const SClicks melody = Solution(kPiano);
+    ASSERT_GE(melody.size(), 2u);
+    const auto pressNow = [](const SClick& key)
+    {
+        const mv::core::CPoint at = Workshop().OnTop(key.x, key.y);
+        Workshop().Game().PlayerClick(at.x, at.y, 0);
+    };
+    // Key 4, a wrong note at any of the first three, lights every key a while and starts the melody over.
+    const auto startOver = [piano]
+    {
+        Workshop().Play({PianoKey(4, 1200)});
+        EXPECT_EQ(piano->GetNotesPlayed(), 0);
+    };
+    // The melody's first note is key 3.
+    pressNow(melody[0]);
+    int frames = 0;
+    for (; Shown(kPiano.m_Scene, "key_on_3") && frames < 100; ++frames)
+        Workshop().Idle(20);
+    ASSERT_GT(frames, 10) << "a note's light";
+    startOver();
+    for (int frame = 0; frame <= frames; ++frame)
+    {
+        pressNow(melody[0]);
+        Workshop().Idle(20 * uint32_t(frame));
+        pressNow(melody[1]);
+        Workshop().Idle(20 * uint32_t(frames - frame + 1) + 20 * uint32_t(frames) + 100);
+        EXPECT_EQ(piano->GetNotesPlayed(), 2) << "frame " << frame;
+        startOver();
+    }
+    pressNow(PianoKey(1));
+    for (int frame = 0; frame < 2 * frames - 4; ++frame)
+    {
+        Workshop().Idle(20);
+        pressNow(melody[0]);
+    }
+    Workshop().Idle(20 * uint32_t(frames) + 100);
+    EXPECT_EQ(piano->GetNotesPlayed(), 0) << "a key pressed while the wrong note was told was played";
+    Workshop().CloseCloseUp();
+}
+
 TEST_F(CWorkshopMusicRoomTest, ThePianoTellsAWrongNoteAndPlaysItsMelody)
 {
     ASSERT_TRUE(Open(kPiano));

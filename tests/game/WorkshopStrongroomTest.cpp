@@ -28,8 +28,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -108,6 +110,36 @@ protected:
     }
     // Opens a lock with its code; true once its block is done.
     bool Solve(const SCloseUp& closeUp) { return Workshop().SolveCloseUp(closeUp, Solution(closeUp)); }
+    // A player's click on a point of the close-up, the button down and up with no time between.
+    static void ClickNow(const SClick& click)
+    {
+        const CPoint at = Workshop().OnTop(click.x, click.y);
+        Workshop().Game().PlayerClick(at.x, at.y, 0);
+    }
+    // Clicks `piece` and counts the frames of 20 ms until `ended` says the move it began is over.
+    static int FramesOfMove(const SClick& piece, const std::function<bool()>& ended)
+    {
+        ClickNow(piece);
+        int frames = 0;
+        for (; !ended() && frames < 200; ++frames)
+            Workshop().Idle(20);
+        return frames;
+    }
+    // A player clicking at a brisk pace: `first`, then `second` at every frame of the move the first
+    // begins (`frames` long), from the same moment to the frame the move ends in; each pair is given
+    // the rest of the first move and `after` ms for the second's, then `check`ed with its frame.
+    static void ClickDuringEveryFrameOfTheMove(const SClick& first, const SClick& second, int frames,
+                                               uint32_t after, const std::function<void(int)>& check)
+    {
+        for (int frame = 0; frame <= frames; ++frame)
+        {
+            ClickNow(first);
+            Workshop().Idle(20 * uint32_t(frame));
+            ClickNow(second);
+            Workshop().Idle(20 * uint32_t(frames - frame + 1) + after);
+            check(frame);
+        }
+    }
 };
 
 TEST_F(CWorkshopStrongroomTest, TheRoomHasSevenLocksItsLampsAreDarkAndTheGuideHasItsPage)
@@ -179,14 +211,17 @@ TEST_F(CWorkshopStrongroomTest, TheFishKeysTurnInTheEngravedOrderAndAFirstFastSo
     EXPECT_FALSE(Hud().GetHintButton()->IsVisible()) << "the fish lock has its own hint button";
     EXPECT_GT(Red(Workshop().PixelOnTop(325, 250)), 150) << "key 4 is brass";
     EXPECT_TRUE(Workshop().Press(325, 230)) << "key 4 turns";
-    EXPECT_FALSE(Workshop().Press(465, 230)) << "key 6 while key 4 is judged";
+    EXPECT_FALSE(Workshop().Press(465, 230)) << "key 6 while key 4 is judged: kept for after";
     Workshop().Idle(300);
     EXPECT_EQ(fish->GetProgress(), 1);
     EXPECT_FALSE(Shown(scene, "lock_4"));
+    EXPECT_FALSE(Shown(scene, "lock_6")) << "key 6 turns once key 4 is judged";
+    Workshop().Idle(300);
+    EXPECT_EQ(fish->GetProgress(), 2);
     EXPECT_LT(Red(Workshop().PixelOnTop(325, 250)), 120) << "the turned key shows green";
     EXPECT_GT(Green(Workshop().PixelOnTop(325, 250)), 140);
     EXPECT_FALSE(Workshop().Press(325, 230)) << "a turned key cannot be turned again";
-    Workshop().Play({FishKey(1)});
+    Workshop().Play({FishKey(8)});
     EXPECT_EQ(fish->GetProgress(), 0) << "a wrong key";
     for (int n = 1; n <= 8; ++n)
         EXPECT_TRUE(Shown(scene, "lock_" + std::to_string(n))) << "every key springs back: " << n;
@@ -257,13 +292,13 @@ TEST_F(CWorkshopStrongroomTest, TheTelegraphKeysThePasswordInMorseAndAWrongSymbo
     EXPECT_TRUE(Shown(scene, "dot1"));
     EXPECT_FALSE(Shown(scene, "button_dot")) << "the button is down";
     EXPECT_TRUE(keepsItsWord(250)) << "DOT";
-    EXPECT_TRUE(Workshop().Press(470, 320)) << "a press within 400 ms is swallowed";
+    EXPECT_TRUE(Workshop().Press(470, 320)) << "a dash within 400 ms is kept for N";
     Workshop().Idle(450);
     EXPECT_EQ(telegraph->GetLetter(), 1);
     EXPECT_EQ(ClipTime(scene, "code"), 200) << "the word shows its first letter";
     EXPECT_FALSE(Shown(scene, "dot1")) << "a letter done clears its symbols";
-    Workshop().Play({Dash()});
-    EXPECT_TRUE(Shown(scene, "dash1"));
+    EXPECT_TRUE(Shown(scene, "dash1")) << "the kept dash is keyed once E is";
+    Workshop().Idle(400);
     EXPECT_TRUE(Workshop().Press(470, 320)) << "N's second symbol is a dot, not a dash";
     EXPECT_FALSE(Shown(scene, "button_dash"));
     EXPECT_TRUE(keepsItsWord(470)) << "DASH";
@@ -305,6 +340,61 @@ TEST_F(CWorkshopStrongroomTest, TheTelegraphKeysThePasswordInMorseAndAWrongSymbo
     EXPECT_TRUE(RoomLampLit(2));
 }
 
+// A key pressed at a brisk pace while the one before is judged is judged after it, at every frame of
+// the judgement; a wrong key springs every key back, and the order starts again.
+TEST_F(CWorkshopStrongroomTest, AFishKeyPressedWhileTheOneBeforeIsJudgedTurnsAfterIt)
+{
+    ASSERT_TRUE(Open(kFish));
+    auto* fish = Workshop().PuzzleAs<game::SteelFishMinigame>();
+    ASSERT_NE(fish, nullptr);
+    const int frames = FramesOfMove(FishKey(4), [fish] { return fish->GetProgress() == 1; });
+    ASSERT_GT(frames, 5) << "a key's judgement";
+    Workshop().Play({FishKey(8)});
+    ASSERT_EQ(fish->GetProgress(), 0);
+    ClickDuringEveryFrameOfTheMove(FishKey(4), FishKey(6), frames, 20 * uint32_t(frames) + 100,
+                                   [fish](int frame)
+                                   {
+                                       EXPECT_EQ(fish->GetProgress(), 2) << "frame " << frame;
+                                       Workshop().Play({FishKey(8)});
+                                       EXPECT_EQ(fish->GetProgress(), 0) << "frame " << frame;
+                                   });
+    Workshop().CloseCloseUp();
+}
+
+// A symbol keyed at a brisk pace while the one before still holds the key is keyed after it, at every
+// frame of the hold.
+TEST_F(CWorkshopStrongroomTest, ASymbolKeyedWhileTheOneBeforeHoldsTheKeyIsKeyedAfterIt)
+{
+    ASSERT_TRUE(Open(kTelegraph));
+    auto* telegraph = Workshop().PuzzleAs<game::MorzeCode>();
+    ASSERT_NE(telegraph, nullptr);
+    // E's dot, then N's dash and a wrong dash: the word starts again.
+    const int frames = FramesOfMove(Dot(), [telegraph] { return telegraph->GetLetter() == 1; });
+    ASSERT_GT(frames, 10) << "a symbol's hold";
+    Workshop().Play({Dash(), Dash(1100)});
+    ASSERT_EQ(telegraph->GetLetter(), 0);
+    ClickDuringEveryFrameOfTheMove(Dot(), Dash(), frames, 20 * uint32_t(frames) + 100,
+                                   [telegraph](int frame)
+                                   {
+                                       EXPECT_EQ(telegraph->GetLetter(), 1) << "frame " << frame;
+                                       EXPECT_EQ(telegraph->GetPlace(), 1) << "N's dash, frame " << frame;
+                                       Workshop().Play({Dash(1100)});
+                                       EXPECT_EQ(telegraph->GetLetter(), 0) << "frame " << frame;
+                                   });
+    // Presses while a wrong symbol's line shows are let go: the word starts afresh after it.
+    Workshop().Play({Dash(0)});
+    for (int frame = 0; frame < 45; ++frame)
+    {
+        ClickNow(Dot());
+        Workshop().Idle(20);
+    }
+    EXPECT_EQ(Said(), Text(1470));
+    Workshop().Idle(600);
+    EXPECT_EQ(telegraph->GetLetter(), 0);
+    EXPECT_EQ(telegraph->GetPlace(), 0) << "a dot pressed while the mistake showed was keyed";
+    Workshop().CloseCloseUp();
+}
+
 // Skipped with the word keyed up to its last letter, the telegraph shows the whole word at once.
 TEST_F(CWorkshopStrongroomTest, ASkippedTelegraphShowsTheWholeWord)
 {
@@ -335,13 +425,16 @@ TEST_F(CWorkshopStrongroomTest, ThePhoneRingsTheClockmakerAndAWrongNumberStartsA
     const std::vector<uint32_t> undialled = Workshop().Game().Capture(width, height);
     EXPECT_FALSE(Workshop().Press(five.x, five.y)) << "a hole dials and the press goes on";
     EXPECT_TRUE(Shown(scene, "numb_5")) << "the finger runs round the dial";
-    EXPECT_FALSE(Workshop().Press(one.x, one.y)) << "a press while dialling";
+    EXPECT_FALSE(Workshop().Press(one.x, one.y)) << "a press while dialling is kept";
     Workshop().Idle(400);
     EXPECT_EQ(phone->GetDialled(), std::vector<int>{5});
     EXPECT_FALSE(Shown(scene, "numb_5"));
     EXPECT_TRUE(Shown(scene, "dialled_1")) << "the 5 shows in the number's first place";
     EXPECT_EQ(ClipTime(scene, "dialled_1"), 500);
     EXPECT_FALSE(Shown(scene, "dialled_2"));
+    EXPECT_TRUE(phone->IsDialling()) << "the kept 1 is dialled once the 5 has been";
+    Workshop().Idle(400);
+    EXPECT_EQ(phone->GetDialled(), (std::vector<int>{5, 1}));
 
     // Left mid-dial: the HUD and the cursor are as they were, and the number is forgotten.
     Workshop().Game().PlayerMove(Workshop().OnTop(one.x, one.y).x, Workshop().OnTop(one.x, one.y).y);
@@ -384,6 +477,35 @@ TEST_F(CWorkshopStrongroomTest, ThePhoneRingsTheClockmakerAndAWrongNumberStartsA
     ASSERT_TRUE(Shown(scene, "numb_1"));
     const std::vector<uint32_t> marked = Workshop().Game().Capture(width, height);
     EXPECT_LT(DigitChange(undialled, marked, width, Hole(1)), 30) << "hole 1 lost its digit";
+}
+
+// A hole pressed at a brisk pace while the digit before still runs is dialled after it, at every frame
+// of the dial; five digits are judged as a number, and a wrong one starts again.
+TEST_F(CWorkshopStrongroomTest, AHolePressedWhileTheDigitBeforeRunsIsDialledAfterIt)
+{
+    ASSERT_TRUE(Open(kPhone));
+    auto* phone = Workshop().PuzzleAs<game::CPhoneMinigame>();
+    ASSERT_NE(phone, nullptr);
+    std::vector<int> dialled{2};
+    const int frames = FramesOfMove(Hole(2), [phone] { return !phone->IsDialling(); });
+    ASSERT_GT(frames, 5) << "a digit's dial";
+    ASSERT_EQ(phone->GetDialled(), dialled);
+    const auto dial = [&dialled](int digit)
+    {
+        dialled.push_back(digit);
+        if (int(dialled.size()) == game::CPhoneMinigame::kNumberLength)
+            dialled.clear();
+    };
+    ClickDuringEveryFrameOfTheMove(Hole(2), Hole(4), frames, 600,
+                                   [phone, &dialled, &dial](int frame)
+                                   {
+                                       dial(2);
+                                       dial(4);
+                                       EXPECT_EQ(phone->GetDialled(), dialled) << "frame " << frame;
+                                   });
+    for (int i = 0; i < 300 && Saying(); ++i)
+        Workshop().Idle(20);
+    Workshop().CloseCloseUp();
 }
 
 // The number's tiles show the digits dialled and nothing else, whatever an earlier number left on
@@ -461,6 +583,32 @@ TEST_F(CWorkshopStrongroomTest, TheBarredDoorsBarsStandWholeToTheirRightEnd)
     Workshop().CloseCloseUp();
 }
 
+// Wheels pressed at a brisk pace each turn one digit: a wheel pressed while the one before still
+// turns turns after it, at every frame of the turn. Wheels turned ten times show what they showed.
+TEST_F(CWorkshopStrongroomTest, ADoorWheelPressedWhileTheOneBeforeTurnsTurnsAfterIt)
+{
+    ASSERT_TRUE(Open(kDoor));
+    auto* door = Workshop().PuzzleAs<game::PrisonDoorBonus>();
+    ASSERT_NE(door, nullptr);
+    const int start[] = {door->GetPosition(0), door->GetPosition(1)};
+    int turns[] = {1, 0};
+    const int frames = FramesOfMove(DoorWheel(0), [door] { return !door->IsTurning(); });
+    ASSERT_GT(frames, 3) << "a wheel's turn";
+    ClickDuringEveryFrameOfTheMove(DoorWheel(0), DoorWheel(1), frames, 20 * uint32_t(frames) + 100,
+                                   [door, &start, &turns](int frame)
+                                   {
+                                       ++turns[0];
+                                       ++turns[1];
+                                       EXPECT_EQ(door->GetPosition(0), (start[0] + turns[0]) % 10) << frame;
+                                       EXPECT_EQ(door->GetPosition(1), (start[1] + turns[1]) % 10) << frame;
+                                   });
+    for (int wheel = 0; wheel < 2; ++wheel)
+        Workshop().Play(Times((10 - turns[wheel] % 10) % 10, DoorWheel(wheel)));
+    EXPECT_EQ(door->GetPosition(0), start[0]);
+    EXPECT_EQ(door->GetPosition(1), start[1]);
+    Workshop().CloseCloseUp();
+}
+
 TEST_F(CWorkshopStrongroomTest, TheBarredDoorsWheelsTurnOneDigitAPress)
 {
     // A bar in front of the door in the room's picture: light grey on the door's dark panel.
@@ -481,12 +629,15 @@ TEST_F(CWorkshopStrongroomTest, TheBarredDoorsWheelsTurnOneDigitAPress)
     EXPECT_EQ(door->GetPosition(0), 6);
     EXPECT_EQ(ClipTime(scene, "numeral1"), 600) << "the first wheel shows 6";
     EXPECT_FALSE(Workshop().Press(260, 250)) << "a wheel turns and the press goes on";
-    EXPECT_TRUE(Workshop().Press(360, 250)) << "a press while a wheel turns";
+    EXPECT_TRUE(Workshop().Press(360, 250)) << "a press while a wheel turns is kept";
     Workshop().Idle(40);
     EXPECT_EQ(ClipTime(scene, "numeral1"), 640);
     Workshop().Idle(100);
     EXPECT_EQ(door->GetPosition(0), 7);
-    EXPECT_EQ(door->GetPosition(1), 2);
+    EXPECT_TRUE(door->IsTurning()) << "the kept press turns the second wheel once the first has turned";
+    Workshop().Idle(200);
+    EXPECT_EQ(door->GetPosition(1), 3);
+    Workshop().Play(Times(9, DoorWheel(1)));
     Workshop().Play(Times(9, DoorWheel(0)));
     EXPECT_EQ(door->GetPosition(0), 6) << "ten turns bring a wheel back";
     // The bars' lower rail runs across the door's window.
@@ -528,6 +679,32 @@ TEST_F(CWorkshopStrongroomTest, TheBarredDoorsWheelsTurnOneDigitAPress)
     ASSERT_TRUE(Open(kDoor));
     EXPECT_TRUE(Shown(scene, "bars_open"));
     EXPECT_TRUE(roomBeside()) << "the bars stay inside the frame after a reload";
+    Workshop().CloseCloseUp();
+}
+
+// Dials pressed at a brisk pace each move their bolt one place: a dial pressed while the one before
+// still spins spins after it, at every frame of the spin. A bolt runs up to 4 and back to 0.
+TEST_F(CWorkshopStrongroomTest, ASafeDialPressedWhileTheOneBeforeSpinsSpinsAfterIt)
+{
+    ASSERT_TRUE(Open(kSafe));
+    auto* safe = Workshop().PuzzleAs<game::SafeBonus>();
+    ASSERT_NE(safe, nullptr);
+    const auto place = [](int presses) { return std::min(presses % 8, 8 - presses % 8); };
+    int presses[] = {1, 0};
+    const int frames = FramesOfMove(SafeDial(0), [safe] { return !safe->IsTurning(); });
+    ASSERT_GT(frames, 10) << "a dial's spin";
+    ClickDuringEveryFrameOfTheMove(SafeDial(0), SafeDial(1), frames, 20 * uint32_t(frames) + 100,
+                                   [safe, &presses, &place](int frame)
+                                   {
+                                       ++presses[0];
+                                       ++presses[1];
+                                       EXPECT_EQ(safe->GetPosition(0), place(presses[0])) << frame;
+                                       EXPECT_EQ(safe->GetPosition(1), place(presses[1])) << frame;
+                                   });
+    for (int dial = 0; dial < 2; ++dial)
+        Workshop().Play(Times((8 - presses[dial] % 8) % 8, SafeDial(dial)));
+    EXPECT_EQ(safe->GetPosition(0), 0);
+    EXPECT_EQ(safe->GetPosition(1), 0);
     Workshop().CloseCloseUp();
 }
 
@@ -597,13 +774,17 @@ TEST_F(CWorkshopStrongroomTest, TheStrongboxRulersTurnOnAndTheBoxOpensOnARuby)
     const char* scene = kStrongbox.m_Scene;
     EXPECT_EQ(ClipTime(scene, "ruler1"), 500) << "the first ruler reads 5";
     EXPECT_TRUE(Workshop().Press(260, 240)) << "a ruler turns";
-    EXPECT_TRUE(Workshop().Press(360, 240)) << "a press while a ruler turns";
+    EXPECT_TRUE(Workshop().Press(360, 240)) << "a press while a ruler turns is kept";
     Workshop().Idle(40);
     EXPECT_EQ(ClipTime(scene, "ruler1"), 540);
     Workshop().Idle(100);
     EXPECT_EQ(strongbox->GetPosition(0), 0) << "5 turns on to 0";
     EXPECT_EQ(ClipTime(scene, "ruler1"), 0);
     EXPECT_EQ(strongbox->GetPosition(1), 1);
+    EXPECT_TRUE(strongbox->IsTurning()) << "the kept press turns the second ruler once the first has";
+    Workshop().Idle(200);
+    EXPECT_EQ(strongbox->GetPosition(1), 2);
+    Workshop().Play(Times(5, Ruler(1)));
     Workshop().Play(Times(5, Ruler(0)));
     EXPECT_EQ(strongbox->GetPosition(0), 5) << "six turns bring a ruler back";
     Workshop().Play(Solution(kStrongbox));

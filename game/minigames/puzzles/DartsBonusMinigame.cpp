@@ -48,7 +48,8 @@ void SetCursorLocked(bool locked)
 } // namespace
 
 DartsBonusMinigame::DartsBonusMinigame()
-    : CPuzzleMinigame({.frame = kFullFrame, .speed = kFullSpeedRule, .busyPressHandled = true})
+    : CPuzzleMinigame(
+          {.frame = kFullFrame, .speed = kFullSpeedRule, .busyPressHandled = true, .keepBusyPresses = true})
 {
 }
 

@@ -52,6 +52,9 @@ protected:
     void OnDeactivate() override;
     void UpdatePuzzle() override;
     bool IsBusy() const override { return m_State != kAiming; }
+    // A press while a dart flies throws the next one when it has landed; the set's result ends the
+    // set, and a press while it shows is let go.
+    bool KeepsBusyPresses() const override { return m_State != kShowingResult; }
     bool OnPress(const mv::core::CPoint& point) override;
     bool OnHover(const mv::core::CPoint& point) override;
     void OnSolved() override;

@@ -28,7 +28,10 @@ const char* const kSymbolNames[2] = {"dot", "dash"};
 } // namespace
 
 MorzeCode::MorzeCode()
-    : CPuzzleMinigame({.frame = kPlainFrame, .completionSound = kSoundNever, .busyPressHandled = true})
+    : CPuzzleMinigame({.frame = kPlainFrame,
+                       .completionSound = kSoundNever,
+                       .busyPressHandled = true,
+                       .keepBusyPresses = true})
 {
 }
 

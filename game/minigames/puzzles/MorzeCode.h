@@ -15,7 +15,9 @@ namespace game
 // A telegraph key: a word (E N T R Y) keyed in Morse on a dot area and a dash area, one symbol a
 // press. A right symbol lights its indicator ("dot1".."dash4") and a finished letter runs the clip
 // "code" on to show it; a wrong one says text 1470, runs the clip through and starts the word again.
-// Plain frame, silent; presses are swallowed for 400 ms after a right symbol, 1000 after a wrong one.
+// Plain frame, silent. A symbol keyed holds the key for 400 ms: a press meanwhile is the next symbol,
+// keyed when the 400 ms have run. A wrong symbol holds it for 1000 ms while the word starts again:
+// presses then are let go, as the line said tells the player.
 class MorzeCode : public CPuzzleMinigame
 {
 public:
@@ -34,6 +36,7 @@ public:
 protected:
     void UpdatePuzzle() override;
     bool IsBusy() const override { return m_Pressed; }
+    bool KeepsBusyPresses() const override { return !m_Wrong; }
     bool OnPress(const mv::core::CPoint& point) override;
     bool OnHover(const mv::core::CPoint&) override { return false; }
     void OnSolved() override;

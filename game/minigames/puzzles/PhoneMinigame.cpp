@@ -22,7 +22,10 @@ constexpr int kPlaceDigitMs = 100;
 } // namespace
 
 CPhoneMinigame::CPhoneMinigame()
-    : CPuzzleMinigame({.frame = kPlainFrame, .completionSound = kSoundNever, .busyPressHandled = false})
+    : CPuzzleMinigame({.frame = kPlainFrame,
+                       .completionSound = kSoundNever,
+                       .busyPressHandled = false,
+                       .keepBusyPresses = true})
 {
 }
 

@@ -15,7 +15,10 @@ namespace
 constexpr int kMelody[CPianoLoft::kKeys] = {2, 4, 0, 1, 3};
 } // namespace
 
-CPianoLoft::CPianoLoft() : CPuzzleMinigame({.frame = kBareFrame, .completionSound = kSoundNever}) {}
+CPianoLoft::CPianoLoft()
+    : CPuzzleMinigame({.frame = kBareFrame, .completionSound = kSoundNever, .keepBusyPresses = true})
+{
+}
 
 void CPianoLoft::Init()
 {

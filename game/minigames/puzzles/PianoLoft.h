@@ -11,7 +11,8 @@ namespace game
 
 // A small piano of five keys: a press plays the key's note and lights it for half a second, then
 // the note is checked against a melody of five. A wrong note lights every key with a discord and a
-// line of text and starts the melody over; the fifth right note solves the puzzle.
+// line of text and starts the melody over; the fifth right note solves the puzzle. A key pressed while
+// a note is lit is played when it goes out; presses while a wrong note is told are let go.
 class CPianoLoft : public CPuzzleMinigame
 {
 public:
@@ -32,6 +33,7 @@ protected:
     void OnSolved() override;
     void UpdatePuzzle() override;
     bool IsBusy() const override { return m_State != kWaiting; }
+    bool KeepsBusyPresses() const override { return m_State != kWrongLit; }
     bool OnPress(const mv::core::CPoint& point) override;
     bool OnHover(const mv::core::CPoint& point) override;
 

@@ -21,7 +21,10 @@ const std::vector<int> kCode = {2, 3, 1};
 } // namespace
 
 SafeBonus::SafeBonus()
-    : CPuzzleMinigame({.frame = kPlainFrame, .completionSound = kSoundNever, .busyPressHandled = true}),
+    : CPuzzleMinigame({.frame = kPlainFrame,
+                       .completionSound = kSoundNever,
+                       .busyPressHandled = true,
+                       .keepBusyPresses = true}),
       m_Turner(*this, std::vector<int>(kDials, kPositions), CStepTurner::kPingPong)
 {
 }

@@ -16,7 +16,8 @@ namespace game
 // The safe: three dials ("circle_1".."circle_3"), each driving a lock part ("part_1".."part_3", a
 // clip of five positions). A press spins a dial one full turn while its part moves one position,
 // up to 4 and back down to 0 and so on; the safe opens when the parts stand at 2, 3, 1. Plain frame,
-// no completion sound; presses while a dial spins are swallowed.
+// no completion sound; a press while a dial spins is
+// kept and turns its dial when the spin has ended.
 class SafeBonus : public CPuzzleMinigame, private CStepShow
 {
 public:

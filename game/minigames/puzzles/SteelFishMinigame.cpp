@@ -20,7 +20,8 @@ bool IsUp(const qe::CSceneObject& key)
 } // namespace
 
 SteelFishMinigame::SteelFishMinigame()
-    : CPuzzleMinigame({.frame = kFullFrame, .speed = kFullSpeedRule, .busyPressHandled = false})
+    : CPuzzleMinigame(
+          {.frame = kFullFrame, .speed = kFullSpeedRule, .busyPressHandled = false, .keepBusyPresses = true})
 {
 }
 

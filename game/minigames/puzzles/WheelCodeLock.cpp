@@ -11,7 +11,10 @@ namespace game
 {
 
 CWheelCodeLock::CWheelCodeLock(const SWheels& wheels, ECompletionSound completionSound)
-    : CPuzzleMinigame({.frame = kPlainFrame, .completionSound = completionSound, .busyPressHandled = true}),
+    : CPuzzleMinigame({.frame = kPlainFrame,
+                       .completionSound = completionSound,
+                       .busyPressHandled = true,
+                       .keepBusyPresses = true}),
       m_Wheels(wheels),
       m_Turner(m_Stepper, std::vector<int>(size_t(wheels.count), wheels.positions), CStepTurner::kWrap)
 {

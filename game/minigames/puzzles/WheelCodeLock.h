@@ -12,7 +12,8 @@ namespace game
 // A code lock of a few wheels in its scene, each a clip showing its pictures or digits one after
 // another, each with an area that turns it one step on. The lock opens when a turn ends with every
 // wheel showing its code. Plain frame; a skip is silent, the lock's own opening plays the completion
-// sound unless the lock says otherwise; presses while a wheel turns are swallowed.
+// sound unless the lock says otherwise; a press while a wheel turns
+// is kept and turns its wheel when the turn has ended.
 class CWheelCodeLock : public CPuzzleMinigame
 {
 public:
