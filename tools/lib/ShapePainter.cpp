@@ -1023,6 +1023,12 @@ constexpr uint32_t kBirdYellow = 0xFFF0D040;
 constexpr uint32_t kDialFace = 0xFFF0E8D0;
 constexpr uint32_t kLensGlass = 0xFF305878;
 constexpr uint32_t kCopper = 0xFFC87040;
+constexpr uint32_t kMazePath = 0xFFD8C8A0;
+constexpr uint32_t kMazeWall = 0xFF1A1410;
+constexpr uint32_t kCoatRed = 0xFFC03028;
+constexpr uint32_t kTrouserBlue = 0xFF2A3A7A;
+constexpr uint32_t kBoot = 0xFF141414;
+constexpr uint32_t kButtonFace = 0xFF3A2A22;
 
 // A board of the given wood on two brackets fixed to the wall, from `top` down `thickness`; the
 // brackets reach the bottom of the box.
@@ -1407,6 +1413,130 @@ void StoneSlab(const CPen& p, uint32_t c)
     }
 }
 
+// A table standing on the floor with a maze laid into its top, seen a little from above: light
+// paths between dark walls, a few coloured marbles in them and the gold star at the way out. The
+// legs are plain wood, whatever the top's colour.
+void MazeTable(const CPen& p, uint32_t c)
+{
+    constexpr int kRows = 5;
+    constexpr int kColumns = 7;
+    constexpr char kMaze[kRows][kColumns + 1] = {"..#...*", ".##.#.#", "...#...", "#.#..#.", "....#.."};
+    p.Shadow();
+    for (float u : {0.16f, 0.8f})
+        p.InkedRect(u, 0.5f, 0.04f, 0.36f, Dark(kWood));
+    for (float u : {0.04f, 0.9f})
+        p.InkedRect(u, 0.5f, 0.06f, 0.44f, kWood);
+    p.Poly({{0.08f, 0.06f}, {0.92f, 0.06f}, {0.99f, 0.44f}, {0.01f, 0.44f}}, kInk);
+    p.Poly({{0.1f, 0.08f}, {0.9f, 0.08f}, {0.96f, 0.42f}, {0.04f, 0.42f}}, c);
+    p.InkedRect(0.01f, 0.44f, 0.98f, 0.07f, Dark(c));
+    // The maze's cells follow the top's slant: a row nearer the player is wider.
+    const auto corner = [](float column, float row)
+    {
+        const float v = 0.11f + 0.28f * row / kRows;
+        const float inset = 0.13f - 0.06f * row / kRows;
+        return SPointF{inset + (1.0f - 2 * inset) * column / kColumns, v};
+    };
+    for (int row = 0; row < kRows; ++row)
+        for (int column = 0; column < kColumns; ++column)
+        {
+            const char cell = kMaze[row][column];
+            const SPointF a = corner(float(column) + 0.08f, float(row) + 0.1f);
+            const SPointF b = corner(float(column) + 0.92f, float(row) + 0.1f);
+            const SPointF d = corner(float(column) + 0.08f, float(row) + 0.9f);
+            const SPointF e = corner(float(column) + 0.92f, float(row) + 0.9f);
+            p.Poly({a, b, e, d}, cell == '#' ? kMazeWall : kMazePath);
+            if (cell == '*')
+                Star(p.Inner(a.x, a.y - 0.01f, b.x - a.x, d.y - a.y + 0.02f), kBrass);
+        }
+    constexpr uint32_t kMarbles[] = {0xFF3050C0, 0xFFC03030, 0xFF30A050};
+    const SPointF marbles[] = {corner(0.5f, 0.5f), corner(3.5f, 2.5f), corner(5.5f, 4.5f)};
+    for (int i = 0; i < 3; ++i)
+        p.Dot(marbles[i].x, marbles[i].y, 0.022f, kMarbles[i]);
+}
+
+// A toy soldier standing to attention, its feet on the bottom of the box: a tall black hat, a red
+// coat with white belts crossed on it, blue trousers and a rifle at its shoulder.
+void ToySoldier(const CPen& p)
+{
+    p.Line(0.86f, 0.98f, 0.86f, 0.24f, 0.07f, kInk);
+    p.Line(0.86f, 0.98f, 0.86f, 0.26f, 0.04f, kWood);
+    p.InkedRect(0.26f, 0.6f, 0.2f, 0.36f, kTrouserBlue);
+    p.InkedRect(0.54f, 0.6f, 0.2f, 0.36f, kTrouserBlue);
+    p.InkedRect(0.22f, 0.94f, 0.26f, 0.05f, kBoot);
+    p.InkedRect(0.52f, 0.94f, 0.26f, 0.05f, kBoot);
+    p.InkedRect(0.2f, 0.3f, 0.6f, 0.32f, kCoatRed);
+    p.Line(0.22f, 0.32f, 0.78f, 0.6f, 0.05f, 0xFFF4F0E8);
+    p.Line(0.78f, 0.32f, 0.22f, 0.6f, 0.05f, 0xFFF4F0E8);
+    p.InkedRect(0.76f, 0.32f, 0.12f, 0.24f, kCoatRed);
+    p.InkedRect(0.32f, 0.2f, 0.36f, 0.11f, 0xFFF0C8A0);
+    p.InkedRect(0.28f, 0.0f, 0.44f, 0.21f, kBoot);
+}
+
+// A row of toy soldiers on a wall shelf.
+void ToySoldiers(const CPen& p, uint32_t)
+{
+    WallBoard(p, 0.86f, 0.06f);
+    for (int soldier = 0; soldier < 4; ++soldier)
+        ToySoldier(p.Inner(0.08f + 0.22f * float(soldier), 0.1f, 0.18f, 0.76f));
+}
+
+// A balance on a wall shelf: a post on its foot, the beam across its top and a brass pan hung by
+// chains from each end of it, a weight in each pan.
+void Scales(const CPen& p, uint32_t c)
+{
+    WallBoard(p, 0.86f, 0.06f);
+    p.InkedRect(0.36f, 0.78f, 0.28f, 0.08f, Dark(c));
+    p.InkedRect(0.47f, 0.16f, 0.06f, 0.63f, c);
+    p.Line(0.1f, 0.18f, 0.9f, 0.18f, 0.06f, kInk);
+    p.Line(0.1f, 0.18f, 0.9f, 0.18f, 0.035f, c);
+    p.InkedDot(0.5f, 0.15f, 0.04f, kBrass);
+    for (float u : {0.14f, 0.86f})
+    {
+        p.Line(u, 0.19f, u - 0.1f, 0.56f, 0.012f, kInk);
+        p.Line(u, 0.19f, u + 0.1f, 0.56f, 0.012f, kInk);
+        p.InkedRect(u - 0.05f, 0.47f, 0.1f, 0.09f, 0xFF4A4A50);
+        p.Poly({{u - 0.13f, 0.56f}, {u + 0.13f, 0.56f}, {u + 0.08f, 0.66f}, {u - 0.08f, 0.66f}}, kInk);
+        p.Poly({{u - 0.11f, 0.57f}, {u + 0.11f, 0.57f}, {u + 0.07f, 0.64f}, {u - 0.07f, 0.64f}}, kBrass);
+    }
+}
+
+// A metal panel on the wall with three rows of five square push buttons, each with its number plate.
+void ButtonPanel(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.04f, 0.04f, 0.92f, 0.92f, Dark(c));
+    p.Rect(0.09f, 0.09f, 0.82f, 0.82f, c);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 5; ++column)
+        {
+            const float u = 0.14f + 0.155f * float(column);
+            const float v = 0.16f + 0.26f * float(row);
+            p.InkedRect(u, v, 0.1f, 0.16f, kButtonFace);
+            p.Rect(u, v, 0.1f, 0.03f, Light(kButtonFace));
+            p.Rect(u + 0.035f, v + 0.06f, 0.03f, 0.07f, kDialFace);
+        }
+}
+
+// A pipe along the wall between two flanges with five valves on it, each a red hand wheel on its
+// stem.
+void Valves(const CPen& p, uint32_t c)
+{
+    p.Line(0.0f, 0.7f, 1.0f, 0.7f, 0.16f, kInk);
+    p.Line(0.0f, 0.7f, 1.0f, 0.7f, 0.12f, c);
+    p.Line(0.0f, 0.66f, 1.0f, 0.66f, 0.025f, Light(c));
+    for (float u : {0.0f, 0.96f})
+        p.InkedRect(u, 0.56f, 0.04f, 0.28f, Dark(c));
+    for (int valve = 0; valve < 5; ++valve)
+    {
+        const float u = 0.14f + 0.18f * float(valve);
+        p.InkedRect(u - 0.025f, 0.4f, 0.05f, 0.24f, Dark(c));
+        p.InkedDot(u, 0.38f, 0.075f, kKnobRed);
+        p.Dot(u, 0.38f, 0.05f, Dark(c));
+        p.Line(u - 0.07f, 0.38f, u + 0.07f, 0.38f, 0.02f, kKnobRed);
+        p.Line(u, 0.38f - 0.07f / p.Aspect(), u, 0.38f + 0.07f / p.Aspect(), 0.02f, kKnobRed);
+        p.InkedDot(u, 0.38f, 0.02f, kBrass);
+    }
+}
+
 // An achievement's trophy cup: a bowl with a handle on either side on a stem and foot, on a dark
 // plinth whose bottom is the bottom of the box. It keeps its proportions in a box of any shape,
 // standing in the middle of its foot.
@@ -1449,6 +1579,7 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"magnifier", Magnifier},
         {"map", Map},
         {"bag", Bag},
+        {"button_panel", ButtonPanel},
         {"barrel", Barrel},
         {"bell", Bell},
         {"blank_scroll", BlankScroll},
@@ -1494,6 +1625,7 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"leaf_right", LeafRight},
         {"letter", Letter},
         {"mailbox", Mailbox},
+        {"maze_table", MazeTable},
         {"mushroom", Mushroom},
         {"needle", Needle},
         {"open_chest", OpenChest},
@@ -1505,6 +1637,7 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"rim", Rim},
         {"ring", Ring},
         {"rug", Rug},
+        {"scales", Scales},
         {"scroll", Scroll},
         {"shelf", Shelf},
         {"shell", Shell},
@@ -1518,8 +1651,10 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"table", Table},
         {"tick", Tick},
         {"tile", Tile},
+        {"toy_soldiers", ToySoldiers},
         {"tree", Tree},
         {"triangle", Triangle},
+        {"valves", Valves},
         {"vase", Vase},
         {"wall_phone", WallPhone},
         {"window", Window},
