@@ -121,6 +121,8 @@ constexpr uint32_t kDialFace = 0xF0E8D0;
 constexpr uint32_t kCopper = 0xC87040;
 constexpr uint32_t kTrophyGold = 0xE0B040;
 constexpr uint32_t kLockBrass = 0xE0C040;
+constexpr uint32_t kStarGold = 0xFFE070;
+constexpr uint32_t kAwningRed = 0xC83030;
 
 const SThingLook kThings[] = {
     {"textures/scenes/l3_games_room.jpg",
@@ -223,6 +225,39 @@ const SThingLook kThings[] = {
      "workbench",
      {{"two pans", kBrass, 0, 0.5f, 1, 0.2f, 2},
       {"the shelf under them", kShelfWood, 0, 0.84f, 1, 0.12f, 1}}},
+    {"textures/scenes/l3_clock_room.jpg",
+     "Tavern sign",
+     "painting",
+     {{"the tankard", kBrass, 0.3f, 0.4f, 0.5f, 0.5f, 1},
+      {"its foam", 0xF8F4EC, 0.25f, 0.3f, 0.5f, 0.25f, 1}}},
+    {"textures/scenes/l3_clock_room.jpg", "Star chart", "map", {{"stars", kStarGold, 0, 0, 1, 1, 5}}},
+    {"textures/scenes/l3_study.jpg", "Star chart", "star", {{"stars", kStarGold, 0, 0, 1, 1, 5}}},
+    {"textures/scenes/l3_study.jpg",
+     "Sun dial",
+     "sun",
+     {{"the gnomon", 0x3A3A40, 0.3f, 0.2f, 0.4f, 0.5f, 1}}},
+    {"textures/scenes/l3_study.jpg",
+     "Lock box",
+     "chest",
+     {{"a red dial", 0xC04040, 0.1f, 0.4f, 0.8f, 0.4f, 1},
+      {"a blue dial", 0x4060C0, 0.1f, 0.4f, 0.8f, 0.4f, 1},
+      {"a green dial", 0x40A050, 0.1f, 0.4f, 0.8f, 0.4f, 1},
+      {"the shelf under it", kShelfWood, 0, 0.84f, 1, 0.12f, 1}}},
+    {"textures/scenes/l3_storeroom.jpg",
+     "Colour board",
+     "tile",
+     {{"blue squares", 0x7090D0, 0, 0, 1, 1, 4},
+      {"red squares", 0xD07070, 0, 0, 1, 1, 4},
+      {"green squares", 0x70B070, 0, 0, 1, 1, 4}}},
+    {"textures/scenes/l3_storeroom.jpg",
+     "Stone pattern",
+     "rug",
+     {{"stones in rows", 0x909098, 0.1f, 0.05f, 0.8f, 0.9f, 12}}},
+    {"textures/scenes/l3_cellar.jpg",
+     "Shooting gallery",
+     "door",
+     {{"the awning's stripes", kAwningRed, 0, 0, 1, 0.25f, 3},
+      {"targets", kAwningRed, 0.1f, 0.3f, 0.8f, 0.4f, 3}}},
     {"textures/scenes/l3_study.jpg", "Valves", "crank", {{"valve wheels", kKnobRed, 0, 0.1f, 1, 0.5f, 5}}},
     {"textures/scenes/l3_study.jpg",
      "Button panel",

@@ -1029,6 +1029,10 @@ constexpr uint32_t kCoatRed = 0xFFC03028;
 constexpr uint32_t kTrouserBlue = 0xFF2A3A7A;
 constexpr uint32_t kBoot = 0xFF141414;
 constexpr uint32_t kButtonFace = 0xFF3A2A22;
+constexpr uint32_t kGnomon = 0xFF3A3A40;
+constexpr uint32_t kStarGold = 0xFFFFE070;
+constexpr uint32_t kAwningRed = 0xFFC83030;
+constexpr uint32_t kFoam = 0xFFF8F4EC;
 
 // A board of the given wood on two brackets fixed to the wall, from `top` down `thickness`; the
 // brackets reach the bottom of the box.
@@ -1537,6 +1541,134 @@ void Valves(const CPen& p, uint32_t c)
     }
 }
 
+// A sundial fixed to the wall: a round stone plate with its hour lines fanning down from where the
+// gnomon stands out of it, and the gnomon's shadow across them.
+void SunDial(const CPen& p, uint32_t c)
+{
+    p.InkedDot(0.5f, 0.5f, 0.44f, c);
+    p.Dot(0.5f, 0.5f, 0.38f, Light(c));
+    const float top = 0.5f - 0.22f / p.Aspect();
+    for (int hour = 0; hour <= 8; ++hour)
+    {
+        const float a = kPi * (0.06f + 0.88f * float(hour) / 8);
+        const float u = 0.5f + 0.34f * std::cos(a);
+        const float v = 0.5f + 0.34f * std::sin(a) / p.Aspect();
+        p.Line(0.5f, top, u, v, 0.012f, Dark(c));
+        p.Dot(u, v, 0.022f, kInk);
+    }
+    p.Line(0.5f, top, 0.7f, 0.5f + 0.28f / p.Aspect(), 0.03f, 0x70000000);
+    p.Poly({{0.47f, top}, {0.53f, top}, {0.5f, 0.5f + 0.3f / p.Aspect()}}, kInk);
+    p.Poly({{0.485f, top + 0.01f}, {0.515f, top + 0.01f}, {0.5f, 0.5f + 0.26f / p.Aspect()}}, kGnomon);
+}
+
+// A chart of the sky pinned to the wall: gold stars on the night blue, joined in their figures by
+// thin lines, in a paper border.
+void StarChart(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.04f, 0.04f, 0.92f, 0.92f, 0xFFE8D8A8);
+    p.Rect(0.1f, 0.1f, 0.8f, 0.8f, c);
+    const SPointF stars[] = {{0.2f, 0.22f}, {0.38f, 0.34f}, {0.3f, 0.6f}, {0.56f, 0.24f},
+                             {0.7f, 0.46f}, {0.58f, 0.7f},  {0.8f, 0.76f}};
+    for (const auto& [from, to] : {std::pair{0, 1}, {1, 2}, {1, 3}, {3, 4}, {4, 5}, {4, 6}})
+        p.Line(stars[from].x, stars[from].y, stars[to].x, stars[to].y, 0.01f, 0xA0E8E0C0);
+    for (const SPointF& star : stars)
+        Star(p.Inner(star.x - 0.06f, star.y - 0.06f, 0.12f, 0.12f), kStarGold);
+    for (float u : {0.07f, 0.93f})
+        for (float v : {0.07f, 0.93f})
+            p.InkedDot(u, v, 0.025f, kKnobRed);
+}
+
+// An iron lock box on a wall shelf: a handle on its lid and three coloured dials on its front, each
+// with its pointer.
+void LockBox(const CPen& p, uint32_t c)
+{
+    constexpr uint32_t kDials[] = {0xFFC04040, 0xFF4060C0, 0xFF40A050};
+    WallBoard(p, 0.86f, 0.06f);
+    p.InkedRect(0.38f, 0.18f, 0.24f, 0.06f, Dark(c));
+    p.InkedRect(0.12f, 0.26f, 0.76f, 0.6f, c);
+    p.InkedRect(0.1f, 0.24f, 0.8f, 0.1f, Dark(c));
+    for (int dial = 0; dial < 3; ++dial)
+    {
+        const float u = 0.28f + 0.22f * float(dial);
+        p.InkedDot(u, 0.6f, 0.08f, kDials[dial]);
+        p.Dot(u, 0.6f, 0.045f, kDialFace);
+        p.Line(u, 0.6f, u, 0.6f - 0.06f / p.Aspect(), 0.015f, kInk);
+    }
+}
+
+// A fairground shooting booth: a striped awning over its counter, and round targets on the back
+// wall for the player to aim at.
+void ShootingGallery(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.04f, 0.16f, 0.92f, 0.82f, c);
+    p.Rect(0.12f, 0.26f, 0.76f, 0.44f, 0xFF2A2430);
+    for (int stripe = 0; stripe < 6; ++stripe)
+    {
+        const float u = 0.02f + 0.16f * float(stripe);
+        const uint32_t colour = stripe % 2 == 0 ? kAwningRed : 0xFFF4F0E8;
+        p.Poly({{u, 0.04f}, {u + 0.16f, 0.04f}, {u + 0.16f, 0.2f}, {u + 0.08f, 0.26f}, {u, 0.2f}}, colour);
+    }
+    p.Line(0.02f, 0.04f, 0.98f, 0.04f, 0.02f, kInk);
+    for (int target = 0; target < 3; ++target)
+    {
+        const float u = 0.26f + 0.24f * float(target);
+        const float v = target == 1 ? 0.4f : 0.52f;
+        p.InkedDot(u, v, 0.09f, 0xFFF4F0E8);
+        p.Dot(u, v, 0.06f, kAwningRed);
+        p.Dot(u, v, 0.03f, 0xFFF4F0E8);
+        p.Dot(u, v, 0.012f, kAwningRed);
+    }
+    p.InkedRect(0.02f, 0.7f, 0.96f, 0.08f, Light(c));
+    p.Line(0.3f, 0.74f, 0.56f, 0.68f, 0.025f, kInk);
+}
+
+// A board on the wall laid with rows of coloured squares.
+void ColourBoard(const CPen& p, uint32_t c)
+{
+    constexpr uint32_t kSquares[] = {0xFF7090D0, 0xFFD07070, 0xFF70B070, 0xFFD8C860, 0xFFA070C0, 0xFF60C0C0};
+    p.InkedRect(0.03f, 0.03f, 0.94f, 0.94f, c);
+    for (int row = 0; row < 6; ++row)
+        for (int column = 0; column < 6; ++column)
+            p.InkedRect(0.1f + 0.135f * float(column), 0.09f + 0.14f * float(row), 0.11f, 0.115f,
+                        kSquares[(row + column / 2) % 6]);
+}
+
+// A framed tray on the wall with rows of flat grey stones laid in it, each with its lit edge.
+void StonePattern(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.06f, 0.03f, 0.88f, 0.94f, 0xFF3A2A20);
+    p.Rect(0.11f, 0.08f, 0.78f, 0.84f, Dark(c));
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+        {
+            const float u = 0.14f + 0.185f * float(column) + 0.02f * float(row % 2);
+            const float v = 0.11f + 0.2f * float(row);
+            p.Round(u, v, 0.15f, 0.17f, 0.04f, kInk);
+            p.Round(u + 0.01f, v + 0.01f, 0.13f, 0.15f, 0.035f, c);
+            p.Rect(u + 0.02f, v + 0.015f, 0.11f, 0.025f, Light(c));
+        }
+}
+
+// An inn's sign hung from an iron bracket on the wall by two chains: a board with a foaming tankard
+// painted on it.
+void TavernSign(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.02f, 0.02f, 0.05f, 0.2f, kInk);
+    p.Line(0.04f, 0.08f, 0.96f, 0.08f, 0.04f, kInk);
+    p.Line(0.06f, 0.2f, 0.3f, 0.08f, 0.025f, kInk);
+    for (float u : {0.22f, 0.78f})
+        p.Line(u, 0.08f, u, 0.26f, 0.015f, 0xFF5A5A60);
+    p.InkedRect(0.1f, 0.26f, 0.8f, 0.68f, c);
+    p.Rect(0.15f, 0.32f, 0.7f, 0.56f, Light(c));
+    p.InkedRect(0.38f, 0.46f, 0.22f, 0.34f, kBrass);
+    p.InkedRect(0.6f, 0.52f, 0.08f, 0.06f, kBrass);
+    p.InkedRect(0.6f, 0.52f, 0.08f, 0.2f, kBrass);
+    p.Rect(0.62f, 0.58f, 0.04f, 0.08f, Light(c));
+    p.InkedOval(0.49f, 0.45f, 0.14f, 0.06f, kFoam);
+    p.Oval(0.43f, 0.42f, 0.06f, 0.04f, kFoam);
+    p.Oval(0.55f, 0.41f, 0.06f, 0.05f, kFoam);
+}
+
 // An achievement's trophy cup: a bowl with a handle on either side on a stem and foot, on a dark
 // plinth whose bottom is the bottom of the box. It keeps its proportions in a box of any shape,
 // standing in the middle of its foot.
@@ -1593,6 +1725,7 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"chest", Chest},
         {"clock", Clock},
         {"clock_face", ClockFace},
+        {"colour_board", ColourBoard},
         {"cloud", Cloud},
         {"coin", Coin},
         {"cottage", Cottage},
@@ -1624,6 +1757,7 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"leaf_left", LeafLeft},
         {"leaf_right", LeafRight},
         {"letter", Letter},
+        {"lock_box", LockBox},
         {"mailbox", Mailbox},
         {"maze_table", MazeTable},
         {"mushroom", Mushroom},
@@ -1641,14 +1775,19 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"scroll", Scroll},
         {"shelf", Shelf},
         {"shell", Shell},
+        {"shooting_gallery", ShootingGallery},
         {"stairs", Stairs},
         {"star", Star},
+        {"star_chart", StarChart},
+        {"stone_pattern", StonePattern},
         {"suit_club", SuitClub},
         {"suit_diamond", SuitDiamond},
         {"suit_heart", SuitHeart},
         {"suit_spade", SuitSpade},
         {"sun", Sun},
+        {"sun_dial", SunDial},
         {"table", Table},
+        {"tavern_sign", TavernSign},
         {"tick", Tick},
         {"tile", Tile},
         {"toy_soldiers", ToySoldiers},
