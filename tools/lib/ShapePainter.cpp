@@ -1033,6 +1033,7 @@ constexpr uint32_t kGnomon = 0xFF3A3A40;
 constexpr uint32_t kStarGold = 0xFFFFE070;
 constexpr uint32_t kAwningRed = 0xFFC83030;
 constexpr uint32_t kFoam = 0xFFF8F4EC;
+constexpr uint32_t kIron = 0xFF3A3A40;
 
 // A board of the given wood on two brackets fixed to the wall, from `top` down `thickness`; the
 // brackets reach the bottom of the box.
@@ -1669,6 +1670,19 @@ void TavernSign(const CPen& p, uint32_t c)
     p.Oval(0.55f, 0.41f, 0.06f, 0.05f, kFoam);
 }
 
+// A wooden trapdoor let into the floor, seen from above: its planks, the iron hinges along its far
+// edge and the ring to lift it by.
+void Hatch(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.02f, 0.04f, 0.96f, 0.92f, c);
+    for (float u : {0.26f, 0.5f, 0.74f})
+        p.Line(u, 0.06f, u, 0.94f, 0.03f, Dark(c));
+    for (float u : {0.14f, 0.72f})
+        p.InkedRect(u, 0.1f, 0.14f, 0.1f, kIron);
+    p.InkedOval(0.5f, 0.74f, 0.1f, 0.12f, kIron);
+    p.Oval(0.5f, 0.74f, 0.065f, 0.07f, c);
+}
+
 // An achievement's trophy cup: a bowl with a handle on either side on a stem and foot, on a dark
 // plinth whose bottom is the bottom of the box. It keeps its proportions in a box of any shape,
 // standing in the middle of its foot.
@@ -1750,6 +1764,7 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"grand_clock", GrandClock},
         {"hammer", Hammer},
         {"hat", Hat},
+        {"hatch", Hatch},
         {"hoop", Hoop},
         {"key", Key},
         {"lamp", Lamp},
