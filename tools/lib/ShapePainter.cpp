@@ -231,10 +231,9 @@ void Scroll(const CPen& p, uint32_t c)
         p.Line(0.28f, v, 0.72f, v, 0.02f, 0xFF6A5A4A);
 }
 
-// A clock without its hands: a puzzle turns hands of its own over it.
-void ClockFace(const CPen& p, uint32_t c)
+// A clock's case and face with its hour marks, and no hands.
+void Dial(const CPen& p, uint32_t c)
 {
-    p.Shadow();
     p.InkedOval(0.5f, 0.5f, 0.4f, 0.4f, c);
     p.Oval(0.5f, 0.5f, 0.32f, 0.32f, 0xFFF8F0DC);
     for (int i = 0; i < 12; ++i)
@@ -245,11 +244,32 @@ void ClockFace(const CPen& p, uint32_t c)
     }
 }
 
+void Hands(const CPen& p)
+{
+    p.Line(0.5f, 0.5f, 0.5f, 0.27f, 0.04f, kInk);
+    p.Line(0.5f, 0.5f, 0.66f, 0.56f, 0.03f, kInk);
+}
+
+// A clock without its hands: a puzzle turns hands of its own over it.
+void ClockFace(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    Dial(p, c);
+}
+
 void Clock(const CPen& p, uint32_t c)
 {
     ClockFace(p, c);
-    p.Line(0.5f, 0.5f, 0.5f, 0.27f, 0.04f, kInk);
-    p.Line(0.5f, 0.5f, 0.66f, 0.56f, 0.03f, kInk);
+    Hands(p);
+}
+
+// A clock hung on its nail on the wall: no shadow falls on the floor under it.
+void WallClock(const CPen& p, uint32_t c)
+{
+    p.Line(0.5f, 0.02f, 0.5f, 0.1f, 0.03f, kInk);
+    p.Dot(0.5f, 0.03f, 0.02f, kInk);
+    Dial(p, c);
+    Hands(p);
 }
 
 void Crank(const CPen& p, uint32_t c)
@@ -1034,6 +1054,9 @@ constexpr uint32_t kStarGold = 0xFFFFE070;
 constexpr uint32_t kAwningRed = 0xFFC83030;
 constexpr uint32_t kFoam = 0xFFF8F4EC;
 constexpr uint32_t kIron = 0xFF3A3A40;
+constexpr uint32_t kBookRed = 0xFFA83030;
+constexpr uint32_t kLadder = 0xFFC8A060;
+constexpr uint32_t kWheelBacking = 0xFF2A2A34;
 
 // A board of the given wood on two brackets fixed to the wall, from `top` down `thickness`; the
 // brackets reach the bottom of the box.
@@ -1683,6 +1706,44 @@ void Hatch(const CPen& p, uint32_t c)
     p.Oval(0.5f, 0.74f, 0.065f, 0.07f, c);
 }
 
+// A picture in a gilt frame of the cellar's wheel: the dark disc with its light ring and bar.
+void WheelPicture(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.02f, 0.02f, 0.96f, 0.96f, 0xFFB08A3A);
+    p.Rect(0.1f, 0.1f, 0.8f, 0.8f, kWheelBacking);
+    Coin(p.Inner(0.14f, 0.12f, 0.72f, 0.76f), c);
+}
+
+// Three tall bookcases side by side with a library ladder hooked to the rail along their tops, its
+// feet on wheels on the floor.
+void LadderWall(const CPen& p, uint32_t c)
+{
+    constexpr uint32_t kBooks[] = {kBookRed, 0xFF3A6A3A, 0xFF3A4A8A, 0xFFC8A050};
+    for (int bookcase = 0; bookcase < 3; ++bookcase)
+    {
+        const float u = 0.02f + 0.32f * float(bookcase);
+        p.InkedRect(u, 0.1f, 0.3f, 0.88f, Dark(c));
+        for (int shelf = 0; shelf < 3; ++shelf)
+        {
+            const float v = 0.14f + 0.28f * float(shelf);
+            for (int book = 0; book < 5; ++book)
+                p.Rect(u + 0.03f + 0.048f * float(book), v + 0.04f * float(book % 2), 0.04f,
+                       0.2f - 0.04f * float(book % 2), kBooks[(bookcase + shelf + book) % 4]);
+            p.Rect(u, v + 0.2f, 0.3f, 0.04f, c);
+        }
+    }
+    p.InkedRect(0.0f, 0.06f, 1.0f, 0.04f, kIron);
+    for (float side : {0.0f, 0.12f})
+    {
+        p.Line(0.5f + side, 0.08f, 0.62f + side, 0.94f, 0.04f, kInk);
+        p.Line(0.5f + side, 0.08f, 0.62f + side, 0.94f, 0.025f, kLadder);
+    }
+    for (float t = 0.12f; t < 0.9f; t += 0.12f)
+        p.Line(0.5f + 0.12f * t, 0.08f + 0.86f * t, 0.62f + 0.12f * t, 0.08f + 0.86f * t, 0.02f, kLadder);
+    for (float u : {0.62f, 0.74f})
+        p.InkedDot(u, 0.95f, 0.025f, kIron);
+}
+
 // An achievement's trophy cup: a bowl with a handle on either side on a stem and foot, on a dark
 // plinth whose bottom is the bottom of the box. It keeps its proportions in a box of any shape,
 // standing in the middle of its foot.
@@ -1759,6 +1820,7 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"flower", Flower},
         {"gear", Gear},
         {"wheel_gear", WheelGear},
+        {"wheel_picture", WheelPicture},
         {"gem", Gem},
         {"glasses", Glasses},
         {"grand_clock", GrandClock},
@@ -1767,6 +1829,7 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"hatch", Hatch},
         {"hoop", Hoop},
         {"key", Key},
+        {"ladder_wall", LadderWall},
         {"lamp", Lamp},
         {"lantern", Lantern},
         {"leaf_left", LeafLeft},
@@ -1810,6 +1873,7 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"triangle", Triangle},
         {"valves", Valves},
         {"vase", Vase},
+        {"wall_clock", WallClock},
         {"wall_phone", WallPhone},
         {"window", Window},
         {"workbench", Workbench},
