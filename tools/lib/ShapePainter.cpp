@@ -1744,6 +1744,40 @@ void LadderWall(const CPen& p, uint32_t c)
         p.InkedDot(u, 0.95f, 0.025f, kIron);
 }
 
+// A board on the wall with gears of three sizes on their axles and a lever beside them: nothing of
+// it stands on the floor, so nothing casts a shadow there.
+void GearWall(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.02f, 0.04f, 0.96f, 0.92f, Dark(kWood));
+    p.Rect(0.06f, 0.08f, 0.88f, 0.84f, kWood);
+    WheelGear(p.Inner(0.06f, 0.22f, 0.36f, 0.42f), c);
+    WheelGear(p.Inner(0.42f, 0.12f, 0.26f, 0.3f), c);
+    WheelGear(p.Inner(0.44f, 0.54f, 0.2f, 0.24f), c);
+    p.InkedRect(0.8f, 0.2f, 0.06f, 0.66f, kIron);
+    p.Line(0.83f, 0.5f, 0.74f, 0.24f, 0.04f, kInk);
+    p.Line(0.83f, 0.5f, 0.74f, 0.24f, 0.025f, 0xFFB0B0B8);
+    p.InkedDot(0.74f, 0.22f, 0.045f, kKnobRed);
+}
+
+// A raised bed of earth in its wooden frame, with flowers growing in a row out of it.
+void FlowerBed(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.InkedRect(0.02f, 0.66f, 0.96f, 0.26f, kWood);
+    p.Rect(0.05f, 0.66f, 0.9f, 0.07f, 0xFF4A3220);
+    for (float v : {0.78f, 0.85f})
+        p.Line(0.04f, v, 0.96f, v, 0.008f, Dark(kWood));
+    // Each flower in a square of its own, so that its petals stay round; its stem reaches the earth.
+    const float side = 0.26f;
+    for (int flower = 0; flower < 4; ++flower)
+    {
+        const float u = 0.02f + 0.23f * float(flower);
+        const float top = flower % 2 == 0 ? 0.06f : 0.2f;
+        p.Line(u + side / 2, top + 0.5f * side / p.Aspect(), u + side / 2, 0.68f, 0.025f, 0xFF2F7A2A);
+        Flower(p.Inner(u, top, side, side / p.Aspect()), c);
+    }
+}
+
 // An achievement's trophy cup: a bowl with a handle on either side on a stem and foot, on a dark
 // plinth whose bottom is the bottom of the box. It keeps its proportions in a box of any shape,
 // standing in the middle of its foot.
@@ -1818,7 +1852,9 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"grille", Grille},
         {"fireplace", Fireplace},
         {"flower", Flower},
+        {"flower_bed", FlowerBed},
         {"gear", Gear},
+        {"gear_wall", GearWall},
         {"wheel_gear", WheelGear},
         {"wheel_picture", WheelPicture},
         {"gem", Gem},
