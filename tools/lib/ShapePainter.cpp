@@ -1057,6 +1057,7 @@ constexpr uint32_t kIron = 0xFF3A3A40;
 constexpr uint32_t kBookRed = 0xFFA83030;
 constexpr uint32_t kLadder = 0xFFC8A060;
 constexpr uint32_t kWheelBacking = 0xFF2A2A34;
+constexpr uint32_t kKeypadKey = 0xFFE8E0C8;
 
 // A board of the given wood on two brackets fixed to the wall, from `top` down `thickness`; the
 // brackets reach the bottom of the box.
@@ -1778,6 +1779,16 @@ void FlowerBed(const CPen& p, uint32_t c)
     }
 }
 
+// A door with a keypad of twelve keys set into it beside the handle, for the code that opens it.
+void KeypadDoor(const CPen& p, uint32_t c)
+{
+    Door(p, c);
+    p.InkedRect(0.5f, 0.4f, 0.24f, 0.2f, kIron);
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 3; ++column)
+            p.Rect(0.53f + 0.065f * float(column), 0.415f + 0.045f * float(row), 0.05f, 0.035f, kKeypadKey);
+}
+
 // An achievement's trophy cup: a bowl with a handle on either side on a stem and foot, on a dark
 // plinth whose bottom is the bottom of the box. It keeps its proportions in a box of any shape,
 // standing in the middle of its foot.
@@ -1865,6 +1876,7 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"hatch", Hatch},
         {"hoop", Hoop},
         {"key", Key},
+        {"keypad_door", KeypadDoor},
         {"ladder_wall", LadderWall},
         {"lamp", Lamp},
         {"lantern", Lantern},
