@@ -104,6 +104,7 @@ CDemoPictures::SScene CDemoPictures::ReadScene(const mv::core::CSettingsGroup& p
     CDemoPictures::SScene scene;
     scene.path = picture.GetAttribute("path");
     scene.size = mv::core::CPoint(int(Number(picture, "width", 0)), int(Number(picture, "height", 0)));
+    scene.floorTop = float(scene.size.y) * Number(picture, "horizon", 0.6f);
     if (picture.GetAttribute("style") != "clear")
     {
         const mvtools::CPictureBook::STitle title =

@@ -51,11 +51,13 @@ public:
         mv::core::CRect box;
         SCaption caption;
     };
-    // A scene picture: its size, its title along its top (no text when it has none) and its things.
+    // A scene picture: its size, where its floor meets its wall (in its pixels), its title along its
+    // top (no text when it has none) and its things.
     struct SScene
     {
         std::string path;
         mv::core::CPoint size;
+        float floorTop = 0;
         SCaption title;
         std::vector<SThing> things;
     };

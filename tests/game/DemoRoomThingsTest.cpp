@@ -1,7 +1,7 @@
 // The things painted in the workshop's rooms and on the extras' pages look like what their captions
 // name, read from the pictures as the build made them: none is left as the chest, cupboard or crate
-// that once stood in for it, each shows the parts a player knows it by, and what belongs on a shelf
-// stands on one.
+// that once stood in for it, each shows the parts a player knows it by, what belongs on a shelf
+// stands on one and what stands on the floor has its feet below the line where the wall meets it.
 
 #include "tests/game/DemoPictures.h"
 #include "tests/support/TempDir.h"
@@ -110,6 +110,7 @@ struct SThingLook
     const char* caption;
     const char* standIn;
     std::vector<SPart> parts;
+    bool onFloor = false;
 };
 
 // The painters' colours of the parts.
@@ -119,6 +120,9 @@ constexpr uint32_t kKnobRed = 0xC83828;
 constexpr uint32_t kDialFace = 0xF0E8D0;
 constexpr uint32_t kCopper = 0xC87040;
 constexpr uint32_t kTrophyGold = 0xE0B040;
+constexpr uint32_t kLockBrass = 0xE0C040;
+constexpr uint32_t kStarGold = 0xFFE070;
+constexpr uint32_t kAwningRed = 0xC83030;
 
 const SThingLook kThings[] = {
     {"textures/scenes/l3_games_room.jpg",
@@ -192,6 +196,112 @@ const SThingLook kThings[] = {
      "cabinet",
      {{"the levers' knobs", kKnobRed, 0, 0, 1, 0.7f, 4}}},
     {"textures/scenes/l3_clock_room.jpg", "Stone slab", "crate", {{"inlaid stars", 0xE0C060, 0, 0, 1, 1, 3}}},
+    {"textures/scenes/l3_clock_room.jpg",
+     "Safe",
+     "cabinet",
+     {{"the dial", kDialFace, 0.2f, 0.1f, 0.6f, 0.6f, 1}}},
+    {"textures/scenes/l3_clock_room.jpg",
+     "Bag",
+     "vase",
+     {{"the clasp on its mouth", kLockBrass, 0.3f, 0.3f, 0.4f, 0.3f, 1}}},
+    {"textures/scenes/l3_clock_room.jpg",
+     "Chest",
+     "",
+     {{"the lock", kLockBrass, 0.3f, 0.3f, 0.4f, 0.4f, 1}, {"its body", 0x8A4A2A, 0, 0.6f, 1, 0.25f, 1}},
+     true},
+    {"textures/scenes/l3_games_room.jpg",
+     "Maze table",
+     "table",
+     {{"the maze's paths", 0xD8C8A0, 0, 0, 1, 0.45f, 8}, {"legs", kShelfWood, 0, 0.6f, 1, 0.35f, 2}},
+     true},
+    {"textures/scenes/l3_storeroom.jpg",
+     "Toy soldiers",
+     "cabinet",
+     {{"red coats", 0xC03028, 0, 0, 1, 0.7f, 4},
+      {"tall black hats", 0x141414, 0, 0, 1, 0.35f, 4},
+      {"the shelf under them", kShelfWood, 0, 0.84f, 1, 0.12f, 1}}},
+    {"textures/scenes/l3_storeroom.jpg",
+     "Scales",
+     "workbench",
+     {{"two pans", kBrass, 0, 0.5f, 1, 0.2f, 2},
+      {"the shelf under them", kShelfWood, 0, 0.84f, 1, 0.12f, 1}}},
+    {"textures/scenes/l3_clock_room.jpg",
+     "Tavern sign",
+     "painting",
+     {{"the tankard", kBrass, 0.3f, 0.4f, 0.5f, 0.5f, 1},
+      {"its foam", 0xF8F4EC, 0.25f, 0.3f, 0.5f, 0.25f, 1}}},
+    {"textures/scenes/l3_clock_room.jpg", "Star chart", "map", {{"stars", kStarGold, 0, 0, 1, 1, 5}}},
+    {"textures/scenes/l3_study.jpg", "Star chart", "star", {{"stars", kStarGold, 0, 0, 1, 1, 5}}},
+    {"textures/scenes/l3_study.jpg",
+     "Sun dial",
+     "sun",
+     {{"the gnomon", 0x3A3A40, 0.3f, 0.2f, 0.4f, 0.5f, 1}}},
+    {"textures/scenes/l3_study.jpg",
+     "Lock box",
+     "chest",
+     {{"a red dial", 0xC04040, 0.1f, 0.4f, 0.8f, 0.4f, 1},
+      {"a blue dial", 0x4060C0, 0.1f, 0.4f, 0.8f, 0.4f, 1},
+      {"a green dial", 0x40A050, 0.1f, 0.4f, 0.8f, 0.4f, 1},
+      {"the shelf under it", kShelfWood, 0, 0.84f, 1, 0.12f, 1}}},
+    {"textures/scenes/l3_storeroom.jpg",
+     "Colour board",
+     "tile",
+     {{"blue squares", 0x7090D0, 0, 0, 1, 1, 4},
+      {"red squares", 0xD07070, 0, 0, 1, 1, 4},
+      {"green squares", 0x70B070, 0, 0, 1, 1, 4}}},
+    {"textures/scenes/l3_storeroom.jpg",
+     "Stone pattern",
+     "rug",
+     {{"stones in rows", 0x909098, 0.1f, 0.05f, 0.8f, 0.9f, 12}}},
+    {"textures/scenes/l3_storeroom.jpg",
+     "Floor hatch",
+     "tile",
+     {{"the ring to lift it by", 0x3A3A40, 0.3f, 0.5f, 0.4f, 0.45f, 1}},
+     true},
+    {"textures/scenes/l3_cellar.jpg",
+     "Tile board",
+     "painting",
+     {{"blue tiles", 0x7090D0, 0, 0, 1, 1, 4}, {"red tiles", 0xD07070, 0, 0, 1, 1, 4}}},
+    {"textures/scenes/l3_study.jpg",
+     "Wall clock",
+     "clock",
+     {{"the face", 0xF8F0DC, 0.2f, 0.2f, 0.6f, 0.6f, 1}}},
+    {"textures/scenes/l3_study.jpg",
+     "Ladder wall",
+     "stairs",
+     {{"red books on the shelves", 0xA83030, 0, 0.1f, 1, 0.9f, 6},
+      {"the ladder", 0xC8A060, 0.45f, 0, 0.45f, 1, 1}},
+     true},
+    {"textures/scenes/l3_cellar.jpg",
+     "Wheel picture",
+     "painting",
+     {{"the wheel's ring", 0xA49BAD, 0.1f, 0.1f, 0.8f, 0.8f, 1},
+      {"its dark backing", 0x2A2A34, 0.05f, 0.05f, 0.9f, 0.9f, 1}}},
+    {"textures/scenes/l3_gear_loft.jpg",
+     "Gear wall",
+     "gear",
+     {{"gears of three sizes", kBrass, 0, 0, 0.75f, 1, 3},
+      {"the lever's knob", kKnobRed, 0.6f, 0, 0.4f, 0.5f, 1}}},
+    {"textures/scenes/l3_conservatory.jpg",
+     "Flower bed",
+     "flower",
+     {{"the flowers' hearts", 0xFFD030, 0, 0, 1, 0.7f, 4},
+      {"the bed's frame", kShelfWood, 0, 0.7f, 1, 0.25f, 1}},
+     true},
+    {"textures/scenes/l3_music_room.jpg",
+     "Keypad door",
+     "door",
+     {{"the keypad's keys", 0xE8E0C8, 0.45f, 0.35f, 0.35f, 0.3f, 9}}},
+    {"textures/scenes/l3_cellar.jpg",
+     "Shooting gallery",
+     "door",
+     {{"the awning's stripes", kAwningRed, 0, 0, 1, 0.25f, 3},
+      {"targets", kAwningRed, 0.1f, 0.3f, 0.8f, 0.4f, 3}}},
+    {"textures/scenes/l3_study.jpg", "Valves", "crank", {{"valve wheels", kKnobRed, 0, 0.1f, 1, 0.5f, 5}}},
+    {"textures/scenes/l3_study.jpg",
+     "Button panel",
+     "cabinet",
+     {{"rows of buttons", 0x3A2A22, 0.1f, 0.1f, 0.8f, 0.8f, 15}}},
     // A trophy: across its bowl, a handle on either side of it.
     {"textures/extras/room.jpg",
      "Achievements",
@@ -199,14 +309,21 @@ const SThingLook kThings[] = {
      {{"a bowl with a handle on either side", kTrophyGold, 0, 0.18f, 1, 0.18f, 3}}},
 };
 
-const mvtest::CDemoPictures::SThing* FindThing(const mvtest::CDemoPictures& pictures,
-                                               const std::string& picture, const std::string& caption)
+const mvtest::CDemoPictures::SScene* FindScene(const mvtest::CDemoPictures& pictures,
+                                               const std::string& picture)
 {
     for (const mvtest::CDemoPictures::SScene& scene : pictures.Scenes())
         if (scene.path == picture)
-            for (const mvtest::CDemoPictures::SThing& thing : scene.things)
-                if (thing.caption.text == caption)
-                    return &thing;
+            return &scene;
+    return nullptr;
+}
+
+const mvtest::CDemoPictures::SThing* FindThing(const mvtest::CDemoPictures::SScene& scene,
+                                               const std::string& caption)
+{
+    for (const mvtest::CDemoPictures::SThing& thing : scene.things)
+        if (thing.caption.text == caption)
+            return &thing;
     return nullptr;
 }
 
@@ -215,9 +332,16 @@ TEST(DemoRoomThings, EveryThingLooksLikeWhatItsCaptionNames)
     const mvtest::CDemoPictures pictures;
     for (const SThingLook& look : kThings)
     {
-        const mvtest::CDemoPictures::SThing* thing = FindThing(pictures, look.picture, look.caption);
+        const mvtest::CDemoPictures::SScene* scene = FindScene(pictures, look.picture);
+        ASSERT_NE(scene, nullptr) << look.picture;
+        const mvtest::CDemoPictures::SThing* thing = FindThing(*scene, look.caption);
         ASSERT_NE(thing, nullptr) << look.picture << " " << look.caption;
         EXPECT_NE(thing->shape, look.standIn) << look.caption << " in " << look.picture;
+        // Below the skirting board that runs along the foot of the wall.
+        constexpr float kSkirting = 6;
+        if (look.onFloor)
+            EXPECT_GT(float(thing->box.y + thing->box.height), scene->floorTop + kSkirting)
+                << look.caption << " in " << look.picture << " hangs on the wall";
         ImageData image;
         ASSERT_TRUE(LoadBuiltPicture(look.picture, image)) << look.picture;
         const mv::core::CRect& box = thing->box;

@@ -358,7 +358,8 @@ TEST_F(CWorkshopStoreroomTest, StonesAreLaidOnTheirLettersAndTheWholePatternOpen
     EXPECT_TRUE(Shown(kRoom, "hatch_coin"));
     game::CGameHud& hud = Hud();
     const size_t items = hud.GetInventory()->GetCount();
-    Workshop().Play({{1185, 625, 1500}});
+    const CPoint coin = Workshop().ObjectOnTop("hatch_coin");
+    Workshop().Play({{coin.x, coin.y, 1500}});
     EXPECT_EQ(hud.GetInventory()->GetCount(), items + 1) << "the coin is taken";
 }
 

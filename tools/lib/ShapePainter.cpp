@@ -231,10 +231,9 @@ void Scroll(const CPen& p, uint32_t c)
         p.Line(0.28f, v, 0.72f, v, 0.02f, 0xFF6A5A4A);
 }
 
-// A clock without its hands: a puzzle turns hands of its own over it.
-void ClockFace(const CPen& p, uint32_t c)
+// A clock's case and face with its hour marks, and no hands.
+void Dial(const CPen& p, uint32_t c)
 {
-    p.Shadow();
     p.InkedOval(0.5f, 0.5f, 0.4f, 0.4f, c);
     p.Oval(0.5f, 0.5f, 0.32f, 0.32f, 0xFFF8F0DC);
     for (int i = 0; i < 12; ++i)
@@ -245,11 +244,32 @@ void ClockFace(const CPen& p, uint32_t c)
     }
 }
 
+void Hands(const CPen& p)
+{
+    p.Line(0.5f, 0.5f, 0.5f, 0.27f, 0.04f, kInk);
+    p.Line(0.5f, 0.5f, 0.66f, 0.56f, 0.03f, kInk);
+}
+
+// A clock without its hands: a puzzle turns hands of its own over it.
+void ClockFace(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    Dial(p, c);
+}
+
 void Clock(const CPen& p, uint32_t c)
 {
     ClockFace(p, c);
-    p.Line(0.5f, 0.5f, 0.5f, 0.27f, 0.04f, kInk);
-    p.Line(0.5f, 0.5f, 0.66f, 0.56f, 0.03f, kInk);
+    Hands(p);
+}
+
+// A clock hung on its nail on the wall: no shadow falls on the floor under it.
+void WallClock(const CPen& p, uint32_t c)
+{
+    p.Line(0.5f, 0.02f, 0.5f, 0.1f, 0.03f, kInk);
+    p.Dot(0.5f, 0.03f, 0.02f, kInk);
+    Dial(p, c);
+    Hands(p);
 }
 
 void Crank(const CPen& p, uint32_t c)
@@ -1023,6 +1043,21 @@ constexpr uint32_t kBirdYellow = 0xFFF0D040;
 constexpr uint32_t kDialFace = 0xFFF0E8D0;
 constexpr uint32_t kLensGlass = 0xFF305878;
 constexpr uint32_t kCopper = 0xFFC87040;
+constexpr uint32_t kMazePath = 0xFFD8C8A0;
+constexpr uint32_t kMazeWall = 0xFF1A1410;
+constexpr uint32_t kCoatRed = 0xFFC03028;
+constexpr uint32_t kTrouserBlue = 0xFF2A3A7A;
+constexpr uint32_t kBoot = 0xFF141414;
+constexpr uint32_t kButtonFace = 0xFF3A2A22;
+constexpr uint32_t kGnomon = 0xFF3A3A40;
+constexpr uint32_t kStarGold = 0xFFFFE070;
+constexpr uint32_t kAwningRed = 0xFFC83030;
+constexpr uint32_t kFoam = 0xFFF8F4EC;
+constexpr uint32_t kIron = 0xFF3A3A40;
+constexpr uint32_t kBookRed = 0xFFA83030;
+constexpr uint32_t kLadder = 0xFFC8A060;
+constexpr uint32_t kWheelBacking = 0xFF2A2A34;
+constexpr uint32_t kKeypadKey = 0xFFE8E0C8;
 
 // A board of the given wood on two brackets fixed to the wall, from `top` down `thickness`; the
 // brackets reach the bottom of the box.
@@ -1407,6 +1442,353 @@ void StoneSlab(const CPen& p, uint32_t c)
     }
 }
 
+// A table standing on the floor with a maze laid into its top, seen a little from above: light
+// paths between dark walls, a few coloured marbles in them and the gold star at the way out. The
+// legs are plain wood, whatever the top's colour.
+void MazeTable(const CPen& p, uint32_t c)
+{
+    constexpr int kRows = 5;
+    constexpr int kColumns = 7;
+    constexpr char kMaze[kRows][kColumns + 1] = {"..#...*", ".##.#.#", "...#...", "#.#..#.", "....#.."};
+    p.Shadow();
+    for (float u : {0.16f, 0.8f})
+        p.InkedRect(u, 0.5f, 0.04f, 0.36f, Dark(kWood));
+    for (float u : {0.04f, 0.9f})
+        p.InkedRect(u, 0.5f, 0.06f, 0.44f, kWood);
+    p.Poly({{0.08f, 0.06f}, {0.92f, 0.06f}, {0.99f, 0.44f}, {0.01f, 0.44f}}, kInk);
+    p.Poly({{0.1f, 0.08f}, {0.9f, 0.08f}, {0.96f, 0.42f}, {0.04f, 0.42f}}, c);
+    p.InkedRect(0.01f, 0.44f, 0.98f, 0.07f, Dark(c));
+    // The maze's cells follow the top's slant: a row nearer the player is wider.
+    const auto corner = [](float column, float row)
+    {
+        const float v = 0.11f + 0.28f * row / kRows;
+        const float inset = 0.13f - 0.06f * row / kRows;
+        return SPointF{inset + (1.0f - 2 * inset) * column / kColumns, v};
+    };
+    for (int row = 0; row < kRows; ++row)
+        for (int column = 0; column < kColumns; ++column)
+        {
+            const char cell = kMaze[row][column];
+            const SPointF a = corner(float(column) + 0.08f, float(row) + 0.1f);
+            const SPointF b = corner(float(column) + 0.92f, float(row) + 0.1f);
+            const SPointF d = corner(float(column) + 0.08f, float(row) + 0.9f);
+            const SPointF e = corner(float(column) + 0.92f, float(row) + 0.9f);
+            p.Poly({a, b, e, d}, cell == '#' ? kMazeWall : kMazePath);
+            if (cell == '*')
+                Star(p.Inner(a.x, a.y - 0.01f, b.x - a.x, d.y - a.y + 0.02f), kBrass);
+        }
+    constexpr uint32_t kMarbles[] = {0xFF3050C0, 0xFFC03030, 0xFF30A050};
+    const SPointF marbles[] = {corner(0.5f, 0.5f), corner(3.5f, 2.5f), corner(5.5f, 4.5f)};
+    for (int i = 0; i < 3; ++i)
+        p.Dot(marbles[i].x, marbles[i].y, 0.022f, kMarbles[i]);
+}
+
+// A toy soldier standing to attention, its feet on the bottom of the box: a tall black hat, a red
+// coat with white belts crossed on it, blue trousers and a rifle at its shoulder.
+void ToySoldier(const CPen& p)
+{
+    p.Line(0.86f, 0.98f, 0.86f, 0.24f, 0.07f, kInk);
+    p.Line(0.86f, 0.98f, 0.86f, 0.26f, 0.04f, kWood);
+    p.InkedRect(0.26f, 0.6f, 0.2f, 0.36f, kTrouserBlue);
+    p.InkedRect(0.54f, 0.6f, 0.2f, 0.36f, kTrouserBlue);
+    p.InkedRect(0.22f, 0.94f, 0.26f, 0.05f, kBoot);
+    p.InkedRect(0.52f, 0.94f, 0.26f, 0.05f, kBoot);
+    p.InkedRect(0.2f, 0.3f, 0.6f, 0.32f, kCoatRed);
+    p.Line(0.22f, 0.32f, 0.78f, 0.6f, 0.05f, 0xFFF4F0E8);
+    p.Line(0.78f, 0.32f, 0.22f, 0.6f, 0.05f, 0xFFF4F0E8);
+    p.InkedRect(0.76f, 0.32f, 0.12f, 0.24f, kCoatRed);
+    p.InkedRect(0.32f, 0.2f, 0.36f, 0.11f, 0xFFF0C8A0);
+    p.InkedRect(0.28f, 0.0f, 0.44f, 0.21f, kBoot);
+}
+
+// A row of toy soldiers on a wall shelf.
+void ToySoldiers(const CPen& p, uint32_t)
+{
+    WallBoard(p, 0.86f, 0.06f);
+    for (int soldier = 0; soldier < 4; ++soldier)
+        ToySoldier(p.Inner(0.08f + 0.22f * float(soldier), 0.1f, 0.18f, 0.76f));
+}
+
+// A balance on a wall shelf: a post on its foot, the beam across its top and a brass pan hung by
+// chains from each end of it, a weight in each pan.
+void Scales(const CPen& p, uint32_t c)
+{
+    WallBoard(p, 0.86f, 0.06f);
+    p.InkedRect(0.36f, 0.78f, 0.28f, 0.08f, Dark(c));
+    p.InkedRect(0.47f, 0.16f, 0.06f, 0.63f, c);
+    p.Line(0.1f, 0.18f, 0.9f, 0.18f, 0.06f, kInk);
+    p.Line(0.1f, 0.18f, 0.9f, 0.18f, 0.035f, c);
+    p.InkedDot(0.5f, 0.15f, 0.04f, kBrass);
+    for (float u : {0.14f, 0.86f})
+    {
+        p.Line(u, 0.19f, u - 0.1f, 0.56f, 0.012f, kInk);
+        p.Line(u, 0.19f, u + 0.1f, 0.56f, 0.012f, kInk);
+        p.InkedRect(u - 0.05f, 0.47f, 0.1f, 0.09f, 0xFF4A4A50);
+        p.Poly({{u - 0.13f, 0.56f}, {u + 0.13f, 0.56f}, {u + 0.08f, 0.66f}, {u - 0.08f, 0.66f}}, kInk);
+        p.Poly({{u - 0.11f, 0.57f}, {u + 0.11f, 0.57f}, {u + 0.07f, 0.64f}, {u - 0.07f, 0.64f}}, kBrass);
+    }
+}
+
+// A metal panel on the wall with three rows of five square push buttons, each with its number plate.
+void ButtonPanel(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.04f, 0.04f, 0.92f, 0.92f, Dark(c));
+    p.Rect(0.09f, 0.09f, 0.82f, 0.82f, c);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 5; ++column)
+        {
+            const float u = 0.14f + 0.155f * float(column);
+            const float v = 0.16f + 0.26f * float(row);
+            p.InkedRect(u, v, 0.1f, 0.16f, kButtonFace);
+            p.Rect(u, v, 0.1f, 0.03f, Light(kButtonFace));
+            p.Rect(u + 0.035f, v + 0.06f, 0.03f, 0.07f, kDialFace);
+        }
+}
+
+// A pipe along the wall between two flanges with five valves on it, each a red hand wheel on its
+// stem.
+void Valves(const CPen& p, uint32_t c)
+{
+    p.Line(0.0f, 0.7f, 1.0f, 0.7f, 0.16f, kInk);
+    p.Line(0.0f, 0.7f, 1.0f, 0.7f, 0.12f, c);
+    p.Line(0.0f, 0.66f, 1.0f, 0.66f, 0.025f, Light(c));
+    for (float u : {0.0f, 0.96f})
+        p.InkedRect(u, 0.56f, 0.04f, 0.28f, Dark(c));
+    for (int valve = 0; valve < 5; ++valve)
+    {
+        const float u = 0.14f + 0.18f * float(valve);
+        p.InkedRect(u - 0.025f, 0.4f, 0.05f, 0.24f, Dark(c));
+        p.InkedDot(u, 0.38f, 0.075f, kKnobRed);
+        p.Dot(u, 0.38f, 0.05f, Dark(c));
+        p.Line(u - 0.07f, 0.38f, u + 0.07f, 0.38f, 0.02f, kKnobRed);
+        p.Line(u, 0.38f - 0.07f / p.Aspect(), u, 0.38f + 0.07f / p.Aspect(), 0.02f, kKnobRed);
+        p.InkedDot(u, 0.38f, 0.02f, kBrass);
+    }
+}
+
+// A sundial fixed to the wall: a round stone plate with its hour lines fanning down from where the
+// gnomon stands out of it, and the gnomon's shadow across them.
+void SunDial(const CPen& p, uint32_t c)
+{
+    p.InkedDot(0.5f, 0.5f, 0.44f, c);
+    p.Dot(0.5f, 0.5f, 0.38f, Light(c));
+    const float top = 0.5f - 0.22f / p.Aspect();
+    for (int hour = 0; hour <= 8; ++hour)
+    {
+        const float a = kPi * (0.06f + 0.88f * float(hour) / 8);
+        const float u = 0.5f + 0.34f * std::cos(a);
+        const float v = 0.5f + 0.34f * std::sin(a) / p.Aspect();
+        p.Line(0.5f, top, u, v, 0.012f, Dark(c));
+        p.Dot(u, v, 0.022f, kInk);
+    }
+    p.Line(0.5f, top, 0.7f, 0.5f + 0.28f / p.Aspect(), 0.03f, 0x70000000);
+    p.Poly({{0.47f, top}, {0.53f, top}, {0.5f, 0.5f + 0.3f / p.Aspect()}}, kInk);
+    p.Poly({{0.485f, top + 0.01f}, {0.515f, top + 0.01f}, {0.5f, 0.5f + 0.26f / p.Aspect()}}, kGnomon);
+}
+
+// A chart of the sky pinned to the wall: gold stars on the night blue, joined in their figures by
+// thin lines, in a paper border.
+void StarChart(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.04f, 0.04f, 0.92f, 0.92f, 0xFFE8D8A8);
+    p.Rect(0.1f, 0.1f, 0.8f, 0.8f, c);
+    const SPointF stars[] = {{0.2f, 0.22f}, {0.38f, 0.34f}, {0.3f, 0.6f}, {0.56f, 0.24f},
+                             {0.7f, 0.46f}, {0.58f, 0.7f},  {0.8f, 0.76f}};
+    for (const auto& [from, to] : {std::pair{0, 1}, {1, 2}, {1, 3}, {3, 4}, {4, 5}, {4, 6}})
+        p.Line(stars[from].x, stars[from].y, stars[to].x, stars[to].y, 0.01f, 0xA0E8E0C0);
+    for (const SPointF& star : stars)
+        Star(p.Inner(star.x - 0.06f, star.y - 0.06f, 0.12f, 0.12f), kStarGold);
+    for (float u : {0.07f, 0.93f})
+        for (float v : {0.07f, 0.93f})
+            p.InkedDot(u, v, 0.025f, kKnobRed);
+}
+
+// An iron lock box on a wall shelf: a handle on its lid and three coloured dials on its front, each
+// with its pointer.
+void LockBox(const CPen& p, uint32_t c)
+{
+    constexpr uint32_t kDials[] = {0xFFC04040, 0xFF4060C0, 0xFF40A050};
+    WallBoard(p, 0.86f, 0.06f);
+    p.InkedRect(0.38f, 0.18f, 0.24f, 0.06f, Dark(c));
+    p.InkedRect(0.12f, 0.26f, 0.76f, 0.6f, c);
+    p.InkedRect(0.1f, 0.24f, 0.8f, 0.1f, Dark(c));
+    for (int dial = 0; dial < 3; ++dial)
+    {
+        const float u = 0.28f + 0.22f * float(dial);
+        p.InkedDot(u, 0.6f, 0.08f, kDials[dial]);
+        p.Dot(u, 0.6f, 0.045f, kDialFace);
+        p.Line(u, 0.6f, u, 0.6f - 0.06f / p.Aspect(), 0.015f, kInk);
+    }
+}
+
+// A fairground shooting booth: a striped awning over its counter, and round targets on the back
+// wall for the player to aim at.
+void ShootingGallery(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.04f, 0.16f, 0.92f, 0.82f, c);
+    p.Rect(0.12f, 0.26f, 0.76f, 0.44f, 0xFF2A2430);
+    for (int stripe = 0; stripe < 6; ++stripe)
+    {
+        const float u = 0.02f + 0.16f * float(stripe);
+        const uint32_t colour = stripe % 2 == 0 ? kAwningRed : 0xFFF4F0E8;
+        p.Poly({{u, 0.04f}, {u + 0.16f, 0.04f}, {u + 0.16f, 0.2f}, {u + 0.08f, 0.26f}, {u, 0.2f}}, colour);
+    }
+    p.Line(0.02f, 0.04f, 0.98f, 0.04f, 0.02f, kInk);
+    for (int target = 0; target < 3; ++target)
+    {
+        const float u = 0.26f + 0.24f * float(target);
+        const float v = target == 1 ? 0.4f : 0.52f;
+        p.InkedDot(u, v, 0.09f, 0xFFF4F0E8);
+        p.Dot(u, v, 0.06f, kAwningRed);
+        p.Dot(u, v, 0.03f, 0xFFF4F0E8);
+        p.Dot(u, v, 0.012f, kAwningRed);
+    }
+    p.InkedRect(0.02f, 0.7f, 0.96f, 0.08f, Light(c));
+    p.Line(0.3f, 0.74f, 0.56f, 0.68f, 0.025f, kInk);
+}
+
+// A board on the wall laid with rows of coloured squares.
+void ColourBoard(const CPen& p, uint32_t c)
+{
+    constexpr uint32_t kSquares[] = {0xFF7090D0, 0xFFD07070, 0xFF70B070, 0xFFD8C860, 0xFFA070C0, 0xFF60C0C0};
+    p.InkedRect(0.03f, 0.03f, 0.94f, 0.94f, c);
+    for (int row = 0; row < 6; ++row)
+        for (int column = 0; column < 6; ++column)
+            p.InkedRect(0.1f + 0.135f * float(column), 0.09f + 0.14f * float(row), 0.11f, 0.115f,
+                        kSquares[(row + column / 2) % 6]);
+}
+
+// A framed tray on the wall with rows of flat grey stones laid in it, each with its lit edge.
+void StonePattern(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.06f, 0.03f, 0.88f, 0.94f, 0xFF3A2A20);
+    p.Rect(0.11f, 0.08f, 0.78f, 0.84f, Dark(c));
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+        {
+            const float u = 0.14f + 0.185f * float(column) + 0.02f * float(row % 2);
+            const float v = 0.11f + 0.2f * float(row);
+            p.Round(u, v, 0.15f, 0.17f, 0.04f, kInk);
+            p.Round(u + 0.01f, v + 0.01f, 0.13f, 0.15f, 0.035f, c);
+            p.Rect(u + 0.02f, v + 0.015f, 0.11f, 0.025f, Light(c));
+        }
+}
+
+// An inn's sign hung from an iron bracket on the wall by two chains: a board with a foaming tankard
+// painted on it.
+void TavernSign(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.02f, 0.02f, 0.05f, 0.2f, kInk);
+    p.Line(0.04f, 0.08f, 0.96f, 0.08f, 0.04f, kInk);
+    p.Line(0.06f, 0.2f, 0.3f, 0.08f, 0.025f, kInk);
+    for (float u : {0.22f, 0.78f})
+        p.Line(u, 0.08f, u, 0.26f, 0.015f, 0xFF5A5A60);
+    p.InkedRect(0.1f, 0.26f, 0.8f, 0.68f, c);
+    p.Rect(0.15f, 0.32f, 0.7f, 0.56f, Light(c));
+    p.InkedRect(0.38f, 0.46f, 0.22f, 0.34f, kBrass);
+    p.InkedRect(0.6f, 0.52f, 0.08f, 0.06f, kBrass);
+    p.InkedRect(0.6f, 0.52f, 0.08f, 0.2f, kBrass);
+    p.Rect(0.62f, 0.58f, 0.04f, 0.08f, Light(c));
+    p.InkedOval(0.49f, 0.45f, 0.14f, 0.06f, kFoam);
+    p.Oval(0.43f, 0.42f, 0.06f, 0.04f, kFoam);
+    p.Oval(0.55f, 0.41f, 0.06f, 0.05f, kFoam);
+}
+
+// A wooden trapdoor let into the floor, seen from above: its planks, the iron hinges along its far
+// edge and the ring to lift it by.
+void Hatch(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.02f, 0.04f, 0.96f, 0.92f, c);
+    for (float u : {0.26f, 0.5f, 0.74f})
+        p.Line(u, 0.06f, u, 0.94f, 0.03f, Dark(c));
+    for (float u : {0.14f, 0.72f})
+        p.InkedRect(u, 0.1f, 0.14f, 0.1f, kIron);
+    p.InkedOval(0.5f, 0.74f, 0.1f, 0.12f, kIron);
+    p.Oval(0.5f, 0.74f, 0.065f, 0.07f, c);
+}
+
+// A picture in a gilt frame of the cellar's wheel: the dark disc with its light ring and bar.
+void WheelPicture(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.02f, 0.02f, 0.96f, 0.96f, 0xFFB08A3A);
+    p.Rect(0.1f, 0.1f, 0.8f, 0.8f, kWheelBacking);
+    Coin(p.Inner(0.14f, 0.12f, 0.72f, 0.76f), c);
+}
+
+// Three tall bookcases side by side with a library ladder hooked to the rail along their tops, its
+// feet on wheels on the floor.
+void LadderWall(const CPen& p, uint32_t c)
+{
+    constexpr uint32_t kBooks[] = {kBookRed, 0xFF3A6A3A, 0xFF3A4A8A, 0xFFC8A050};
+    for (int bookcase = 0; bookcase < 3; ++bookcase)
+    {
+        const float u = 0.02f + 0.32f * float(bookcase);
+        p.InkedRect(u, 0.1f, 0.3f, 0.88f, Dark(c));
+        for (int shelf = 0; shelf < 3; ++shelf)
+        {
+            const float v = 0.14f + 0.28f * float(shelf);
+            for (int book = 0; book < 5; ++book)
+                p.Rect(u + 0.03f + 0.048f * float(book), v + 0.04f * float(book % 2), 0.04f,
+                       0.2f - 0.04f * float(book % 2), kBooks[(bookcase + shelf + book) % 4]);
+            p.Rect(u, v + 0.2f, 0.3f, 0.04f, c);
+        }
+    }
+    p.InkedRect(0.0f, 0.06f, 1.0f, 0.04f, kIron);
+    for (float side : {0.0f, 0.12f})
+    {
+        p.Line(0.5f + side, 0.08f, 0.62f + side, 0.94f, 0.04f, kInk);
+        p.Line(0.5f + side, 0.08f, 0.62f + side, 0.94f, 0.025f, kLadder);
+    }
+    for (float t = 0.12f; t < 0.9f; t += 0.12f)
+        p.Line(0.5f + 0.12f * t, 0.08f + 0.86f * t, 0.62f + 0.12f * t, 0.08f + 0.86f * t, 0.02f, kLadder);
+    for (float u : {0.62f, 0.74f})
+        p.InkedDot(u, 0.95f, 0.025f, kIron);
+}
+
+// A board on the wall with gears of three sizes on their axles and a lever beside them: nothing of
+// it stands on the floor, so nothing casts a shadow there.
+void GearWall(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.02f, 0.04f, 0.96f, 0.92f, Dark(kWood));
+    p.Rect(0.06f, 0.08f, 0.88f, 0.84f, kWood);
+    WheelGear(p.Inner(0.06f, 0.22f, 0.36f, 0.42f), c);
+    WheelGear(p.Inner(0.42f, 0.12f, 0.26f, 0.3f), c);
+    WheelGear(p.Inner(0.44f, 0.54f, 0.2f, 0.24f), c);
+    p.InkedRect(0.8f, 0.2f, 0.06f, 0.66f, kIron);
+    p.Line(0.83f, 0.5f, 0.74f, 0.24f, 0.04f, kInk);
+    p.Line(0.83f, 0.5f, 0.74f, 0.24f, 0.025f, 0xFFB0B0B8);
+    p.InkedDot(0.74f, 0.22f, 0.045f, kKnobRed);
+}
+
+// A raised bed of earth in its wooden frame, with flowers growing in a row out of it.
+void FlowerBed(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.InkedRect(0.02f, 0.66f, 0.96f, 0.26f, kWood);
+    p.Rect(0.05f, 0.66f, 0.9f, 0.07f, 0xFF4A3220);
+    for (float v : {0.78f, 0.85f})
+        p.Line(0.04f, v, 0.96f, v, 0.008f, Dark(kWood));
+    // Each flower in a square of its own, so that its petals stay round; its stem reaches the earth.
+    const float side = 0.26f;
+    for (int flower = 0; flower < 4; ++flower)
+    {
+        const float u = 0.02f + 0.23f * float(flower);
+        const float top = flower % 2 == 0 ? 0.06f : 0.2f;
+        p.Line(u + side / 2, top + 0.5f * side / p.Aspect(), u + side / 2, 0.68f, 0.025f, 0xFF2F7A2A);
+        Flower(p.Inner(u, top, side, side / p.Aspect()), c);
+    }
+}
+
+// A door with a keypad of twelve keys set into it beside the handle, for the code that opens it.
+void KeypadDoor(const CPen& p, uint32_t c)
+{
+    Door(p, c);
+    p.InkedRect(0.5f, 0.4f, 0.24f, 0.2f, kIron);
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 3; ++column)
+            p.Rect(0.53f + 0.065f * float(column), 0.415f + 0.045f * float(row), 0.05f, 0.035f, kKeypadKey);
+}
+
 // An achievement's trophy cup: a bowl with a handle on either side on a stem and foot, on a dark
 // plinth whose bottom is the bottom of the box. It keeps its proportions in a box of any shape,
 // standing in the middle of its foot.
@@ -1449,6 +1831,7 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"magnifier", Magnifier},
         {"map", Map},
         {"bag", Bag},
+        {"button_panel", ButtonPanel},
         {"barrel", Barrel},
         {"bell", Bell},
         {"blank_scroll", BlankScroll},
@@ -1462,6 +1845,7 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"chest", Chest},
         {"clock", Clock},
         {"clock_face", ClockFace},
+        {"colour_board", ColourBoard},
         {"cloud", Cloud},
         {"coin", Coin},
         {"cottage", Cottage},
@@ -1479,21 +1863,29 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"grille", Grille},
         {"fireplace", Fireplace},
         {"flower", Flower},
+        {"flower_bed", FlowerBed},
         {"gear", Gear},
+        {"gear_wall", GearWall},
         {"wheel_gear", WheelGear},
+        {"wheel_picture", WheelPicture},
         {"gem", Gem},
         {"glasses", Glasses},
         {"grand_clock", GrandClock},
         {"hammer", Hammer},
         {"hat", Hat},
+        {"hatch", Hatch},
         {"hoop", Hoop},
         {"key", Key},
+        {"keypad_door", KeypadDoor},
+        {"ladder_wall", LadderWall},
         {"lamp", Lamp},
         {"lantern", Lantern},
         {"leaf_left", LeafLeft},
         {"leaf_right", LeafRight},
         {"letter", Letter},
+        {"lock_box", LockBox},
         {"mailbox", Mailbox},
+        {"maze_table", MazeTable},
         {"mushroom", Mushroom},
         {"needle", Needle},
         {"open_chest", OpenChest},
@@ -1505,22 +1897,31 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"rim", Rim},
         {"ring", Ring},
         {"rug", Rug},
+        {"scales", Scales},
         {"scroll", Scroll},
         {"shelf", Shelf},
         {"shell", Shell},
+        {"shooting_gallery", ShootingGallery},
         {"stairs", Stairs},
         {"star", Star},
+        {"star_chart", StarChart},
+        {"stone_pattern", StonePattern},
         {"suit_club", SuitClub},
         {"suit_diamond", SuitDiamond},
         {"suit_heart", SuitHeart},
         {"suit_spade", SuitSpade},
         {"sun", Sun},
+        {"sun_dial", SunDial},
         {"table", Table},
+        {"tavern_sign", TavernSign},
         {"tick", Tick},
         {"tile", Tile},
+        {"toy_soldiers", ToySoldiers},
         {"tree", Tree},
         {"triangle", Triangle},
+        {"valves", Valves},
         {"vase", Vase},
+        {"wall_clock", WallClock},
         {"wall_phone", WallPhone},
         {"window", Window},
         {"workbench", Workbench},
