@@ -135,7 +135,7 @@ TEST_F(WheelLockTest, AnimalWheelsShowTheirPicturesAndTurnFromSixToZero)
     EXPECT_TRUE(m_Room.Object("area_code_1")->HasFlags(qe::kObjectDisabled));
     EXPECT_TRUE(m_Room.Press(AreaX(0), AreaY(0)));
     EXPECT_EQ(m_Room.Host().CountSound("locations_m43_house_chest_lock"), 1);
-    EXPECT_TRUE(m_Room.Press(AreaX(1), AreaY(1))) << "a press while turning is swallowed";
+    EXPECT_TRUE(m_Room.Press(AreaX(1), AreaY(1))) << "a press while turning is kept";
     int last = 0;
     for (int frame = 0; frame < 8; ++frame)
     {
@@ -146,7 +146,11 @@ TEST_F(WheelLockTest, AnimalWheelsShowTheirPicturesAndTurnFromSixToZero)
     m_Room.Frame();
     EXPECT_EQ(m_Lock->GetPosition(0), 0);
     EXPECT_EQ(m_Room.ClipTime("image_1"), 0);
-    EXPECT_EQ(m_Lock->GetPosition(1), 2) << "the swallowed press turned nothing";
+    EXPECT_EQ(m_Lock->GetPosition(1), 2) << "the kept press waits for the turn before it";
+    for (int frame = 0; frame < 20 && (frame == 0 || m_Lock->IsTurning()); ++frame)
+        m_Room.Frame();
+    EXPECT_FALSE(m_Lock->IsTurning());
+    EXPECT_EQ(m_Lock->GetPosition(1), 3) << "the kept press turned the second wheel after the first";
     EXPECT_FALSE(m_Room.Press(600, 600)) << "a miss";
 }
 
