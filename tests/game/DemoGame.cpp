@@ -141,9 +141,14 @@ bool CDemoGame::EnterPlay()
     if (menu->GetRemainingVideoTime() > game::CMainMenuWindow::kButtonsUsableAt && skip &&
         (skip->GetFlags() & mv::gui::WIDGET_HIDDEN) == 0)
         ClickWidget(skip);
-    for (int i = 0; i < 6000 && (menu->IsVideoPlaying() || menu->GetLogoIntro()); ++i)
+    // A player presses "play" as soon as it takes presses, while the video fades out.
+    const mv::gui::CBaseWidget* play =
+        menu->FindChild(mv::core::CAtom(mv::core::CFixedString("play_button")), false).get();
+    for (int i = 0;
+         i < 6000 && play && (menu->GetLogoIntro() || (play->GetFlags() & mv::gui::WIDGET_DISABLED) != 0);
+         ++i)
         Step(20);
-    if (!ClickWidget(menu->FindChild(mv::core::CAtom(mv::core::CFixedString("play_button")), false).get()))
+    if (!ClickWidget(play))
         return false;
     Step(20);
     auto* difficulty = dynamic_cast<game::CDifficultyWindow*>(menu->GetPopup().get());

@@ -47,7 +47,8 @@ public:
     // Builds the application and runs its Init; the first tick makes the main menu the root.
     bool StartAtMenu();
     // From the main menu into play as a player does: clicks through the logos, waits for (or skips)
-    // the intro video, presses "play" and, for a new story, "ok" in the difficulty window.
+    // the intro video to where its buttons take presses, presses "play" and, for a new story, "ok" in
+    // the difficulty window.
     bool EnterPlay();
     // Whether the last EnterPlay met the difficulty window (Play asks a player who chose none).
     bool AskedForDifficulty() const { return m_AskedForDifficulty; }
