@@ -52,11 +52,7 @@ size_t CSequenceCommand::GetStep() const
 
 void CSequenceCommand::Update()
 {
-    if (!m_Current)
-        return;
-    m_Current->Update();
-    if (m_Current->IsFinished())
-        StartNext();
+    Step(&CCommandBase::Update);
 }
 
 bool CSequenceCommand::IsPacing() const
@@ -67,9 +63,14 @@ bool CSequenceCommand::IsPacing() const
 
 void CSequenceCommand::CatchUp()
 {
+    Step(&CCommandBase::CatchUp);
+}
+
+void CSequenceCommand::Step(void (CCommandBase::*step)())
+{
     if (!m_Current)
         return;
-    m_Current->CatchUp();
+    (m_Current.get()->*step)();
     if (m_Current->IsFinished())
         StartNext();
 }

@@ -33,6 +33,8 @@ public:
     size_t GetEarliestStep() const override { return m_AfterChange; }
 
 private:
+    // Runs `step` on the running child, and goes on to the next once it has finished.
+    void Step(void (CCommandBase::*step)());
     void StartNext();
     // The child at m_Next - 1 is done.
     void NotePassed();
