@@ -267,6 +267,39 @@ TEST_F(CWorkshopCellarTest, TheCupboardShowsItsDoorsShutAndKeepsAPairOpen)
     EXPECT_TRUE(RoomLampLit(6));
 }
 
+// A valve is a wheel to the player: pressed in its middle, where an open valve's picture is clear round
+// its tick, or just inside its rim, it shows the hand and turns, open and shut again.
+TEST_F(CWorkshopCellarTest, EveryValveTurnsWhereverItIsPressedInsideItsRim)
+{
+    ASSERT_TRUE(Open(kPipes));
+    auto* pipes = Workshop().PuzzleAs<game::CSteamMinigame>();
+    ASSERT_NE(pipes, nullptr);
+    struct SSpot
+    {
+        int dx;
+        int dy;
+        const char* where;
+    };
+    const SSpot spots[] = {
+        {0, 0, "the middle"}, {-12, 12, "between rim and mark"}, {0, -24, "inside the rim"}};
+    for (int valve = 1; valve <= game::CSteamMinigame::kValves; ++valve)
+        for (const SSpot& spot : spots)
+        {
+            const mv::core::CPoint at = Workshop().OnTop(Valve(valve).x + spot.dx, Valve(valve).y + spot.dy);
+            for (const bool open : {true, false})
+            {
+                Workshop().Game().PlayerMove(at.x, at.y);
+                Workshop().Idle(20);
+                EXPECT_EQ(mv::gui::CCursorManager::Instance().GetCursor(), mv::gui::CURSOR_HAND)
+                    << "valve " << valve << ", " << spot.where << (open ? ", shut" : ", open");
+                Workshop().Game().PlayerClick(at.x, at.y, 0);
+                Workshop().Idle(700);
+                EXPECT_EQ(pipes->IsOpen(valve - 1), open) << "valve " << valve << ", " << spot.where;
+            }
+        }
+    Workshop().CloseCloseUp();
+}
+
 // The gallery fills the screen: the reticle follows the pointer, the inventory waits, and leaving
 // through its way out mid-run gives the HUD and the pointer back. Opened again it starts afresh and
 // is won by shooting every bad figure.

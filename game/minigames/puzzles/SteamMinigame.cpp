@@ -2,6 +2,7 @@
 
 #include "game/minigames/MinigameHost.h"
 #include "game/minigames/PuzzleClock.h"
+#include "game/minigames/puzzles/DistancePick.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
 #include "quest/ClipObject.h"
 #include "quest/ImageObject.h"
@@ -159,13 +160,15 @@ void CSteamMinigame::ShowValve(int valve, bool open) const
     parts::Hide(open ? m_Closed[size_t(valve)] : m_Opened[size_t(valve)], parts::EHide::kAddFlag);
 }
 
+// A valve is a wheel: a press anywhere on it turns it, also where its picture is clear between its rim
+// and the mark in its middle.
 int CSteamMinigame::ValveAt(const mv::core::CPoint& point) const
 {
-    const mv::core::CPoint scenePoint = ToScene(point);
+    const mv::core::CPointF scenePoint = ToSceneF(point);
     for (int n = 0; n < kValves; ++n)
     {
-        qe::CImageObject* image = IsOpen(n) ? m_Opened[size_t(n)] : m_Closed[size_t(n)];
-        if (image->HitTest(scenePoint))
+        const qe::CImageObject* image = m_Closed[size_t(n)];
+        if (IsWithinRadius(image->GetPosition(), scenePoint, 0.5f * image->GetSize().x, ERadiusEdge::kInside))
             return n;
     }
     return -1;
