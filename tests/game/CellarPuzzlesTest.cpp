@@ -316,16 +316,17 @@ TEST_F(SteamTest, AChangedGaugeSwingsUpOrDownOverItsTime)
     m_Room.Frame(250.0);
     EXPECT_EQ(Needle(1), 250) << "rising";
     EXPECT_FALSE(Press(3)) << "a press while swinging";
+    EXPECT_FALSE(m_Steam->IsOpen(2)) << "waits for the needle";
     m_Room.Frame(350.0);
-    EXPECT_FALSE(m_Steam->IsSwinging());
+    EXPECT_FALSE(m_Steam->IsSwinging()) << "valve 3 changes no gauge";
     EXPECT_EQ(Needle(1), 600);
-    EXPECT_FALSE(m_Steam->IsOpen(2)) << "the press during the swing did nothing";
+    EXPECT_TRUE(m_Steam->IsOpen(2)) << "the press made during the swing, once the needle rests";
     Press(1);
     m_Room.Frame(250.0);
     EXPECT_EQ(Needle(1), 350) << "falling";
     m_Room.Frame(350.0);
     EXPECT_EQ(Needle(1), 0);
-    EXPECT_EQ(m_Room.Plays("locations_m10_sewage_turning_switch"), 3);
+    EXPECT_EQ(m_Room.Plays("locations_m10_sewage_turning_switch"), 4);
 }
 
 TEST_F(SteamTest, AFifthValveOnlySoundsAndSaysSo)

@@ -300,6 +300,48 @@ TEST_F(CWorkshopCellarTest, EveryValveTurnsWhereverItIsPressedInsideItsRim)
     Workshop().CloseCloseUp();
 }
 
+// Valves turned at a player's pace: a valve pressed while the needles still swing from the valve before
+// is turned once they rest, at every frame of the swing, opening and closing.
+TEST_F(CWorkshopCellarTest, AValvePressedWhileTheNeedlesSwingIsTurnedOnceTheyRest)
+{
+    ASSERT_TRUE(Open(kPipes));
+    auto* pipes = Workshop().PuzzleAs<game::CSteamMinigame>();
+    ASSERT_NE(pipes, nullptr);
+    const auto pressNow = [](int valve)
+    {
+        const mv::core::CPoint at = Workshop().OnTop(Valve(valve).x, Valve(valve).y);
+        Workshop().Game().PlayerClick(at.x, at.y, 0);
+    };
+    const auto waitForRest = [pipes]
+    {
+        int frames = 0;
+        for (; pipes->IsSwinging() && frames < 100; ++frames)
+            Workshop().Idle(20);
+        return frames;
+    };
+    // Valve 6 alone steams the third gauge and its needle swings up, or down once it is shut again.
+    pressNow(6);
+    const int swing = waitForRest();
+    ASSERT_GT(swing, 10) << "a needle's swing";
+    pressNow(6);
+    waitForRest();
+    ASSERT_FALSE(pipes->IsOpen(5));
+    for (int frame = 0; frame <= swing; ++frame)
+    {
+        for (const bool open : {true, false})
+        {
+            pressNow(6);
+            Workshop().Idle(20 * uint32_t(frame));
+            pressNow(7);
+            Workshop().Idle(20 * uint32_t(swing - frame + 1));
+            waitForRest();
+            EXPECT_EQ(pipes->IsOpen(5), open) << "frame " << frame;
+            EXPECT_EQ(pipes->IsOpen(6), open) << "frame " << frame << ": valve 7 turns after valve 6";
+        }
+    }
+    Workshop().CloseCloseUp();
+}
+
 // The gallery fills the screen: the reticle follows the pointer, the inventory waits, and leaving
 // through its way out mid-run gives the HUD and the pointer back. Opened again it starts afresh and
 // is won by shooting every bad figure.

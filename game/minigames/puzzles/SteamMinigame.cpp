@@ -20,7 +20,8 @@ constexpr CSteamMinigame::Valves kSolution = {false, false, true,  false, false,
 } // namespace
 
 CSteamMinigame::CSteamMinigame()
-    : CPuzzleMinigame({.frame = kFullFrame, .speed = kFullSpeedRule, .busyPressHandled = false})
+    : CPuzzleMinigame(
+          {.frame = kFullFrame, .speed = kFullSpeedRule, .busyPressHandled = false, .keepBusyPresses = true})
 {
 }
 

@@ -18,7 +18,8 @@ namespace game
 // ("switch_opened_n", "switch_closed_n"), open when its closed image is hidden; at most four stand
 // open. Steam reaches a gauge by a fixed function of the open valves, and a gauge whose state changes
 // swings its needle ("anim_pointer_n", rest at 0, full at 600 ms). Solved when all four show
-// pressure. Full frame with the speed achievement; valve presses are reported as not handled.
+// pressure. A valve pressed while needles swing is turned once they rest. Full frame with the speed
+// achievement; valve presses are reported as not handled.
 class CSteamMinigame : public CPuzzleMinigame
 {
 public:
