@@ -118,7 +118,7 @@ TEST_F(BinokularTest, ARollMovesTheStripOneDigitAndTheLandscapeOnePicture)
     ASSERT_TRUE(m_Room.Press(kLeftX, kAreaY));
     EXPECT_EQ(m_Room.Plays("locations_m23_clinic_roof_binokl_rotate"), 1);
     EXPECT_TRUE(m_Room.Press(kRightX, kAreaY)) << "a press while rolling";
-    EXPECT_EQ(m_Room.Plays("locations_m23_clinic_roof_binokl_rotate"), 1) << "does nothing";
+    EXPECT_EQ(m_Room.Plays("locations_m23_clinic_roof_binokl_rotate"), 1) << "waits for the roll";
     m_Room.Frames(7, 50.0);
     EXPECT_EQ(ClipTime("numbers_1"), 7500) << "timer 350: the digit's time and 350 x 10 / 7";
     EXPECT_EQ(ClipTime("anim_back_move"), 9 * 700 + 350);
@@ -126,8 +126,9 @@ TEST_F(BinokularTest, ARollMovesTheStripOneDigitAndTheLandscapeOnePicture)
     EXPECT_EQ(m_Binoculars->GetDigit(0), 8);
     EXPECT_EQ(ClipTime("numbers_1"), 8000);
     EXPECT_EQ(ClipTime("anim_back_move"), 0) << "pair (8 + 2) mod 10";
+    EXPECT_EQ(m_Room.Plays("locations_m23_clinic_roof_binokl_rotate"), 2)
+        << "the press made while the left wheel rolled rolls the right one now";
     // A frame longer than 100 ms rolls 100 ms only.
-    ASSERT_TRUE(m_Room.Press(kRightX, kAreaY));
     m_Room.Frame(250.0);
     EXPECT_EQ(ClipTime("numbers_2"), 2142);
     m_Room.Frames(44);

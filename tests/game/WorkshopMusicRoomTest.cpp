@@ -106,12 +106,12 @@ TEST_F(CWorkshopMusicRoomTest, TheBinocularsRollLookAndFindThreeDiscoveries)
     EXPECT_FALSE(Shown(scene, "view1"));
     EXPECT_TRUE(Workshop().Press(170, 390)) << "a roll begins";
     EXPECT_TRUE(Workshop().Press(550, 390)) << "a press while it rolls";
-    Workshop().Idle(800);
+    Workshop().Idle(1600);
     EXPECT_EQ(binoculars->GetDigit(0), 8);
-    EXPECT_EQ(binoculars->GetDigit(1), 2) << "the press while rolling did nothing";
+    EXPECT_EQ(binoculars->GetDigit(1), 3) << "the press made while the left wheel rolled, after it";
     EXPECT_FALSE(Workshop().Press(600, 450)) << "a press on no area";
 
-    Workshop().Play(TurnAndLook(8, 2, 1, 8));
+    Workshop().Play(TurnAndLook(8, 3, 1, 8));
     EXPECT_TRUE(Shown(scene, "view4"));
     EXPECT_EQ(Said(), Text(947));
     EXPECT_EQ(binoculars->GetDiscoveries(), 1u);
@@ -163,6 +163,45 @@ TEST_F(CWorkshopMusicRoomTest, TheBinocularsSayWhatToDoAndDoingWhatTheySayLights
     Workshop().Idle(600);
     EXPECT_TRUE(Workshop().IsSolved("binoculars"));
     EXPECT_TRUE(RoomLampLit(1));
+}
+
+// The wheels rolled at a player's pace: a press made while a wheel still rolls is taken once it has
+// rolled, at every frame of the roll.
+TEST_F(CWorkshopMusicRoomTest, AWheelPressedWhileTheOtherRollsRollsOnceItHasRolled)
+{
+    ASSERT_TRUE(Open(kBinoculars));
+    auto* binoculars = Workshop().PuzzleAs<game::CBinokular>();
+    ASSERT_NE(binoculars, nullptr);
+    const auto pressNow = [](bool left)
+    {
+        const mv::core::CPoint at = Workshop().OnTop(Wheel(left).x, Wheel(left).y);
+        Workshop().Game().PlayerClick(at.x, at.y, 0);
+    };
+    // Frames until the wheel shows its next digit, which ends its roll.
+    const auto waitForDigit = [binoculars](int wheel, int digit)
+    {
+        int frames = 0;
+        for (; binoculars->GetDigit(wheel) != digit && frames < 100; ++frames)
+            Workshop().Idle(20);
+        return frames;
+    };
+    pressNow(true);
+    const int roll = waitForDigit(0, 8);
+    ASSERT_GT(roll, 10) << "a wheel's roll";
+    for (int frame = 0; frame <= roll; ++frame)
+    {
+        const int left = (binoculars->GetDigit(0) + 1) % 10;
+        const int right = (binoculars->GetDigit(1) + 1) % 10;
+        pressNow(true);
+        Workshop().Idle(20 * uint32_t(frame));
+        pressNow(false);
+        Workshop().Idle(20 * uint32_t(roll - frame + 1));
+        waitForDigit(1, right);
+        EXPECT_EQ(binoculars->GetDigit(0), left) << "frame " << frame;
+        EXPECT_EQ(binoculars->GetDigit(1), right)
+            << "frame " << frame << ": the right wheel rolls after the left";
+    }
+    Workshop().CloseCloseUp();
 }
 
 TEST_F(CWorkshopMusicRoomTest, TheBirdcagePanelTestsItsCodeAfterEachPress)

@@ -33,7 +33,10 @@ constexpr SDiscovery kDiscoveries[] = {{1, 8, 4, 1}, {3, 5, 5, 2}, {9, 7, 6, 4}}
 
 } // namespace
 
-CBinokular::CBinokular() : CPuzzleMinigame({.frame = kPlainFrame, .completionSound = kSoundAtSolve}) {}
+CBinokular::CBinokular()
+    : CPuzzleMinigame({.frame = kPlainFrame, .completionSound = kSoundAtSolve, .keepBusyPresses = true})
+{
+}
 
 void CBinokular::Init()
 {

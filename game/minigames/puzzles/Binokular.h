@@ -17,8 +17,9 @@ namespace game
 
 // Binoculars on a roof: two number wheels set where they look, each rolled on by one digit from a
 // turning area, with the landscape rolling behind the lens; a look shows what lies in that
-// direction. Three directions hold a discovery each; the third completes the puzzle. The wheels and
-// the discoveries are kept in the save game.
+// direction. Three directions hold a discovery each; the third completes the puzzle. A press made
+// while a wheel rolls is taken once it has rolled. The wheels and the discoveries are kept in the save
+// game.
 class CBinokular : public CPuzzleMinigame
 {
 public:
