@@ -357,10 +357,13 @@ TEST_F(CirclesTest, APressExactlyOnTheRadiusMissesAndATurnIsNeverHandled)
     EXPECT_TRUE(m_Circles->IsTurning());
     m_Room.Frame(500.0);
     EXPECT_EQ(m_Room.ClipTime("circle1"), 2500);
-    EXPECT_FALSE(m_Room.Press(1300, 700)) << "even the corner is ignored while a circle turns";
+    EXPECT_FALSE(m_Room.Press(1300, 700)) << "even the corner waits while a circle turns";
+    EXPECT_TRUE(m_Room.Host().m_Said.empty());
     m_Room.Frame(500.0);
     EXPECT_EQ(m_Circles->GetPosition(0), 0) << "2 turns on to 0";
     EXPECT_EQ(m_Room.ClipTime("circle1"), 0);
+    EXPECT_EQ(m_Room.Host().m_Said, (std::vector<int>{1908}))
+        << "the corner's press, once the circle has turned";
 }
 
 TEST_F(CirclesTest, FiveTurnsSolveItSilentlyAndTheCornerTogglesTheHint)

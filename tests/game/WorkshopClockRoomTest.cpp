@@ -187,6 +187,45 @@ TEST_F(CWorkshopClockRoomTest, TheStonesSlideBackAndForthAndTheTableCirclesTurn)
     EXPECT_TRUE(RoomLampLit(8));
 }
 
+// The table's circles turned at a player's pace: a circle pressed while another still turns is turned
+// once that turn has ended, at every frame of the turn.
+TEST_F(CWorkshopClockRoomTest, ACirclePressedWhileAnotherTurnsTurnsAfterIt)
+{
+    ASSERT_TRUE(Open(kTable));
+    auto* table = Workshop().PuzzleAs<game::CMinigameCircles>();
+    ASSERT_NE(table, nullptr);
+    const auto pressNow = [](int circle)
+    {
+        const mv::core::CPoint at = Workshop().OnTop(TableCircle(circle).x, TableCircle(circle).y);
+        Workshop().Game().PlayerClick(at.x, at.y, 0);
+    };
+    const auto waitForRest = [table]
+    {
+        int frames = 0;
+        for (; table->IsTurning() && frames < 100; ++frames)
+            Workshop().Idle(20);
+        return frames;
+    };
+    pressNow(1);
+    const int turn = waitForRest();
+    ASSERT_GT(turn, 10) << "a circle's turn";
+    // The third circle stays off its mark: the table is never solved here.
+    for (int frame = 0; frame <= turn; ++frame)
+    {
+        const int first = (table->GetPosition(0) + 1) % 3;
+        const int second = (table->GetPosition(1) + 1) % 3;
+        pressNow(1);
+        Workshop().Idle(20 * uint32_t(frame));
+        pressNow(2);
+        Workshop().Idle(20 * uint32_t(turn - frame + 1));
+        waitForRest();
+        EXPECT_EQ(table->GetPosition(0), first) << "frame " << frame;
+        EXPECT_EQ(table->GetPosition(1), second) << "frame " << frame << ": circle 2 turns after circle 1";
+    }
+    EXPECT_FALSE(Workshop().IsSolved(kTable.m_Block));
+    Workshop().CloseCloseUp();
+}
+
 // The clock's lamps burn where exactly one hand end points; the player sees them lit.
 TEST_F(CWorkshopClockRoomTest, TheClockLightsItsLampsAndOpensWhenAllTwelveBurn)
 {

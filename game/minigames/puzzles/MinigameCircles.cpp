@@ -21,7 +21,10 @@ constexpr int kRedraws = 3;
 } // namespace
 
 CMinigameCircles::CMinigameCircles()
-    : CPuzzleMinigame({.frame = kPlainFrame, .completionSound = kSoundNever, .busyPressHandled = false}),
+    : CPuzzleMinigame({.frame = kPlainFrame,
+                       .completionSound = kSoundNever,
+                       .busyPressHandled = false,
+                       .keepBusyPresses = true}),
       m_Turner(m_Stepper, std::vector<int>(kCircles, kPositions), CStepTurner::kWrap), m_Centres{
                                                                                            {141.0f, 154.0f},
                                                                                            {365.0f, 267.0f},

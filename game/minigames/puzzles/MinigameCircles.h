@@ -11,9 +11,9 @@ namespace game
 {
 
 // Three turning circles side by side ("circle1".."circle3"), each a clip of its three positions;
-// a press near a circle's centre turns it to the next. Solved when all three show position 1.
-// Plain frame, silent completion; presses that turn a circle, and all during a turn, are not
-// reported as handled.
+// a press near a circle's centre turns it to the next. Solved when all three show position 1. A
+// press made while a circle turns is taken once it has turned. Plain frame, silent completion;
+// presses that turn a circle, and all during a turn, are not reported as handled.
 class CMinigameCircles : public CPuzzleMinigame
 {
 public:
