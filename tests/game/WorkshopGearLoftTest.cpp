@@ -395,6 +395,45 @@ TEST_F(CWorkshopGearLoftTest, AGearCarriesNoShadowRoundAsItTurnsAndTheAnswerSwin
     Workshop().Game().PlayUntilIdle();
 }
 
+// The wall takes no press while its lever moves and its train turns. At every frame of that show the
+// pointer over a gear or the lever is the hourglass, so that the player sees at the press that it is
+// not taken; the press changes nothing, then or after the show. Once the lever is up again the pointer
+// resting there is the hand.
+TEST_F(CWorkshopGearLoftTest, WhileTheTrainTurnsThePointerIsTheHourglassAndPressesAreNotTaken)
+{
+    ASSERT_TRUE(Open("gears"));
+    auto* gears = Workshop().PuzzleAs<game::GearsMinigame>();
+    ASSERT_NE(gears, nullptr);
+    const std::vector<int> order = gears->GetOrder().GetOrder();
+    const auto cursor = [] { return mv::gui::CCursorManager::Instance().GetCursor(); };
+    const auto pointAt = [](const SClick& click)
+    {
+        const mv::core::CPoint at = Workshop().OnTop(click.x, click.y);
+        Workshop().Game().PlayerMove(at.x, at.y);
+        Workshop().Game().Step(0);
+        return at;
+    };
+    const mv::core::CPoint lever = pointAt(kGearLever);
+    Workshop().Game().PlayerClick(lever.x, lever.y, 0);
+    int frames = 0;
+    for (; gears->GetState() != game::GearsMinigame::kIdle && frames < 300; ++frames)
+    {
+        // The first gear and the lever in turn.
+        const mv::core::CPoint at = pointAt(frames % 2 == 0 ? Axle(0) : kGearLever);
+        EXPECT_EQ(cursor(), mv::gui::CURSOR_WAIT) << "frame " << frames;
+        Workshop().Game().PlayerClick(at.x, at.y, 0);
+        EXPECT_FALSE(gears->GetCarried().IsCarrying()) << "frame " << frames;
+        Workshop().Idle(20);
+    }
+    EXPECT_GT(frames, 150) << "the lever goes down, the train turns three seconds, the lever comes up";
+    EXPECT_EQ(cursor(), mv::gui::CURSOR_HAND) << "over the gear or the lever once the show has ended";
+    Workshop().Idle(200);
+    EXPECT_EQ(gears->GetState(), game::GearsMinigame::kIdle) << "a lever press was taken after the show";
+    EXPECT_FALSE(gears->GetCarried().IsCarrying()) << "a gear press was taken after the show";
+    EXPECT_EQ(gears->GetOrder().GetOrder(), order);
+    Workshop().CloseCloseUp();
+}
+
 // A dart thrown beside the board may stick where the set's result shows: the result is drawn over it,
 // its words whole.
 TEST_F(CWorkshopGearLoftTest, TheSetsResultIsDrawnOverADartStuckWhereItShows)

@@ -3,6 +3,7 @@
 #include "core/Point.h"
 #include "game/minigames/PuzzleClock.h"
 #include "game/minigames/puzzles/PuzzleParts.h"
+#include "graphics/CursorManager.h"
 #include "quest/AreaObject.h"
 #include "quest/ClipObject.h"
 #include "quest/ImageObject.h"
@@ -191,9 +192,28 @@ void GearsMinigame::UpdatePuzzle()
     case kIdle:
         break;
     }
+    ShowCursor();
+}
+
+// The hourglass while the lever or the train moves and the pointer is over the wall; the pointer's own
+// look again once it leaves the wall or the show ends, the hand over what a press would take. A closed
+// close-up's move run on as the game is left leaves the pointer to the scene shown.
+void GearsMinigame::ShowCursor()
+{
+    if (!IsActive())
+        return;
+    const mv::core::CPoint scenePoint = ToScene(mv::gui::CCursorManager::Instance().GetMousePosition());
+    if (m_State != kIdle && IsInPlayArea(scenePoint))
+    {
+        parts::SetCursor(parts::kWaitCursor);
+        m_ShowsWait = true;
+        return;
+    }
+    if (m_ShowsWait)
+        parts::SetCursor(parts::kPointerCursor);
+    m_ShowsWait = false;
     if (m_State != kIdle || m_Dragged >= 0)
         return;
-    const mv::core::CPoint scenePoint = ToScene(GetMouse());
     if (AxleAt(scenePoint) >= 0 || m_LeverArea->HitTest(scenePoint))
         parts::SetCursor(parts::kHandCursor);
 }
@@ -340,6 +360,13 @@ void GearsMinigame::LayLeverDown()
     parts::SeekAndUpdate(m_LeverDownClip, m_LeverDownClip->GetDuration());
     parts::SeekAndUpdate(m_LeverUpClip, m_LeverUpClip->GetDuration());
     parts::Hide(m_LeverUpClip, parts::EHide::kAddFlag);
+}
+
+// Closing the close-up lets the window choose the pointer for the scene under it.
+void GearsMinigame::OnDeactivate()
+{
+    m_ShowsWait = false;
+    EndDrag();
 }
 
 void GearsMinigame::EndDrag()

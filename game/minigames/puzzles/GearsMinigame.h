@@ -12,7 +12,10 @@ namespace game
 // Nine gears on nine axles between a driving and a driven gear, in a wrong order. A gear carried
 // onto another axle swaps the two. The lever, once pulled down, solves the puzzle when every axle
 // carries a gear of its size (it stays down for the answer to swing up); otherwise the train turns
-// for a while, each gear up to the first wrong one, and the lever comes back. A solve only lowers the profile's best time: no speed achievement.
+// for a while, each gear up to the first wrong one, and the lever comes back. The wall takes no press
+// while the lever moves or the train turns: the pointer over it is the hourglass then, so that a
+// player sees at the press that it is not taken. A solve only lowers the profile's best time: no speed
+// achievement.
 class GearsMinigame : public CPuzzleMinigame
 {
 public:
@@ -50,7 +53,7 @@ protected:
     bool OnHover(const mv::core::CPoint&) override { return false; }
     bool DropPiece(const mv::core::CPoint& scenePoint) override;
     bool IsInPlayArea(const mv::core::CPoint& scenePoint) const override;
-    void OnDeactivate() override { EndDrag(); }
+    void OnDeactivate() override;
     void OnSolved() override;
     qe::CSceneObject* GetHintFallback() const override;
 
@@ -61,6 +64,7 @@ private:
     void LayLeverDown();
     void RunLever(int delta);
     void Turn(int delta);
+    void ShowCursor();
     void SetTrainAngles(float base);
     void EndDrag();
 
@@ -80,6 +84,8 @@ private:
     int m_AnimTime = 3000;
     int m_Phase = 0;
     int m_Dragged = -1;
+    // The hourglass this puzzle set is showing.
+    bool m_ShowsWait = false;
 };
 
 } // namespace game

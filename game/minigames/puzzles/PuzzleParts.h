@@ -55,7 +55,10 @@ template <class Parts> int FirstHit(const Parts& parts, const mv::core::CPoint& 
 }
 
 // The engine's cursors the puzzles show.
+constexpr int kPointerCursor = 100;
 constexpr int kHandCursor = 101;
+// The game's sign that a press is not taken now.
+constexpr int kWaitCursor = 103;
 constexpr int kMagnifierCursor = 2;
 constexpr int kStarCursor = 5;
 void SetCursor(int id);
