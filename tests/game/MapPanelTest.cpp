@@ -97,7 +97,8 @@ TEST_F(MapPanelTest, SymbolsComeFromTheSymbolsFileAndCountDownWhenTaken)
 TEST_F(MapPanelTest, ThePageArrowsLeadOnlyWhereTheGameAllows)
 {
     m_Map.OnSceneOpened("SEWAGE");
-    EXPECT_FALSE(m_Map.CanGoLeft()) << "page 1 does not lead back to page 0, the cottage's own";
+    EXPECT_FALSE(m_Map.CanGoLeft())
+        << "page 1 does not lead back to page 0, though the garden there is reachable";
     ASSERT_TRUE(m_Game.Window()->StartLevel("level_2", "DOC_OFFICE"));
     m_Map.OnSceneOpened("DOC_OFFICE");
     EXPECT_FALSE(m_Map.CanGoRight()) << "the quay is not visited yet";

@@ -456,8 +456,8 @@ int32_t CMapPanel::HitPlace(const CPoint& point) const
     return -1;
 }
 
-// An arrow leads only to a page the player can travel to from: one with a reachable place, not
-// merely places visited in the levels before.
+// A page an arrow may turn to holds a place the player can travel to; places visited in the levels
+// before do not count.
 bool CMapPanel::HasReachablePlace(uint32_t page) const
 {
     for (uint32_t i = 0; i < m_Pages[page].placeCount; ++i)
