@@ -131,21 +131,19 @@ void ComeIntoTheQuietHall(CDemoGame& game)
     game.StepFor(2000);
 }
 
-// The first symbol's message is closed with its OK, and the story goes on in level 2: the player
-// comes through the yard onto the quay, where nothing sounds, and the map's arrows can turn between
-// the riverside's page and the workshop's.
+// The first symbol's message is closed with its OK, and the story goes on in level 2, which begins
+// in the workshop: the player goes on to the quay, where nothing sounds, and the map's arrows can
+// turn between the riverside's page and the workshop's.
 void ComeOntoTheQuietQuay(CDemoGame& game)
 {
     const auto message = game.Window()->GetPopup();
     ASSERT_TRUE(message);
     game.ClickWidget(message->FindChild(mv::core::CAtom(mv::core::CFixedString("ok_button")), false).get());
-    ASSERT_TRUE(game.Window()->StartLevel("level_2", "GARDEN"));
-    game.PlayUntilIdle();
-    game.Window()->OpenScene("GARDEN", false, false);
+    ASSERT_TRUE(game.Window()->StartLevel("level_2", nullptr));
     game.PlayUntilIdle();
     game.Window()->OpenScene("QUAY", false, false);
     game.PlayUntilIdle();
-    // The yard's wind and birds die away.
+    // The workshop's wind dies away.
     game.StepFor(3000);
 }
 
