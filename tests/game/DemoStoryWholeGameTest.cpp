@@ -8,6 +8,7 @@
 
 #include "core/Atom.h"
 #include "core/FixedString.h"
+#include "core/StringTable.h"
 #include "game/menus/MainMenuWindow.h"
 #include "game/minigames/FinalBtn.h"
 #include "game/minigames/Hog.h"
@@ -363,8 +364,8 @@ void PlayTheCottage(CStoryPlayer& player)
     demo.PlayUntilIdle();
 }
 
-// Level 2: the hammer breaks the crate for the gear, the oil from the toolbox, the shed's search,
-// and the mended pump turns and runs with water; level 3 follows.
+// Level 2: the hammer breaks the crate for the gear, the oil from the toolbox, the shed's search, a
+// walk to the quay, and the mended pump turns and runs with water; level 3 follows.
 void PlayTheWorkshop(CStoryPlayer& player)
 {
     mvtest::CDemoGame& demo = player.Demo();
@@ -385,6 +386,11 @@ void PlayTheWorkshop(CStoryPlayer& player)
     player.CollectSymbol();
     EXPECT_EQ(player.Window().GetHud().GetSymbolsCounter()->GetCount(), 3u)
         << "three symbols lie on the story's way";
+    // Through the yard's gate to the quay, where the player learns where the pump's water comes from,
+    // and back.
+    ASSERT_TRUE(player.Walk("area_gate", "QUAY"));
+    EXPECT_EQ(player.Game().Said(), mv::core::StringTable::Instance().GetString(2120));
+    ASSERT_TRUE(player.Walk("area_back", "GARDEN"));
     const std::vector<uint32_t> brokenPump = Square(player, 685, 335, 60);
     const std::vector<uint32_t> dry = Square(player, 685, 530, 20);
     // The pump's head above the axle and the yard either side of the post, where a gear the size of

@@ -1,15 +1,19 @@
-// What a player hears of the HUD's panels and of a cutscene. The hall and the laboratory have no
-// ambient sound and the player has turned the music down to 0, so there each panel's sound is heard
-// alone: it must start in the captured recording when the panel is used, with the pitch and length
-// the demo's sound tool made it with, and nothing may sound between two uses. The mix is rendered
-// frame by frame in step with game time, so what is heard does not depend on the machine's load.
+// What a player hears of the HUD's panels and of a cutscene. The hall, the laboratory and the quay
+// have no ambient sound and the player has turned the music down to 0, so there each panel's sound
+// is heard alone: it must start in the captured recording when the panel is used, with the pitch
+// and length the demo's sound tool made it with, and nothing may sound between two uses. The mix is
+// rendered frame by frame in step with game time, so what is heard does not depend on the machine's
+// load.
 
 #include "tests/game/DemoGame.h"
 
+#include "core/Atom.h"
+#include "core/FixedString.h"
 #include "game/shell/CutscenePlayer.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
+#include "gui/Widget.h"
 #include "quest/Level.h"
 #include "sound/AudioManager.h"
 #include "tests/support/LoopbackMix.h"
@@ -123,11 +127,24 @@ void ComeIntoTheQuietHall(CDemoGame& game)
     ASSERT_EQ(Hud(game).GetInventory()->GetCount(), 1u) << "the coin";
     game.Window()->OpenScene("HALL", false, false);
     game.PlayUntilIdle();
-    // The map knows a place on its second page too, so that its arrow can turn there.
-    Hud(game).GetMap()->OnSceneOpened("DRIVER");
-    Hud(game).GetMap()->OnSceneOpened("HOUSE_ENTER");
     // The sounds of the garden and the mailbox die away.
     game.StepFor(2000);
+}
+
+// The first symbol's message is closed with its OK, and the story goes on in level 2, which begins
+// in the workshop: the player goes on to the quay, where nothing sounds, and the map's arrows can
+// turn between the riverside's page and the workshop's.
+void ComeOntoTheQuietQuay(CDemoGame& game)
+{
+    const auto message = game.Window()->GetPopup();
+    ASSERT_TRUE(message);
+    game.ClickWidget(message->FindChild(mv::core::CAtom(mv::core::CFixedString("ok_button")), false).get());
+    ASSERT_TRUE(game.Window()->StartLevel("level_2", nullptr));
+    game.PlayUntilIdle();
+    game.Window()->OpenScene("QUAY", false, false);
+    game.PlayUntilIdle();
+    // The workshop's wind dies away.
+    game.StepFor(3000);
 }
 
 // Game time runs on to a tenth of a second before the hint is charged again.
@@ -178,14 +195,6 @@ std::vector<SPanelUse> PanelsInTheHouse()
          [](CDemoGame& g) { return Hud(g).GetInventory()->GetCount() == 1; }, kAddToInventory},
         {"the close-up closes on a press beside it", [](CDemoGame& g) { g.PlayerClick(200, 300); },
          [](CDemoGame& g) { return Closeups(g) == 0; }, kCloseupOpenClose},
-        {"the map opens", [](CDemoGame& g) { g.PlayerClick(100, 740); },
-         [](CDemoGame& g) { return Hud(g).GetState() == CGameHud::StateMap; }, kMapOpen},
-        {"the map's right arrow turns to its second page", [](CDemoGame& g) { g.PlayerClick(948, 45); },
-         [](CDemoGame& g) { return Hud(g).GetMap()->GetShownPage() == 1; }, kMapButton},
-        {"its left arrow does nothing there", [](CDemoGame& g) { g.PlayerClick(407, 38); },
-         [](CDemoGame& g) { return Hud(g).GetMap()->GetShownPage() == 1; }, kSilence},
-        {"the map closes", [](CDemoGame& g) { g.PlayerClick(1310, 40); },
-         [](CDemoGame& g) { return Hud(g).GetState() == CGameHud::StatePlay; }, kMapOpen},
         {"the laboratory adds a note", [](CDemoGame& g) { g.PlayerClick(935, 125); },
          [](CDemoGame& g) { return Hud(g).GetNotepad()->GetNote(1) == 71; }, kNotepadAdd},
         {"the compass lights under the pointer", [](CDemoGame& g) { g.PlayerMove(110, 740); },
@@ -220,6 +229,22 @@ std::vector<SPanelUse> PanelsInTheHouse()
          [](CDemoGame& g) { return Hud(g).GetSymbolsCounter()->IsShown(); }, kSilence},
         {"the first symbol's message pops up", [](CDemoGame&) {},
          [](CDemoGame& g) { return g.Window()->GetPopup() != nullptr; }, kCloseupOpenClose},
+    };
+}
+
+std::vector<SPanelUse> PanelsOnTheQuay()
+{
+    return {
+        {"the map opens on the riverside's page", [](CDemoGame& g) { g.PlayerClick(100, 740); },
+         [](CDemoGame& g) { return Hud(g).GetState() == CGameHud::StateMap; }, kMapOpen},
+        {"the map's left arrow turns to the workshop's page", [](CDemoGame& g) { g.PlayerClick(407, 38); },
+         [](CDemoGame& g) { return Hud(g).GetMap()->GetShownPage() == 1; }, kMapButton},
+        {"its left arrow does nothing there", [](CDemoGame& g) { g.PlayerClick(407, 38); },
+         [](CDemoGame& g) { return Hud(g).GetMap()->GetShownPage() == 1; }, kSilence},
+        {"its right arrow turns back to the riverside's page", [](CDemoGame& g) { g.PlayerClick(948, 45); },
+         [](CDemoGame& g) { return Hud(g).GetMap()->GetShownPage() == 2; }, kMapButton},
+        {"the map closes", [](CDemoGame& g) { g.PlayerClick(1310, 40); },
+         [](CDemoGame& g) { return Hud(g).GetState() == CGameHud::StatePlay; }, kMapOpen},
     };
 }
 
@@ -282,7 +307,9 @@ void CheckHeard(const mvtest::SWave& wave, const std::vector<SHeard>& heard)
 TEST(HudSoundsGameTest, EachPanelIsHeardWhenItIsUsedAndNothingBetween)
 {
     const std::vector<SPanelUse> uses = PanelsInTheHouse();
+    const std::vector<SPanelUse> usesOnTheQuay = PanelsOnTheQuay();
     std::vector<SHeard> heard;
+    std::vector<SHeard> heardOnTheQuay;
     CLoopbackMix mix;
     {
         CDemoGame game;
@@ -292,10 +319,14 @@ TEST(HudSoundsGameTest, EachPanelIsHeardWhenItIsUsedAndNothingBetween)
         ComeIntoTheQuietHall(game);
         for (const SPanelUse& use : uses)
             heard.push_back(Use(game, mix, use));
+        ComeOntoTheQuietQuay(game);
+        for (const SPanelUse& use : usesOnTheQuay)
+            heardOnTheQuay.push_back(Use(game, mix, use));
         game.Quit();
         mv::sound::CAudioManager::DestroyInstance();
     }
     CheckHeard(mix.Wave(), heard);
+    CheckHeard(mix.Wave(), heardOnTheQuay);
 }
 
 } // namespace

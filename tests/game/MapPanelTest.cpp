@@ -91,27 +91,31 @@ TEST_F(MapPanelTest, SymbolsComeFromTheSymbolsFileAndCountDownWhenTaken)
     EXPECT_EQ(m_Map.GetPage(0).places[1].symbolsLeft, 0);
 }
 
+// An arrow turns to the next page only where the game links the pages and the player can travel to
+// a place there: in level 2, between the workshop's page and the riverside's, once the quay is
+// visited.
 TEST_F(MapPanelTest, ThePageArrowsLeadOnlyWhereTheGameAllows)
 {
-    EXPECT_FALSE(m_Map.CanGoRight()) << "page 1 has no visited place yet";
     m_Map.OnSceneOpened("SEWAGE");
-    m_Map.OnSceneOpened("CLINIC_ARCHIVE");
+    EXPECT_FALSE(m_Map.CanGoLeft())
+        << "page 1 does not lead back to page 0, though the garden there is reachable";
+    ASSERT_TRUE(m_Game.Window()->StartLevel("level_2", "DOC_OFFICE"));
+    m_Map.OnSceneOpened("DOC_OFFICE");
+    EXPECT_FALSE(m_Map.CanGoRight()) << "the quay is not visited yet";
+    m_Map.OnSceneOpened("QUAY");
     EXPECT_EQ(m_Map.GetShownPage(), 2u);
     EXPECT_TRUE(m_Map.CanGoLeft());
     EXPECT_FALSE(m_Map.CanGoRight());
-    m_Map.OnSceneOpened("SEWAGE");
-    EXPECT_FALSE(m_Map.CanGoLeft()) << "page 1 does not lead back to page 0";
+    m_Map.OnSceneOpened("GARDEN");
     EXPECT_TRUE(m_Map.CanGoRight());
-    m_Map.OnSceneOpened("HALL");
-    EXPECT_TRUE(m_Map.CanGoRight());
-    EXPECT_FALSE(m_Map.CanGoLeft());
+    EXPECT_FALSE(m_Map.CanGoLeft()) << "the cottage's places lie in the level before";
 }
 
 // Drawn, the arrows point the ways they turn the pages (read inside their badges).
 TEST_F(MapPanelTest, ThePageArrowsPointTheWaysTheyTurn)
 {
-    m_Map.OnSceneOpened("SEWAGE");
-    m_Map.OnSceneOpened("CLINIC_ARCHIVE");
+    ASSERT_TRUE(m_Game.Window()->StartLevel("level_2", "DOC_OFFICE"));
+    m_Map.OnSceneOpened("QUAY");
     m_Map.OnMouseDown(kMapButton);
     ASSERT_TRUE(m_Map.IsOpen());
     const auto way = [&](const mv::core::CRect& box)

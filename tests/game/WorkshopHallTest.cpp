@@ -2,6 +2,7 @@
 // board, the map's and the guide's pages, and the end of the story when all nine lamps burn. One
 // demo load serves every case (the cases run in this order).
 
+#include "tests/game/ArrowWay.h"
 #include "tests/game/DemoSave.h"
 #include "tests/game/WorkshopGame.h"
 
@@ -181,6 +182,35 @@ TEST_F(CWorkshopHallTest, TheMapOffersNoPlaceOfTheLevelBefore)
     EXPECT_FALSE(map.IsOpen());
     Workshop().Idle(400);
     EXPECT_EQ(Workshop().MainScene(), CWorkshopGame::kHall);
+}
+
+// Level 2's quay stays visited on the map's riverside page, but the workshop cannot travel there:
+// the workshop's page shows no arrow to it, the arrow's corner gives no hand, and a press there
+// leaves the workshop's page shown.
+TEST_F(CWorkshopHallTest, NoMapArrowTurnsToAPageOfTheLevelBefore)
+{
+    game::CMapPanel& map = *Hud().GetMap();
+    for (const char* scene : {"GARDEN", "QUAY"})
+        map.OnSceneOpened(scene);
+    mvtest::CDemoGame& game = Workshop().Game();
+    game.PlayerClick(100, 740);
+    ASSERT_TRUE(map.IsOpen());
+    ASSERT_EQ(map.GetShownPage(), 1u);
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> frame = game.Capture(width, height);
+    const auto pixel = [&](int x, int y) { return game.PixelAt(frame, width, x, y); };
+    for (const mv::core::CRect& badge : {mv::core::CRect(913, 23, 70, 43), mv::core::CRect(371, 22, 72, 31)})
+        EXPECT_STREQ(mvtest::ArrowWayName(mvtest::ReadArrowWay(pixel, badge)), "neither way");
+    for (const CPoint& arrow : {CPoint(948, 45), CPoint(407, 38)})
+    {
+        game.PlayerMove(arrow.x, arrow.y);
+        game.Step(20);
+        EXPECT_NE(mv::gui::CCursorManager::Instance().GetCursor(), mv::gui::CURSOR_HAND);
+        game.PlayerClick(arrow.x, arrow.y);
+        EXPECT_EQ(map.GetShownPage(), 1u);
+    }
+    game.PlayerClick(1310, 40);
+    EXPECT_FALSE(map.IsOpen());
 }
 
 // An open notepad, map or guide covers the screen of play: the menu button is neither drawn over it

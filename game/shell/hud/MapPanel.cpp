@@ -456,11 +456,13 @@ int32_t CMapPanel::HitPlace(const CPoint& point) const
     return -1;
 }
 
-bool CMapPanel::HasVisitedPlace(uint32_t page) const
+// A page an arrow may turn to holds a place the player can travel to; places visited in the levels
+// before do not count.
+bool CMapPanel::HasReachablePlace(uint32_t page) const
 {
     for (uint32_t i = 0; i < m_Pages[page].placeCount; ++i)
     {
-        if (m_Pages[page].places[i].visited)
+        if (IsReachable(page, i))
             return true;
     }
     return false;
@@ -469,12 +471,12 @@ bool CMapPanel::HasVisitedPlace(uint32_t page) const
 bool CMapPanel::CanGoRight() const
 {
     return m_ShownPage != 3 && m_ShownPage != 4 && m_ShownPage != 6 && m_ShownPage + 1 < kPageCount &&
-           HasVisitedPlace(m_ShownPage + 1);
+           HasReachablePlace(m_ShownPage + 1);
 }
 
 bool CMapPanel::CanGoLeft() const
 {
-    return (m_ShownPage == 2 || m_ShownPage == 6) && HasVisitedPlace(m_ShownPage - 1);
+    return (m_ShownPage == 2 || m_ShownPage == 6) && HasReachablePlace(m_ShownPage - 1);
 }
 
 // --- Input ---

@@ -121,7 +121,7 @@ private:
     std::vector<std::string> GetItemNames() const;
     // The reachable place of the shown page under the screen point, or -1.
     int32_t HitPlace(const mv::core::CPoint& point) const;
-    bool HasVisitedPlace(uint32_t page) const;
+    bool HasReachablePlace(uint32_t page) const;
     mv::core::CRect GetButtonArea() const;
     mv::core::CRect GetCloseArea() const;
     bool OnClosedMapPress(const mv::core::CPoint& point);
