@@ -186,7 +186,7 @@ std::vector<SPanelUse> PanelsInTheHouse()
          [](CDemoGame& g) { return Hud(g).GetMap()->GetShownPage() == 1; }, kSilence},
         {"the map closes", [](CDemoGame& g) { g.PlayerClick(1310, 40); },
          [](CDemoGame& g) { return Hud(g).GetState() == CGameHud::StatePlay; }, kMapOpen},
-        {"the laboratory adds a note", [](CDemoGame& g) { g.PlayerClick(935, 125); },
+        {"the laboratory adds a note", [](CDemoGame& g) { g.PlayerClick(1110, 340); },
          [](CDemoGame& g) { return Hud(g).GetNotepad()->GetNote(1) == 71; }, kNotepadAdd},
         {"the compass lights under the pointer", [](CDemoGame& g) { g.PlayerMove(110, 740); },
          [](CDemoGame& g) { return Hud(g).GetCompass()->IsHovered(); }, kSilence},
