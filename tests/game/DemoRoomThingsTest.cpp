@@ -336,6 +336,12 @@ const SThingLook kThings[] = {
      "Torn letter",
      "letter",
      {{"scraps of paper", 0xF4ECD8, 0, 0, 1, 1, 4}, {"a pin in each", kKnobRed, 0, 0, 1, 1, 4}}},
+    {"textures/scenes/l3_gear_loft.jpg",
+     "Element rack",
+     "",
+     {{"a gem", 0x40B0E0, 0, 0, 1, 0.35f, 1},
+      {"a leaf", 0x50B040, 0, 0, 1, 0.35f, 1},
+      {"a flower", 0xC060D0, 0, 0.35f, 1, 0.35f, 1}}},
     // The laboratory's bottle stands on the bench's top, not in the air above it.
     {"textures/scenes/laboratory.jpg",
      "",
