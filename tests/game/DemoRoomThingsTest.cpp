@@ -342,6 +342,11 @@ const SThingLook kThings[] = {
      {{"a gem", 0x40B0E0, 0, 0, 1, 0.35f, 1},
       {"a leaf", 0x50B040, 0, 0, 1, 0.35f, 1},
       {"a flower", 0xC060D0, 0, 0.35f, 1, 0.35f, 1}}},
+    {"textures/scenes/l2_toolbox.jpg",
+     "",
+     "crate",
+     {{"the box's green front", 0x3A7A3A, 0.1f, 0.78f, 0.8f, 0.1f, 1},
+      {"its latches", kBrass, 0, 0.7f, 1, 0.1f, 2}}},
     // The laboratory's bottle stands on the bench's top, not in the air above it.
     {"textures/scenes/laboratory.jpg",
      "",

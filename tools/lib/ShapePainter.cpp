@@ -1843,6 +1843,22 @@ void TornLetter(const CPen& p, uint32_t c)
     scrap(0.54f, 0.52f, 0.4f, 0.4f, 0.02f);
 }
 
+// A toolbox standing open, seen from the front: its lid raised behind, the dark inside parted by two
+// wooden dividers, and its front with a brass latch either side.
+void OpenToolbox(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.InkedRect(0.06f, 0.0f, 0.88f, 0.24f, Dark(c));
+    p.Rect(0.08f, 0.03f, 0.84f, 0.03f, Light(c));
+    p.InkedRect(0.04f, 0.22f, 0.92f, 0.44f, 0xFF1E1A14);
+    for (float u : {0.25f, 0.73f})
+        p.InkedRect(u, 0.28f, 0.02f, 0.38f, kWood);
+    p.InkedRect(0.03f, 0.62f, 0.94f, 0.3f, c);
+    p.Rect(0.03f, 0.62f, 0.94f, 0.03f, Light(c));
+    for (float u : {0.14f, 0.8f})
+        p.InkedRect(u, 0.66f, 0.06f, 0.1f, kBrass);
+}
+
 // A stone tower: courses of blocks under a crenellated top and a window high in its wall. Its door is a
 // thing of its own, set at the tower's foot.
 void Tower(const CPen& p, uint32_t c)
@@ -2016,6 +2032,7 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"disc", Disc},
         {"door", Door},
         {"open_door", OpenDoor},
+        {"open_toolbox", OpenToolbox},
         {"feather", Feather},
         {"fence", Fence},
         {"grille", Grille},
