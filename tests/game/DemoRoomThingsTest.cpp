@@ -347,6 +347,11 @@ const SThingLook kThings[] = {
      "crate",
      {{"the box's green front", 0x3A7A3A, 0.1f, 0.78f, 0.8f, 0.1f, 1},
       {"its latches", kBrass, 0, 0.7f, 1, 0.1f, 2}}},
+    {"textures/scenes/l3_conservatory.jpg",
+     "Card table",
+     "",
+     {{"cards on its top", 0xF4F0E8, 0, 0, 1, 0.2f, 4}, {"red suits", 0xC83030, 0, 0, 1, 0.2f, 2}}},
+    {"textures/scenes/l3_storeroom.jpg", "Wire rack", "", {{"wires on its boards", 0xD08840, 0, 0, 1, 1, 3}}},
     // The laboratory's bottle stands on the bench's top, not in the air above it.
     {"textures/scenes/laboratory.jpg",
      "",
