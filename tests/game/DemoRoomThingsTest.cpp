@@ -352,6 +352,11 @@ const SThingLook kThings[] = {
      "",
      {{"cards on its top", 0xF4F0E8, 0, 0, 1, 0.2f, 4}, {"red suits", 0xC83030, 0, 0, 1, 0.2f, 2}}},
     {"textures/scenes/l3_storeroom.jpg", "Wire rack", "", {{"wires on its boards", 0xD08840, 0, 0, 1, 1, 3}}},
+    // The shed's cupboard opens on its shelves, not on a rug.
+    {"textures/scenes/l2_shed_drawer.jpg",
+     "",
+     "rug",
+     {{"the cupboard's dark back above its top shelf", 0x3F2C19, 0.4f, 0.27f, 0.2f, 0.15f, 1}}},
     // The laboratory's bottle stands on the bench's top, not in the air above it.
     {"textures/scenes/laboratory.jpg",
      "",
