@@ -357,6 +357,11 @@ const SThingLook kThings[] = {
      "",
      "rug",
      {{"the cupboard's dark back above its top shelf", 0x3F2C19, 0.4f, 0.27f, 0.2f, 0.15f, 1}}},
+    // The lake's boathouse stands on its bank, not in the water.
+    {"textures/bonus/lake.jpg",
+     "Boathouse",
+     "",
+     {{"the grassy bank under it", 0x5E8A3E, 0, 0.97f, 1, 0.08f, 1}}},
     // The laboratory's bottle stands on the bench's top, not in the air above it.
     {"textures/scenes/laboratory.jpg",
      "",

@@ -618,6 +618,28 @@ void TiledPicture(const CPen& p, uint32_t c)
     CutPicture(p, c, 6, 5);
 }
 
+// The near bank of a lake: grass down to the foot of the box, a strip of sand along the water's edge at
+// its top.
+void Shore(const CPen& p, uint32_t c)
+{
+    p.Poly({{0.0f, 0.06f},
+            {0.2f, 0.02f},
+            {0.45f, 0.05f},
+            {0.7f, 0.0f},
+            {1.0f, 0.04f},
+            {1.0f, 1.0f},
+            {0.0f, 1.0f}},
+           0xFFD8C890);
+    p.Poly({{0.0f, 0.1f},
+            {0.2f, 0.06f},
+            {0.45f, 0.09f},
+            {0.7f, 0.04f},
+            {1.0f, 0.08f},
+            {1.0f, 1.0f},
+            {0.0f, 1.0f}},
+           c);
+}
+
 void Rug(const CPen& p, uint32_t c)
 {
     p.Oval(0.5f, 0.5f, 0.5f, 0.5f, kInk);
@@ -2082,6 +2104,7 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"shelf", Shelf},
         {"shell", Shell},
         {"shooting_gallery", ShootingGallery},
+        {"shore", Shore},
         {"stairs", Stairs},
         {"star", Star},
         {"star_chart", StarChart},
