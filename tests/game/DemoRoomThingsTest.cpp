@@ -454,6 +454,36 @@ TEST(DemoRoomThings, EveryThingLooksLikeWhatItsCaptionNames)
     }
 }
 
+// What hangs on a wall casts no shadow on a floor under it, which would show it standing out from the
+// wall in the air: along the foot of its box the wall is as light as beside it.
+TEST(DemoRoomThings, WhatHangsOnAWallCastsNoShadowUnderIt)
+{
+    const mvtest::CDemoPictures pictures;
+    const std::pair<const char*, const char*> hung[] = {{"textures/scenes/l3_gear_loft.jpg", "Chessboard"}};
+    for (const auto& [picture, caption] : hung)
+    {
+        const mvtest::CDemoPictures::SScene* scene = FindScene(pictures, picture);
+        ASSERT_NE(scene, nullptr) << picture;
+        const mvtest::CDemoPictures::SThing* thing = FindThing(*scene, caption);
+        ASSERT_NE(thing, nullptr) << caption;
+        ImageData image;
+        ASSERT_TRUE(LoadBuiltPicture(picture, image)) << picture;
+        const mv::core::CRect& box = thing->box;
+        const auto brightness = [&](int left, int right)
+        {
+            int sum = 0, count = 0;
+            for (int y = box.y + box.height * 96 / 100; y < box.y + box.height; ++y)
+                for (int x = left; x < right; ++x, ++count)
+                    for (int shift : {16, 8, 0})
+                        sum += int((Pixel(image, x, y) >> shift) & 0xFF);
+            return sum / std::max(1, 3 * count);
+        };
+        const int under = brightness(box.x + box.width * 3 / 10, box.x + box.width * 7 / 10);
+        const int beside = brightness(std::max(0, box.x - 30), box.x - 5);
+        EXPECT_GT(under, beside * 9 / 10) << caption << " in " << picture << " casts a shadow";
+    }
+}
+
 // The cups page shows each cup's picture where its clip puts it (a square centred on the screen's
 // middle); a shelf's board lies right under the foot of each.
 TEST(DemoRoomThings, EveryAchievementCupStandsOnAShelf)

@@ -1004,9 +1004,9 @@ void Dart(const CPen& p, uint32_t c)
 
 // A chessboard seen from above: eight rows of eight squares, light and dark in turn, in a wooden
 // frame of the given colour.
+// A chessboard hung on the wall: no shadow falls under it.
 void Chessboard(const CPen& p, uint32_t c)
 {
-    p.Shadow();
     p.InkedRect(0.02f, 0.02f, 0.96f, 0.9f, c);
     constexpr int kSquares = 8;
     constexpr float kSide = 0.84f / kSquares;
