@@ -1,7 +1,8 @@
 // The things painted in the workshop's rooms and on the extras' pages look like what their captions
 // name, read from the pictures as the build made them: none is left as the chest, cupboard or crate
 // that once stood in for it, each shows the parts a player knows it by, what belongs on a shelf
-// stands on one and what stands on the floor has its feet below the line where the wall meets it.
+// stands on one and what stands on the floor has its feet below the line where the wall meets it. A
+// close-up's backdrop shows the thing the close-up looks at, not a picture that stands in for it.
 
 #include "tests/game/DemoPictures.h"
 #include "tests/support/TempDir.h"
@@ -104,6 +105,8 @@ struct SPart
     int least;
 };
 
+// A thing of a picture by its caption; with no caption, the whole picture, which paints no thing of
+// the stand-in's shape.
 struct SThingLook
 {
     const char* picture;
@@ -291,7 +294,95 @@ const SThingLook kThings[] = {
     {"textures/scenes/l3_music_room.jpg",
      "Keypad door",
      "door",
-     {{"the keypad's keys", 0xE8E0C8, 0.45f, 0.35f, 0.35f, 0.3f, 9}}},
+     {{"the keypad's keys", 0xE8E0C8, 0.45f, 0.35f, 0.35f, 0.3f, 9}},
+     true},
+    {"textures/scenes/l3_music_room.jpg",
+     "Piano",
+     "",
+     {{"the keyboard", 0xF8F8F0, 0.08f, 0.56f, 0.84f, 0.08f, 1}},
+     true},
+    {"textures/scenes/l3_storeroom.jpg",
+     "Plank crate",
+     "crate",
+     {{"planks", 0xA08060, 0.2f, 0.1f, 0.6f, 0.82f, 5}},
+     true},
+    {"textures/scenes/l3_clock_room.jpg",
+     "Clock",
+     "clock",
+     {{"the face", 0xF8F0DC, 0.2f, 0, 0.6f, 0.35f, 1},
+      {"the pendulum's bob", kLockBrass, 0.3f, 0.7f, 0.4f, 0.2f, 1}},
+     true},
+    {"textures/scenes/l1_hall.jpg",
+     "Laboratory",
+     "",
+     {{"the knob", kLockBrass, 0.7f, 0.4f, 0.2f, 0.2f, 1}},
+     true},
+    // The tower the door leads into stands over it: stone blocks above the door, not a window in the
+    // sky.
+    {"textures/bonus/lake.jpg",
+     "Tower Door",
+     "",
+     {{"the tower's stones", 0xA89A80, -0.4f, -0.9f, 1.8f, 0.85f, 12}}},
+    // A picture cut into parts shows its cuts: they part its sky along its top row.
+    {"textures/scenes/l3_games_room.jpg",
+     "Picture of nine parts",
+     "painting",
+     {{"the sky cut in three", 0x9ECBE6, 0.1f, 0.1f, 0.8f, 0.2f, 3}}},
+    {"textures/scenes/l3_gear_loft.jpg",
+     "Tiled picture",
+     "painting",
+     {{"the sky cut in tiles", 0x9ECBE6, 0.1f, 0.1f, 0.8f, 0.14f, 5}}},
+    {"textures/scenes/l3_gear_loft.jpg",
+     "Torn letter",
+     "letter",
+     {{"scraps of paper", 0xF4ECD8, 0, 0, 1, 1, 4}, {"a pin in each", kKnobRed, 0, 0, 1, 1, 4}}},
+    {"textures/scenes/l3_gear_loft.jpg",
+     "Element rack",
+     "",
+     {{"a gem", 0x40B0E0, 0, 0, 1, 0.35f, 1},
+      {"a leaf", 0x50B040, 0, 0, 1, 0.35f, 1},
+      {"a flower", 0xC060D0, 0, 0.35f, 1, 0.35f, 1}}},
+    {"textures/scenes/l2_toolbox.jpg",
+     "",
+     "crate",
+     {{"the box's green front", 0x3A7A3A, 0.1f, 0.78f, 0.8f, 0.1f, 1},
+      {"its latches", kBrass, 0, 0.7f, 1, 0.1f, 2}}},
+    {"textures/scenes/l3_conservatory.jpg",
+     "Card table",
+     "",
+     {{"cards on its top", 0xF4F0E8, 0, 0, 1, 0.2f, 4}, {"red suits", 0xC83030, 0, 0, 1, 0.2f, 2}}},
+    {"textures/scenes/l3_storeroom.jpg", "Wire rack", "", {{"wires on its boards", 0xD08840, 0, 0, 1, 1, 3}}},
+    // The shed's cupboard opens on its shelves, not on a rug.
+    {"textures/scenes/l2_shed_drawer.jpg",
+     "",
+     "rug",
+     {{"the cupboard's dark back above its top shelf", 0x3F2C19, 0.4f, 0.27f, 0.2f, 0.15f, 1}}},
+    // The lake's boathouse stands on its bank, not in the water.
+    {"textures/bonus/lake.jpg",
+     "Boathouse",
+     "",
+     {{"the grassy bank under it", 0x5E8A3E, 0, 0.97f, 1, 0.08f, 1}}},
+    // The laboratory's bottle stands on the bench's top, not in the air above it.
+    {"textures/scenes/laboratory.jpg",
+     "",
+     "",
+     {{"a bottle on the bench", 0x3A8A3A, 0.38f, 0.47f, 0.045f, 0.06f, 1}}},
+    // The observatory's stars shine in its window, none on its wall.
+    {"textures/scenes/observatory.jpg", "", "star", {{"stars", 0xFFF0A0, 0.35f, 0.08f, 0.3f, 0.39f, 4}}},
+    {"textures/scenes/l3_cellar_gallery.jpg",
+     "",
+     "painting",
+     {{"the awning's stripes", kAwningRed, 0, 0.1f, 1, 0.1f, 6},
+      {"the counter", kShelfWood, 0, 0.75f, 1, 0.1f, 1}}},
+    {"textures/scenes/l3_study_lock_box.jpg",
+     "",
+     "chest",
+     {{"the sockets' brass rings", kBrass, 0, 0.3f, 1, 0.4f, 6}, {"rivets", 0xC8C8D0, 0, 0.2f, 1, 0.5f, 4}}},
+    {"textures/scenes/l3_study_sun_dial.jpg",
+     "",
+     "sun",
+     {{"the gnomon", 0x3A3A40, 0.45f, 0.2f, 0.1f, 0.15f, 1},
+      {"the hours' marks", 0x2A1E16, 0.05f, 0.75f, 0.9f, 0.07f, 13}}},
     {"textures/scenes/l3_cellar.jpg",
      "Shooting gallery",
      "door",
@@ -334,17 +425,24 @@ TEST(DemoRoomThings, EveryThingLooksLikeWhatItsCaptionNames)
     {
         const mvtest::CDemoPictures::SScene* scene = FindScene(pictures, look.picture);
         ASSERT_NE(scene, nullptr) << look.picture;
-        const mvtest::CDemoPictures::SThing* thing = FindThing(*scene, look.caption);
-        ASSERT_NE(thing, nullptr) << look.picture << " " << look.caption;
-        EXPECT_NE(thing->shape, look.standIn) << look.caption << " in " << look.picture;
+        mv::core::CRect box(0, 0, scene->size.x, scene->size.y);
+        if (*look.caption)
+        {
+            const mvtest::CDemoPictures::SThing* thing = FindThing(*scene, look.caption);
+            ASSERT_NE(thing, nullptr) << look.picture << " " << look.caption;
+            EXPECT_NE(thing->shape, look.standIn) << look.caption << " in " << look.picture;
+            box = thing->box;
+        }
+        else
+            for (const mvtest::CDemoPictures::SThing& thing : scene->things)
+                EXPECT_NE(thing.shape, look.standIn) << look.picture;
         // Below the skirting board that runs along the foot of the wall.
         constexpr float kSkirting = 6;
         if (look.onFloor)
-            EXPECT_GT(float(thing->box.y + thing->box.height), scene->floorTop + kSkirting)
+            EXPECT_GT(float(box.y + box.height), scene->floorTop + kSkirting)
                 << look.caption << " in " << look.picture << " hangs on the wall";
         ImageData image;
         ASSERT_TRUE(LoadBuiltPicture(look.picture, image)) << look.picture;
-        const mv::core::CRect& box = thing->box;
         for (const SPart& part : look.parts)
         {
             const mv::core::CRect area(box.x + int(part.u * float(box.width)),
@@ -353,6 +451,36 @@ TEST(DemoRoomThings, EveryThingLooksLikeWhatItsCaptionNames)
             EXPECT_GE(CountPatches(image, area, part.colour), part.least)
                 << look.caption << " in " << look.picture << " lacks " << part.what;
         }
+    }
+}
+
+// What hangs on a wall casts no shadow on a floor under it, which would show it standing out from the
+// wall in the air: along the foot of its box the wall is as light as beside it.
+TEST(DemoRoomThings, WhatHangsOnAWallCastsNoShadowUnderIt)
+{
+    const mvtest::CDemoPictures pictures;
+    const std::pair<const char*, const char*> hung[] = {{"textures/scenes/l3_gear_loft.jpg", "Chessboard"}};
+    for (const auto& [picture, caption] : hung)
+    {
+        const mvtest::CDemoPictures::SScene* scene = FindScene(pictures, picture);
+        ASSERT_NE(scene, nullptr) << picture;
+        const mvtest::CDemoPictures::SThing* thing = FindThing(*scene, caption);
+        ASSERT_NE(thing, nullptr) << caption;
+        ImageData image;
+        ASSERT_TRUE(LoadBuiltPicture(picture, image)) << picture;
+        const mv::core::CRect& box = thing->box;
+        const auto brightness = [&](int left, int right)
+        {
+            int sum = 0, count = 0;
+            for (int y = box.y + box.height * 96 / 100; y < box.y + box.height; ++y)
+                for (int x = left; x < right; ++x, ++count)
+                    for (int shift : {16, 8, 0})
+                        sum += int((Pixel(image, x, y) >> shift) & 0xFF);
+            return sum / std::max(1, 3 * count);
+        };
+        const int under = brightness(box.x + box.width * 3 / 10, box.x + box.width * 7 / 10);
+        const int beside = brightness(std::max(0, box.x - 30), box.x - 5);
+        EXPECT_GT(under, beside * 9 / 10) << caption << " in " << picture << " casts a shadow";
     }
 }
 

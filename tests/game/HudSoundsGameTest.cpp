@@ -195,7 +195,7 @@ std::vector<SPanelUse> PanelsInTheHouse()
          [](CDemoGame& g) { return Hud(g).GetInventory()->GetCount() == 1; }, kAddToInventory},
         {"the close-up closes on a press beside it", [](CDemoGame& g) { g.PlayerClick(200, 300); },
          [](CDemoGame& g) { return Closeups(g) == 0; }, kCloseupOpenClose},
-        {"the laboratory adds a note", [](CDemoGame& g) { g.PlayerClick(935, 125); },
+        {"the laboratory adds a note", [](CDemoGame& g) { g.PlayerClick(1110, 340); },
          [](CDemoGame& g) { return Hud(g).GetNotepad()->GetNote(1) == 71; }, kNotepadAdd},
         {"the compass lights under the pointer", [](CDemoGame& g) { g.PlayerMove(110, 740); },
          [](CDemoGame& g) { return Hud(g).GetCompass()->IsHovered(); }, kSilence},

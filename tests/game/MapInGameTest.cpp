@@ -81,7 +81,7 @@ TEST(MapInGameTest, ASymbolIsCountedAndTheMapTravelsToTheVisitedPlaces)
     ASSERT_EQ(MainScene(game), "HALL");
     game.PlayUntilIdle();
     game.StepFor(3000); // the hall fades in and says its line
-    game.PlayerClick(935, 125);
+    game.PlayerClick(1110, 340);
     game.StepFor(400);
     ASSERT_EQ(MainScene(game), "LABORATORY");
     game.PlayUntilIdle();

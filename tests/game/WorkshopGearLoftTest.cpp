@@ -170,6 +170,24 @@ TEST_F(CWorkshopGearLoftTest, TheCloseUpsBoardStandsWholeAboveItsFloor)
     }
 }
 
+// The tiled picture's rows of tiles hang whole on the close-up's wall too: below the bottom row, under
+// each of its eleven tiles, the wall goes on where the floor once cut the row across.
+TEST_F(CWorkshopGearLoftTest, TheTiledPicturesRowsStandWholeAboveItsFloor)
+{
+    ASSERT_TRUE(Open("tiles"));
+    Workshop().Idle(100);
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> frame = Workshop().Game().Capture(width, height);
+    const int bottom = 470 + 28;
+    for (int column = 0; column < 11; ++column)
+    {
+        const mv::core::CPoint at = Workshop().OnTop(42 + 60 * column, bottom + 4);
+        const uint32_t below = Workshop().Game().PixelAt(frame, width, at.x, at.y);
+        EXPECT_GT((Red(below) + Green(below) + Blue(below)) / 3, 80)
+            << "below column " << column << " reads " << std::hex << below;
+    }
+}
+
 TEST_F(CWorkshopGearLoftTest, EightQueensAreCarriedApartAndGlow)
 {
     ASSERT_TRUE(Open("chessboard"));

@@ -510,6 +510,18 @@ void Window(const CPen& p, uint32_t c)
     p.Poly({{0.15f, 0.15f}, {0.3f, 0.15f}, {0.15f, 0.3f}}, 0x80FFFFFF);
 }
 
+// A window at night: the dark sky behind its panes with a few stars in it.
+void NightWindow(const CPen& p, uint32_t c)
+{
+    Window(p, c);
+    for (float u : {0.12f, 0.53f})
+        for (float v : {0.12f, 0.53f})
+            p.Rect(u, v, 0.35f, 0.35f, 0xFF1A2440);
+    const SPointF stars[] = {{0.2f, 0.2f}, {0.68f, 0.26f}, {0.32f, 0.66f}, {0.76f, 0.72f}};
+    for (const SPointF& star : stars)
+        Star(p.Inner(star.x - 0.05f, star.y - 0.05f, 0.1f, 0.1f), 0xFFFFF0A0);
+}
+
 void Cabinet(const CPen& p, uint32_t c)
 {
     p.InkedRect(0.05f, 0.05f, 0.9f, 0.92f, c);
@@ -584,6 +596,48 @@ void Painting(const CPen& p, uint32_t c)
     p.Rect(0.1f, 0.1f, 0.8f, 0.8f, 0xFF9ECBE6);
     p.Poly({{0.1f, 0.9f}, {0.4f, 0.45f}, {0.6f, 0.7f}, {0.75f, 0.5f}, {0.9f, 0.9f}}, c);
     p.Oval(0.72f, 0.28f, 0.07f, 0.07f, 0xFFFFE080);
+}
+
+// A framed picture cut into parts of equal size, the cuts showing as dark lines across it.
+void CutPicture(const CPen& p, uint32_t c, int columns, int rows)
+{
+    Painting(p, c);
+    for (int column = 1; column < columns; ++column)
+        p.Rect(0.1f + 0.8f * float(column) / float(columns) - 0.006f, 0.1f, 0.012f, 0.8f, kInk);
+    for (int row = 1; row < rows; ++row)
+        p.Rect(0.1f, 0.1f + 0.8f * float(row) / float(rows) - 0.006f, 0.8f, 0.012f, kInk);
+}
+
+void NinePartPicture(const CPen& p, uint32_t c)
+{
+    CutPicture(p, c, 3, 3);
+}
+
+void TiledPicture(const CPen& p, uint32_t c)
+{
+    CutPicture(p, c, 6, 5);
+}
+
+// The near bank of a lake: grass down to the foot of the box, a strip of sand along the water's edge at
+// its top.
+void Shore(const CPen& p, uint32_t c)
+{
+    p.Poly({{0.0f, 0.06f},
+            {0.2f, 0.02f},
+            {0.45f, 0.05f},
+            {0.7f, 0.0f},
+            {1.0f, 0.04f},
+            {1.0f, 1.0f},
+            {0.0f, 1.0f}},
+           0xFFD8C890);
+    p.Poly({{0.0f, 0.1f},
+            {0.2f, 0.06f},
+            {0.45f, 0.09f},
+            {0.7f, 0.04f},
+            {1.0f, 0.08f},
+            {1.0f, 1.0f},
+            {0.0f, 1.0f}},
+           c);
 }
 
 void Rug(const CPen& p, uint32_t c)
@@ -950,9 +1004,9 @@ void Dart(const CPen& p, uint32_t c)
 
 // A chessboard seen from above: eight rows of eight squares, light and dark in turn, in a wooden
 // frame of the given colour.
+// A chessboard hung on the wall: no shadow falls under it.
 void Chessboard(const CPen& p, uint32_t c)
 {
-    p.Shadow();
     p.InkedRect(0.02f, 0.02f, 0.96f, 0.9f, c);
     constexpr int kSquares = 8;
     constexpr float kSide = 0.84f / kSquares;
@@ -1789,6 +1843,148 @@ void KeypadDoor(const CPen& p, uint32_t c)
             p.Rect(0.53f + 0.065f * float(column), 0.415f + 0.045f * float(row), 0.05f, 0.035f, kKeypadKey);
 }
 
+// A letter torn in four and pinned to the wall as its scraps were found: a gap between the scraps,
+// lines of writing across each and a red pin through each.
+void TornLetter(const CPen& p, uint32_t c)
+{
+    const auto scrap = [&p, c](float u, float v, float w, float h, float tear)
+    {
+        p.Poly({{u - 0.01f, v - 0.01f},
+                {u + w + 0.01f, v - 0.01f},
+                {u + w + 0.01f - tear, v + h + 0.01f},
+                {u - 0.01f + tear, v + h + 0.01f}},
+               kInk);
+        p.Poly({{u, v}, {u + w, v}, {u + w - tear, v + h}, {u + tear, v + h}}, c);
+        for (float line = v + 0.1f; line < v + h - 0.05f; line += 0.08f)
+            p.Line(u + 0.05f, line, u + w - 0.07f, line, 0.01f, 0xFF5A4A3A);
+        p.InkedDot(u + w / 2, v + 0.04f, 0.025f, kKnobRed);
+    };
+    scrap(0.06f, 0.08f, 0.4f, 0.38f, 0.03f);
+    scrap(0.52f, 0.1f, 0.42f, 0.36f, -0.02f);
+    scrap(0.08f, 0.54f, 0.38f, 0.38f, -0.03f);
+    scrap(0.54f, 0.52f, 0.4f, 0.4f, 0.02f);
+}
+
+// A toolbox standing open, seen from the front: its lid raised behind, the dark inside parted by two
+// wooden dividers, and its front with a brass latch either side.
+void OpenToolbox(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.InkedRect(0.06f, 0.0f, 0.88f, 0.24f, Dark(c));
+    p.Rect(0.08f, 0.03f, 0.84f, 0.03f, Light(c));
+    p.InkedRect(0.04f, 0.22f, 0.92f, 0.44f, 0xFF1E1A14);
+    for (float u : {0.25f, 0.73f})
+        p.InkedRect(u, 0.28f, 0.02f, 0.38f, kWood);
+    p.InkedRect(0.03f, 0.62f, 0.94f, 0.3f, c);
+    p.Rect(0.03f, 0.62f, 0.94f, 0.03f, Light(c));
+    for (float u : {0.14f, 0.8f})
+        p.InkedRect(u, 0.66f, 0.06f, 0.1f, kBrass);
+}
+
+// A stone tower: courses of blocks under a crenellated top and a window high in its wall. Its door is a
+// thing of its own, set at the tower's foot.
+void Tower(const CPen& p, uint32_t c)
+{
+    for (int merlon = 0; merlon < 4; ++merlon)
+        p.InkedRect(0.1f + 0.22f * float(merlon), 0.02f, 0.14f, 0.1f, c);
+    p.InkedRect(0.1f, 0.1f, 0.8f, 0.9f, c);
+    constexpr int kCourses = 12;
+    constexpr float kCourse = 0.9f / kCourses;
+    constexpr float kBlock = 0.16f;
+    for (int course = 0; course < kCourses; ++course)
+    {
+        const float v = 0.1f + kCourse * float(course);
+        p.Rect(0.1f, v, 0.8f, 0.006f, Dark(c));
+        for (float u = 0.1f + (course % 2 == 0 ? kBlock : kBlock / 2); u < 0.89f; u += kBlock)
+            p.Rect(u, v, 0.01f, kCourse, Dark(c));
+    }
+    p.InkedRect(0.4f, 0.22f, 0.2f, 0.12f, 0xFF1A1E2A);
+    p.InkedOval(0.5f, 0.22f, 0.1f, 0.05f, 0xFF1A1E2A);
+    p.Rect(0.405f, 0.22f, 0.19f, 0.12f, 0xFF1A1E2A);
+    p.Rect(0.49f, 0.18f, 0.02f, 0.16f, Dark(c));
+    p.InkedRect(0.37f, 0.34f, 0.26f, 0.02f, Light(c));
+}
+
+// A crate nailed together from planks: a post at each corner, the planks across with dark gaps
+// between them, a nail at each end of every plank.
+void PlankCrate(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.InkedRect(0.06f, 0.1f, 0.88f, 0.82f, 0xFF2A1E16);
+    constexpr int kPlanks = 5;
+    for (int plank = 0; plank < kPlanks; ++plank)
+    {
+        const float v = 0.13f + 0.16f * float(plank);
+        p.Rect(0.08f, v, 0.84f, 0.13f, c);
+        p.Rect(0.08f, v, 0.84f, 0.02f, Light(c));
+        for (float u : {0.18f, 0.82f})
+            p.Dot(u, v + 0.065f, 0.012f, kInk);
+    }
+    for (float u : {0.06f, 0.84f})
+        p.InkedRect(u, 0.1f, 0.1f, 0.82f, Dark(c));
+}
+
+// A fairground booth seen from its counter, filling a close-up: a striped awning along the top, a
+// post at either side, the dark back wall where the figures pop up, and the counter along the foot.
+void GalleryBooth(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.0f, 0.08f, 1.0f, 0.84f, 0xFF2A2430);
+    for (float u : {0.0f, 0.97f})
+        p.InkedRect(u, 0.08f, 0.03f, 0.84f, c);
+    constexpr int kStripes = 16;
+    for (int stripe = 0; stripe < kStripes; ++stripe)
+    {
+        const float u = float(stripe) / kStripes;
+        const uint32_t colour = stripe % 2 == 0 ? kAwningRed : 0xFFF4F0E8;
+        p.Poly({{u, 0.0f},
+                {u + 1.0f / kStripes, 0.0f},
+                {u + 1.0f / kStripes, 0.1f},
+                {u + 0.5f / kStripes, 0.13f},
+                {u, 0.1f}},
+               colour);
+    }
+    p.Rect(0.0f, 0.0f, 1.0f, 0.008f, kInk);
+    p.InkedRect(0.0f, 0.9f, 1.0f, 0.1f, c);
+    p.Rect(0.0f, 0.9f, 1.0f, 0.02f, Light(c));
+}
+
+// The front of the study's lock box seen close: an iron face under its lid with a handle, riveted
+// at the corners, and a row of six brass-ringed sockets where the lock's parts turn.
+void LockBoxFront(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.4f, 0.0f, 0.2f, 0.06f, Dark(c));
+    p.InkedRect(0.0f, 0.05f, 1.0f, 0.14f, Dark(c));
+    p.InkedRect(0.01f, 0.19f, 0.98f, 0.81f, c);
+    for (float u : {0.04f, 0.96f})
+        for (float v : {0.25f, 0.94f})
+            p.InkedDot(u, v, 0.012f, 0xFFC8C8D0);
+    for (int socket = 0; socket < 6; ++socket)
+    {
+        const float u = (1.0f + 2.0f * float(socket)) / 12;
+        p.InkedDot(u, 0.55f, 0.075f, kBrass);
+        p.Dot(u, 0.55f, 0.062f, kInk);
+    }
+}
+
+// A sundial's stone plate set into a wall, as wide as a close-up: its hour lines fan down from where
+// the gnomon stands out at the top, each ending in a mark along the foot, and the gnomon's shadow
+// lies across them.
+void WallDial(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.0f, 0.0f, 1.0f, 1.0f, c);
+    p.Rect(0.02f, 0.03f, 0.96f, 0.94f, Light(c));
+    constexpr int kHours = 12;
+    for (int hour = 0; hour <= kHours; ++hour)
+    {
+        const float u = 0.06f + 0.88f * float(hour) / kHours;
+        p.Line(0.5f, 0.1f, u, 0.9f, 0.006f, Dark(c));
+        p.Dot(u, 0.9f, 0.012f, kInk);
+    }
+    p.Line(0.5f, 0.1f, 0.72f, 0.8f, 0.02f, 0x70000000);
+    p.Poly({{0.47f, 0.06f}, {0.53f, 0.06f}, {0.5f, 0.6f}}, kInk);
+    p.Poly({{0.485f, 0.07f}, {0.515f, 0.07f}, {0.5f, 0.55f}}, kGnomon);
+}
+
 // An achievement's trophy cup: a bowl with a handle on either side on a stem and foot, on a dark
 // plinth whose bottom is the bottom of the box. It keeps its proportions in a box of any shape,
 // standing in the middle of its foot.
@@ -1858,6 +2054,7 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"disc", Disc},
         {"door", Door},
         {"open_door", OpenDoor},
+        {"open_toolbox", OpenToolbox},
         {"feather", Feather},
         {"fence", Fence},
         {"grille", Grille},
@@ -1870,6 +2067,7 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"wheel_picture", WheelPicture},
         {"gem", Gem},
         {"glasses", Glasses},
+        {"gallery_booth", GalleryBooth},
         {"grand_clock", GrandClock},
         {"hammer", Hammer},
         {"hat", Hat},
@@ -1884,15 +2082,19 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"leaf_right", LeafRight},
         {"letter", Letter},
         {"lock_box", LockBox},
+        {"lock_box_front", LockBoxFront},
         {"mailbox", Mailbox},
         {"maze_table", MazeTable},
         {"mushroom", Mushroom},
         {"needle", Needle},
+        {"nine_part_picture", NinePartPicture},
+        {"night_window", NightWindow},
         {"open_chest", OpenChest},
         {"page_left", PageLeft},
         {"page_right", PageRight},
         {"painting", Painting},
         {"piano", Piano},
+        {"plank_crate", PlankCrate},
         {"pump", Pump},
         {"rim", Rim},
         {"ring", Ring},
@@ -1902,6 +2104,7 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"shelf", Shelf},
         {"shell", Shell},
         {"shooting_gallery", ShootingGallery},
+        {"shore", Shore},
         {"stairs", Stairs},
         {"star", Star},
         {"star_chart", StarChart},
@@ -1915,6 +2118,9 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"table", Table},
         {"tavern_sign", TavernSign},
         {"tick", Tick},
+        {"tiled_picture", TiledPicture},
+        {"torn_letter", TornLetter},
+        {"tower", Tower},
         {"tile", Tile},
         {"toy_soldiers", ToySoldiers},
         {"tree", Tree},
@@ -1922,6 +2128,7 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"valves", Valves},
         {"vase", Vase},
         {"wall_clock", WallClock},
+        {"wall_dial", WallDial},
         {"wall_phone", WallPhone},
         {"window", Window},
         {"workbench", Workbench},
