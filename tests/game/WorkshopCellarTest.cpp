@@ -583,6 +583,9 @@ TEST_F(CWorkshopCellarTest, TheGuidesPageShowsEachPuzzleOfTheRoomAndItsWay)
     ExpectGuideCardsShowTheirPuzzles(8);
     // The junction box's wires in their sockets under the rail.
     ExpectGuideCardDraws(8, 0, "coin", 4, "cabinet");
+    // The block wall and the pipe wall's valves as the room draws them.
+    ExpectGuideCardDraws(8, 1, "block_wall", 1, "crate");
+    ExpectGuideCardDraws(8, 2, "pipe_wall", 1, "crank");
 }
 
 } // namespace

@@ -549,6 +549,12 @@ TEST_F(CWorkshopClockRoomTest, AllEightPuzzlesLightTheRoomsLampInTheHallAndTheGu
 TEST_F(CWorkshopClockRoomTest, TheGuidesPageShowsEachPuzzleOfTheRoomAndItsWay)
 {
     ExpectGuideCardsShowTheirPuzzles(2);
+    // The cards draw the room's things as the room does: the tavern sign, the star chart and the
+    // bag, the wall safe.
+    ExpectGuideCardDraws(2, 0, "tavern_sign", 1, "painting");
+    ExpectGuideCardDraws(2, 1, "star_chart", 1, "map");
+    ExpectGuideCardDraws(2, 1, "bag", 1, "vase");
+    ExpectGuideCardDraws(2, 3, "wall_safe", 1, "cabinet");
 }
 
 // Skipped with the hint lamp in the middle of a turn, each puzzle ends the turn and shows its pieces

@@ -384,6 +384,8 @@ TEST_F(CWorkshopStoreroomTest, SixSolvedPuzzlesLightTheRoomsLampInTheHallAndTheG
 TEST_F(CWorkshopStoreroomTest, TheGuidesPageShowsEachPuzzleOfTheRoomAndItsWay)
 {
     ExpectGuideCardsShowTheirPuzzles(7);
+    // The scales' puzzle shows a pair of scales, not two mugs.
+    ExpectGuideCardDraws(7, 3, "scales", 1, "cup");
 }
 
 } // namespace

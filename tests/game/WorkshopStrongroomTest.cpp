@@ -840,6 +840,10 @@ TEST_F(CWorkshopStrongroomTest, TheGuidesPageShowsEachPuzzleOfTheRoomAndItsWay)
     // The telegraph key with its dot and dash, and the phone's dial with its ten holes.
     ExpectGuideCardDraws(9, 1, "tile", 3, "letter");
     ExpectGuideCardDraws(9, 2, "coin", 11, "clock");
+    // The wall safe, the bag and the strongbox as the room draws them.
+    ExpectGuideCardDraws(9, 3, "wall_safe", 1, "cabinet");
+    ExpectGuideCardDraws(9, 3, "bag", 1, "vase");
+    ExpectGuideCardDraws(9, 3, "strongbox", 1, "chest");
 }
 
 } // namespace

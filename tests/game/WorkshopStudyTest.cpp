@@ -425,6 +425,13 @@ TEST_F(CWorkshopStudyTest, ASkippedPuzzleShowsItsSolvedState)
 TEST_F(CWorkshopStudyTest, TheGuidesPageShowsEachPuzzleOfTheRoomAndItsWay)
 {
     ExpectGuideCardsShowTheirPuzzles(4);
+    // The cards draw the room's things as the room does: the sun dial and the lock box, the valves
+    // and the button panel, the ladder wall.
+    ExpectGuideCardDraws(4, 0, "sun_dial", 1, "sun");
+    ExpectGuideCardDraws(4, 0, "lock_box", 1, "chest");
+    ExpectGuideCardDraws(4, 1, "valves", 1, "crank");
+    ExpectGuideCardDraws(4, 1, "button_panel", 1, "tile");
+    ExpectGuideCardDraws(4, 2, "ladder_wall", 1, "stairs");
 }
 
 } // namespace
