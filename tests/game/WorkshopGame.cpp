@@ -671,7 +671,9 @@ void CWorkshopTest::ExpectEachCloseUpHoldsAPuzzle(const char* room,
         ASSERT_TRUE(Open(*closeUp)) << closeUp->m_Scene;
         EXPECT_NE(Workshop().Puzzle(), nullptr) << closeUp->m_Scene;
         if (fullFrame)
+        {
             EXPECT_FALSE(Hud().GetHintButton()->IsVisible()) << "the full frame hides the HUD's hint";
+        }
         Workshop().CloseCloseUp();
         EXPECT_EQ(Workshop().TopScene(), room);
     }
