@@ -46,6 +46,13 @@ void CGameHost::PushHudState(int state)
         window->GetHud().PushState(uint32_t(state));
 }
 
+void CGameHost::PopHudState(int state)
+{
+    CGameWindow* window = Window();
+    if (window && window->GetHud().GetState() == uint32_t(state))
+        window->GetHud().PopState();
+}
+
 void CGameHost::SetHudAlpha(uint16_t alpha)
 {
     if (CGameWindow* window = Window())

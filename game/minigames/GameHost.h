@@ -12,6 +12,7 @@ class CGameHost : public CMinigameHost
 {
 public:
     void PushHudState(int state) override;
+    void PopHudState(int state) override;
     void SetHudAlpha(uint16_t alpha) override;
     void SetHudInputBlocked(bool blocked) override;
     void SetHintButtonVisible(bool visible) override;

@@ -138,6 +138,15 @@ void CHog::Activate(qe::CSceneView* view)
     ClosePopup();
 }
 
+// The search's HUD lasts while its scene is shown. The list band's way out pops it before the scene
+// changes; any other way out (the scene's own exit, a script opening another scene) pops it here, so
+// that the player finds the inventory, the notes and the map again wherever the search is left.
+void CHog::Deactivate()
+{
+    CMinigame::Deactivate();
+    CMinigameHost::Get().PopHudState(kHogHudState);
+}
+
 void CHog::Update()
 {
     s_Current = this;

@@ -39,6 +39,7 @@ public:
     void Init() override;
     qe::CSceneObject* GetHintTarget(const char* item) override;
     void Activate(qe::CSceneView* view) override;
+    void Deactivate() override;
     void Update() override;
     void Render(mv::graphics::CRenderer& renderer) override;
     bool OnMouseDown(const mv::core::CPoint& point) override;

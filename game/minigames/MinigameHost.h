@@ -29,6 +29,8 @@ public:
 
     // HUD.
     virtual void PushHudState(int /*state*/) {}
+    // Pops the HUD state `state` when it is the one on top; a state already popped stays gone.
+    virtual void PopHudState(int /*state*/) {}
     virtual void SetHudAlpha(uint16_t /*alpha*/) {}
     virtual void SetHudInputBlocked(bool /*blocked*/) {}
     virtual void SetHintButtonVisible(bool /*visible*/) {}

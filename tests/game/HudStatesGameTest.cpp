@@ -4,10 +4,15 @@
 
 #include "tests/game/DemoLevelTest.h"
 
+#include "game/minigames/Hog.h"
+#include "game/minigames/HogItemList.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
+#include "game/shell/SceneStack.h"
 #include "graphics/Renderer.h"
 #include "quest/Level.h"
+#include "quest/Scene.h"
+#include "quest/SceneObject.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +44,11 @@ const mv::core::CPoint kCompassEdge(130, 740);
 const mv::core::CPoint kMapClose(1320, 45);
 // A state that none of the tables names.
 constexpr uint32_t kOtherState = 6;
+constexpr uint16_t kDisabledOrHidden = 1 | 2;
+// The workshop's door to the shed, the shed's own exit and a point of its list band beside that exit.
+const mv::core::CPoint kToShed(60, 430);
+const mv::core::CPoint kShedExit(683, 736);
+const mv::core::CPoint kShedListBand(250, 740);
 
 class CHudStatesGameTest : public mvtest::CDemoLevelTest
 {
@@ -62,6 +72,35 @@ protected:
     uint32_t Pixel(const std::vector<uint32_t>& pixels, const mv::core::CPoint& point)
     {
         return s_Game->PixelAt(pixels, m_Width, point.x, point.y);
+    }
+
+    static std::string MainScene()
+    {
+        const qe::CScene* scene = Window().GetSceneStack().GetMainView().GetScene();
+        return scene ? scene->GetName().CStr() : "";
+    }
+    // A player click, then the scene change's fade and the scene's scripts.
+    static void ClickAndSettle(const mv::core::CPoint& point)
+    {
+        s_Game->PlayerClick(point.x, point.y);
+        s_Game->StepFor(800);
+        s_Game->PlayUntilIdle();
+    }
+    // A click on the first item of the search's scene that is still there to be found.
+    static void FindAnItem(game::CHogItemList& list)
+    {
+        for (int i = 0; i < list.GetMainCount(); ++i)
+        {
+            qe::CSceneObject* item = list.GetItem(i);
+            if (list.IsFound(i) || item->HasFlags(kDisabledOrHidden))
+                continue;
+            const mv::core::CPointF at = game::CHogItemList::GetObjectPosition(item);
+            s_Game->PlayerClick(int(at.x), int(at.y));
+            s_Game->StepFor(1100);
+            EXPECT_TRUE(list.IsFound(i)) << item->GetId();
+            return;
+        }
+        ADD_FAILURE() << "nothing left to find";
     }
 
     uint32_t m_Width = 0;
@@ -181,6 +220,81 @@ TEST_F(CHudStatesGameTest, EachStateTakesOrPassesTheMouse)
     EXPECT_FALSE(Hud().OnMouseMove(mv::core::CPoint(kHint.x, kHint.y)));
     Hud().SetInputBlocked(false);
     Hud().PopState();
+}
+
+// Every search of the demo has an exit of its own at the bottom of its scene; leaving by it before
+// the search is done gives the HUD of play back in the scene it leads to.
+TEST_F(CHudStatesGameTest, EachSearchsOwnExitGivesTheHudOfPlayBack)
+{
+    const struct
+    {
+        const char* level;
+        const char* search;
+        mv::core::CPoint exit;
+        const char* back;
+    } searches[] = {
+        {CGameHud::kBonusLevel, "bonus_boathouse", {683, 736}, "bonus_lake"},
+        {"level_1", "LIBRARY", {683, 680}, "HALL"},
+        {"level_1", "hidden_homeless", {683, 736}, "HOUSE_ENTER"},
+        {"level_2", "BOILER_ROOM", kShedExit, "DOC_OFFICE"},
+    };
+    for (const auto& search : searches)
+    {
+        SCOPED_TRACE(search.search);
+        if (std::string(Window().GetLevel()->GetName().CStr()) != search.level)
+            ASSERT_TRUE(Window().StartLevel(search.level, nullptr));
+        Window().OpenScene(search.search, false, false);
+        s_Game->StepFor(100);
+        s_Game->PlayUntilIdle();
+        ASSERT_EQ(Hud().GetState(), uint32_t(CGameHud::StateHog));
+        ClickAndSettle(search.exit);
+        EXPECT_EQ(MainScene(), search.back);
+        EXPECT_EQ(Hud().GetState(), uint32_t(CGameHud::StatePlay));
+    }
+}
+
+// The shed's search left part-way, by the scene's own exit or by its list band: back in the workshop
+// the HUD of play is drawn again (inventory, notes' corner) and its corner opens the map. Each return
+// to the shed finds the search as it was left.
+TEST_F(CHudStatesGameTest, ASearchLeftPartWayGivesTheHudOfPlayBack)
+{
+    if (std::string(Window().GetLevel()->GetName().CStr()) != "level_2")
+        ASSERT_TRUE(Window().StartLevel("level_2", nullptr));
+    Window().OpenScene("DOC_OFFICE", false, false);
+    s_Game->StepFor(100);
+    s_Game->PlayUntilIdle();
+    ASSERT_EQ(Hud().GetState(), uint32_t(CGameHud::StatePlay));
+    const struct
+    {
+        const char* name;
+        mv::core::CPoint point;
+    } ways[] = {{"the shed's exit", kShedExit}, {"the list band", kShedListBand}};
+    int found = 0;
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.name);
+        ClickAndSettle(kToShed);
+        ASSERT_EQ(MainScene(), "BOILER_ROOM");
+        ASSERT_EQ(Hud().GetState(), uint32_t(CGameHud::StateHog));
+        game::CHog* hog = game::CHog::GetCurrent();
+        ASSERT_NE(hog, nullptr);
+        EXPECT_EQ(hog->GetItemList().GetFoundCount(), found) << "the search goes on where it was left";
+        FindAnItem(hog->GetItemList());
+        ++found;
+
+        ClickAndSettle(way.point);
+        ASSERT_EQ(MainScene(), "DOC_OFFICE");
+        EXPECT_EQ(Hud().GetState(), uint32_t(CGameHud::StatePlay));
+        const std::vector<uint32_t> pixels = DrawHud();
+        for (const SPart& part : {kInventory, kNews})
+            EXPECT_TRUE(Drawn(pixels, part.x, part.y)) << part.name;
+        s_Game->PlayerClick(kCompassEdge.x, kCompassEdge.y);
+        ASSERT_EQ(Hud().GetState(), uint32_t(CGameHud::StateMap)) << "the corner opens the map";
+        EXPECT_TRUE(Hud().GetMap()->IsOpen());
+        s_Game->PlayerClick(kMapClose.x, kMapClose.y);
+        s_Game->StepFor(1000);
+        ASSERT_EQ(Hud().GetState(), uint32_t(CGameHud::StatePlay));
+    }
 }
 
 // Outside "Bonus_Location" the compass is drawn and hovered and its corner opens the map, which the
