@@ -92,7 +92,6 @@ private:
     std::map<std::string, STexture> m_Textures;
     SImage m_Image;
     bool m_ImageOpen = false;
-    int m_Surface = -1;
     size_t m_Used = 0;
     bool m_Full = false;
 };

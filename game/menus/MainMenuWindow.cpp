@@ -80,7 +80,7 @@ CProfile* CurrentProfile()
 CMainMenuWindow::CMainMenuWindow(bool profileExisted, bool atStartUp)
     : CBaseWindow(Name("")), m_Feed(std::make_unique<CMoreGamesFeed>()),
       m_Video(std::make_unique<mv::graphics::CWebMOpaqueVideo>()),
-      m_Clip(std::make_unique<mv::misc::anim::CClip>()), m_ProfileExisted(profileExisted)
+      m_Clip(std::make_unique<mv::misc::anim::CClip>())
 {
     LoadMenuTemplate(*this, "main_menu_window");
     m_WelcomeLabel = dynamic_cast<mv::gui::CLabelWidget*>(Child("welcome_label"));

@@ -107,7 +107,6 @@ private:
     int32_t m_VideoAlpha = 255;
     bool m_VideoPlaying = false;
     bool m_Starting = false;
-    bool m_ProfileExisted;
 };
 
 } // namespace game
