@@ -7,6 +7,8 @@
 #include "tests/game/DemoPictures.h"
 #include "tests/support/TempDir.h"
 
+#include "core/Settings.h"
+#include "core/SettingsGroup.h"
 #include "graphics/ImageDecoder.h"
 #include "graphics/JPEGDecoder.h"
 #include "graphics/PNGDecoder.h"
@@ -16,6 +18,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -393,6 +397,14 @@ const SThingLook kThings[] = {
      "Button panel",
      "cabinet",
      {{"rows of buttons", 0x3A2A22, 0.1f, 0.1f, 0.8f, 0.8f, 15}}},
+    // The attic's clock hangs on its nail, casting no shadow on a floor under it.
+    {"textures/scenes/l1_attic.jpg", "", "clock", {}},
+    // The main menu's garden holds no long-case clock; the clockmaker's clock hangs on the cottage's
+    // gable.
+    {"textures/menu/main_menu.jpg",
+     "",
+     "grand_clock",
+     {{"the clock's face on the gable", 0xF8F0DC, 0.44f, 0.37f, 0.1f, 0.1f, 1}}},
     // A trophy: across its bowl, a handle on either side of it.
     {"textures/extras/room.jpg",
      "Achievements",
@@ -482,6 +494,128 @@ TEST(DemoRoomThings, WhatHangsOnAWallCastsNoShadowUnderIt)
         const int beside = brightness(std::max(0, box.x - 30), box.x - 5);
         EXPECT_GT(under, beside * 9 / 10) << caption << " in " << picture << " casts a shadow";
     }
+}
+
+// The surfaces a support offers to what is set down on it: the tops of its boards, as shares of its
+// box's height from its top, and how thick each board is.
+struct SSupport
+{
+    const char* shape;
+    std::vector<float> tops;
+    float thickness;
+};
+
+const SSupport kSupports[] = {
+    {"shelf", {0.02f, 0.3f, 0.62f, 0.94f}, 0.05f},
+    {"ledge", {0.0f}, 0.35f},
+    {"table", {0.2f}, 0.12f},
+    {"workbench", {0.3f}, 0.14f},
+    {"crate", {0.05f}, 0.05f},
+    {"barrel", {0.04f}, 0.1f},
+    {"chest", {0.15f}, 0.25f},
+};
+
+// Whether something whose lowest point is `foot` (its middle across) rests: on the floor, below the
+// skirting board along the foot of the wall, or on a surface of a support painted there.
+bool Rests(const mvtest::CDemoPictures::SScene& scene, float x, float foot)
+{
+    constexpr float kSkirting = 6, kAbove = 6, kBelow = 8;
+    if (foot > scene.floorTop + kSkirting)
+        return true;
+    for (const mvtest::CDemoPictures::SThing& thing : scene.things)
+        for (const SSupport& support : kSupports)
+        {
+            const mv::core::CRect& box = thing.box;
+            if (thing.shape != support.shape || x < float(box.x) || x > float(box.x + box.width))
+                continue;
+            for (float top : support.tops)
+            {
+                const float surface = float(box.y) + top * float(box.height);
+                if (foot >= surface - kAbove &&
+                    foot <= surface + support.thickness * float(box.height) + kBelow)
+                    return true;
+            }
+        }
+    return false;
+}
+
+// The share of a picture's height from its top down to the foot of what it shows: its lowest row that
+// is not clear.
+float FootShare(const ImageData& picture)
+{
+    for (int y = int(picture.m_Height) - 1; y >= 0; --y)
+        for (int x = 0; x < int(picture.m_Width); ++x)
+            if ((Pixel(picture, x, y) >> 24) >= 128)
+                return float(y + 1) / float(picture.m_Height);
+    return 0;
+}
+
+// The quest's object "x y" attribute as two numbers.
+std::pair<float, float> ReadPair(const std::string& text)
+{
+    std::istringstream stream(text);
+    float x = 0, y = 0;
+    stream >> x >> y;
+    return {x, y};
+}
+
+// In the searches of the attic, the shed and the boathouse and in the laboratory nothing floats on
+// the bare wall: what is painted there stands on the floor or on a shelf, a table, a crate, a barrel
+// or a chest; so do the shed's and the boathouse's finds the quest lays over it, and every symbol of
+// the collection wherever it lies. The windows, pictures, charts, wall clocks, the wall's shelves and
+// the rugs are what hangs on a wall or lies on the floor of its own.
+TEST(DemoRoomThings, NothingSetDownInTheSearchesFloatsOnTheWall)
+{
+    const mvtest::CDemoPictures pictures;
+    const std::set<std::string> searched = {"textures/scenes/l2_shed.jpg", "textures/bonus/boathouse.jpg"};
+    const std::set<std::string> checked = {"textures/scenes/l1_attic.jpg", "textures/scenes/l2_shed.jpg",
+                                           "textures/bonus/boathouse.jpg", "textures/scenes/laboratory.jpg"};
+    const std::set<std::string> hung = {"window", "painting", "map", "wall_clock", "shelf", "ledge", "rug"};
+    for (const mvtest::CDemoPictures::SScene& scene : pictures.Scenes())
+        if (checked.contains(scene.path))
+            for (const mvtest::CDemoPictures::SThing& thing : scene.things)
+                if (!hung.contains(thing.shape))
+                    EXPECT_TRUE(Rests(scene, float(thing.box.x) + float(thing.box.width) / 2,
+                                      float(thing.box.y + thing.box.height)))
+                        << scene.path << " paints a " << thing.shape << " at " << thing.box.x << ", "
+                        << thing.box.y << " in the air";
+
+    // The boathouse's star lies flat on the chart pinned to the wall.
+    const std::set<std::string> pinned = {"hog3_star"};
+    mv::core::CSettings quest;
+    ASSERT_TRUE(quest.LoadXmlText(mvtest::ReadSourceFile("demo/game/properties/quest.xml")));
+    int laid = 0;
+    const mv::core::SettingsGroupPtr root = quest.GetFirstChildOrEmpty();
+    for (mv::core::SettingsGroupPtr content = root->GetFirstChild(); content;
+         content = content->GetNextSibling())
+    {
+        const mv::core::SettingsGroupPtr objects = content->FindChild("objects");
+        if (!objects)
+            continue;
+        const mvtest::CDemoPictures::SScene* scene = nullptr;
+        for (mv::core::SettingsGroupPtr object = objects->GetFirstChild(); object;
+             object = object->GetNextSibling())
+            if (const auto* found = FindScene(pictures, pictures.PathOf(object->GetAttribute("image_id"))))
+                scene = found;
+        if (!scene)
+            continue;
+        for (mv::core::SettingsGroupPtr object = objects->GetFirstChild(); object;
+             object = object->GetNextSibling())
+        {
+            const std::string id = object->GetAttribute("id");
+            const bool find = id.starts_with("hog") && searched.contains(scene->path) && !pinned.contains(id);
+            if (object->GetName() != "image" || !(find || id == "symbol"))
+                continue;
+            ImageData image;
+            ASSERT_TRUE(LoadBuiltPicture(pictures.PathOf(object->GetAttribute("image_id")), image)) << id;
+            const auto [x, y] = ReadPair(object->GetAttribute("offset"));
+            const float height = ReadPair(object->GetAttribute("size")).second;
+            EXPECT_TRUE(Rests(*scene, x, y - height / 2 + FootShare(image) * height))
+                << id << " hangs in the air at " << x << ", " << y << " in " << scene->path;
+            ++laid;
+        }
+    }
+    EXPECT_GE(laid, 21) << "the shed's and the boathouse's finds and the symbols on the story's way";
 }
 
 // The cups page shows each cup's picture where its clip puts it (a square centred on the screen's

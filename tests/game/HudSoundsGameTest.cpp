@@ -225,7 +225,7 @@ std::vector<SPanelUse> PanelsInTheHouse()
          [](CDemoGame& g) { return CurrentVideo(g) == 1; }, kFirstBirdCall, 0.4},
         {"the skip button ends the cutscene and its birds", PressSkip,
          [](CDemoGame& g) { return !g.Window()->IsCutscenePlaying(); }, kSilence, 2.0},
-        {"a symbol is counted", [](CDemoGame& g) { g.PlayerClick(700, 300); },
+        {"a symbol is counted", [](CDemoGame& g) { g.PlayerClick(700, 386); },
          [](CDemoGame& g) { return Hud(g).GetSymbolsCounter()->IsShown(); }, kSilence},
         {"the first symbol's message pops up", [](CDemoGame&) {},
          [](CDemoGame& g) { return g.Window()->GetPopup() != nullptr; }, kCloseupOpenClose},

@@ -87,7 +87,7 @@ TEST(MapInGameTest, ASymbolIsCountedAndTheMapTravelsToTheVisitedPlaces)
     game.PlayUntilIdle();
     game.StepFor(6000);
 
-    game.PlayerClick(700, 300);
+    game.PlayerClick(700, 386);
     game.PlayUntilIdle();
     EXPECT_EQ(hud.GetSymbolsCounter()->GetCount(), 1u);
     EXPECT_TRUE(hud.GetSymbolsCounter()->IsShown());
