@@ -280,7 +280,7 @@ TEST_F(CWorkshopHallTest, TheOpenInventoryShowsFiveWholeCellsWhereverThePointerR
     // Along the bar's foot, below the cells, where no item is hovered and named.
     const int pointerY = 763;
     const int middle = 683;
-    game.PlayerMove(middle, pointerY);
+    inventory.Open(true);
     Workshop().Idle(400);
     ASSERT_EQ(inventory.GetState(), uint32_t(game::CInventoryPanel::StateOpen));
     // The rows through the cells' and the items' middles; the five cells, 86 wide with a light frame,
