@@ -486,6 +486,37 @@ TEST_F(GuidePanelTest, EveryChapterShowsEachStepAndItsWayOnEverySpread)
     EXPECT_FALSE(guide.CanGoNext()) << "the secret chapter ends the book";
 }
 
+// Cards that once drew a stand-in for what their words name: the shed's drawer as a cupboard, its lock
+// as a crate, the secret room's music box as a chest; and the music box the secret room itself shows.
+TEST_F(GuidePanelTest, TheCardsDrawWhatTheirWordsName)
+{
+    const struct
+    {
+        const char* path;
+        const char* drawn;
+        const char* standIn;
+    } cards[] = {{"textures/hud/guide_page_218.png", "drawer", "cabinet"},
+                 {"textures/hud/guide_page_219.png", "padlock", "crate"},
+                 {"textures/hud/guide_page_319.png", "music_box", "chest"}};
+    const mvtest::CDemoPictures pictures;
+    for (const auto& card : cards)
+    {
+        const auto scene =
+            std::find_if(pictures.Scenes().begin(), pictures.Scenes().end(),
+                         [&](const mvtest::CDemoPictures::SScene& s) { return s.path == card.path; });
+        ASSERT_NE(scene, pictures.Scenes().end()) << card.path;
+        const auto shaped = [&](const char* shape)
+        {
+            return std::count_if(scene->things.begin(), scene->things.end(),
+                                 [&](const mvtest::CDemoPictures::SThing& thing)
+                                 { return thing.shape == shape; });
+        };
+        EXPECT_EQ(shaped(card.drawn), 1) << card.path << " \"" << scene->title.text << "\"";
+        EXPECT_EQ(shaped(card.standIn), 0) << card.path << " \"" << scene->title.text << "\"";
+    }
+    EXPECT_EQ(pictures.ItemShapeOf("textures/bonus/music_box.png"), "music_box");
+}
+
 // The workshop hall's spreads each name the room their puzzles are in, as the hall's notice board
 // promises.
 TEST_F(GuidePanelTest, EachWorkshopSpreadNamesItsRoom)

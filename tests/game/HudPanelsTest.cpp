@@ -229,7 +229,7 @@ TEST_F(HudPanelsTest, EightItemsScrollByTheLastThreeCells)
     {
         int dx;
         float scroll;
-    } cases[] = {{300, -270.0f}, {225, -270.0f}, {0, -135.0f}, {-225, 0.0f}, {-400, 0.0f}};
+    } cases[] = {{300, -270.0f}, {225, -270.0f}, {0, -180.0f}, {-225, 0.0f}, {-400, 0.0f}};
     for (const auto& c : cases)
     {
         inventory.OnMouseMove(CPoint(int(anchor.x) + c.dx, 760));

@@ -11,6 +11,7 @@
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
+#include "game/shell/hud/InventoryPanel.h"
 #include "graphics/CursorManager.h"
 #include "gui/CursorService.h"
 #include "gui/Widget.h"
@@ -262,6 +263,61 @@ TEST_F(CWorkshopHallTest, AnOpenPanelHidesTheMenuButtonAndEscapeClosesIt)
     EXPECT_FALSE(Hud().GetMap()->IsOpen());
     EXPECT_FALSE(Hud().GetGuide()->IsOpen());
     EXPECT_EQ(Workshop().MainScene(), CWorkshopGame::kHall);
+}
+
+// The six things the workshop's puzzles give, in the inventory: wherever the pointer runs along the
+// open bar, the strip shows five whole cells, each item whole inside its cell, and nothing of the cells
+// beyond them. Read on the drawn frame with the pointer at every seventh unit of the bar.
+TEST_F(CWorkshopHallTest, TheOpenInventoryShowsFiveWholeCellsWhereverThePointerRuns)
+{
+    const char* const items[] = {"l3_casket/casket_bell",        "l3_safe/brass_key",
+                                 "l3_conservatory_case/gem",     "l3_storeroom/hatch_coin",
+                                 "l3_strongroom_safe/safe_coin", "l3_strongroom_strongbox/strongbox_ruby"};
+    for (const char* item : items)
+        ASSERT_TRUE(Workshop().GiveItem(item)) << item;
+    game::CInventoryPanel& inventory = *Hud().GetInventory();
+    mvtest::CDemoGame& game = Workshop().Game();
+    // Along the bar's foot, below the cells, where no item is hovered and named.
+    const int pointerY = 763;
+    const int middle = 683;
+    inventory.Open(true);
+    Workshop().Idle(400);
+    ASSERT_EQ(inventory.GetState(), uint32_t(game::CInventoryPanel::StateOpen));
+    // The rows through the cells' and the items' middles; the five cells, 86 wide with a light frame,
+    // stand 90 apart about the bar's middle on its dark ground.
+    const int cellRow = int(inventory.GetAnchor().y) + 26;
+    const int itemRow = int(inventory.GetAnchor().y) + 20;
+    const auto ground = [](uint32_t pixel)
+    { return ((pixel >> 16) & 0xFF) < 0x70 && ((pixel >> 8) & 0xFF) < 0x60 && (pixel & 0xFF) < 0x50; };
+    const auto frame = [](uint32_t pixel) { return ((pixel >> 16) & 0xFF) > 0xA0 && (pixel & 0xFF) < 0x70; };
+    std::vector<int> cutCells, itemsOutside, cellsBeyond;
+    for (int x = middle - 299; x < middle + 300; x += 7)
+    {
+        game.PlayerMove(x, pointerY);
+        game.Step(20);
+        uint32_t width = 0, height = 0;
+        const std::vector<uint32_t> screen = game.Capture(width, height);
+        const auto at = [&](int px, int py) { return game.PixelAt(screen, width, px, py); };
+        bool whole = true, inside = true, nothingBeyond = true;
+        for (int cell = 0; cell < 5; ++cell)
+        {
+            const int centre = middle - 180 + 90 * cell;
+            whole = whole && frame(at(centre - 42, cellRow)) && frame(at(centre + 41, cellRow));
+            inside = inside && ground(at(centre - 45, itemRow)) && ground(at(centre + 45, itemRow));
+        }
+        for (int beyond = 226; beyond < 250; beyond += 4)
+            nothingBeyond =
+                nothingBeyond && ground(at(middle - beyond, cellRow)) && ground(at(middle + beyond, cellRow));
+        if (!whole)
+            cutCells.push_back(x);
+        if (!inside)
+            itemsOutside.push_back(x);
+        if (!nothingBeyond)
+            cellsBeyond.push_back(x);
+    }
+    EXPECT_EQ(cutCells, std::vector<int>()) << "the pointer where a shown cell is cut";
+    EXPECT_EQ(itemsOutside, std::vector<int>()) << "the pointer where an item reaches out of its cell";
+    EXPECT_EQ(cellsBeyond, std::vector<int>()) << "the pointer where a part of a sixth cell shows";
 }
 
 TEST_F(CWorkshopHallTest, EightLampsLeaveTheStoryOpenAndEachLampLightsForItsRoom)

@@ -2014,6 +2014,59 @@ void Trophy(const CPen& box, uint32_t c)
     p.Poly({{0.28f, 0.14f}, {0.36f, 0.14f}, {0.38f, 0.42f}, {0.32f, 0.36f}}, Light(c));
 }
 
+// A music box with its lid raised: the brass drum and comb that play the tune lie inside, a winding
+// key stands out of its side and two notes rise from it.
+void MusicBox(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.Poly({{0.14f, 0.24f}, {0.78f, 0.24f}, {0.84f, 0.48f}, {0.08f, 0.48f}}, kInk);
+    p.Poly({{0.16f, 0.27f}, {0.76f, 0.27f}, {0.81f, 0.46f}, {0.11f, 0.46f}}, Dark(c));
+    p.InkedRect(0.06f, 0.48f, 0.8f, 0.4f, c);
+    p.Rect(0.1f, 0.5f, 0.72f, 0.1f, 0xFF2A1A10);
+    p.InkedRect(0.16f, 0.52f, 0.4f, 0.06f, kBrass);
+    for (float u = 0.6f; u < 0.8f; u += 0.04f)
+        p.Rect(u, 0.52f, 0.02f, 0.07f, 0xFFC8C8D0);
+    p.Rect(0.06f, 0.68f, 0.8f, 0.04f, Light(c));
+    p.InkedRect(0.86f, 0.66f, 0.06f, 0.04f, kBrass);
+    p.InkedOval(0.94f, 0.61f, 0.04f, 0.06f, kBrass);
+    p.InkedOval(0.94f, 0.75f, 0.04f, 0.06f, kBrass);
+    for (const SPointF& head : {SPointF{0.28f, 0.18f}, SPointF{0.46f, 0.13f}})
+    {
+        p.Line(head.x + 0.035f, head.y - 0.14f, head.x + 0.035f, head.y, 0.03f, kInk);
+        p.Dot(head.x, head.y, 0.045f, kInk);
+    }
+}
+
+// A chest of drawers seen from the front with its top drawer pulled out: the drawer's dark inside
+// shows above its front and knob, the two shut drawers below keep their knobs.
+void Drawer(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.InkedRect(0.12f, 0.2f, 0.76f, 0.72f, Dark(c));
+    for (float v : {0.5f, 0.7f})
+    {
+        p.InkedRect(0.16f, v, 0.68f, 0.17f, c);
+        p.InkedDot(0.5f, v + 0.085f, 0.03f, kBrass);
+    }
+    p.Poly({{0.12f, 0.16f}, {0.88f, 0.16f}, {0.98f, 0.3f}, {0.02f, 0.3f}}, kInk);
+    p.Poly({{0.14f, 0.18f}, {0.86f, 0.18f}, {0.94f, 0.29f}, {0.06f, 0.29f}}, 0xFF2A1A10);
+    p.InkedRect(0.02f, 0.3f, 0.96f, 0.16f, Light(c));
+    p.InkedDot(0.5f, 0.38f, 0.035f, kBrass);
+}
+
+// A padlock: a steel shackle over a brass body with its keyhole.
+void Padlock(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    const CPen shackle = p.Inner(0.24f, 0.06f, 0.52f, 0.6f);
+    Circle(shackle, 0.2f, kInk);
+    Circle(shackle, 0.13f, 0xFFA0A0A8);
+    p.InkedRect(0.18f, 0.42f, 0.64f, 0.48f, c);
+    p.Rect(0.22f, 0.46f, 0.56f, 0.05f, Light(c));
+    p.Dot(0.5f, 0.62f, 0.06f, kInk);
+    p.Poly({{0.47f, 0.63f}, {0.53f, 0.63f}, {0.56f, 0.78f}, {0.44f, 0.78f}}, kInk);
+}
+
 using ShapeFunction = void (*)(const CPen&, uint32_t);
 
 const std::map<std::string, ShapeFunction>& Shapes()
@@ -2150,6 +2203,9 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"telegraph_key", TelegraphKey},
         {"trophy", Trophy},
         {"wall_safe", WallSafe},
+        {"music_box", MusicBox},
+        {"drawer", Drawer},
+        {"padlock", Padlock},
     };
     return shapes;
 }

@@ -37,7 +37,10 @@ namespace
 // The part of the panel that stays visible when it is closed.
 constexpr int kClosedStrip = 54;
 constexpr float kCell = 90.0f;
+// Half the window of the strip: five whole cells and nothing of their neighbours.
 constexpr float kHalfStrip = 225.0f;
+// An item's picture is fitted into a square this wide, which keeps it inside its cell.
+constexpr float kItemBox = 72.0f;
 constexpr float kFirstCentre = 180.0f;
 constexpr uint32_t kVisibleCells = 5;
 constexpr uint32_t kSlideTime = 300;
@@ -337,7 +340,9 @@ void CInventoryPanel::UpdateScroll()
     const float sign = d < 0 ? -1.0f : 1.0f;
     const float a = std::min(std::fabs(d), kHalfStrip);
     const float overflow = kCell * float(m_Count) - 2.0f * kHalfStrip;
-    m_Scroll = (sign * a - kHalfStrip) * overflow / (2.0f * kHalfStrip);
+    // The strip rests on whole cells, so that none shows cut at the window's edges.
+    const float cells = (sign * a - kHalfStrip) * overflow / (2.0f * kHalfStrip) / kCell;
+    m_Scroll = kCell * std::round(cells);
     if (m_HintFocus && m_HintCell >= 0)
         ScrollToCell(uint32_t(m_HintCell));
     if (m_HintFocus && m_HintFocusTime >= 1)
@@ -388,6 +393,9 @@ bool CInventoryPanel::IsInZone(const mv::core::CPoint& point) const
 int CInventoryPanel::CellAt(const mv::core::CPoint& point) const
 {
     const mv::core::CPointF centre = m_Clip.GetPosition();
+    // Cells scrolled out of the window are not shown and take no click.
+    if (float(point.x) < centre.x - kHalfStrip || float(point.x) >= centre.x + kHalfStrip)
+        return -1;
     int k = 0;
     for (uint32_t i = 0; i < kCellCount; ++i)
     {
@@ -496,8 +504,7 @@ void CInventoryPanel::Render(mv::graphics::CRenderer& renderer)
     const float half = float(m_Height) / 2.0f;
     renderer.PushState();
     renderer.MultiplyTransform(mv::core::Matrix3::Translation(centre.x, centre.y));
-    renderer.SetClipRect(
-        mv::core::CQuad(-kHalfStrip - 20.0f, -half, 2.0f * kHalfStrip + 40.0f, float(m_Height)));
+    renderer.SetClipRect(mv::core::CQuad(-kHalfStrip, -half, 2.0f * kHalfStrip, float(m_Height)));
     const qe::CSceneObject* held = m_ItemRing ? m_ItemRing->GetObject() : nullptr;
     for (uint32_t i = 0; i < kCellCount; ++i)
     {
@@ -530,8 +537,7 @@ void CInventoryPanel::DrawObjectAt(mv::graphics::CRenderer& renderer, qe::CScene
     {
         const mv::graphics::CTexture* texture = static_cast<qe::CImageObject*>(shown)->GetTexture();
         if (texture)
-            renderer.DrawImageAt(texture, at.x - float(texture->GetWidth()) / 2.0f,
-                                 at.y - float(texture->GetHeight()) / 2.0f, 0, color);
+            DrawFitted(renderer, *texture, at, color);
         return;
     }
     if (shown->GetType() != qe::kTypeClip || object->GetType() == qe::kTypeGroup)
@@ -544,6 +550,18 @@ void CInventoryPanel::DrawObjectAt(mv::graphics::CRenderer& renderer, qe::CScene
     clip.Draw(renderer);
     clip.SetPosition(old);
     renderer.PopColor();
+}
+
+void CInventoryPanel::DrawFitted(mv::graphics::CRenderer& renderer, const mv::graphics::CTexture& texture,
+                                 const mv::core::CPointF& at, const mv::core::CColor& color)
+{
+    const float width = float(texture.GetWidth());
+    const float height = float(texture.GetHeight());
+    const float scale = std::min({1.0f, kItemBox / std::max(width, 1.0f), kItemBox / std::max(height, 1.0f)});
+    renderer.DrawImage(&texture,
+                       mv::core::CRectF(at.x - scale * width / 2.0f, at.y - scale * height / 2.0f,
+                                        scale * width, scale * height),
+                       0, color);
 }
 
 const char16_t* CInventoryPanel::GetHoveredName() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "anim/Clip.h"
+#include "core/Color.h"
 #include "core/Point.h"
 #include "core/PointF.h"
 
@@ -28,7 +29,8 @@ class CSceneStack;
 
 // The items the player has picked up: a panel at the bottom centre of the screen that slides up
 // while the pointer is at the bottom edge. It holds up to 20 scene objects in a strip of which five
-// cells show at a time; the strip scrolls with the pointer. Taken items fly from the scene into it.
+// whole cells show at a time; the strip scrolls with the pointer, a cell at a time. Taken items fly
+// from the scene into it, each drawn to fit its cell.
 class CInventoryPanel
 {
 public:
@@ -124,6 +126,9 @@ private:
     mv::core::CPointF ScreenPlaceOf(qe::CSceneObject* object, const mv::core::CPointF& fallback) const;
     void DrawObjectAt(mv::graphics::CRenderer& renderer, qe::CSceneObject* object,
                       const mv::core::CPointF& at, uint16_t alpha) const;
+    // The picture centred at `at`, scaled down to fit an inventory cell when it is larger.
+    static void DrawFitted(mv::graphics::CRenderer& renderer, const mv::graphics::CTexture& texture,
+                           const mv::core::CPointF& at, const mv::core::CColor& color);
     void DrawHoveredName(mv::graphics::CRenderer& renderer) const;
     mv::core::CPointF ClosedPosition() const;
 
