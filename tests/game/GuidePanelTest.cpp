@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <regex>
+#include <string>
 #include <vector>
 
 namespace
@@ -487,7 +489,7 @@ TEST_F(GuidePanelTest, EveryChapterShowsEachStepAndItsWayOnEverySpread)
 }
 
 // Cards that once drew a stand-in for what their words name: the shed's drawer as a cupboard, its lock
-// as a crate, the secret room's music box as a chest; and the music box the secret room itself shows.
+// as a crate, the secret room's music box as a chest; and the music box and the lock the rooms themselves show.
 TEST_F(GuidePanelTest, TheCardsDrawWhatTheirWordsName)
 {
     const struct
@@ -515,6 +517,11 @@ TEST_F(GuidePanelTest, TheCardsDrawWhatTheirWordsName)
         EXPECT_EQ(shaped(card.standIn), 0) << card.path << " \"" << scene->title.text << "\"";
     }
     EXPECT_EQ(pictures.ItemShapeOf("textures/bonus/music_box.png"), "music_box");
+    // The lock the card shows is the one the shed's drawer shows.
+    std::smatch lock;
+    const std::string quest = mvtest::ReadSourceFile("demo/game/properties/quest.xml");
+    ASSERT_TRUE(std::regex_search(quest, lock, std::regex("id=\"drawer_lock\"[^>]*image_id=\"([^\"]+)\"")));
+    EXPECT_EQ(pictures.ItemShapeOf(pictures.PathOf(lock[1])), "padlock");
 }
 
 // The workshop hall's spreads each name the room their puzzles are in, as the hall's notice board
