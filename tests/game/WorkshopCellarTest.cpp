@@ -313,12 +313,7 @@ TEST_F(CWorkshopCellarTest, AValvePressedWhileTheNeedlesSwingIsTurnedOnceTheyRes
         Workshop().Game().PlayerClick(at.x, at.y, 0);
     };
     const auto waitForRest = [pipes]
-    {
-        int frames = 0;
-        for (; pipes->IsSwinging() && frames < 100; ++frames)
-            Workshop().Idle(20);
-        return frames;
-    };
+    { return Workshop().IdleWhile([pipes] { return pipes->IsSwinging(); }); };
     // Valve 6 alone steams the third gauge and its needle swings up, or down once it is shut again.
     pressNow(6);
     const int swing = waitForRest();

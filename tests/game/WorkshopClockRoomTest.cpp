@@ -199,13 +199,7 @@ TEST_F(CWorkshopClockRoomTest, ACirclePressedWhileAnotherTurnsTurnsAfterIt)
         const mv::core::CPoint at = Workshop().OnTop(TableCircle(circle).x, TableCircle(circle).y);
         Workshop().Game().PlayerClick(at.x, at.y, 0);
     };
-    const auto waitForRest = [table]
-    {
-        int frames = 0;
-        for (; table->IsTurning() && frames < 100; ++frames)
-            Workshop().Idle(20);
-        return frames;
-    };
+    const auto waitForRest = [table] { return Workshop().IdleWhile([table] { return table->IsTurning(); }); };
     pressNow(1);
     const int turn = waitForRest();
     ASSERT_GT(turn, 10) << "a circle's turn";

@@ -662,6 +662,14 @@ void CWorkshopTest::ExpectGuideCardDraws(int door, int slot, const char* drawn, 
     EXPECT_EQ(shaped(notDrawn), 0) << card.path << " \"" << card.title.text << "\" draws a " << notDrawn;
 }
 
+int CWorkshopGame::IdleWhile(const std::function<bool()>& moving, int mostFrames)
+{
+    int frames = 0;
+    for (; moving() && frames < mostFrames; ++frames)
+        Idle(20);
+    return frames;
+}
+
 void CWorkshopTest::ExpectEachCloseUpHoldsAPuzzle(const char* room,
                                                   std::span<const CWorkshopGame::SCloseUp* const> closeUps,
                                                   bool fullFrame)

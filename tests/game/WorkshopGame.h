@@ -122,6 +122,8 @@ public:
     void Drag(const mv::core::CPoint& from, const mv::core::CPoint& to, uint32_t after = 100);
     // Frames of 20 ms.
     void Idle(uint32_t ms) { m_Game.StepFor(ms); }
+    // Steps frames of 20 ms while `moving` holds, at most `mostFrames`; returns how many it stepped.
+    int IdleWhile(const std::function<bool()>& moving, int mostFrames = 100);
 
     // The item `path` ("l2_toolbox/oil": its home scene and id) put into the inventory as the
     // player's take puts it there; false when the level has no such object.

@@ -179,12 +179,7 @@ TEST_F(CWorkshopMusicRoomTest, AWheelPressedWhileTheOtherRollsRollsOnceItHasRoll
     };
     // Frames until the wheel shows its next digit, which ends its roll.
     const auto waitForDigit = [binoculars](int wheel, int digit)
-    {
-        int frames = 0;
-        for (; binoculars->GetDigit(wheel) != digit && frames < 100; ++frames)
-            Workshop().Idle(20);
-        return frames;
-    };
+    { return Workshop().IdleWhile([=] { return binoculars->GetDigit(wheel) != digit; }); };
     pressNow(true);
     const int roll = waitForDigit(0, 8);
     ASSERT_GT(roll, 10) << "a wheel's roll";
