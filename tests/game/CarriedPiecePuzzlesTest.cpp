@@ -20,10 +20,10 @@ namespace
 
 using mv::core::CPointF;
 using mvtest::CConservatoryPuzzleTest;
-using mvtest::kCompletedSound;
 
 constexpr const char* kPickUpSound = "locations_m14_garden_hog_place_fish";
 constexpr const char* kPutDownSound = "locations_m22_clinic_kitchen_place_puzzle_part";
+constexpr const char* kCompletedSound = "gui_mini_game_completed";
 
 class FlowerBonusTest : public CConservatoryPuzzleTest
 {

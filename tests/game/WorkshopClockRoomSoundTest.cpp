@@ -11,9 +11,6 @@
 namespace
 {
 
-// The completion chime as demo/art makes it.
-constexpr double kCompletionPitch = 1568.0;
-
 class CWorkshopClockRoomSoundTest : public mvtest::CWorkshopSoundTest
 {
 protected:

@@ -287,6 +287,9 @@ public:
     static void SetUpTestSuite() { Begin(true); }
 
 protected:
+    // The completion chime as demo/art makes it.
+    static constexpr double kCompletionPitch = 1568.0;
+
     // The recording's length once what sounds now has died away after `settle` seconds of play.
     double QuietMark(double settle = 1.0)
     {

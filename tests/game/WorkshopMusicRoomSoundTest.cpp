@@ -11,9 +11,8 @@
 namespace
 {
 
-// The notes and the completion chime as demo/art/rooms makes them.
+// The notes as demo/art/rooms makes them.
 constexpr double kNotes[] = {523.25, 587.33, 659.25, 783.99, 880.0};
-constexpr double kCompletionPitch = 1568.0;
 
 class CWorkshopMusicRoomSoundTest : public mvtest::CWorkshopSoundTest
 {

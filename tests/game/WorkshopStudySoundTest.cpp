@@ -14,8 +14,6 @@ namespace
 {
 
 constexpr double kHeard = 0.003;
-// The completion chime as demo/art makes it.
-constexpr double kCompletionPitch = 1568.0;
 
 class CWorkshopStudySoundTest : public mvtest::CWorkshopSoundTest
 {
