@@ -37,6 +37,7 @@ public:
 
     int GetLevelCount() const { return static_cast<int>(m_Levels.size()); }
     const SLevelScriptRecord* FindLevel(std::string_view name) const;
+    const std::vector<SLevelScriptRecord>& GetLevels() const { return m_Levels; }
     // The runtime of the level's record; null when none matches the level's name.
     std::unique_ptr<scripts::CLevelScripts> CreateLevelScripts(CLevel* level, void* hostContext) const;
 

@@ -37,37 +37,29 @@ void CActionBlock::Start()
         ReportAvailability();
 }
 
-void CActionBlock::Resume(int savedStep)
+void CActionBlock::Resume(const SHeldPlace& place)
 {
     if (!HasState(kReacting))
     {
-        ResumeCorrect(savedStep);
+        ResumeCorrect(place);
         return;
     }
     // The action is as it was before the reaction (in play its availability stays told meanwhile).
     SetState(kReacting, false);
     ReportAvailability();
-    const std::vector<const SCommandNode*> reactions = GetReactions();
-    for (const SCommandNode* tree : reactions)
-    {
-        if (FitsStep(*tree, savedStep))
-        {
-            React(*tree, size_t(savedStep));
-            return;
-        }
-    }
-    if (!reactions.empty())
-        React(*reactions.front(), HeldStepIn(*reactions.front(), savedStep));
+    // The reactions come first among the held trees.
+    if (const SCommandNode* tree = HeldTreeOf(GetReactions(), place))
+        SetState(kReacting, TakeUp(*tree, place));
 }
 
-void CActionBlock::ResumeCorrect(int savedStep)
+void CActionBlock::ResumeCorrect(const SHeldPlace& place)
 {
     const SBlockRecord& record = GetRecord();
     if (IsDone() || !record.m_Commands)
         return;
     m_CorrectRunStarted = true;
     m_CorrectRunning = true;
-    if (RunCommand(*record.m_Commands, true, HeldStepIn(*record.m_Commands, savedStep)))
+    if (TakeUp(*record.m_Commands, place))
         return;
     // Held at its end: what it held for is done.
     OnCommandFinished();
@@ -95,9 +87,9 @@ std::vector<const SCommandNode*> CActionBlock::GetHeldTrees() const
     return trees;
 }
 
-void CActionBlock::React(const SCommandNode& tree, size_t firstStep)
+void CActionBlock::React(const SCommandNode& tree)
 {
-    SetState(kReacting, RunCommand(tree, true, firstStep));
+    SetState(kReacting, RunCommand(tree));
 }
 
 void CActionBlock::Reset()

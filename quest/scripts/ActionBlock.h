@@ -49,15 +49,16 @@ protected:
     void OnStateLoaded() override;
     bool IsResumable() const override { return m_CorrectRunning || HasState(kReacting); }
     // A save taken while the correct commands ran (the game was left in them) goes on with them; a
-    // reaction goes on with the first of the reactions whose commands fit the saved step.
-    void Resume(int savedStep) override;
+    // reaction goes on with the reaction that ran (an earlier save, which does not tell, with the
+    // first whose commands fit the saved step).
+    void Resume(const SHeldPlace& place) override;
     std::vector<const SCommandNode*> GetHeldTrees() const override;
 
 private:
     bool Matches(const CSceneObject& object) const;
     std::vector<const SCommandNode*> GetReactions() const;
-    void ResumeCorrect(int savedStep);
-    void React(const SCommandNode& tree, size_t firstStep = 0);
+    void ResumeCorrect(const SHeldPlace& place);
+    void React(const SCommandNode& tree);
     void ReportAvailability();
 
     CInputSet m_Conditions;

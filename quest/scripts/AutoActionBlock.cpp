@@ -19,20 +19,17 @@ void CAutoActionBlock::TryFire()
 
 void CAutoActionBlock::Execute()
 {
-    Run(0);
+    const SBlockRecord& record = GetRecord();
+    if (!record.m_Commands || !RunCommand(*record.m_Commands))
+        Complete();
 }
 
-void CAutoActionBlock::Resume(int savedStep)
+void CAutoActionBlock::Resume(const SHeldPlace& place)
 {
     const SBlockRecord& record = GetRecord();
-    if (!HasState(kDone | kBlocked) && !IsRunningCommand())
-        Run(record.m_Commands ? HeldStepIn(*record.m_Commands, savedStep) : 0);
-}
-
-void CAutoActionBlock::Run(size_t firstStep)
-{
-    const SBlockRecord& record = GetRecord();
-    if (!record.m_Commands || !RunCommand(*record.m_Commands, true, firstStep))
+    if (HasState(kDone | kBlocked) || IsRunningCommand())
+        return;
+    if (!record.m_Commands || !TakeUp(*record.m_Commands, place))
         Complete();
 }
 

@@ -32,11 +32,10 @@ protected:
     void OnCommandFinished() override { Complete(); }
     void OnStateLoaded() override;
     bool IsResumable() const override { return true; }
-    void Resume(int savedStep) override;
+    void Resume(const SHeldPlace& place) override;
 
 private:
     void TryFire();
-    void Run(size_t firstStep);
     void Complete();
 
     CInputSet m_Unblocks;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace qe
@@ -18,6 +19,16 @@ namespace qe::scripts
 
 class CCommandBase;
 class CSceneScripts;
+
+// Where a block loaded held goes on: the step it was at, the index among the block's held trees of
+// the tree it ran (-1 when the save does not tell), and whether the step is the one it was at or
+// only the lowest it may have been at (an earlier save's state byte could not hold a later step).
+struct SHeldPlace
+{
+    int step = -1;
+    int tree = -1;
+    bool exact = true;
+};
 
 // One node of a scene's script graph. A block waits for the blocks listed as its inputs, fires
 // (runs commands or opens a minigame) and, once complete, signals the blocks that list it (its
@@ -52,13 +63,26 @@ public:
     std::vector<int64_t> InputGuids() const;
     // The state byte. Saved while the game is left, a block still running its commands (held by
     // a level's end, which waits for the player, or by a film that may not be skipped) keeps in
-    // its high bits (each kind's own, above the bits of its state) the step it is at, to take it
-    // up again from there.
+    // its high bits (each kind's own, above the bits of its state) the step it is at, as far as
+    // they reach, to take it up again from there; its held place word keeps the step whole.
     void SaveState(CStateBuffer& buffer) const;
     bool LoadState(CStateReader& reader);
-    // Logs each of the block's commands that close a level at a step past the ones its state byte
-    // can hold: left there, the block would go on from its first closing command.
-    void CheckHeldSteps() const;
+    // The held place's word of the level's held places (after the state bytes, which hold only a few
+    // steps and not which tree ran): 0 when not held; else the step plus one in the low 12 bits (all
+    // ones: past the steps it can hold) and the held tree's index in the 20 bits above them (all
+    // ones: none).
+    uint32_t GetHeldPlaceWord() const;
+    // A save that has the word: a block its state byte holds takes its exact place from it.
+    void LoadHeldPlaceWord(uint32_t word);
+    // The most steps a tree may have, and the most trees a block may be held in, for a save to keep
+    // where a block held in them stands.
+    static constexpr uint32_t kMostHeldSteps = 0xFFE;
+    static constexpr uint32_t kMostHeldTrees = 0xFFFFF;
+    // Whether a save can keep the block of the record wherever it is held; otherwise `problem` says
+    // why. The quest compiler refuses a quest with such a block.
+    static bool HasHeldRoom(const SBlockRecord& record, std::string& problem);
+    // Logs the block when a save cannot keep where it is held.
+    void CheckHeldRoom() const;
     // The game is being left: the step the block is at now, past what ended in this frame, is the
     // one it is taken up again from, unless what it runs while the game is left changes the game
     // past it.
@@ -83,9 +107,16 @@ protected:
     void SetStateByte(uint8_t state) { m_State = state; }
 
     // Creates the tree's command and runs it; false (nothing running, not busy) when the command
-    // factory made none or the first step is the tree's end. A command finished at creation
-    // completes at once.
-    bool RunCommand(const SCommandNode& tree, bool countBusy = true, size_t firstStep = 0);
+    // factory made none. A command finished at creation completes at once.
+    bool RunCommand(const SCommandNode& tree, bool countBusy = true);
+    // Runs the held commands of `tree` again from where the block was held (HeldStepIn); false as
+    // RunCommand, or when that is the tree's end. What had changed the game in the step it was held
+    // in does not run again.
+    bool TakeUp(const SCommandNode& tree, const SHeldPlace& place);
+    // The tree the save says ran, among `trees` (the first of the block's held trees); without one,
+    // the first whose commands fit the saved step, else the first of them, else null.
+    static const SCommandNode* HeldTreeOf(const std::vector<const SCommandNode*>& trees,
+                                          const SHeldPlace& place);
     void UpdateCommand();
     // A command of this block has finished (and is gone); its busy count ends after this.
     virtual void OnCommandFinished() {}
@@ -93,20 +124,21 @@ protected:
     virtual void OnStateLoaded() {}
     // Whether the running commands are the ones a load can take up again (Resume).
     virtual bool IsResumable() const { return false; }
-    // Runs the commands again from the saved step (HeldStepIn tells where in a tree).
-    virtual void Resume(int) {}
+    // Runs the commands again from the held place (TakeUp).
+    virtual void Resume(const SHeldPlace&) {}
     // Loaded held: the block waits for its first frame to take its commands up again.
-    bool IsHeld() const { return m_ResumeStep >= 0; }
+    bool IsHeld() const { return m_Resume.step >= 0; }
     // The lowest bit of the step kept in the state byte; the kind's own bits lie below it.
     virtual int GetStepShift() const { return 3; }
-    // The trees of commands the block may be held in, for the load-time check.
+    // The trees of commands the block may be held in; the saved tree index is the place in this list.
     virtual std::vector<const SCommandNode*> GetHeldTrees() const;
-    // Where the held commands of `tree` go on: the saved step when the command there may run
-    // again (it only speaks, sounds, shows a film or waits) or closes; otherwise the quest changed
-    // since the save and the block goes on from the tree's first closing command, so that what ends
-    // the level still does, or, without one, from the tree's end.
-    size_t HeldStepIn(const SCommandNode& tree, int savedStep) const;
-    // Whether the saved step falls on a command of the tree that may run again or closes.
+    // Where the held commands of `tree` go on: the saved step when the command there may run again
+    // (it only speaks, sounds, shows a film or waits, or, a parallel, has such a child) or closes;
+    // otherwise the quest changed since the save, and the block goes on from the first closing
+    // command at or after the saved step (so that what ends the level still does, once), without
+    // one from the tree's last closing command, and without any from the tree's end.
+    size_t HeldStepIn(const SCommandNode& tree, const SHeldPlace& place) const;
+    // Whether the saved step falls on a command of the tree that may be taken up again.
     static bool FitsStep(const SCommandNode& tree, int savedStep);
     // The count of the tree's steps: a tree of one command has one.
     static size_t StepCount(const SCommandNode& tree);
@@ -118,6 +150,11 @@ protected:
 
 private:
     void FinishCommand();
+    bool StartCommand(const SCommandNode& tree, bool countBusy, size_t firstStep, bool takenUp);
+    // The step the block is held at for a save, or -1.
+    int HeldStep() const;
+    // The index among the held trees of the tree the block is held in, or -1.
+    int HeldTree() const;
     // The step field of the state byte: 0 none, the step plus one, or all ones for a step past
     // the ones it can hold.
     uint8_t HeldStepBits() const;
@@ -130,11 +167,13 @@ private:
     void* m_HostContext;
     const SBlockRecord& m_Record;
     std::unique_ptr<CCommandBase> m_Command;
+    // The tree the running command was made of.
+    const SCommandNode* m_CommandTree = nullptr;
     bool m_CommandCountsBusy = false;
     bool m_Pacing = false;
     int m_BusyBegun = 0;
     int m_LeaveStep = 0;
-    int m_ResumeStep = -1;
+    SHeldPlace m_Resume;
     uint8_t m_State = 0;
 };
 

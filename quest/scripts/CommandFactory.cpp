@@ -71,6 +71,14 @@ ECommandRole CCommandFactory::RoleOf(const SCommandNode& node) const
     return found == m_Entries.end() ? ECommandRole::kChanges : found->second.role;
 }
 
+std::unique_ptr<CCommandBase> CCommandFactory::CreateTakenUp(const SCommandNode& node, CScene* scene,
+                                                             void* hostContext) const
+{
+    if (node.m_Kind == kNodeParallel)
+        return std::make_unique<CParallelCommand>(node, scene, hostContext, true);
+    return Create(node, scene, hostContext);
+}
+
 std::unique_ptr<CCommandBase> CCommandFactory::Create(const SCommandNode& node, CScene* scene,
                                                       void* hostContext) const
 {

@@ -51,6 +51,10 @@ public:
     // The node's command: "parallel" and "sequence" nodes make the containers, other nodes the
     // registered command of their name; an unregistered name shows an error box and makes none.
     std::unique_ptr<CCommandBase> Create(const SCommandNode& node, CScene* scene, void* hostContext) const;
+    // The node's command run again where a block was held when the game was left: a parallel
+    // leaves out its children that change the game (they ran before the save).
+    std::unique_ptr<CCommandBase> CreateTakenUp(const SCommandNode& node, CScene* scene,
+                                                void* hostContext) const;
 
 private:
     CCommandFactory();

@@ -67,18 +67,10 @@ std::vector<const SCommandNode*> CEnvironmentBlock::GetHeldTrees() const
     return trees;
 }
 
-void CEnvironmentBlock::Resume(int savedStep)
+void CEnvironmentBlock::Resume(const SHeldPlace& place)
 {
-    const std::vector<const SCommandNode*> trees = GetHeldTrees();
-    for (const SCommandNode* tree : trees)
-    {
-        if (FitsStep(*tree, savedStep))
-        {
-            RunCommand(*tree, true, size_t(savedStep));
-            return;
-        }
-    }
-    if (!trees.empty() && !RunCommand(*trees.front(), true, HeldStepIn(*trees.front(), savedStep)))
+    const SCommandNode* tree = HeldTreeOf(GetHeldTrees(), place);
+    if (tree && !TakeUp(*tree, place))
         SignalOutputs(false);
 }
 

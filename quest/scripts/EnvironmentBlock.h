@@ -32,9 +32,10 @@ public:
 
 protected:
     void OnCommandFinished() override;
-    // A save taken while a reaction ran goes on with the first whose commands fit the saved step.
+    // A save taken while a reaction ran goes on with the reaction that ran (an earlier save, which
+    // does not tell, with the first whose commands fit the saved step).
     bool IsResumable() const override { return true; }
-    void Resume(int savedStep) override;
+    void Resume(const SHeldPlace& place) override;
     std::vector<const SCommandNode*> GetHeldTrees() const override;
 
 private:

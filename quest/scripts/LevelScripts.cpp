@@ -17,6 +17,18 @@
 namespace qe::scripts
 {
 
+namespace
+{
+
+// After the scenes' scripts come the held places: this tag, the count of blocks (those of the
+// scenes' scripts, in their order), and each block's guid and held place word. Saves of earlier
+// games end before them; in a save that has them, the scene count's top bit says so.
+constexpr uint32_t kHeldPlacesTag = 0x444C4548;
+constexpr uint32_t kHeldPlacesFollow = 0x80000000u;
+constexpr uint32_t kHeldPlaceSize = 12;
+
+} // namespace
+
 std::unique_ptr<CLevelScripts> CLevelScripts::Create(const SLevelScriptRecord& record, CLevel* level,
                                                      void* hostContext)
 {
@@ -47,7 +59,7 @@ bool CLevelScripts::Build(const SLevelScriptRecord& record, void* hostContext)
     Link();
     for (const std::unique_ptr<CSceneScripts>& scene : m_SceneScripts)
         for (const std::unique_ptr<CBlockBase>& block : scene->GetBlocks())
-            block->CheckHeldSteps();
+            block->CheckHeldRoom();
     return true;
 }
 
@@ -138,22 +150,73 @@ void CLevelScripts::BeginLeaving()
 
 void CLevelScripts::SaveState(CStateBuffer& buffer) const
 {
-    buffer.WriteU32(static_cast<uint32_t>(m_SceneScripts.size()));
+    buffer.WriteU32(static_cast<uint32_t>(m_SceneScripts.size()) | kHeldPlacesFollow);
     for (const std::unique_ptr<CSceneScripts>& scene : m_SceneScripts)
         scene->SaveState(buffer);
+    buffer.WriteU32(kHeldPlacesTag);
+    buffer.WriteU32(CountBlocks());
+    for (const std::unique_ptr<CSceneScripts>& scene : m_SceneScripts)
+    {
+        for (const std::unique_ptr<CBlockBase>& block : scene->GetBlocks())
+            buffer.WriteI64(block->GetGuid()).WriteU32(block->GetHeldPlaceWord());
+    }
+}
+
+uint32_t CLevelScripts::CountBlocks() const
+{
+    uint32_t count = 0;
+    for (const std::unique_ptr<CSceneScripts>& scene : m_SceneScripts)
+        count += static_cast<uint32_t>(scene->GetBlocks().size());
+    return count;
+}
+
+bool CLevelScripts::IsHeldPlaces(const CStateReader& reader, uint32_t blocks)
+{
+    CStateReader rest(reader.GetData() + reader.GetPosition(), reader.GetRemaining());
+    return rest.GetRemaining() >= 8 && rest.ReadU32() == kHeldPlacesTag && rest.ReadU32() == blocks &&
+           rest.GetRemaining() == size_t(blocks) * kHeldPlaceSize;
+}
+
+bool CLevelScripts::LoadHeldPlaces(CStateReader& reader, uint32_t blocks)
+{
+    if (!IsHeldPlaces(reader, blocks))
+    {
+        mv::core::CLog::Instance().Write("quest", 2,
+                                         "the saved held places of the level's blocks are damaged");
+        return false;
+    }
+    reader.Skip(8);
+    std::unordered_map<int64_t, CBlockBase*> byGuid;
+    for (const std::unique_ptr<CSceneScripts>& scene : m_SceneScripts)
+    {
+        for (const std::unique_ptr<CBlockBase>& block : scene->GetBlocks())
+            byGuid.emplace(block->GetGuid(), block.get());
+    }
+    for (uint32_t i = 0; i < blocks; ++i)
+    {
+        const int64_t guid = reader.ReadI64();
+        const uint32_t word = reader.ReadU32();
+        const auto found = byGuid.find(guid);
+        if (found != byGuid.end())
+            found->second->LoadHeldPlaceWord(word);
+    }
+    return !reader.IsFailed();
 }
 
 bool CLevelScripts::LoadState(CStateReader& reader)
 {
-    const uint32_t count = reader.ReadU32();
+    const uint32_t word = reader.ReadU32();
+    const uint32_t count = word & ~kHeldPlacesFollow;
     // Each scene's scripts take at least their guid and block count.
     if (reader.IsFailed() || count > reader.GetRemaining() / 12)
         return false;
     std::vector<CSceneScripts*> pending;
     for (const std::unique_ptr<CSceneScripts>& scene : m_SceneScripts)
         pending.push_back(scene.get());
+    uint32_t blocks = 0;
     for (uint32_t i = 0; i < count; ++i)
     {
+        blocks += SavedBlockCount(reader);
         const int64_t guid = reader.PeekI64();
         const auto scene = std::find_if(pending.begin(), pending.end(),
                                         [guid](const CSceneScripts* s) { return s->GetGuid() == guid; });
@@ -169,7 +232,17 @@ bool CLevelScripts::LoadState(CStateReader& reader)
             return false;
         pending.erase(scene);
     }
-    return !reader.IsFailed();
+    if (reader.IsFailed())
+        return false;
+    return (word & kHeldPlacesFollow) == 0 || LoadHeldPlaces(reader, blocks);
+}
+
+uint32_t CLevelScripts::SavedBlockCount(const CStateReader& reader)
+{
+    if (reader.GetRemaining() < 12)
+        return 0;
+    CStateReader head(reader.GetData() + reader.GetPosition() + 8, 4);
+    return head.ReadU32();
 }
 
 bool CLevelScripts::ReadSavedScenes(CStateReader& reader, std::vector<int64_t>& scenes)
@@ -177,18 +250,26 @@ bool CLevelScripts::ReadSavedScenes(CStateReader& reader, std::vector<int64_t>& 
     scenes.clear();
     if (reader.GetRemaining() < 4)
         return false;
-    for (uint32_t count = reader.ReadU32(); count > 0; --count)
+    const uint32_t word = reader.ReadU32();
+    uint32_t blocks = 0;
+    for (uint32_t count = word & ~kHeldPlacesFollow; count > 0; --count)
     {
         scenes.push_back(reader.PeekI64());
+        blocks += SavedBlockCount(reader);
         if (!CSceneScripts::SkipState(reader))
             return false;
     }
-    return reader.GetRemaining() == 0;
+    if ((word & kHeldPlacesFollow) == 0)
+        return reader.GetRemaining() == 0;
+    if (!IsHeldPlaces(reader, blocks))
+        return false;
+    reader.Skip(reader.GetRemaining());
+    return true;
 }
 
 uint32_t CLevelScripts::GetStateSize() const
 {
-    uint32_t size = 4;
+    uint32_t size = 4 + 8 + kHeldPlaceSize * CountBlocks();
     for (const std::unique_ptr<CSceneScripts>& scene : m_SceneScripts)
         size += scene->GetStateSize();
     return size;

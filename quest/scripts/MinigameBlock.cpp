@@ -134,11 +134,11 @@ void CMinigameBlock::RunCommands()
         RunCommand(*GetRecord().m_Commands);
 }
 
-void CMinigameBlock::Resume(int savedStep)
+void CMinigameBlock::Resume(const SHeldPlace& place)
 {
     const SBlockRecord& record = GetRecord();
     if (IsDone() && record.m_Commands && !IsRunningCommand())
-        RunCommand(*record.m_Commands, true, HeldStepIn(*record.m_Commands, savedStep));
+        TakeUp(*record.m_Commands, place);
 }
 
 void CMinigameBlock::OnStateLoaded()

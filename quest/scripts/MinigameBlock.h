@@ -54,7 +54,7 @@ protected:
     void OnStateLoaded() override;
     // The answer's commands: a save taken while they ran goes on with them.
     bool IsResumable() const override { return true; }
-    void Resume(int savedStep) override;
+    void Resume(const SHeldPlace& place) override;
 
 private:
     // Solved and not yet done: becomes done and signals its outputs (true).

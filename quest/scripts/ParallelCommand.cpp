@@ -6,13 +6,15 @@
 namespace qe::scripts
 {
 
-CParallelCommand::CParallelCommand(const SCommandNode& node, CScene* scene, void* hostContext)
+CParallelCommand::CParallelCommand(const SCommandNode& node, CScene* scene, void* hostContext, bool takenUp)
     : CCommandBase(scene, hostContext)
 {
+    const CCommandFactory& factory = CCommandFactory::Instance();
     for (const SCommandNode& childNode : node.m_Children)
     {
-        std::unique_ptr<CCommandBase> child =
-            CCommandFactory::Instance().Create(childNode, scene, hostContext);
+        if (takenUp && factory.RoleOf(childNode) == ECommandRole::kChanges)
+            continue;
+        std::unique_ptr<CCommandBase> child = factory.Create(childNode, scene, hostContext);
         if (child && !child->IsFinished())
             m_Running.push_back(std::move(child));
     }

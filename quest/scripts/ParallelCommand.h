@@ -17,7 +17,10 @@ namespace qe::scripts
 class CParallelCommand : public CCommandBase
 {
 public:
-    CParallelCommand(const SCommandNode& node, CScene* scene, void* hostContext);
+    // Taken up again from a save, it leaves out the children that change the game: they ran when it
+    // began, and only a film that may not be skipped or what ends a level holds a block while the
+    // game is left.
+    CParallelCommand(const SCommandNode& node, CScene* scene, void* hostContext, bool takenUp = false);
     void Update() override;
     void Skip() override;
     void CatchUp() override;

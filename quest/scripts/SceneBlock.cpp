@@ -182,19 +182,17 @@ std::vector<const SCommandNode*> CSceneBlock::GetHeldTrees() const
     return trees;
 }
 
-void CSceneBlock::Resume(int savedStep)
+void CSceneBlock::Resume(const SHeldPlace& place)
 {
     const SBlockRecord& record = GetRecord();
     if (GetPhase() == kPreOpen)
     {
-        if (!record.m_Commands ||
-            !RunCommand(*record.m_Commands, true, HeldStepIn(*record.m_Commands, savedStep)))
+        if (!record.m_Commands || !TakeUp(*record.m_Commands, place))
             OpenScene();
     }
     else if (GetPhase() == kPostOpen)
     {
-        if (!record.m_PostOpen ||
-            !RunCommand(*record.m_PostOpen, true, HeldStepIn(*record.m_PostOpen, savedStep)))
+        if (!record.m_PostOpen || !TakeUp(*record.m_PostOpen, place))
             GoIdle();
     }
 }

@@ -44,7 +44,7 @@ protected:
     void OnStateLoaded() override;
     // The commands before or after the opening: a save taken while they ran goes on with them.
     bool IsResumable() const override;
-    void Resume(int savedStep) override;
+    void Resume(const SHeldPlace& place) override;
     std::vector<const SCommandNode*> GetHeldTrees() const override;
     // The phases take the bits up to 32: the step lies above them.
     int GetStepShift() const override { return 6; }

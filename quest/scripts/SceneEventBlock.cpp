@@ -30,12 +30,12 @@ void CSceneEventBlock::Execute()
         Complete();
 }
 
-void CSceneEventBlock::Resume(int savedStep)
+void CSceneEventBlock::Resume(const SHeldPlace& place)
 {
     const SBlockRecord& record = GetRecord();
     if (HasState(kDone) || !record.m_Commands || IsRunningCommand())
         return;
-    if (!RunCommand(*record.m_Commands, true, HeldStepIn(*record.m_Commands, savedStep)))
+    if (!TakeUp(*record.m_Commands, place))
         Complete();
 }
 

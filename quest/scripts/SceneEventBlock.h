@@ -32,7 +32,7 @@ protected:
     void OnStateLoaded() override;
     // A save taken while its commands ran goes on with them.
     bool IsResumable() const override { return true; }
-    void Resume(int savedStep) override;
+    void Resume(const SHeldPlace& place) override;
 
 private:
     void Complete();

@@ -7,9 +7,9 @@ namespace qe::scripts
 {
 
 CSequenceCommand::CSequenceCommand(const SCommandNode& node, CScene* scene, void* hostContext,
-                                   size_t firstStep)
+                                   size_t firstStep, bool takenUp)
     : CCommandBase(scene, hostContext), m_Node(node), m_First(firstStep), m_Next(firstStep),
-      m_AfterChange(firstStep)
+      m_AfterChange(firstStep), m_TakingUp(takenUp)
 {
     StartNext();
 }
@@ -21,8 +21,7 @@ void CSequenceCommand::StartNext()
     m_Current.reset();
     while (m_Next < m_Node.m_Children.size())
     {
-        std::unique_ptr<CCommandBase> child =
-            CCommandFactory::Instance().Create(m_Node.m_Children[m_Next++], GetScene(), GetHostContext());
+        std::unique_ptr<CCommandBase> child = CreateNext();
         if (child && !child->IsFinished())
         {
             m_Current = std::move(child);
@@ -31,6 +30,16 @@ void CSequenceCommand::StartNext()
         NotePassed();
     }
     Finish();
+}
+
+std::unique_ptr<CCommandBase> CSequenceCommand::CreateNext()
+{
+    const CCommandFactory& factory = CCommandFactory::Instance();
+    const SCommandNode& node = m_Node.m_Children[m_Next++];
+    if (!m_TakingUp || factory.RoleOf(node) == ECommandRole::kSpeaks)
+        return factory.Create(node, GetScene(), GetHostContext());
+    m_TakingUp = false;
+    return factory.CreateTakenUp(node, GetScene(), GetHostContext());
 }
 
 void CSequenceCommand::NotePassed()

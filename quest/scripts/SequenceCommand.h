@@ -17,8 +17,11 @@ namespace qe::scripts
 class CSequenceCommand : public CCommandBase
 {
 public:
-    // A sequence taken up again begins at a later step; the steps before it were done already.
-    CSequenceCommand(const SCommandNode& node, CScene* scene, void* hostContext, size_t firstStep = 0);
+    // A sequence taken up again from a save begins at the step it was held in, or at the speech
+    // just before it; the steps before were done already. The first step it runs that does not only
+    // speak is the one it was held in, and is made as taken up again.
+    CSequenceCommand(const SCommandNode& node, CScene* scene, void* hostContext, size_t firstStep = 0,
+                     bool takenUp = false);
     void Update() override;
     // Pacing while the first child it ran (the first step, or the one it was taken up again from)
     // is the one running and it paces.
@@ -36,6 +39,8 @@ private:
     // Runs `step` on the running child, and goes on to the next once it has finished.
     void Step(void (CCommandBase::*step)());
     void StartNext();
+    // Makes the child at m_Next and moves past it.
+    std::unique_ptr<CCommandBase> CreateNext();
     // The child at m_Next - 1 is done.
     void NotePassed();
 
@@ -46,6 +51,8 @@ private:
     size_t m_RepeatFrom = 0;
     size_t m_AfterChange;
     bool m_Repeating = false;
+    // Taken up again, until the step it was held in is made.
+    bool m_TakingUp;
     std::unique_ptr<CCommandBase> m_Current;
 };
 

@@ -40,19 +40,30 @@ void SetField(std::string& save, size_t at, uint32_t value)
     std::memcpy(save.data() + at, &value, 4);
 }
 
-// Cuts one record of `size` bytes at each place (all in the level's block, the highest first) out
-// of the save at `path`, whose bytes are `save`, takes one from the record count at `countField`,
-// fits the level's size and the checksum, and writes the save back.
-bool WriteCutSave(const std::filesystem::path& path, std::string save, size_t countField, size_t size,
-                  std::initializer_list<size_t> places)
+// One record to cut out of a save: where it starts and its size.
+struct SCut
+{
+    size_t place;
+    size_t size;
+};
+
+// Cuts the records (all in the level's block, the highest first) out of the save at `path`, whose
+// bytes are `save`, takes one from each record count at `countFields`, fits the level's size and the
+// checksum, and writes the save back.
+bool WriteCutSave(const std::filesystem::path& path, std::string save,
+                  std::initializer_list<size_t> countFields, std::initializer_list<SCut> cuts)
 {
     size_t end = 0;
     if (!FindDataEnd(path, end))
         return false;
-    SetField(save, countField, SaveField(save, countField) - 1);
-    for (size_t place : places)
-        save.erase(place, size);
-    const size_t cut = size * places.size();
+    for (size_t countField : countFields)
+        SetField(save, countField, SaveField(save, countField) - 1);
+    size_t cut = 0;
+    for (const SCut& record : cuts)
+    {
+        save.erase(record.place, record.size);
+        cut += record.size;
+    }
     SetField(save, kLevelSizeField, SaveField(save, kLevelSizeField) - uint32_t(cut));
     end -= cut;
     SetField(save, end, mv::core::Crc32(save.data(), end));
@@ -179,7 +190,7 @@ bool CutObjectRecord(const std::filesystem::path& path, const char* scene, const
     SObjectRecordAt record;
     if (!FindObjectRecord(save, scene, object, record))
         return false;
-    return WriteCutSave(path, save, record.countField, 12, {record.state, record.entry});
+    return WriteCutSave(path, save, {record.countField}, {{record.state, 12}, {record.entry, 12}});
 }
 
 bool HideObjectRecordAs(const std::filesystem::path& path, const char* scene, const char* object,
@@ -214,7 +225,17 @@ bool CutBlockRecord(const std::filesystem::path& path, const char* scene, const 
     const size_t record = save.find(Packed(block), records);
     if (record >= records + 9 * size_t(count) || (record - records) % 9 != 0)
         return false;
-    return WriteCutSave(path, save, at + 8, 9, {record});
+    // The blocks' held places end the level's block: a tag, the block count, then each block's guid
+    // and held place word.
+    const size_t levelEnd = HudBlockOffset(save);
+    const size_t places = save.rfind("HELD", levelEnd);
+    if (places == std::string::npos || places < record ||
+        places + 8 + 12 * size_t(SaveField(save, places + 4)) != levelEnd)
+        return false;
+    const size_t place = save.find(Packed(block), places + 8);
+    if (place >= levelEnd || (place - places - 8) % 12 != 0)
+        return false;
+    return WriteCutSave(path, save, {at + 8, places + 4}, {{place, 12}, {record, 9}});
 }
 
 } // namespace mvtest

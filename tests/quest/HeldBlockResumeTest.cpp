@@ -87,6 +87,28 @@ private:
     const qe::SCommandNode& m_Node;
 };
 
+// A film that may not be skipped: it plays for a second, and a skip does not end it.
+class CFilm : public CCommandBase
+{
+public:
+    CFilm(const qe::SCommandNode& node, qe::CScene* scene, void* host) : CCommandBase(scene, host)
+    {
+        Count(node);
+    }
+    void Update() override
+    {
+        if (!IsFinished() && CountDown(m_Left))
+            Finish();
+    }
+    static std::unique_ptr<CCommandBase> Make(const qe::SCommandNode& node, qe::CScene* scene, void* host)
+    {
+        return std::make_unique<CFilm>(node, scene, host);
+    }
+
+private:
+    uint32_t m_Left = 1000;
+};
+
 // The game's snapshots: none while a block is in the middle of its commands, unless the game is
 // being left.
 class CSnapshots : public qe::CSavableState
@@ -134,13 +156,14 @@ std::string AutoBlock(const std::string& commands, const std::string& inputs = "
            inputs + "</auto_action_block>";
 }
 
-// How the block's commands begin: on their own, by a key used on the lock, by a stone used on it
-// (the action's incorrect commands), by a click on the door (a scene block) or by a solved puzzle.
+// How the block's commands begin: on their own, by a key, a stone or a rock used on the lock, by a
+// click on the door (a scene block) or by a solved puzzle.
 enum class EStart
 {
     kAuto,
     kKey,
     kStone,
+    kRock,
     kDoor,
     kPuzzle,
 };
@@ -229,7 +252,7 @@ const std::vector<SHeldCase>& Cases()
          EStart::kDoor,
          {{"take coin", 1}, {"say 5", 2}, {"complete_level", 1}}},
         {"a level end past thirty steps", AutoBlock(ManyTakes(33) + R"(<say p1="1"/>)" + kWait + kEnd), "",
-         EStart::kAuto, ManyTakeRuns(33, {{"say 1", 1}, {"complete_level", 1}})},
+         EStart::kAuto, ManyTakeRuns(33, {{"say 1", 2}, {"complete_level", 1}})},
         {"a wait taken up again before its line",
          AutoBlock(R"(<take p1="coin"/>)" + kWait + R"(<say p1="1"/>)" + kEnd),
          "",
@@ -275,6 +298,8 @@ protected:
             ASSERT_TRUE(hall->OnClick(mv::core::CPoint(350, 150), "key"));
         if (start == EStart::kStone)
             ASSERT_TRUE(hall->OnClick(mv::core::CPoint(350, 150), "stone"));
+        if (start == EStart::kRock)
+            ASSERT_TRUE(hall->OnClick(mv::core::CPoint(350, 150), "rock"));
         if (start == EStart::kDoor)
             ASSERT_TRUE(hall->OnClick(mv::core::CPoint(950, 550), ""));
         if (start != EStart::kPuzzle)
@@ -342,15 +367,181 @@ TEST_F(HeldBlockResumeTest, EachCommandRunsAsOftenOverBothLivesAsInOnePlay)
     }
 }
 
-// The loader tells of a level end that lies past the steps a save keeps.
-TEST_F(HeldBlockResumeTest, ALevelEndPastTheStepsASaveKeepsIsLogged)
+// A block with more steps than a save can keep the place of is found by its record (the quest
+// compiler refuses its quest).
+TEST(HeldBlockRoomTest, ABlockPastTheStepsASaveKeepsIsFound)
+{
+    using qe::scripts::CBlockBase;
+    qe::SCommandNode take;
+    take.m_Name = "take";
+    qe::SCommandNode sequence;
+    sequence.m_Kind = qe::kNodeSequence;
+    sequence.m_Children.assign(CBlockBase::kMostHeldSteps, take);
+    qe::SBlockRecord record;
+    record.m_Kind = qe::kBlockEnvironment;
+    record.m_CommandSets.push_back({{}, take});
+    record.m_CommandSets.push_back({{}, sequence});
+    std::string problem;
+    EXPECT_TRUE(CBlockBase::HasHeldRoom(record, problem)) << problem;
+    record.m_CommandSets.back().m_Tree->m_Children.push_back(take);
+    EXPECT_FALSE(CBlockBase::HasHeldRoom(record, problem));
+    EXPECT_EQ(problem, "has a sequence of 4095 steps, more than the 4094 a save can keep its place in");
+}
+
+// Each shape of block a quest may have, held in a film that may not be skipped: `take` changes the
+// game, `say` speaks, `film` plays for a second and `end` ends the level (it waits while the game is
+// left).
+struct SShapeCase
+{
+    const char* what;
+    std::string scripts;
+    // The scripts of the quest the second life plays; empty: the same.
+    std::string newerScripts;
+    EStart start;
+    Runs runs;
+};
+
+const std::string kFilm = "<film/>";
+
+std::string Sets(const char* block, const std::string& attributes, const std::string& sets)
+{
+    return std::string("<") + block + R"( guid="A1" id="sets" object="lock" )" + attributes + ">" + sets +
+           "</" + block + ">";
+}
+
+std::string Set(const char* item, const std::string& commands)
+{
+    return std::string(R"(<commands active_object=")") + item + R"(">)" + Sequence(commands) + "</commands>";
+}
+
+const std::vector<SShapeCase>& ShapeCases()
+{
+    static const std::vector<SShapeCase> cases = {
+        {"an action's second command set",
+         Sets("action_block", R"(active_object="crowbar")",
+              R"(<correct_commands><take p1="crowbar"/></correct_commands>)" +
+                  Set("stone", R"(<say p1="a"/>)" + kFilm + R"(<take p1="stone"/><end/>)") +
+                  Set("rock", R"(<take p1="rock"/><say p1="b"/>)" + kFilm + "<end/>")),
+         "",
+         EStart::kRock,
+         {{"take rock", 1},
+          {"say b", 2},
+          {"film", 2},
+          {"end", 1},
+          {"say a", 0},
+          {"take stone", 0},
+          {"take crowbar", 0}}},
+        {"an environment's second command set",
+         Sets("environment_block", "",
+              Set("chest", R"(<say p1="a"/>)" + kFilm + R"(<take p1="chest"/><end/>)") +
+                  Set("key", R"(<take p1="key"/><say p1="b"/>)" + kFilm + "<end/>")),
+         "",
+         EStart::kKey,
+         {{"take key", 1}, {"say b", 2}, {"film", 2}, {"end", 1}, {"say a", 0}, {"take chest", 0}}},
+        {"a take beside the film",
+         AutoBlock(R"(<parallel><take p1="coin"/><film/></parallel><take p1="key"/><end/>)"),
+         "",
+         EStart::kAuto,
+         {{"take coin", 1}, {"film", 2}, {"take key", 1}, {"end", 1}}},
+        {"a line before a take beside the film",
+         AutoBlock(R"(<say p1="1"/><parallel><take p1="coin"/><film/></parallel><take p1="key"/><end/>)"),
+         "",
+         EStart::kAuto,
+         {{"say 1", 2}, {"take coin", 1}, {"film", 2}, {"take key", 1}, {"end", 1}}},
+        {"an auto block's film at step 31", AutoBlock(ManyTakes(31) + kFilm + R"(<take p1="key"/><end/>)"),
+         "", EStart::kAuto, ManyTakeRuns(31, {{"film", 2}, {"take key", 1}, {"end", 1}})},
+        {"a scene block's open commands' film at step 2",
+         R"(<scene_block guid="S1" id="to_box" object="door" scene="box"><preopen_commands>)" +
+             Sequence(R"(<take p1="coin"/><take p1="cap"/>)" + kFilm + R"(<take p1="key"/><end/>)") +
+             "</preopen_commands></scene_block>",
+         "",
+         EStart::kDoor,
+         {{"take coin", 1}, {"take cap", 1}, {"film", 2}, {"take key", 1}, {"end", 1}}},
+        {"the second of two level ends in a changed quest",
+         AutoBlock(R"(<take p1="a"/><end p1="1"/><take p1="b"/>)" + kFilm + R"(<end p1="2"/>)"),
+         AutoBlock(R"(<take p1="a"/><end p1="1"/><take p1="b"/><take p1="c"/>)" + kFilm + R"(<end p1="2"/>)"),
+         EStart::kAuto,
+         {{"take a", 1}, {"end 1", 1}, {"take b", 1}, {"take c", 0}, {"film", 1}, {"end 2", 1}}},
+    };
+    return cases;
+}
+
+class HeldBlockShapesTest : public HeldBlockResumeTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        HeldBlockResumeTest::SetUpTestSuite();
+        qe::scripts::CCommandFactory& factory = qe::scripts::CCommandFactory::Instance();
+        factory.Register("film", CFilm::Make, ECommandRole::kWaits);
+        factory.Register("end", CLevelEnd::Make, ECommandRole::kCloses);
+    }
+
+    // The block begun, 100 ms of frames, the game left as the game leaves it; the save it wrote.
+    std::vector<uint8_t> PlayAndLeave(const std::string& scripts, EStart start)
+    {
+        m_Snapshots.m_Save.clear();
+        std::unique_ptr<qe::CLevel> level = NewLevel(scripts);
+        if (!level)
+            return {};
+        Frame(*level);
+        Begin(*level, start);
+        Frame(*level);
+        Frame(*level);
+        Leave(*level);
+        m_Snapshots.m_Level = nullptr;
+        return m_Snapshots.m_Save;
+    }
+
+    // The save loaded into a fresh level, and 4 s of frames.
+    void PlayOn(const std::string& scripts, const std::vector<uint8_t>& save, const char* what)
+    {
+        std::unique_ptr<qe::CLevel> level = NewLevel(scripts);
+        ASSERT_NE(level, nullptr) << what;
+        ASSERT_TRUE(level->LoadState(save.data(), uint32_t(save.size()))) << what;
+        for (int frame = 0; frame < 80; ++frame)
+            Frame(*level);
+        m_Snapshots.m_Level = nullptr;
+    }
+};
+
+// Over both lives each command runs as often as in one play, but the film and the line before it,
+// which the player sees again.
+TEST_F(HeldBlockShapesTest, EachCommandRunsAsOftenOverBothLivesAsInOnePlay)
 {
     mvtest::CLogCapture log;
-    std::unique_ptr<qe::CLevel> level = NewLevel(AutoBlock(ManyTakes(33) + kEnd));
-    ASSERT_NE(level, nullptr);
-    EXPECT_NE(log.Text().find("script block 'auto' of scene 'hall' closes at step 33"), std::string::npos)
-        << log.Text();
-    m_Snapshots.m_Level = nullptr;
+    for (const SShapeCase& c : ShapeCases())
+    {
+        Counted().clear();
+        const std::vector<uint8_t> save = PlayAndLeave(c.scripts, c.start);
+        EXPECT_EQ(Counted()["film"], 1) << c.what << ": held in the film";
+        PlayOn(c.newerScripts.empty() ? c.scripts : c.newerScripts, save, c.what);
+        for (const auto& [command, runs] : c.runs)
+            EXPECT_EQ(Counted()[command], runs) << c.what << ": " << command;
+    }
+}
+
+// A save of an earlier game, which ends before the held places, still takes its block up again.
+TEST_F(HeldBlockShapesTest, ASaveWithoutHeldPlacesIsTakenUpAgain)
+{
+    mvtest::CLogCapture log;
+    const std::string scripts = AutoBlock(R"(<take p1="coin"/>)" + kFilm + R"(<take p1="key"/><end/>)");
+    Counted().clear();
+    std::vector<uint8_t> save = PlayAndLeave(scripts, EStart::kAuto);
+    // The held places, last: a tag, a count, and a guid and a word for each of the hall's two blocks.
+    // Before them the scripts: the scene count, whose top bit tells of them, then the hall's guid,
+    // block count and two blocks' guids and state bytes, and the box's guid and block count.
+    const size_t places = 8 + 2 * 12;
+    const size_t saved = 4 + (12 + 2 * 9) + 12;
+    ASSERT_GT(save.size(), places + saved);
+    save.resize(save.size() - places);
+    ASSERT_EQ(save[save.size() - saved + 3], 0x80);
+    save[save.size() - saved + 3] = 0;
+    PlayOn(scripts, save, "without held places");
+    EXPECT_EQ(Counted()["take coin"], 1);
+    EXPECT_EQ(Counted()["film"], 2);
+    EXPECT_EQ(Counted()["take key"], 1);
+    EXPECT_EQ(Counted()["end"], 1);
 }
 
 } // namespace

@@ -170,9 +170,9 @@ TEST(LevelTest, StateRoundTripsIntoAFreshLevel)
     questtest::CCountingOwner owner;
     std::unique_ptr<CLevel> level = MakeLevel(ThreeObjects(), &owner);
     // Per scene 8 + (12 + own) per object; objects 12 each, the group 16 + its children; scripts
-    // 4 + 12 per scene with records.
+    // 4 + 12 per scene with records, and 8 for the blocks' held places.
     const uint32_t objects = (12 + 12) + (12 + 12) + (12 + 16 + 12 + 12);
-    EXPECT_EQ(level->GetStateSize(), 4 + (8 + 8 + objects) + (8 + 8) + (4 + 12 + 12));
+    EXPECT_EQ(level->GetStateSize(), 4 + (8 + 8 + objects) + (8 + 8) + (4 + 12 + 12 + 8));
 
     CScene* scene = level->GetStartScene();
     scene->FindObject("a")->AddFlags(qe::kObjectHidden);

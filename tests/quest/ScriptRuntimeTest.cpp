@@ -124,8 +124,9 @@ TEST_F(ScriptRuntimeTest, StateReloadsInAFreshLevel)
     buffer.Allocate(m_Level->GetStateSize());
     buffer.Rewind();
     ASSERT_TRUE(m_Level->SaveState(buffer));
-    // Scenes: 4 + (8 + 8 + 4 * 24) + (8 + 8 + 24); scripts: 4 + (12 + 3 * 9) + 12.
-    EXPECT_EQ(m_Level->GetStateSize(), 4u + (8 + 8 + 96) + (8 + 8 + 24) + 4 + (12 + 27) + 12);
+    // Scenes: 4 + (8 + 8 + 4 * 24) + (8 + 8 + 24); scripts: 4 + (12 + 3 * 9) + 12, and the blocks'
+    // held places 8 + 3 * 12.
+    EXPECT_EQ(m_Level->GetStateSize(), 4u + (8 + 8 + 96) + (8 + 8 + 24) + 4 + (12 + 27) + 12 + (8 + 36));
 
     questtest::CCountingOwner owner;
     std::unique_ptr<CLevel> fresh = qe::CQuestStructure::Instance().CreateLevel("L1", nullptr, &owner);
