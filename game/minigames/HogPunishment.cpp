@@ -18,7 +18,12 @@ constexpr uint32_t kDuration = 6000;
 } // namespace
 
 CHogPunishment::CHogPunishment() = default;
-CHogPunishment::~CHogPunishment() = default;
+// The search may end while its punishment runs (its game ended, the next one started in the same
+// process): the cursor manager outlives it, so what the punishment locked is given back here.
+CHogPunishment::~CHogPunishment()
+{
+    Stop();
+}
 
 void CHogPunishment::OnMisclick(uint32_t now)
 {

@@ -21,6 +21,7 @@ class CHogPunishment
 {
 public:
     CHogPunishment();
+    // Stops a running punishment.
     ~CHogPunishment();
     CHogPunishment(const CHogPunishment&) = delete;
     CHogPunishment& operator=(const CHogPunishment&) = delete;

@@ -16,13 +16,18 @@ constexpr uint32_t kMostWait = 1500;
 void CKeptPresses::Keep(const mv::core::CPoint& point)
 {
     if (m_Presses.size() < kMostKept)
-        m_Presses.push_back({point, true, 0});
+        m_Presses.push_back({point, true, point, 0});
 }
 
-void CKeptPresses::Release()
+void CKeptPresses::Release(const mv::core::CPoint& point)
 {
     for (SPress& press : m_Presses)
+    {
+        if (!press.held)
+            continue;
         press.held = false;
+        press.release = point;
+    }
 }
 
 void CKeptPresses::Wait(uint32_t ms)

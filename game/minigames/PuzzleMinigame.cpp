@@ -223,9 +223,10 @@ void CPuzzleMinigame::TakeKeptPress()
         return;
     const CKeptPresses::SPress press = m_KeptPresses.Take();
     TakePress(press.point);
-    // A press already released was a click.
+    // A button that came up meanwhile comes up after its press, as the player made them: a puzzle that
+    // acts on the release (a piece dragged and let go) gets it, and no press is left held.
     if (!press.held)
-        m_Press = EPress::kNone;
+        TakeRelease(press.release);
 }
 
 void CPuzzleMinigame::FollowMouse()
@@ -382,8 +383,13 @@ void CPuzzleMinigame::TrackDrag(const mv::core::CPoint& point)
 bool CPuzzleMinigame::OnMouseUp(const mv::core::CPoint& point)
 {
     RunHeldActivation();
+    m_KeptPresses.Release(point);
+    return TakeRelease(point);
+}
+
+bool CPuzzleMinigame::TakeRelease(const mv::core::CPoint& point)
+{
     TrackDrag(point);
-    m_KeptPresses.Release();
     const bool dragged = m_Press == EPress::kDragging;
     m_Press = EPress::kNone;
     if (!dragged || m_Solved || IsWaitingForAchievement() || IsBusy())

@@ -86,8 +86,9 @@ public:
         // The result of a press the puzzle ignores: while IsBusy(), while the speed achievement shows
         // and once solved.
         bool busyPressHandled = true;
-        // A press while IsBusy() is kept and given to the puzzle once it is free again, rather than
-        // ignored: for a puzzle whose short moves a player clicks through at an ordinary pace.
+        // A press while IsBusy() is kept and given to the puzzle once it is free again, followed by its
+        // release when the button came up meanwhile, rather than ignored: for a puzzle whose short
+        // moves a player clicks through at an ordinary pace.
         bool keepBusyPresses = false;
         // The HUD inventory panel is frozen while the puzzle is active.
         bool freezeInventory = false;
@@ -208,6 +209,8 @@ private:
     bool OnFramePress(const mv::core::CPoint& point);
     // A press on the scene as a free puzzle takes it: the frame's, a carried piece's drop, or OnPress.
     bool TakePress(const mv::core::CPoint& point);
+    // The release of the press TakePress gave the puzzle: after a drag OnDragEnd, after a click nothing.
+    bool TakeRelease(const mv::core::CPoint& point);
     void TakeKeptPress();
     bool OnButtonPress(const mv::core::CPoint& point);
     bool OnCornerPress(const mv::core::CPoint& point);

@@ -8,6 +8,7 @@
 #include "game/minigames/HogItemList.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
+#include "graphics/CursorManager.h"
 #include "quest/Level.h"
 #include "sound/AudioManager.h"
 #include "tests/support/WaveCapture.h"
@@ -55,6 +56,8 @@ TEST(HogPunishmentSoundGameTest, TheFifthFastMisclickSoundsTheWarningOnce)
         game.Quit();
         mv::sound::CAudioManager::DestroyInstance();
     }
+    EXPECT_FALSE(mv::gui::CCursorManager::Instance().IsLocked())
+        << "the game ended mid-punishment keeps the cursor";
     mvtest::SWave wave;
     ASSERT_TRUE(mvtest::ReadWave(output, wave));
     // The warning is the last thing heard: one short click after a quiet stretch.

@@ -7,18 +7,23 @@
 namespace
 {
 
+// Misclicks at the given gaps (ms) after a first one at time 1000.
+void MisclickPunishmentWithGaps(game::CHogPunishment& punishment, std::initializer_list<uint32_t> gaps)
+{
+    uint32_t now = 1000;
+    punishment.OnMisclick(now);
+    for (uint32_t gap : gaps)
+        punishment.OnMisclick(now += gap);
+}
+
 class HogPunishmentTest : public ::testing::Test
 {
 protected:
     void TearDown() override { mv::gui::CCursorManager::Instance().SetLocked(false); }
 
-    // Misclicks at the given gaps (ms) after a first one at time 1000.
     void MisclickWithGaps(std::initializer_list<uint32_t> gaps)
     {
-        uint32_t now = 1000;
-        m_Punishment.OnMisclick(now);
-        for (uint32_t gap : gaps)
-            m_Punishment.OnMisclick(now += gap);
+        MisclickPunishmentWithGaps(m_Punishment, gaps);
     }
 
     mvtest::CMinigameFakeHost m_Host;
@@ -60,6 +65,21 @@ TEST_F(HogPunishmentTest, StopWithoutAPunishmentOnlyResetsTheRun)
     m_Punishment.Stop();
     EXPECT_EQ(m_Punishment.GetRunCount(), 0u);
     EXPECT_TRUE(m_Host.m_MenuDisabled) << "state it did not set is left alone";
+}
+
+// A search ended while its punishment runs (its game ended, the next one started in the same process)
+// gives back the cursor, the HUD's input and the menu button.
+TEST_F(HogPunishmentTest, APunishmentEndedWithItsSearchGivesEverythingBack)
+{
+    {
+        game::CHogPunishment punishment;
+        MisclickPunishmentWithGaps(punishment, {100, 100, 100, 100});
+        ASSERT_TRUE(punishment.IsActive());
+        ASSERT_TRUE(mv::gui::CCursorManager::Instance().IsLocked());
+    }
+    EXPECT_FALSE(mv::gui::CCursorManager::Instance().IsLocked());
+    EXPECT_FALSE(m_Host.m_HudInputBlocked);
+    EXPECT_FALSE(m_Host.m_MenuDisabled);
 }
 
 } // namespace

@@ -660,6 +660,15 @@ TEST_F(GearLoftPuzzleTest, DartsLandAtThePressWithoutSwayAndASetIsWonExactly)
     EXPECT_EQ(Host().CountSound("gui_mini_game_completed"), 1);
 }
 
+// The game left mid-set clears the darts with their level: the pointer they hid shows again.
+TEST_F(GearLoftPuzzleTest, DartsClearedWithTheirLevelMidSetGiveThePointerBack)
+{
+    ASSERT_NE(Start<game::DartsBonusMinigame>("b06_darts", Board()), nullptr);
+    ASSERT_TRUE(CursorLocked());
+    m_Level.Manager().Clear();
+    EXPECT_FALSE(CursorLocked());
+}
+
 // The sight stands over the whole close-up, and a dart thrown beside the board scores nothing.
 TEST_F(GearLoftPuzzleTest, ADartBesideTheBoardIsThrownAndScoresNothing)
 {

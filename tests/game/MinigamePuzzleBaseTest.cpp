@@ -68,6 +68,7 @@ protected:
 
     bool Press(int x, int y) { return m_Level.Manager().OnMouseDown(CPoint(x, y)); }
     bool Move(int x, int y) { return m_Level.Manager().OnMouseMove(CPoint(x, y)); }
+    bool Release(int x, int y) { return m_Level.Manager().OnMouseUp(CPoint(x, y)); }
     // Picks the piece up and carries it to (x, y).
     void Carry(int x, int y)
     {
@@ -511,6 +512,76 @@ INSTANTIATE_TEST_SUITE_P(Results, MinigamePuzzleBusyTest,
                                            BusyCase{"PlainHandled", CPuzzleMinigame::kPlainFrame, true},
                                            BusyCase{"PlainNotHandled", CPuzzleMinigame::kPlainFrame, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- Presses kept while a move runs ---
+
+struct KeptCase
+{
+    const char* name;
+    CPoint release; // where the button comes up after the press on the piece at (150, 150)
+    bool dropped;   // the release puts the piece down there, else the piece stays in hand
+};
+
+class MinigamePuzzleKeptTest : public MinigamePuzzleBaseTest, public ::testing::WithParamInterface<KeptCase>
+{
+};
+
+// A press made while the puzzle moves is taken with its release once the move has ended, whichever
+// frame of the move the button came up in, or after the move with the button still down: a piece
+// dragged while the puzzle moved is put down where the button came up, a piece clicked stays in hand.
+TEST_P(MinigamePuzzleKeptTest, AKeptPressIsTakenWithItsRelease)
+{
+    const KeptCase& c = GetParam();
+    Start({.keepBusyPresses = true});
+    constexpr int kMoveFrames = 4;
+    for (int up = 0; up <= kMoveFrames + 1; ++up)
+    {
+        const int dropsBefore = m_Puzzle->m_Drops;
+        m_Puzzle->m_Busy = true;
+        Press(150, 150);
+        Move(c.release.x, c.release.y);
+        for (int frame = 0; frame <= kMoveFrames + 1; ++frame)
+        {
+            if (frame == up)
+                Release(c.release.x, c.release.y);
+            if (frame == kMoveFrames)
+                m_Puzzle->m_Busy = false;
+            m_Level.Frame();
+        }
+        EXPECT_EQ(m_Puzzle->m_Drops - dropsBefore, c.dropped ? 1 : 0) << "released at frame " << up;
+        EXPECT_EQ(m_Puzzle->GetCarried().IsCarrying(), !c.dropped) << "released at frame " << up;
+        EXPECT_EQ(CursorLocked(), !c.dropped) << "released at frame " << up;
+        // A piece in hand goes down with the next click, as in play.
+        if (m_Puzzle->GetCarried().IsCarrying())
+        {
+            Press(c.release.x, c.release.y);
+            Release(c.release.x, c.release.y);
+        }
+        ASSERT_FALSE(m_Puzzle->GetCarried().IsCarrying());
+    }
+    EXPECT_FALSE(m_Puzzle->IsSolved());
+}
+
+INSTANTIATE_TEST_SUITE_P(Releases, MinigamePuzzleKeptTest,
+                         ::testing::Values(KeptCase{"Dragged", CPoint(400, 400), true},
+                                           KeptCase{"Clicked", CPoint(151, 150), false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A piece dragged onto the target while the puzzle moved solves it once the move has ended.
+TEST_F(MinigamePuzzleBaseTest, APieceDraggedHomeWhileThePuzzleMovesSolvesItAfterTheMove)
+{
+    Start({.keepBusyPresses = true});
+    m_Puzzle->m_Busy = true;
+    Press(150, 150);
+    Move(650, 150);
+    Release(650, 150);
+    m_Level.Frame();
+    EXPECT_FALSE(m_Puzzle->IsSolved());
+    m_Puzzle->m_Busy = false;
+    m_Level.Frame();
+    EXPECT_TRUE(m_Puzzle->IsSolved());
+    EXPECT_FALSE(CursorLocked());
+}
 
 TEST_F(MinigamePuzzleBaseTest, TheHintTargetIsTheHintObjectWhileActiveElseThePuzzlesOwn)
 {

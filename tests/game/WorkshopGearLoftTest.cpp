@@ -452,6 +452,22 @@ TEST_F(CWorkshopGearLoftTest, WhileTheTrainTurnsThePointerIsTheHourglassAndPress
     Workshop().CloseCloseUp();
 }
 
+// The game left through the menu from the darts, with the sight over the board: the main menu and the
+// game played on after it show the pointer.
+TEST_F(CWorkshopGearLoftTest, TheGameLeftFromTheDartsShowsThePointerAgain)
+{
+    ASSERT_TRUE(Open("darts"));
+    mv::gui::CCursorManager& cursors = mv::gui::CCursorManager::Instance();
+    const mv::core::CPoint board = Workshop().OnTop(400, 300);
+    Workshop().Game().PlayerMove(board.x, board.y);
+    Workshop().Idle(100);
+    ASSERT_TRUE(cursors.IsLocked()) << "the sight stands for the pointer over the board";
+    ASSERT_TRUE(Workshop().LeaveThroughTheMenu());
+    EXPECT_FALSE(cursors.IsLocked()) << "the main menu";
+    ASSERT_TRUE(Workshop().Game().EnterPlay());
+    EXPECT_FALSE(cursors.IsLocked()) << "the game played on";
+}
+
 // A dart thrown beside the board may stick where the set's result shows: the result is drawn over it,
 // its words whole.
 TEST_F(CWorkshopGearLoftTest, TheSetsResultIsDrawnOverADartStuckWhereItShows)

@@ -53,6 +53,14 @@ DartsBonusMinigame::DartsBonusMinigame()
 {
 }
 
+// The manager deletes the darts with their level when the game is left mid-set, without deactivating
+// them: the pointer they hid must show again on the main menu and in the next game.
+DartsBonusMinigame::~DartsBonusMinigame()
+{
+    if (m_Active)
+        SetCursorLocked(false);
+}
+
 float DartsBonusMinigame::Spread(int draw)
 {
     return (float(draw) - kRandMiddle) / kRandMiddle;

@@ -16,6 +16,7 @@ class DartsBonusMinigame : public CPuzzleMinigame
 {
 public:
     DartsBonusMinigame();
+    ~DartsBonusMinigame() override;
 
     void Init() override;
 
