@@ -145,7 +145,10 @@ void PreferThreadedGl()
 bool GetDesktopMode(SDisplayMode& mode)
 {
     SDL_DisplayMode sdlMode;
-    if (!InitVideo() || SDL_GetDesktopDisplayMode(kPrimaryDisplay, &sdlMode) != 0)
+    // InitVideo has said why it could not start.
+    if (!InitVideo())
+        return false;
+    if (SDL_GetDesktopDisplayMode(kPrimaryDisplay, &sdlMode) != 0)
     {
         mv::core::CLog::Instance().Write("platform", 3, "no desktop display mode: %s", SDL_GetError());
         return false;
