@@ -423,6 +423,35 @@ bool CApplication::MatchDisplayMode(const std::vector<mv::graphics::DisplayMode>
     return true;
 }
 
+void CApplication::ChooseFullScreenMode(bool desktopSize, uint32_t& width, uint32_t& height, bool& is32Bit)
+{
+    const std::vector<mv::graphics::DisplayMode>& modes = m_Renderer->GetDisplayModes();
+    const uint32_t askedWidth = width, askedHeight = height;
+    // The full-screen window covers the desktop at the desktop's own mode: a known desktop size
+    // is the size, whatever the list of modes says (it may lack the desktop's, or be empty).
+    if (desktopSize && width != 0 && height != 0)
+    {
+        CLog::Instance().Write("app", 1, "full screen %ux%u: the desktop's size (%zu display modes listed)",
+                               width, height, modes.size());
+        return;
+    }
+    if (!MatchDisplayMode(modes, width, height, is32Bit))
+    {
+        // Without any listed mode the requested size is kept: the desktop full screen scales it.
+        CLog::Instance().Write("app", 1, "full screen %ux%u: the size asked for, no display modes listed",
+                               width, height);
+        return;
+    }
+    if (width == askedWidth && height == askedHeight)
+        CLog::Instance().Write("app", 1, "full screen %ux%u: a listed display mode", width, height);
+    else
+        CLog::Instance().Write(
+            "app", 1,
+            "full screen %ux%u: the last listed display mode, as %ux%u is not among the %zu "
+            "listed",
+            width, height, askedWidth, askedHeight, modes.size());
+}
+
 bool CApplication::ChangeScreenMode(bool fullScreen, bool is32Bit, uint32_t width, uint32_t height)
 {
     OnScreenModeChanging(fullScreen, is32Bit, width, height);
@@ -430,15 +459,15 @@ bool CApplication::ChangeScreenMode(bool fullScreen, bool is32Bit, uint32_t widt
     const uint32_t oldHeight = m_Renderer->GetHeight();
     const bool old32Bit = m_Renderer->Is32Bit();
     const bool oldFullScreen = m_Renderer->IsFullscreen();
-    if ((width == 0 || height == 0) && m_SystemIntegration)
+    const bool desktopSize = width == 0 || height == 0;
+    if (desktopSize && m_SystemIntegration)
     {
         m_SystemIntegration->GetDesktopResolution(width, height);
         is32Bit = true;
         fullScreen = true;
     }
-    // Without any listed mode the requested size is kept: the desktop full screen scales it.
     if (fullScreen)
-        MatchDisplayMode(m_Renderer->GetDisplayModes(), width, height, is32Bit);
+        ChooseFullScreenMode(desktopSize, width, height, is32Bit);
     GetTimeSystem().Pause(true);
     if (!fullScreen)
     {

@@ -187,6 +187,9 @@ private:
     void PauseByApplication(bool pause);
     void DrawLetterbox();
     void HandleSize(uint32_t wParam);
+    // The full-screen size: the desktop's when the desktop size was asked for and is known, else the
+    // listed mode MatchDisplayMode finds (the size asked for when none is listed). Logs why.
+    void ChooseFullScreenMode(bool desktopSize, uint32_t& width, uint32_t& height, bool& is32Bit);
     bool HandleReplayKey(uint32_t virtualKey);
     void SetFocused(bool focused);
     void SetMinimized(bool minimized);

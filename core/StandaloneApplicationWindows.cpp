@@ -8,6 +8,7 @@
 #include "graphics/Renderer.h"
 #include "platform/Cursor.h"
 #include "platform/Input.h"
+#include "platform/MessageBox.h"
 #include "platform/System.h"
 #include "platform/WindowsMessages.h"
 
@@ -53,7 +54,11 @@ void CStandaloneApplicationWindows::CaptureDesktopMode()
 bool CStandaloneApplicationWindows::Init()
 {
     if (!plat::InitVideo())
+    {
+        // The log says why; a display that cannot be opened cannot show a box either.
+        plat::ShowMessageBox("Error", "The game cannot open the display.");
         return false;
+    }
     m_VideoReady = true;
     if (CApplication* application = CApplication::GetInstance())
     {

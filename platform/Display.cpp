@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -15,6 +16,10 @@ namespace
 
 constexpr int kPrimaryDisplay = 0;
 constexpr float kDefaultDpi = 96.0f;
+// How long a display that cannot be opened is waited for: a display server that is starting, or
+// too busy to answer, usually comes within a few seconds.
+constexpr int kDisplayAttempts = 20;
+constexpr Uint32 kDisplayRetryMs = 250;
 
 SDisplayMode ToMode(const SDL_DisplayMode& sdlMode)
 {
@@ -53,19 +58,81 @@ void HandleDisplayLoss()
     dlclose(xlib);
 }
 
+// SDL's drivers that show nothing on any screen.
+bool IsScreenless(const char* driver)
+{
+    return driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+           std::strcmp(driver, "evdev") == 0;
+}
+
+bool IsDriverAsked()
+{
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return asked != nullptr && asked[0] != 0;
+}
+
+const char* DisplayName()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr ? display : "(none)";
+}
+
+// When no display can be opened SDL quietly falls back to its offscreen driver: the game would then
+// draw where nobody sees it and wait for ever for input that cannot come. Only a run that asks for
+// a driver (headless tests ask for the offscreen one) goes on without a screen; any other waits a
+// while for its display, then gives up.
+bool StartVideoOnScreen()
+{
+    mv::core::CLog& log = mv::core::CLog::Instance();
+    for (int attempt = 1;; ++attempt)
+    {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        {
+            log.Write("platform", 3, "SDL video init failed: %s", SDL_GetError());
+            return false;
+        }
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!IsScreenless(driver) || IsDriverAsked())
+            return true;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (attempt == kDisplayAttempts)
+        {
+            log.Write("platform", 3,
+                      "no display could be opened (DISPLAY=%s) in %u ms; SDL offers only its '%s' "
+                      "driver, which shows nothing",
+                      DisplayName(), unsigned(kDisplayAttempts * kDisplayRetryMs), driver ? driver : "");
+            return false;
+        }
+        if (attempt == 1)
+            log.Write("platform", 2, "the display (DISPLAY=%s) cannot be opened yet; waiting for it",
+                      DisplayName());
+        SDL_Delay(kDisplayRetryMs);
+    }
+}
+
+void LogVideoStart()
+{
+    SDL_DisplayMode desktop = {};
+    SDL_GetDesktopDisplayMode(kPrimaryDisplay, &desktop);
+    mv::core::CLog::Instance().Write("platform", 1, "video driver %s, desktop %ix%i, %i display modes listed",
+                                     SDL_GetCurrentVideoDriver(), desktop.w, desktop.h,
+                                     SDL_GetNumDisplayModes(kPrimaryDisplay));
+}
+
 } // namespace
 
 bool InitVideo()
 {
+    // A display that could not be opened is not waited for again by every later query.
+    static bool s_Tried = false;
     static bool s_Started = false;
-    if (s_Started)
-        return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    {
-        mv::core::CLog::Instance().Write("platform", 3, "SDL video init failed: %s", SDL_GetError());
+    if (s_Tried)
+        return s_Started;
+    s_Tried = true;
+    if (!StartVideoOnScreen())
         return false;
-    }
     HandleDisplayLoss();
+    LogVideoStart();
     s_Started = true;
     return true;
 }
@@ -78,7 +145,10 @@ void PreferThreadedGl()
 bool GetDesktopMode(SDisplayMode& mode)
 {
     SDL_DisplayMode sdlMode;
-    if (!InitVideo() || SDL_GetDesktopDisplayMode(kPrimaryDisplay, &sdlMode) != 0)
+    // InitVideo has said why it could not start.
+    if (!InitVideo())
+        return false;
+    if (SDL_GetDesktopDisplayMode(kPrimaryDisplay, &sdlMode) != 0)
     {
         mv::core::CLog::Instance().Write("platform", 3, "no desktop display mode: %s", SDL_GetError());
         return false;

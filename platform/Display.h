@@ -16,7 +16,10 @@ struct SDisplayMode
     uint32_t refreshRate = 0;
 };
 
-// Starts SDL's video subsystem once per process; every window and display query needs it.
+// Starts SDL's video subsystem once per process; every window and display query needs it. Unless
+// the run asks for a video driver (SDL_VIDEODRIVER), only a driver that shows on a screen will do:
+// a display that cannot be opened is waited for a few seconds, then the start fails (logged) rather
+// than drawing where nobody sees it. Later calls give the first call's answer at once.
 bool InitVideo();
 
 // Asks Mesa's OpenGL drivers to run the GL calls on a thread of their own, so that the main thread

@@ -2,6 +2,8 @@
 
 #include "platform/gpu/GlDevice.h"
 
+#include "platform/Display.h"
+
 #include "core/Log.h"
 
 #include <SDL.h>
@@ -9,18 +11,13 @@
 namespace plat::gpu
 {
 
+// The video subsystem is the process's: the adapter lists the modes of the display the game's
+// window opens on, never of a driver SDL would fall back to on its own.
 CGlAdapter::CGlAdapter()
 {
-    m_VideoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    m_VideoReady = InitVideo();
     if (!m_VideoReady)
-        mv::core::CLog::Instance().Write("gpu", 2, "no video subsystem, no display modes: %s",
-                                         SDL_GetError());
-}
-
-CGlAdapter::~CGlAdapter()
-{
-    if (m_VideoReady)
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        mv::core::CLog::Instance().Write("gpu", 2, "no video subsystem, no display modes");
 }
 
 std::vector<SDisplayMode> CGlAdapter::ListModes() const

@@ -12,7 +12,6 @@ class CGlAdapter : public CAdapter
 {
 public:
     CGlAdapter();
-    ~CGlAdapter() override;
     CGlAdapter(const CGlAdapter&) = delete;
     CGlAdapter& operator=(const CGlAdapter&) = delete;
 

@@ -560,6 +560,45 @@ TEST_F(ApplicationTest, FullScreenAtZeroSizeTakesTheDesktopAndUnlistedSizesTheLa
     EXPECT_EQ(PauseCount(), pausesBefore);
 }
 
+// The full-screen window covers the desktop at the desktop's own mode, so a list of modes read
+// without the desktop's (or none at all) must not shrink the game into a mode it does not fill.
+TEST_F(ApplicationTest, FullScreenAtTheDesktopSizeKeepsItWhateverTheModesListedAndSaysWhy)
+{
+    WriteGame("company=\"Acme\" product=\"Lantern\"");
+    using Modes = std::vector<plat::gpu::SDisplayMode>;
+    const Modes lists[] = {
+        {},
+        {{1024, 768, 60, plat::gpu::FMT_X8R8G8B8}},
+        {{1920, 1080, 60, plat::gpu::FMT_X8R8G8B8}, {1024, 768, 60, plat::gpu::FMT_X8R8G8B8}},
+        {{1366, 768, 60, plat::gpu::FMT_X8R8G8B8}, {1024, 768, 60, plat::gpu::FMT_X8R8G8B8}}};
+    for (const Modes& modes : lists)
+    {
+        g_AdapterModes = modes;
+        CFakeHost host;
+        host.desktopWidth = 1366;
+        host.desktopHeight = 768;
+        {
+            CTestApplication app;
+            app.SetSystemIntegration(&host);
+            ASSERT_TRUE(app.Init());
+            app.SetScreenMode(true, true, 0, 0);
+            ASSERT_EQ(host.modes.size(), 1u);
+            EXPECT_TRUE(host.modes[0].fullScreen);
+            EXPECT_EQ(host.modes[0].width, 1366u) << modes.size() << " modes listed";
+            EXPECT_EQ(host.modes[0].height, 768u);
+            EXPECT_EQ(app.GetRenderer().GetWidth(), 1366u);
+            EXPECT_EQ(app.GetRenderer().GetHeight(), 768u);
+        }
+        const std::string whole = mvtest::ReadFileBytes(UserFolder("Acme", "Lantern") + "/log.mvlog");
+        const std::string text = whole.substr(std::min(whole.size(), whole.rfind("[app][1]: app created")));
+        EXPECT_NE(text.find("full screen 1366x768: the desktop's size (" + std::to_string(modes.size()) +
+                            " display modes listed)"),
+                  std::string::npos)
+            << text;
+        mv::graphics::CD3DDevice::Instance()->Release(false);
+    }
+}
+
 TEST_F(ApplicationTest, AFailingWindowModeReportsNoChange)
 {
     CFakeHost host;

@@ -3,6 +3,7 @@
 
 #include "game/shell/GameApplication.h"
 
+#include "core/Log.h"
 #include "core/StandaloneApplicationWindows.h"
 #include "core/StringTable.h"
 #include "game/shell/ProfileManager.h"
@@ -64,6 +65,23 @@ TEST(GameApplicationTest, FirstStartMakesOneProfileAndWritesItsFilesAtOnce)
     game.Quit();
     EXPECT_TRUE(std::filesystem::exists(game.SavesFile(uid + ".prf")));
     EXPECT_EQ(mvtest::ReadFileBytes(game.SavesFile("settings.xml")), settings);
+}
+
+// A full-screen start takes the desktop's size, whatever display modes the system lists (the
+// headless display lists none), reaches the main menu, and its log says why it took that size.
+TEST(GameApplicationTest, AFullScreenStartReachesTheMainMenuAndLogsWhyItTookItsSize)
+{
+    CDemoGame game;
+    ASSERT_TRUE(game.StartAtMenu());
+    ASSERT_TRUE(game.App().GetRenderer().IsFullscreen());
+    const uint32_t width = game.App().GetRenderer().GetWidth();
+    const uint32_t height = game.App().GetRenderer().GetHeight();
+    mv::core::CLog::Instance().Flush();
+    const std::string log =
+        mvtest::ReadFileBytes((game.PlayerFolder() / "data/Miravolt/Clockmaker/log.mvlog").string());
+    const std::string why =
+        "full screen " + std::to_string(width) + "x" + std::to_string(height) + ": the desktop's size";
+    EXPECT_NE(log.find(why), std::string::npos) << log;
 }
 
 TEST(GameApplicationTest, AltEnterSwitchesBetweenWindowAndFullScreen)

@@ -35,8 +35,8 @@ public:
     }
     bool GetDesktopResolution(uint32_t& width, uint32_t& height) override
     {
-        width = 1920;
-        height = 1080;
+        width = desktopWidth;
+        height = desktopHeight;
         return true;
     }
     mv::core::SWindowMessage& GetCurrentMessage() override { return current; }
@@ -110,6 +110,8 @@ public:
     int quitRequests = 0;
     int shutdownCalls = 0;
     int defaultCalls = 0;
+    uint32_t desktopWidth = 1920;
+    uint32_t desktopHeight = 1080;
     int frameWidth = 16;
     int frameHeight = 39;
     mv::core::CRect clientRect = mv::core::CRect(0, 0, 800, 600);
