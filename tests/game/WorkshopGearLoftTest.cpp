@@ -448,7 +448,7 @@ TEST_F(CWorkshopGearLoftTest, AGearCarriesNoShadowRoundAsItTurnsAndTheAnswerSwin
     {
         Workshop().Idle(20);
         const int now = leverTop();
-        EXPECT_LE(now, top + 1) << "the lever drops at frame " << frame;
+        EXPECT_LE(now, top + 1) << "the lever falls back or vanishes at frame " << frame;
         top = now;
     }
     EXPECT_TRUE(near(up(), leverUp)) << "the lever swings up";
