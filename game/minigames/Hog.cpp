@@ -377,7 +377,7 @@ bool CHog::OnMouseMove(const mv::core::CPoint& point)
     if (m_List.IsRewardPanelShown())
     {
         if (!m_List.OnMouseMove(scenePoint))
-            SetCursor(kArrowCursor);
+            SetCursor(mv::gui::CURSOR_ARROW);
         return true;
     }
     if (m_PopupOpen)

@@ -234,8 +234,8 @@ protected:
     }
 
     // The reward's dialog is modal. The HUD's buttons and the menu button lie dimmed under its
-    // darkened screen, as bright as they were in `searching`; a move over them shows no hand and a
-    // press on them opens nothing.
+    // darkened screen, at most half as bright as they were in `searching`; the pointer over them is
+    // the plain one, and a press on them opens nothing.
     void ExpectTheRewardDialogAloneTakesThePointer(const std::vector<uint32_t>& searching)
     {
         const struct
@@ -255,7 +255,7 @@ protected:
                 << part.name << " is not dimmed";
             m_Game.PlayerMove(part.at.x, part.at.y);
             m_Game.StepFor(100);
-            EXPECT_NE(mv::gui::CCursorManager::Instance().GetCursor(), mv::gui::CURSOR_HAND) << part.name;
+            EXPECT_EQ(mv::gui::CCursorManager::Instance().GetCursor(), mv::gui::CURSOR_ARROW) << part.name;
             ClickAndWait(part.at, 300);
             EXPECT_EQ(Window().GetPopup(), nullptr) << part.name << " opens the menu";
             EXPECT_EQ(Window().GetHud().GetState(), game::CGameHud::StateHog)
