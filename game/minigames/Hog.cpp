@@ -232,6 +232,13 @@ bool CHog::OnMouseDown(const mv::core::CPoint& point)
         return true;
     if (m_List.IsCompleted())
         return false;
+    // The reward's dialog is modal: nothing of the scene under it takes a press.
+    if (m_List.IsRewardPanelShown())
+    {
+        if (m_List.Click(scenePoint, m_PopupOpen, GetScene()))
+            StoreLevelState();
+        return true;
+    }
     if (m_PopupOpen)
         return OnPopupMouseDown(point, scenePoint);
     if (m_PopupArea)
@@ -365,12 +372,19 @@ bool CHog::OnMouseMove(const mv::core::CPoint& point)
 {
     if (m_List.IsCompleted())
         return false;
+    const mv::core::CPoint scenePoint = point + mv::core::CPoint(GetSceneShift(), 0);
+    // Over the reward's dialog the pointer is the plain one, the hand only over its button.
+    if (m_List.IsRewardPanelShown())
+    {
+        if (!m_List.OnMouseMove(scenePoint))
+            SetCursor(mv::gui::CURSOR_ARROW);
+        return true;
+    }
     if (m_PopupOpen)
     {
         OnPopupMouseMove(point);
         return true;
     }
-    const mv::core::CPoint scenePoint = point + mv::core::CPoint(GetSceneShift(), 0);
     if (IsEnabled(m_PopupArea) && m_PopupArea->HitTest(scenePoint))
     {
         SetCursor(kMagnifierCursor);

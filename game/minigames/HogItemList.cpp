@@ -39,6 +39,8 @@ constexpr int64_t kFinishTime = 1000;
 constexpr int kHintTries = 10000;
 constexpr int kPopupPickTries = 1000;
 constexpr uint32_t kWrappedCentred = 72;
+constexpr int kRewardRowWidth = 300;
+constexpr int kRewardNameWidth = 250;
 const char* const kTutorialItem = "279";
 
 const mv::core::CColor kWhite(255, 250, 250, 250);
@@ -212,16 +214,18 @@ void CHogItemList::MarkDuplicates()
                 m_Items[a].m_Duplicate = m_Items[b].m_Duplicate = true;
 }
 
+// The rewards stand in a row centred on the screen, each slot the middle of its picture and name.
 void CHogItemList::LayoutRewards()
 {
     const mv::core::CPoint origin = m_RewardPanel.Layout();
+    const int left = GetDesignSize().x / 2 - kRewardRowWidth / 2;
     int k = 0;
     for (SReward& reward : m_Rewards)
     {
         if (!reward.m_Object)
             continue;
         ++k;
-        reward.m_Slot = mv::core::CPoint(origin.x - 10 + 300 * k / (m_RewardCount + 1), origin.y + 130);
+        reward.m_Slot = mv::core::CPoint(left + kRewardRowWidth * k / (m_RewardCount + 1), origin.y + 130);
         reward.m_Moving = mv::core::CPointF(float(reward.m_Slot.x), float(reward.m_Slot.y));
     }
 }
@@ -408,17 +412,23 @@ void CHogItemList::Render(mv::graphics::CRenderer& renderer)
     m_Effects.RenderStrikes(renderer);
     m_Effects.RenderParticles(renderer);
     m_Punishment.Render(renderer);
-    if ((!m_Done && m_FinishStart < 0) || m_Effects.IsSmokeBusy())
-    {
-        DrawFlyingImage(renderer);
+    DrawFlyingImage(renderer);
+}
+
+bool CHogItemList::IsRewardPanelShown() const
+{
+    return !m_Completed && (m_Done || m_FinishStart >= 0) && !m_Effects.IsSmokeBusy();
+}
+
+void CHogItemList::RenderRewardPanel(mv::graphics::CRenderer& renderer)
+{
+    if (!IsRewardPanelShown())
         return;
-    }
     const float progress =
         m_FinishStart >= 0 ? std::min(1.0f, float(Now() - m_FinishStart) / kFinishTime) : 0.0f;
     const uint8_t alpha = uint8_t((1.0f - progress) * 255.0f);
     m_RewardPanel.Render(renderer, alpha);
     DrawRewards(renderer, alpha);
-    DrawFlyingImage(renderer);
 }
 
 void CHogItemList::DrawList(mv::graphics::CRenderer& renderer) const
@@ -464,11 +474,12 @@ void CHogItemList::DrawRewards(mv::graphics::CRenderer& renderer, uint8_t alpha)
         if (!reward.m_Object)
             continue;
         const int imageWidth = reward.m_Texture ? reward.m_Texture->GetWidth() : 0;
-        const mv::core::CRect rect(reward.m_Slot.x + (imageWidth - 250) / 2, reward.m_Slot.y + 60, 250, 1);
+        const mv::core::CRect rect(reward.m_Slot.x - kRewardNameWidth / 2, reward.m_Slot.y + 60,
+                                   kRewardNameWidth, 1);
         renderer.DrawTextString(m_Font, GetItemText(reward.m_Object->GetHint()), &rect, kWrappedCentred, 0,
                                 &textColor, nullptr, nullptr, nullptr, 0, 0);
-        renderer.DrawImageAt(reward.m_Texture, reward.m_Moving.x, reward.m_Moving.y - 30, 0,
-                             mv::core::CColor());
+        renderer.DrawImageAt(reward.m_Texture, reward.m_Moving.x - float(imageWidth / 2),
+                             reward.m_Moving.y - 30, 0, mv::core::CColor());
     }
 }
 

@@ -44,6 +44,10 @@ public:
 
     void Update();
     void Render(mv::graphics::CRenderer& renderer);
+    // The reward panel is a modal dialog over the whole screen of play: the game window draws it
+    // over the HUD and its own buttons, and gives the pointer to nothing else while it shows.
+    bool IsRewardPanelShown() const;
+    void RenderRewardPanel(mv::graphics::CRenderer& renderer);
     // `point` in scene coordinates; true while the reward panel's button is hovered.
     bool OnMouseMove(const mv::core::CPoint& point);
     // A press at the scene point; true when it hit (an item, the list band or the reward panel).

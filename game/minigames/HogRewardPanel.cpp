@@ -21,7 +21,10 @@ constexpr int kTitleText = 453;
 constexpr int kButtonText = 1;
 constexpr int kWindowWidth = 450;
 constexpr int kWindowHeight = 410;
-constexpr uint32_t kWrappedCentred = 72;
+// The window art's light band (its rows 12 to 64 of 360) drawn 410 high: the title stands in it, as
+// the titles of the game's other windows stand in theirs.
+constexpr int kTitleBandTop = 14;
+constexpr int kTitleBandHeight = 59;
 constexpr uint32_t kCentred = 576;
 constexpr int32_t kHandCursor = 101;
 } // namespace
@@ -33,9 +36,9 @@ CHogRewardPanel::CHogRewardPanel()
     mv::core::CFontManager& fonts = mv::core::CFontManager::Instance();
     m_Title = strings.GetString(kTitleText);
     m_Window = textures.FindTexture("windows_window_standart");
-    m_Font = fonts.FindResource("font_16");
+    m_TitleFont = fonts.FindResource("font_28");
     m_ButtonText = strings.GetString(kButtonText);
-    m_ButtonFont = m_Font;
+    m_ButtonFont = fonts.FindResource("font_16");
     m_Button = textures.FindTexture("windows_button");
 }
 
@@ -62,8 +65,9 @@ void CHogRewardPanel::Render(mv::graphics::CRenderer& renderer, uint8_t alpha)
     renderer.DrawImageNineSlice(m_Window, mv::core::CRectF(float(x), float(y), float(kWindowWidth),
                                                            float(kWindowHeight)),
                                 0, color);
-    const mv::core::CRect title(x + 40, y + 80, 370, 100);
-    renderer.DrawTextString(m_Font, m_Title, &title, kWrappedCentred, 0, &color, nullptr, nullptr, nullptr, 0, 0);
+    const mv::core::CRect title(x + 40, y + kTitleBandTop, kWindowWidth - 80, kTitleBandHeight);
+    renderer.DrawTextString(m_TitleFont, m_Title, &title, kCentred, 0, &color, nullptr, nullptr, nullptr, 0,
+                            0);
     CMinigameFullScrBtn::DrawFrame(renderer, m_Button, m_ButtonRect, m_ButtonState, color);
     renderer.DrawTextString(m_ButtonFont, m_ButtonText, &m_ButtonRect, kCentred, 0, &color, nullptr, nullptr,
                             nullptr, 0, 0);

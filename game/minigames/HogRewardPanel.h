@@ -24,7 +24,7 @@ public:
     CHogRewardPanel();
 
     // Places the button for the current design size; returns the origin the reward items are laid
-    // out from.
+    // out from (their row's height: the row itself is centred on the screen).
     mv::core::CPoint Layout();
     void Render(mv::graphics::CRenderer& renderer, uint8_t alpha);
     // `point` in scene coordinates; hovered (hand cursor) only while `enabled` and over the button.
@@ -35,7 +35,7 @@ public:
 private:
     std::u16string m_Title;
     const mv::graphics::CTexture* m_Window = nullptr;
-    const mv::graphics::CFont* m_Font = nullptr;
+    const mv::graphics::CFont* m_TitleFont = nullptr;
     int m_ButtonState = 0;
     std::u16string m_ButtonText;
     const mv::graphics::CFont* m_ButtonFont = nullptr;

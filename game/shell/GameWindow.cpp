@@ -1084,6 +1084,7 @@ void CGameWindow::Render(mv::graphics::CRenderer* renderer)
 
 void CGameWindow::RenderUnderPopup(mv::graphics::CRenderer* renderer)
 {
+    RenderHogReward(*renderer);
     RenderAchievement(*renderer);
 }
 
@@ -1115,6 +1116,18 @@ void CGameWindow::RenderPlay(mv::graphics::CRenderer& renderer)
         m_TutorialClip->Draw(renderer);
     if (!IsHudPanelModal())
         CBaseWindow::Render(&renderer);
+    if (!GetPopup())
+        RenderHogReward(renderer);
+}
+
+// The reward's dialog darkens the whole screen of play, the HUD and the window's own buttons with it;
+// a popup (the menu) stands above it.
+void CGameWindow::RenderHogReward(mv::graphics::CRenderer& renderer)
+{
+    if (!m_LevelRunning)
+        return;
+    if (CHogItemList* reward = ShownHogReward())
+        reward->RenderRewardPanel(renderer);
 }
 
 // --- Input ---
@@ -1124,6 +1137,8 @@ bool CGameWindow::OnMouseDown(const mv::core::CPoint& point, uint32_t button, ui
     m_ZoomCentre = mv::core::CPointF(float(point.x), float(point.y));
     if (IsHudPanelModal())
         return !pass && button == 0 && !IsTransitionRunning() && m_Hud.OnMouseDown(point);
+    if (IsHogRewardModal())
+        return !pass && button == 0 && !IsTransitionRunning() && m_Minigames.OnMouseDown(point);
     if (CBaseWindow::OnMouseDown(point, button, modifiers, pass))
         return true;
     if (IsTransitionRunning() || pass || button != 0)
@@ -1154,10 +1169,28 @@ bool CGameWindow::IsHudPanelModal() const
     return panel && m_Level && !GetPopup() && !IsCutscenePlaying();
 }
 
+CHogItemList* CGameWindow::ShownHogReward() const
+{
+    CHog* hog = CHog::GetCurrent();
+    if (!hog || !m_Level || m_Hud.GetState() != CGameHud::StateHog || IsCutscenePlaying())
+        return nullptr;
+    CHogItemList& list = hog->GetItemList();
+    return list.IsRewardPanelShown() ? &list : nullptr;
+}
+
+// Like a popup, the reward's dialog takes every press and move: neither the HUD under it nor the
+// window's menu button is pressed or hovered.
+bool CGameWindow::IsHogRewardModal() const
+{
+    return !GetPopup() && ShownHogReward();
+}
+
 bool CGameWindow::OnDoubleClick(const mv::core::CPoint& point, uint32_t modifiers, bool pass)
 {
     if (IsTransitionRunning())
         return false;
+    if (IsHogRewardModal())
+        return !pass && m_Minigames.OnMouseDown(point);
     if (!IsHudPanelModal() && CBaseWindow::OnDoubleClick(point, modifiers, pass))
         return true;
     return !pass && DispatchPress(point);
@@ -1230,6 +1263,8 @@ bool CGameWindow::OnMouseMove(const mv::core::CPoint& point, uint32_t modifiers,
         return false;
     if (IsHudPanelModal())
         return !pass && m_Hud.OnMouseMove(point);
+    if (IsHogRewardModal())
+        return !pass && m_Minigames.OnMouseMove(point);
     if (CBaseWindow::OnMouseMove(point, modifiers, pass))
         return true;
     if (pass || m_NextLevelRequested || !m_Level)

@@ -35,6 +35,8 @@ class CVideoObject;
 namespace game
 {
 
+class CHogItemList;
+
 // The screen of play: the root window while a game runs. It owns the current level and every
 // game-side part beside it (scene stack, HUD, cursors, music, save-state buffer), starts, loads,
 // saves and chains levels, runs the frame of play with the scene-change fade and the autosave, and
@@ -221,6 +223,10 @@ private:
     // The skip button skips a skippable cutscene, else the video a script waits for.
     void PressSkip();
     bool IsHudPanelModal() const;
+    // The finished search's reward dialog over the screen of play; null when none shows.
+    CHogItemList* ShownHogReward() const;
+    bool IsHogRewardModal() const;
+    void RenderHogReward(mv::graphics::CRenderer& renderer);
     // The tutorial clip of the current step, at its place on the design space.
     void LoadTutorialClip();
     void PlaceTutorialClip();

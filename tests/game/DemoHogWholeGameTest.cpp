@@ -14,6 +14,7 @@
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
 #include "game/shell/SceneStack.h"
+#include "game/shell/hud/HintButton.h"
 #include "game/shell/hud/InventoryPanel.h"
 #include "game/shell/hud/MapPanel.h"
 #include "graphics/CursorManager.h"
@@ -31,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -41,6 +44,10 @@ using mv::core::CPoint;
 using mvtest::CDemoGame;
 
 constexpr uint16_t kHidden = 2;
+// The reward dialog's window at the design width 1366, and its light band's rows in it.
+const mv::core::CRect kWindow(458, 139, 450, 410);
+constexpr int kBandTop = 13;
+constexpr int kBandBottom = 74;
 
 class CDemoHogWholeGameTest : public ::testing::Test
 {
@@ -213,6 +220,95 @@ protected:
                 << "the thing lying at " << boxes[i].x << ", " << boxes[i].y << " goes with the find";
     }
 
+    // The light of the pixels of a box of a frame: the sum of their channels.
+    int64_t Light(const std::vector<uint32_t>& frame, uint32_t width, const mv::core::CRect& box)
+    {
+        int64_t light = 0;
+        for (int y = box.y; y < box.y + box.height; ++y)
+            for (int x = box.x; x < box.x + box.width; ++x)
+            {
+                const uint32_t pixel = m_Game.PixelAt(frame, width, x, y);
+                light += (pixel & 0xFF) + ((pixel >> 8) & 0xFF) + ((pixel >> 16) & 0xFF);
+            }
+        return light;
+    }
+
+    // The reward's dialog is modal. The HUD's buttons and the menu button lie dimmed under its
+    // darkened screen, at most half as bright as they were in `searching`; the pointer over them is
+    // the plain one, and a press on them opens nothing.
+    void ExpectTheRewardDialogAloneTakesThePointer(const std::vector<uint32_t>& searching)
+    {
+        const struct
+        {
+            const char* name;
+            CPoint at;
+        } parts[] = {
+            {"the menu button", {54, 54}}, {"the hint lamp", {1318, 720}}, {"the guide button", {1216, 738}}};
+        uint32_t width = 0, height = 0;
+        const std::vector<uint32_t> frame = m_Game.Capture(width, height);
+        game::CHintButton& hint = *Window().GetHud().GetHintButton();
+        const uint32_t hintState = hint.GetState();
+        for (const auto& part : parts)
+        {
+            const mv::core::CRect box(part.at.x - 10, part.at.y - 10, 21, 21);
+            EXPECT_LT(Light(frame, width, box) * 2, Light(searching, width, box))
+                << part.name << " is not dimmed";
+            m_Game.PlayerMove(part.at.x, part.at.y);
+            m_Game.StepFor(100);
+            EXPECT_EQ(mv::gui::CCursorManager::Instance().GetCursor(), mv::gui::CURSOR_ARROW) << part.name;
+            ClickAndWait(part.at, 300);
+            EXPECT_EQ(Window().GetPopup(), nullptr) << part.name << " opens the menu";
+            EXPECT_EQ(Window().GetHud().GetState(), game::CGameHud::StateHog)
+                << part.name << " opens a panel";
+            EXPECT_EQ(hint.GetState(), hintState) << part.name << " uses the hint";
+            if (Window().GetPopup())
+                Window().ClosePopup();
+        }
+        EXPECT_TRUE(List().IsDone());
+    }
+
+    // The reward's dialog writes its title in its window's light band, and stands its reward's picture
+    // and name in the middle of the screen. Text and pictures are the pixels far from the window's own
+    // colour in their row.
+    void ExpectTheRewardDialogsWordsInTheBandAndItsRewardCentred()
+    {
+        uint32_t width = 0, height = 0;
+        const std::vector<uint32_t> frame = m_Game.Capture(width, height);
+        const auto marked = [&](int x, int y)
+        {
+            const uint32_t a = m_Game.PixelAt(frame, width, x, y);
+            const uint32_t b = m_Game.PixelAt(frame, width, kWindow.x + 40, y);
+            int difference = 0;
+            for (int shift : {0, 8, 16})
+                difference += std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
+            return difference > 60;
+        };
+        int titleRows = 0;
+        // From the window's top down to the reward's picture.
+        for (int y = kWindow.y + 4; y < kWindow.y + 130; ++y)
+        {
+            bool inRow = false;
+            for (int x = kWindow.x + 40; x < kWindow.x + kWindow.width - 40 && !inRow; ++x)
+                inRow = marked(x, y);
+            if (!inRow)
+                continue;
+            ++titleRows;
+            EXPECT_TRUE(y >= kWindow.y + kBandTop && y < kWindow.y + kBandBottom) << "the title's row " << y;
+        }
+        EXPECT_GT(titleRows, 8) << "no title";
+        // The reward's picture and its name under it.
+        int left = kWindow.x + kWindow.width, right = 0;
+        for (int y = kWindow.y + 130; y < kWindow.y + 240; ++y)
+            for (int x = kWindow.x + 40; x < kWindow.x + kWindow.width - 40; ++x)
+                if (marked(x, y))
+                {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_LT(left, right) << "no reward";
+        EXPECT_NEAR((left + right) / 2, kWindow.x + kWindow.width / 2, 3) << left << " to " << right;
+    }
+
     CDemoGame m_Game;
 };
 
@@ -284,6 +380,8 @@ TEST_F(CDemoHogWholeGameTest, TheShedListsItsDuplicatesOnceAndFindsItsItemsByThe
     EXPECT_TRUE(Window().GetHud().GetMap()->GetPage(1).places[7].visited)
         << "the workshop, where level 2 starts";
     EnterHogScene("DOC_OFFICE", CPoint(60, 430), "BOILER_ROOM");
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> searching = m_Game.Capture(width, height);
     // The list panel's left corner holds the searches' small emblem, not an empty box as wide as
     // the HUD's corner box: beside the emblem the panel goes on unbroken.
     {
@@ -336,6 +434,9 @@ TEST_F(CDemoHogWholeGameTest, TheShedListsItsDuplicatesOnceAndFindsItsItemsByThe
     FindPopupItems();
     EXPECT_EQ(mv::gui::CCursorManager::Instance().GetCursor(), mv::gui::CURSOR_ARROW)
         << "the pointer over the reward's dialog";
+    m_Game.StepFor(2000);
+    ExpectTheRewardDialogsWordsInTheBandAndItsRewardCentred();
+    ExpectTheRewardDialogAloneTakesThePointer(searching);
     CollectRewardAndReturn("DOC_OFFICE");
 }
 

@@ -402,12 +402,55 @@ TEST_F(CWorkshopGearLoftTest, AGearCarriesNoShadowRoundAsItTurnsAndTheAnswerSwin
     { return std::abs(Red(a) - Red(b)) + std::abs(Green(a) - Green(b)) + std::abs(Blue(a) - Blue(b)) < 40; };
     const uint32_t leverUp = up();
     const uint32_t wallLow = low();
+    // The wall down the lever's middle, with no lever over it.
+    qe::CScene* wall = Workshop().FindScene("l3_gear_loft_gears");
+    qe::CSceneObject* levers[] = {wall->FindObject("anim_turning_down"), wall->FindObject("anim_turning_up")};
+    std::vector<bool> wasHidden;
+    for (qe::CSceneObject* lever : levers)
+    {
+        wasHidden.push_back(lever->HasFlags(qe::kObjectHidden));
+        lever->AddFlags(qe::kObjectHidden);
+    }
+    // The lever's middle, top down, as drawn now.
+    const auto column = []
+    {
+        uint32_t width = 0, height = 0;
+        const std::vector<uint32_t> frame = Workshop().Game().Capture(width, height);
+        std::vector<uint32_t> pixels;
+        for (int y = 290; y < 480; ++y)
+        {
+            const mv::core::CPoint point = Workshop().OnTop(676, y);
+            pixels.push_back(Workshop().Game().PixelAt(frame, width, point.x, point.y));
+        }
+        return pixels;
+    };
+    const std::vector<uint32_t> bareWall = column();
+    for (size_t i = 0; i < std::size(levers); ++i)
+        if (!wasHidden[i])
+            levers[i]->RemoveFlags(qe::kObjectHidden);
+    // The lever's top: the highest point of its middle that is not the bare wall.
+    const auto leverTop = [&]
+    {
+        const std::vector<uint32_t> pixels = column();
+        for (size_t y = 0; y < pixels.size(); ++y)
+            if (!near(pixels[y], bareWall[y]))
+                return 290 + int(y);
+        return 480;
+    };
     PlayGears(Workshop());
     WaitForSolved("gears_puzzle");
     ASSERT_TRUE(Workshop().IsSolved("gears_puzzle"));
     EXPECT_FALSE(near(low(), wallLow)) << "the lever stands down as the answer begins";
+    // At every frame of the answer the lever stands where it stood or higher: it swings up from where
+    // its pull left it, never showing up before it has swung there.
+    int top = leverTop();
     for (int frame = 0; frame < 150 && !near(up(), leverUp); ++frame)
+    {
         Workshop().Idle(20);
+        const int now = leverTop();
+        EXPECT_LE(now, top + 1) << "the lever falls back or vanishes at frame " << frame;
+        top = now;
+    }
     EXPECT_TRUE(near(up(), leverUp)) << "the lever swings up";
     EXPECT_TRUE(near(low(), wallLow)) << "the lever swings up";
     Workshop().Game().PlayUntilIdle();
@@ -468,50 +511,86 @@ TEST_F(CWorkshopGearLoftTest, TheGameLeftFromTheDartsShowsThePointerAgain)
     EXPECT_FALSE(cursors.IsLocked()) << "the game played on";
 }
 
-// A dart thrown beside the board may stick where the set's result shows: the result is drawn over it,
-// its words whole.
-TEST_F(CWorkshopGearLoftTest, TheSetsResultIsDrawnOverADartStuckWhereItShows)
+// A dart thrown beside the board may stick where the set's result shows. At every frame the result
+// stands whole on its plaque over the darts, its words clear of them, from the set's last dart until
+// it goes: for a lost set when the next set begins, for a won set when the answer closes the board,
+// the plaque steady all the while.
+TEST_F(CWorkshopGearLoftTest, TheSetsResultIsDrawnWholeOverTheDartsStuckWhereItShows)
 {
-    mv::core::SeedRand(11);
-    ASSERT_TRUE(Open("darts"));
-    auto* darts = Workshop().PuzzleAs<game::DartsBonusMinigame>();
-    ASSERT_NE(darts, nullptr);
-    // Five darts at the result's place: they score nothing, and the set is lost.
-    for (int dart = 0; dart < game::DartsBonusMinigame::kDarts; ++dart)
+    // Where the result shows, and beside the board to its right.
+    constexpr SClick kAtTheResult{605, 390, 600};
+    constexpr SClick kRightOfTheBoard{607, 352, 600};
+    const struct
     {
-        Workshop().Click(605, 390);
-        for (int frame = 0; frame < 250 && darts->GetState() == game::DartsBonusMinigame::kThrowing; ++frame)
+        const char* name;
+        std::vector<SClick> darts;
+    } sets[] = {
+        {"lost", {kAtTheResult, kAtTheResult, kAtTheResult, kAtTheResult, kAtTheResult}},
+        {"won", {kBull, kSingle11, kRightOfTheBoard, kRightOfTheBoard, kRightOfTheBoard}},
+    };
+    qe::CScene* board = Workshop().FindScene("l3_gear_loft_darts");
+    const auto resultShows = [&]
+    {
+        return Workshop().TopScene() == "l3_gear_loft_darts" &&
+               (!Hidden(board->FindObject("win")) || !Hidden(board->FindObject("lose")));
+    };
+    for (const auto& set : sets)
+    {
+        SCOPED_TRACE(set.name);
+        mv::core::SeedRand(11);
+        ASSERT_TRUE(Open("darts"));
+        auto* darts = Workshop().PuzzleAs<game::DartsBonusMinigame>();
+        ASSERT_NE(darts, nullptr);
+        for (const SClick& dart : set.darts)
+        {
+            Workshop().Click(dart.x, dart.y);
+            for (int frame = 0; frame < 250 && darts->GetState() == game::DartsBonusMinigame::kThrowing;
+                 ++frame)
+                Workshop().Idle(20);
+        }
+        ASSERT_EQ(darts->GetState(), game::DartsBonusMinigame::kShowingResult);
+        // The plaque's corner, clear of the words.
+        const uint32_t plaque = Workshop().PixelOnTop(605 - 80, 390 + 38);
+        int frames = 0;
+        for (; frames < 500 && resultShows(); ++frames)
+        {
+            uint32_t width = 0, height = 0;
+            const std::vector<uint32_t> withDarts = Workshop().Game().Capture(width, height);
+            std::vector<qe::CSceneObject*> hidden;
+            for (int dart = 1; dart <= game::DartsBonusMinigame::kDarts; ++dart)
+            {
+                qe::CSceneObject* clip = board->FindObject(("dart_shoot" + std::to_string(dart)).c_str());
+                if (!Hidden(clip))
+                    hidden.push_back(clip);
+                clip->AddFlags(qe::kObjectHidden);
+            }
+            const std::vector<uint32_t> withoutDarts = Workshop().Game().Capture(width, height);
+            for (qe::CSceneObject* clip : hidden)
+                clip->RemoveFlags(qe::kObjectHidden);
+            int covered = 0;
+            // The result's panel, 180 by 90 around (605, 390), within its rounded corners.
+            for (int y = 390 - 30; y <= 390 + 30; ++y)
+                for (int x = 605 - 75; x <= 605 + 75; ++x)
+                {
+                    const mv::core::CPoint point = Workshop().OnTop(x, y);
+                    covered += Workshop().Game().PixelAt(withDarts, width, point.x, point.y) !=
+                               Workshop().Game().PixelAt(withoutDarts, width, point.x, point.y);
+                }
+            EXPECT_EQ(covered, 0) << "darts show in the result at frame " << frames;
+            // A first fast solve's banner may stand over the plaque for a while.
+            const mv::core::CPoint corner = Workshop().OnTop(605 - 80, 390 + 38);
+            if (!Window().IsAchievementShowing())
+                EXPECT_EQ(Workshop().Game().PixelAt(withDarts, width, corner.x, corner.y), plaque)
+                    << "the plaque at frame " << frames;
+            Workshop().Idle(20);
+        }
+        EXPECT_GT(frames, 60) << "the result shows a second and a half";
+        Workshop().Game().PlayUntilIdle();
+        if (Workshop().TopScene() == "l3_gear_loft_darts")
+            Workshop().CloseCloseUp();
+        for (int i = 0; i < 500 && Window().IsAchievementShowing(); ++i)
             Workshop().Idle(20);
     }
-    ASSERT_EQ(darts->GetState(), game::DartsBonusMinigame::kShowingResult);
-    Workshop().Idle(400);
-    uint32_t width = 0, height = 0;
-    const std::vector<uint32_t> withDarts = Workshop().Game().Capture(width, height);
-    qe::CScene* board = Workshop().FindScene("l3_gear_loft_darts");
-    std::vector<qe::CSceneObject*> hidden;
-    for (int dart = 1; dart <= game::DartsBonusMinigame::kDarts; ++dart)
-    {
-        qe::CSceneObject* clip = board->FindObject(("dart_shoot" + std::to_string(dart)).c_str());
-        if (!Hidden(clip))
-            hidden.push_back(clip);
-        clip->AddFlags(qe::kObjectHidden);
-    }
-    Workshop().Idle(20);
-    const std::vector<uint32_t> withoutDarts = Workshop().Game().Capture(width, height);
-    for (qe::CSceneObject* clip : hidden)
-        clip->RemoveFlags(qe::kObjectHidden);
-    ASSERT_FALSE(hidden.empty());
-    int covered = 0;
-    // The result's panel, 180 by 90 around (605, 390), within its rounded corners.
-    for (int y = 390 - 30; y <= 390 + 30; ++y)
-        for (int x = 605 - 75; x <= 605 + 75; ++x)
-        {
-            const mv::core::CPoint point = Workshop().OnTop(x, y);
-            covered += Workshop().Game().PixelAt(withDarts, width, point.x, point.y) !=
-                       Workshop().Game().PixelAt(withoutDarts, width, point.x, point.y);
-        }
-    EXPECT_EQ(covered, 0) << "darts drawn over the result";
-    Workshop().Game().PlayUntilIdle();
 }
 
 // A thrown dart leaves "Darts left" whole: once it has landed, its icon's place shows the bare wall

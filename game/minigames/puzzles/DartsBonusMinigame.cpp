@@ -150,13 +150,16 @@ void DartsBonusMinigame::OnDeactivate()
     SetCursorLocked(false);
 }
 
-// Solved, the board shows a won set and nothing to aim with.
+// Solved, the board shows a won set and nothing to aim with. The set's result stands whole, its plaque
+// faded in: the player's own won set leaves it shown, and the answer shows it where no set was won.
 void DartsBonusMinigame::OnSolved()
 {
     SetCursorLocked(false);
     parts::Hide(m_Sight, parts::EHide::kAddFlag);
     if (!m_Won)
         ThrowWinningSet();
+    m_Win->Stop();
+    parts::SeekAndUpdate(m_Win, m_Win->GetDuration());
 }
 
 // Each dart scores one more than the one before, around a fifth of the target, and the last one
@@ -358,12 +361,14 @@ void DartsBonusMinigame::ShowResult()
     m_DartIndex = 0;
     m_Total = 0;
     m_State = kAiming;
-    parts::Hide(result, parts::EHide::kAddFlag);
     m_Won = !m_Lost;
-    if (m_Lost)
-        StartSet();
-    else
+    if (m_Won)
+    {
         FinishPuzzle();
+        return;
+    }
+    parts::Hide(result, parts::EHide::kAddFlag);
+    StartSet();
 }
 
 // A lost set: the darts come out of the board and the count starts again.
