@@ -49,8 +49,11 @@ endfunction()
 # One test: the executable run with the cases `cases` (a gtest pattern) of the suite `suite`.
 function(mv_register_test name suite cases)
     add_test("${name}" "${ARG_EXECUTABLE}" "--gtest_filter=${suite}.${cases}")
+    # gtest exits with success when its filter matches no case: a suite renamed, or a case moved to
+    # another suite, would pass unseen. The exit code still decides every other run.
     set_tests_properties("${name}" PROPERTIES WORKING_DIRECTORY "${ARG_WORKING_DIRECTORY}"
-        ENVIRONMENT "${ARG_ENVIRONMENT}" TIMEOUT 600)
+        ENVIRONMENT "${ARG_ENVIRONMENT}" TIMEOUT 600
+        FAIL_REGULAR_EXPRESSION "\\[==========\\] Running 0 tests from")
     # A case that skips shows as skipped; in a suite, the cases that ran pass or fail it.
     if(NOT cases STREQUAL "*")
         set_tests_properties("${name}" PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")

@@ -22,11 +22,11 @@ namespace
 using game::CSaveGameFile;
 
 // The checksum over the raw bytes: where the search finds one, it is one.
-void CheckChecksumSearch(const std::vector<uint8_t>& bytes, size_t start)
+void CheckChecksumSearch(const uint8_t* data, size_t size, size_t start)
 {
     size_t end = 0;
-    if (CSaveGameFile::FindChecksumEnd(bytes.data(), bytes.size(), start, end) &&
-        !CSaveGameFile::HasChecksumAt(bytes.data(), bytes.size(), end))
+    if (CSaveGameFile::FindChecksumEnd(data, size, start, end) &&
+        !CSaveGameFile::HasChecksumAt(data, size, end))
         __builtin_trap();
 }
 
@@ -44,29 +44,31 @@ bool ReadParts(qe::CStateReader& parts, fuzzworld::SHogWorld& world)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static auto* world = new fuzzworld::SHogWorld();
-    std::vector<uint8_t> bytes(data, data + size);
     game::SSaveGameHeader header;
-    if (!CSaveGameFile::ReadHeader(bytes.data(), bytes.size(), header))
+    if (!CSaveGameFile::ReadHeader(data, size, header))
     {
-        CheckChecksumSearch(bytes, 0);
+        CheckChecksumSearch(data, size, 0);
         return 0;
     }
     const size_t partsStart = CSaveGameFile::kHeaderSize + header.levelSize;
-    CheckChecksumSearch(bytes, partsStart);
+    CheckChecksumSearch(data, size, partsStart);
     qe::CLevel* level = world->level.get();
     if (header.hudSize != game::CGameHud::kSaveSize ||
         header.minigameSize != game::CGameWindow::kMinigameSaveSize ||
         header.ambientSize != game::CGameWindow::kAmbientSaveSize || !level ||
         header.level.Compare("L") != 0 || !level->FindScene(header.scene.CStr()) ||
-        !level->LoadState(bytes.data() + CSaveGameFile::kHeaderSize, header.levelSize))
+        !level->LoadState(data + CSaveGameFile::kHeaderSize, header.levelSize))
         return 0;
-    qe::CStateReader parts(bytes.data() + partsStart, static_cast<uint32_t>(bytes.size() - partsStart));
+    qe::CStateReader parts(data + partsStart, static_cast<uint32_t>(size - partsStart));
     if (!ReadParts(parts, *world))
         return 0;
     // Parts that leave no room for the checksum make a save that the game refuses.
     const size_t end = partsStart + parts.GetPosition();
-    if (end + CSaveGameFile::kChecksumSize > bytes.size())
+    if (end + CSaveGameFile::kChecksumSize > size)
         return 0;
+    // Only the rare input read to its end is copied to be refitted: copying every input took about a
+    // sixth of the time spent in this function.
+    std::vector<uint8_t> bytes(data, data + size);
     const uint32_t checksum = mv::core::Crc32(bytes.data(), end);
     for (size_t i = 0; i < CSaveGameFile::kChecksumSize; ++i)
         bytes[end + i] = static_cast<uint8_t>(checksum >> (8 * i));

@@ -5,6 +5,7 @@
 #include "tests/game/DemoDataCopy.h"
 #include "tests/game/DemoGame.h"
 
+#include "core/Log.h"
 #include "core/StringTable.h"
 #include "game/menus/MainMenuWindow.h"
 #include "game/shell/GameApplication.h"
@@ -45,6 +46,7 @@ std::string Garbled(const std::string& name)
 
 std::string LogOf(const CDemoGame& game)
 {
+    mv::core::CLog::Instance().Flush();
     return mvtest::ReadFileBytes((game.PlayerFolder() / "data/Miravolt/Clockmaker/log.mvlog").string());
 }
 

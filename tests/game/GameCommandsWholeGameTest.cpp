@@ -653,7 +653,11 @@ TEST_F(CGameCommandsWholeGameTest, LevelCommandsActAtTheNextUpdate)
     m_Workshop = Window().GetLevel()->GetStartScene();
     EXPECT_TRUE(Run("go_to_main_menu", {"any"})->IsFinished());
     s_Game->Step(20);
-    EXPECT_NE(s_Game->MainMenu(), nullptr);
+    ASSERT_NE(s_Game->MainMenu(), nullptr);
+    // The cases after this one play on in the suite's level.
+    ASSERT_TRUE(s_Game->EnterPlay());
+    ASSERT_TRUE(Window().StartLevelByIndex(1));
+    s_Game->PlayUntilIdle();
 }
 
 } // namespace

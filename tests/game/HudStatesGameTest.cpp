@@ -328,6 +328,8 @@ TEST_F(CHudStatesGameTest, TheBonusLocationLeavesOutTheCompassAndTheMap)
     EXPECT_FALSE(Hud().GetCompass()->IsHovered());
     EXPECT_FALSE(Hud().OnMouseDown(kCompassEdge));
     EXPECT_EQ(Hud().GetState(), uint32_t(CGameHud::StatePlay)) << "the corner opens no map";
+    // The map left open would take the presses and draws of the cases after this one.
+    Hud().GetMap()->CloseWithoutTravel();
 }
 
 } // namespace

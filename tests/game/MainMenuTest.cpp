@@ -2,6 +2,7 @@
 
 #include "game/menus/MainMenuWindow.h"
 
+#include "core/Log.h"
 #include "game/menus/Branch.h"
 #include "game/menus/CreditsWindow.h"
 #include "game/menus/DifficultyWindow.h"
@@ -35,6 +36,7 @@ using mvtest::Child;
 
 std::string Log(const CDemoGame& game)
 {
+    mv::core::CLog::Instance().Flush();
     return mvtest::ReadFileBytes((game.PlayerFolder() / "data/Miravolt/Clockmaker/log.mvlog").string());
 }
 

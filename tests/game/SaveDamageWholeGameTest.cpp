@@ -7,6 +7,7 @@
 #include "tests/game/MenusInput.h"
 #include "tests/support/NoReadOverride.h"
 
+#include "core/Log.h"
 #include "core/StringTable.h"
 #include "core/TextConversion.h"
 #include "game/menus/MainMenuWindow.h"
@@ -74,6 +75,7 @@ protected:
     }
     std::string LogText() const
     {
+        mv::core::CLog::Instance().Flush();
         return mvtest::ReadFileBytes((m_Player.Path() / "data/Miravolt/Clockmaker/log.mvlog").string());
     }
     static uint16_t FirstCounter()

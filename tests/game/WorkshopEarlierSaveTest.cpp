@@ -9,6 +9,7 @@
 #include "tests/game/StrongroomSolutions.h"
 #include "tests/game/WorkshopGame.h"
 
+#include "core/Log.h"
 #include "core/StringTable.h"
 #include "game/menus/MainMenuWindow.h"
 #include "game/menus/MenuTemplate.h"
@@ -45,8 +46,11 @@ protected:
     static mvtest::CDemoGame& Game() { return Workshop().Game(); }
     static std::filesystem::path SavePath() { return mvtest::FindDemoSave(Game().PlayerFolder()); }
     static std::string SaveBytes() { return mvtest::ReadFileBytes(SavePath().string()); }
+    // The log keeps its ordinary lines in memory until enough have come or a warning follows, so what
+    // is on disk depends on what ran before.
     static std::string LogText()
     {
+        mv::core::CLog::Instance().Flush();
         return mvtest::ReadFileBytes((Game().PlayerFolder() / "data/Miravolt/Clockmaker/log.mvlog").string());
     }
 

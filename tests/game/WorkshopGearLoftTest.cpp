@@ -1001,18 +1001,9 @@ TEST_F(CWorkshopGearLoftTest, SixSolvedPuzzlesLightTheLoftsLampInTheHall)
     Workshop().Idle(1000);
     EXPECT_TRUE(Workshop().IsLampLit("l3_gear_loft"));
 
-    // The guide's workshop chapter: the loft's page is the sixth after the hall's.
-    game::CGameHud& hud = Workshop().Window().GetHud();
-    Workshop().Game().PlayerClick(1216, 738);
-    ASSERT_TRUE(hud.GetGuide()->IsOpen());
-    Workshop().Game().PlayerClick(900, 95 + 42 * 7 + 17);
-    for (int page = 0; page < 6; ++page)
-        Workshop().Game().PlayerClick(1030, 670);
-    EXPECT_EQ(hud.GetGuide()->GetPage(), 39);
-    for (int slot = 0; slot < 4; ++slot)
-        EXPECT_EQ(hud.GetGuide()->GetPictureName(slot), "guide_small_" + std::to_string(slot + 1) +
-                                                            "_orin_vardek_dsrn" + std::to_string(153 + slot));
-    Workshop().Game().PlayerClick(1340, 20);
+    // The guide's workshop chapter: the loft's page is the sixth after the hall's. The guide opens
+    // where an earlier case left it, so the helper goes back to its contents first.
+    ExpectGuidePageOfRoom(6);
 }
 
 // A player stuck in one of the room's close-ups finds each puzzle and its way drawn in the guide.

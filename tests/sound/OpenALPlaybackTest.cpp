@@ -113,6 +113,35 @@ TEST_F(OpenALPlayback, ToneHasItsPitchLengthAndLevel)
     EXPECT_NEAR(wave.Rms(start + 0.05, end - 0.05), CentredRms(0.5), kLevelTolerance);
 }
 
+// OpenAL reads its configuration once, at its first call. A test that records what plays hears it
+// whatever an earlier test of its process opened first.
+class OpenALPlaybackAfterAnEarlierDevice : public OpenALPlayback
+{
+protected:
+    void SetUp() override
+    {
+        AddTone("earlier.ogg", 220.0, 0.05, 0.5);
+        Load(OneSound("earlier", "earlier.ogg"));
+        CAudioManager::DestroyInstance();
+        OpenALPlayback::SetUp();
+    }
+};
+
+TEST_F(OpenALPlaybackAfterAnEarlierDevice, ToneIsInTheRecording)
+{
+    AddTone("tone.ogg", 440.0, 0.3, 0.5);
+    Load(OneSound("tone", "tone.ogg"));
+    const uint32_t handle = Manager().PlaySound("tone");
+    ASSERT_NE(handle, 0u);
+    RunWhilePlaying(handle, 5.0);
+    RunFor(0.05);
+    const mvtest::SWave wave = Recording();
+    const double start = wave.FirstAbove(0.05);
+    const double end = wave.LastAbove(0.05);
+    ASSERT_GE(start, 0.0);
+    EXPECT_NEAR(wave.Frequency(start + 0.05, end - 0.05), 440.0, 5.0);
+}
+
 // The game begins opening the device before it makes its window; the manager made meanwhile
 // takes that device, here at its first sound, and plays through it as through its own.
 TEST_F(OpenALPlayback, ADeviceOpenedAheadIsTakenAtTheFirstSound)

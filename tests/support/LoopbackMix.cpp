@@ -1,5 +1,6 @@
 #include "tests/support/LoopbackMix.h"
 
+#include "sound/AudioManager.h"
 #include "sound/openalpool/OpenALDevice.h"
 #include "sound/openalpool/OpenALPool.h"
 
@@ -10,6 +11,9 @@ namespace mvtest
 
 CLoopbackMix::CLoopbackMix()
 {
+    // A device an earlier test left open would go on playing to its own output: the next one opened
+    // is the loopback.
+    mv::sound::CAudioManager::DestroyInstance();
     mv::sound::UseLoopbackDevice(kRate);
 }
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdlib.h>
+#include <unistd.h>
 
 namespace mvtest
 {
@@ -13,10 +14,13 @@ CTempDir::CTempDir()
     if (mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("mkdtemp failed");
     m_Path = pattern;
+    m_Maker = getpid();
 }
 
 CTempDir::~CTempDir()
 {
+    if (getpid() != m_Maker)
+        return;
     std::error_code ignored;
     std::filesystem::remove_all(m_Path, ignored);
 }

@@ -7,7 +7,8 @@ namespace mvtest
 {
 
 // A fresh folder for one test, removed when the object goes. ctest runs test cases in parallel
-// processes, so fixtures never share a path.
+// processes, so fixtures never share a path. A forked child that ends through exit() runs the
+// destructors of the folders its parent still uses, so only the process that made a folder removes it.
 class CTempDir
 {
 public:
@@ -23,6 +24,7 @@ public:
 
 private:
     std::filesystem::path m_Path;
+    int m_Maker = 0;
 };
 
 std::string ReadFileBytes(const std::string& path);

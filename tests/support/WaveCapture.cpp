@@ -30,6 +30,9 @@ std::string UseWaveOutput()
 
 namespace
 {
+// Before main, so before any test or the game it drives touches OpenAL.
+const std::string g_WaveOutput = UseWaveOutput();
+
 uint32_t Le32(const std::string& s, size_t at)
 {
     uint32_t v = 0;

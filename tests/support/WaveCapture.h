@@ -8,8 +8,10 @@ namespace mvtest
 {
 
 // OpenAL Soft's wave driver writes everything played into a WAV file, in real time. OpenAL reads its
-// configuration once per process, so each test process gets one folder with its own configuration
-// and output file; call before the first device is opened.
+// configuration once per process, at its first call, so a test program that records sound points it
+// at a configuration of its own when it starts, before any test can open a device: each test process
+// gets one folder with its configuration and output file, whatever ran before in it. Returns the
+// output file, which every device of the process writes (afresh at each opening).
 std::string UseWaveOutput();
 
 // The recording of the last device, after it has been closed: 16-bit samples, interleaved.
