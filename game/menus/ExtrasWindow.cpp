@@ -62,8 +62,8 @@ const mv::core::CColor kWhite(0xFFFFFFFF);
 // A hidden button must not take presses either: the locked and the open wallpaper buttons overlap.
 constexpr uint32_t kHiddenAndDisabled = mv::gui::WIDGET_HIDDEN | mv::gui::WIDGET_DISABLED;
 
-const char* const kTrackNames[CExtrasWindow::kTrackCount] = {"main_menu", "cutscene01", "cutscene02", "cutscene03",
-                                                            "cutscene04"};
+const char* const kTrackNames[CExtrasWindow::kTrackCount] = {"main_menu", "cutscene01", "cutscene02",
+                                                             "cutscene03", "cutscene04"};
 const char* const kWallpaperButtons[] = {"wallpaper_ok", "wallpaper_ok_locked", "wallpaper_cancel"};
 
 // Centre x, centre y, width, height of the hit areas.
@@ -71,13 +71,16 @@ struct SCentredRect
 {
     int x, y, width, height;
 };
-const SCentredRect kItemAreas[] = {
-    {376, 259, 312, 242}, {680, 236, 308, 242}, {993, 256, 327, 228}, {471, 566, 330, 250}, {867, 578, 338, 270}};
+const SCentredRect kItemAreas[] = {{376, 259, 312, 242},
+                                   {680, 236, 308, 242},
+                                   {993, 256, 327, 228},
+                                   {471, 566, 330, 250},
+                                   {867, 578, 338, 270}};
 const SCentredRect kTrackAreas[] = {
     {901, 177, 52, 52}, {900, 255, 52, 52}, {895, 340, 52, 52}, {894, 423, 52, 52}, {887, 506, 52, 52}};
 const SCentredRect kWallpaperAreas[] = {
     {498, 266, 300, 250}, {930, 270, 300, 250}, {450, 540, 300, 250}, {880, 570, 300, 250}};
-const SCentredRect kSketchArrowAreas[] = {{367, 606, 85, 45}, {1044, 572, 85, 45}};
+const SCentredRect kSketchArrowAreas[] = {{367, 606, 85, 45}, {1044, 606, 85, 45}};
 const SCentredRect kCupAreas[] = {{569, 241, 120, 70},  {728, 172, 140, 170}, {523, 409, 180, 180},
                                   {687, 430, 140, 100}, {856, 404, 170, 170}, {480, 625, 180, 210},
                                   {673, 621, 170, 200}, {837, 641, 180, 240}};
@@ -211,15 +214,32 @@ int32_t CExtrasWindow::ComputeCupProgress(int cup, const CProfileSettings& setti
     bool won = false;
     switch (cup)
     {
-    case 0: won = complete && a[0] < 6; break;
-    case 1: won = complete; break;
-    case 2: won = complete && a[2] < 4; break;
-    case 3: won = a[3] == kAllSymbols; break;
-    case 4: won = complete && a[4] < 6; break;
-    case 5: won = a[5] != 0; break;
-    case 6: won = a[6] > 0 && a[6] < 20; break;
-    case 7: won = a[7] != 0; break;
-    default: return -1;
+    case 0:
+        won = complete && a[0] < 6;
+        break;
+    case 1:
+        won = complete;
+        break;
+    case 2:
+        won = complete && a[2] < 4;
+        break;
+    case 3:
+        won = a[3] == kAllSymbols;
+        break;
+    case 4:
+        won = complete && a[4] < 6;
+        break;
+    case 5:
+        won = a[5] != 0;
+        break;
+    case 6:
+        won = a[6] > 0 && a[6] < 20;
+        break;
+    case 7:
+        won = a[7] != 0;
+        break;
+    default:
+        return -1;
     }
     if (won)
         return kCupWon;
@@ -715,7 +735,8 @@ void CExtrasWindow::Render(mv::graphics::CRenderer* renderer)
 
 void CExtrasWindow::RenderPage(mv::graphics::CRenderer& renderer)
 {
-    auto draw = [&renderer](const ClipPtr& clip) {
+    auto draw = [&renderer](const ClipPtr& clip)
+    {
         if (clip)
             clip->Draw(renderer);
     };
@@ -757,12 +778,13 @@ void CExtrasWindow::RenderCupInfo(mv::graphics::CRenderer& renderer, int cup)
     const bool captioned = info.captionId > 0;
     const int height = won ? 300 : (captioned ? 460 : 420);
     if (m_TitledPanel)
-        renderer.DrawImageNineSlice(m_TitledPanel, mv::core::CRectF(float(x), float(y), float(width), float(height)),
-                                    0, kWhite);
+        renderer.DrawImageNineSlice(
+            m_TitledPanel, mv::core::CRectF(float(x), float(y), float(width), float(height)), 0, kWhite);
     DrawText(renderer, m_LargeFont, Text(info.titleId), mv::core::CRect(x, y + 18, width, 30));
     if (won)
     {
-        DrawText(renderer, m_SmallFont, Text(info.wonTextId), mv::core::CRect(x + 30, y + 90, width - 60, height - 220));
+        DrawText(renderer, m_SmallFont, Text(info.wonTextId),
+                 mv::core::CRect(x + 30, y + 90, width - 60, height - 220));
         return;
     }
     char iconName[64];
@@ -808,7 +830,8 @@ int CExtrasWindow::GetLockMessageTextId() const
     if (m_MessageItem != kSecretChapterItem)
         return kLockTextId;
     const CProfileSettings* settings = Settings();
-    return settings && settings->difficulty == kHardDifficulty ? kSecretLockedHardTextId : kSecretLockedTextId;
+    return settings && settings->difficulty == kHardDifficulty ? kSecretLockedHardTextId
+                                                               : kSecretLockedTextId;
 }
 
 void CExtrasWindow::RenderLockMessage(mv::graphics::CRenderer& renderer)
@@ -820,13 +843,16 @@ void CExtrasWindow::RenderLockMessage(mv::graphics::CRenderer& renderer)
     const int x = static_cast<int>(design.x / 2.0f - width / 2.0f);
     const int y = static_cast<int>(design.y / 2.0f - height / 2.0f) - (secret ? 20 : 0);
     if (m_PlainPanel)
-        renderer.DrawImageNineSlice(m_PlainPanel, mv::core::CRectF(float(x), float(y), float(width), float(height)),
-                                    0, kWhite);
-    DrawText(renderer, m_SmallFont, Text(GetLockMessageTextId()), mv::core::CRect(x + 30, y + 60, width - 60, height - 60));
+        renderer.DrawImageNineSlice(
+            m_PlainPanel, mv::core::CRectF(float(x), float(y), float(width), float(height)), 0, kWhite);
+    DrawText(renderer, m_SmallFont, Text(GetLockMessageTextId()),
+             mv::core::CRect(x + 30, y + 60, width - 60, height - 60));
     if (!secret)
         return;
-    DrawText(renderer, m_SmallFont, Text(kSymbolsCaptionId), mv::core::CRect(x + 30, y + 200, width - 60, height - 60));
-    DrawText(renderer, m_SmallFont, GetSymbolsText(), mv::core::CRect(x + 30, y + 230, width - 60, height - 60));
+    DrawText(renderer, m_SmallFont, Text(kSymbolsCaptionId),
+             mv::core::CRect(x + 30, y + 200, width - 60, height - 60));
+    DrawText(renderer, m_SmallFont, GetSymbolsText(),
+             mv::core::CRect(x + 30, y + 230, width - 60, height - 60));
 }
 
 std::u16string CExtrasWindow::GetSymbolsText() const

@@ -12,11 +12,10 @@ namespace game
 
 namespace
 {
-// The frame's borders around the content; the art's shadow makes right and bottom wider.
-constexpr int kLeft = 17;
-constexpr int kTop = 18;
-constexpr int kRight = 41;
-constexpr int kBottom = 33;
+// The frame's border around the content. The frame art paints a 10 px edge on every side, its inner
+// pixel softened: laid 9 px out from the content, the edge overlaps the popup's scene by that pixel,
+// so that the scene fills the frame up to its edge and nothing of the scene behind shows between.
+constexpr int kBorder = 9;
 // The frame sits this much above the centre, clear of the item list.
 constexpr int kRaise = 50;
 constexpr int kCloseInset = 10;
@@ -34,8 +33,9 @@ void CHogPopupFrame::Init()
 void CHogPopupFrame::Layout(int sceneWidth, int sceneHeight)
 {
     const mv::core::CPoint size = GetDesignSize();
-    m_Frame = mv::core::CRect((size.x - sceneWidth) / 2 - kLeft, (size.y - sceneHeight) / 2 - kTop - kRaise,
-                              sceneWidth + kLeft + kRight, sceneHeight + kTop + kBottom);
+    m_Frame =
+        mv::core::CRect((size.x - sceneWidth) / 2 - kBorder, (size.y - sceneHeight) / 2 - kBorder - kRaise,
+                        sceneWidth + 2 * kBorder, sceneHeight + 2 * kBorder);
     const mv::graphics::CTexture* close = m_CloseTextures[0];
     const int width = close ? close->GetWidth() : 0;
     const int height = close ? close->GetHeight() : 0;
@@ -45,21 +45,23 @@ void CHogPopupFrame::Layout(int sceneWidth, int sceneHeight)
 void CHogPopupFrame::Render(mv::graphics::CRenderer& renderer) const
 {
     const mv::core::CColor white;
-    renderer.DrawImageNineSlice(m_FrameTexture, mv::core::CRectF(float(m_Frame.x), float(m_Frame.y),
-                                                                 float(m_Frame.width), float(m_Frame.height)),
-                                0, white);
-    renderer.DrawImageAt(m_CloseTextures[m_CloseHovered ? 1 : 0], float(m_Close.x), float(m_Close.y), 0, white);
+    renderer.DrawImageNineSlice(
+        m_FrameTexture,
+        mv::core::CRectF(float(m_Frame.x), float(m_Frame.y), float(m_Frame.width), float(m_Frame.height)), 0,
+        white);
+    renderer.DrawImageAt(m_CloseTextures[m_CloseHovered ? 1 : 0], float(m_Close.x), float(m_Close.y), 0,
+                         white);
 }
 
 mv::core::CPoint CHogPopupFrame::GetContentOrigin() const
 {
-    return mv::core::CPoint(m_Frame.x + kLeft, m_Frame.y + kTop);
+    return mv::core::CPoint(m_Frame.x + kBorder, m_Frame.y + kBorder);
 }
 
 mv::core::CRect CHogPopupFrame::GetContentRect() const
 {
-    return mv::core::CRect(m_Frame.x + kLeft, m_Frame.y + kTop, m_Frame.width - kLeft - kRight,
-                           m_Frame.height - kTop - kBottom);
+    return mv::core::CRect(m_Frame.x + kBorder, m_Frame.y + kBorder, m_Frame.width - 2 * kBorder,
+                           m_Frame.height - 2 * kBorder);
 }
 
 bool CHogPopupFrame::IsOnClose(const mv::core::CPoint& point) const

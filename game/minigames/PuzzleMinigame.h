@@ -137,6 +137,10 @@ public:
     const CSpeedAchievement& GetSpeed() const { return m_Speed; }
     const CCarriedTile& GetCarried() const { return m_Carried; }
     const SOptions& GetOptions() const { return m_Options; }
+    // The full frame's "Hint" text button, and its hint lamp (null while not active and in the plain
+    // and bare frames): what they cover of the screen.
+    const CMinigameFullScrBtn& GetTextButton() const { return m_TextButton; }
+    const CMinigameHintButton* GetHintButton() const { return m_HintButton.get(); }
 
 protected:
     // Reads the keys every puzzle may take: "hint_obj" (quiet: it may be absent) and "say_hint".

@@ -1,6 +1,6 @@
 // Every puzzle the demo opens in a close-up tells the player what to do: a title on the close-up's
 // own picture that names the task, or a line of words beside the title or said as the close-up
-// opens. Only names and numbers ("The Binoculars", "Seen: 1-8, 3-5, 9-7") leave a player guessing
+// opens. Only names and numbers ("The Binoculars", "1-8, 3-5, 9-7") leave a player guessing
 // what the puzzle wants.
 
 #include "core/Settings.h"
@@ -83,7 +83,8 @@ protected:
              level = level->GetNextSibling())
             for (SettingsGroupPtr scene = level->GetFirstChild(); scene; scene = scene->GetNextSibling())
                 if (scene->GetInt("flags") & qe::kSceneMini)
-                    closeUps[scene->GetAttribute("guid")] = {scene->GetAttribute("id"), scene->GetAttribute("size")};
+                    closeUps[scene->GetAttribute("guid")] = {scene->GetAttribute("id"),
+                                                             scene->GetAttribute("size")};
         return closeUps;
     }
 
@@ -144,8 +145,8 @@ TEST_F(CDemoCloseUpTaskTest, EveryPuzzleCloseUpSaysWhatToDoOnItsPicture)
         std::vector<std::string> lines = m_Pictures.Lines(path);
         for (const std::string& said : SaidOnOpening(*content))
             lines.push_back(said);
-        EXPECT_TRUE(SaysWhatToDo(lines)) << scene << " (" << path << ") shows only: "
-                                         << ::testing::PrintToString(lines);
+        EXPECT_TRUE(SaysWhatToDo(lines))
+            << scene << " (" << path << ") shows only: " << ::testing::PrintToString(lines);
     }
     EXPECT_GE(puzzles, 60) << "the workshop's puzzles and the tower door";
 }

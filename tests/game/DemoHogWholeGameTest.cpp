@@ -309,6 +309,41 @@ protected:
         EXPECT_NEAR((left + right) / 2, kWindow.x + kWindow.width / 2, 3) << left << " to " << right;
     }
 
+    // The popup's picture reaches the frame's painted edge on every side: between the picture and the
+    // frame's outer edge lies only the frame, nowhere the scene behind (the rounded outer corners, the
+    // softened outermost pixels and the close button aside).
+    void ExpectPopupFillsItsFrame()
+    {
+        constexpr uint32_t kFrameEdge = 0x8A5A2A;
+        constexpr int kCorner = 16;
+        const game::CHogPopupFrame& frame = Hog().GetPopupFrame();
+        constexpr int kSoftEdge = 2;
+        const mv::core::CRect& rect = frame.GetFrameRect();
+        const mv::core::CRect outer(rect.x + kSoftEdge, rect.y + kSoftEdge, rect.width - 2 * kSoftEdge,
+                                    rect.height - 2 * kSoftEdge);
+        const mv::core::CRect content = frame.GetContentRect();
+        uint32_t width = 0, height = 0;
+        const std::vector<uint32_t> pixels = m_Game.Capture(width, height);
+        int through = 0;
+        CPoint first;
+        for (int y = outer.y; y < outer.y + outer.height; ++y)
+            for (int x = outer.x; x < outer.x + outer.width; ++x)
+            {
+                const bool corner = (x < outer.x + kCorner || x >= outer.x + outer.width - kCorner) &&
+                                    (y < outer.y + kCorner || y >= outer.y + outer.height - kCorner);
+                if (content.Contains(x, y) || corner || frame.GetCloseRect().Contains(x, y))
+                    continue;
+                const uint32_t pixel = m_Game.PixelAt(pixels, width, x, y);
+                bool edge = true;
+                for (int shift : {16, 8, 0})
+                    edge &= std::abs(int((pixel >> shift) & 0xFF) - int((kFrameEdge >> shift) & 0xFF)) <= 24;
+                if (!edge && through++ == 0)
+                    first = CPoint(x, y);
+            }
+        EXPECT_EQ(through, 0) << "the scene shows inside the popup's frame, first at " << first.x << ", "
+                              << first.y;
+    }
+
     CDemoGame m_Game;
 };
 
@@ -421,6 +456,7 @@ TEST_F(CDemoHogWholeGameTest, TheShedListsItsDuplicatesOnceAndFindsItsItemsByThe
     // and the ring behind the lock can be found once the lock is gone.
     ClickAndWait(Rounded(shed->FindObject("area_drawer")->GetPosition()), 200);
     ASSERT_TRUE(Hog().IsPopupOpen());
+    ExpectPopupFillsItsFrame();
     qe::CScene* drawer = Window().GetLevel()->FindScene("l2_shed_drawer");
     qe::CSceneObject* ring = drawer->FindObject("hog2_ring");
     EXPECT_TRUE(ring->HasFlags(kHidden));

@@ -130,6 +130,8 @@ constexpr uint32_t kTrophyGold = 0xE0B040;
 constexpr uint32_t kLockBrass = 0xE0C040;
 constexpr uint32_t kStarGold = 0xFFE070;
 constexpr uint32_t kAwningRed = 0xC83030;
+// The oil can's colour in the game (its item picture).
+constexpr uint32_t kOilGreen = 0x3A8A3A;
 
 const SThingLook kThings[] = {
     {"textures/scenes/l3_games_room.jpg",
@@ -405,6 +407,35 @@ const SThingLook kThings[] = {
      "",
      "grand_clock",
      {{"the clock's face on the gable", 0xF8F0DC, 0.44f, 0.37f, 0.1f, 0.1f, 1}}},
+    // The table's and the safe's words ask to turn arrows and rings to dots: dots they show, no stars.
+    {"textures/scenes/l3_table.jpg",
+     "",
+     "star",
+     {{"a gold dot for each arrow", kStarGold, 0, 0, 1, 0.75f, 3}}},
+    {"textures/scenes/l3_safe.jpg",
+     "",
+     "star",
+     {{"red dots", 0xE05050, 0, 0, 1, 1, 2},
+      {"green dots", 0x50C050, 0, 0, 1, 1, 2},
+      {"blue dots", 0x5080E0, 0, 0, 1, 1, 2}}},
+    // The guide's cards draw the oil can in the green the game shows it in.
+    {"textures/hud/guide_page_170.png",
+     "",
+     "",
+     {{"a green oil can", kOilGreen, 0.6f, 0.2f, 0.19f, 0.44f, 1}}},
+    {"textures/hud/guide_page_171.png",
+     "",
+     "",
+     {{"a green oil can", kOilGreen, 0.15f, 0.18f, 0.19f, 0.46f, 1}}},
+    {"textures/hud/guide_page_172.png", "", "", {{"a green oil can", kOilGreen, 0.7f, 0.2f, 0.16f, 0.4f, 1}}},
+    {"textures/hud/guide_page_187.png",
+     "",
+     "",
+     {{"a green oil can", kOilGreen, 0.74f, 0.2f, 0.15f, 0.4f, 1}}},
+    {"textures/hud/guide_page_220.png",
+     "",
+     "",
+     {{"a green oil can", kOilGreen, 0.15f, 0.18f, 0.19f, 0.46f, 1}}},
     // A trophy: across its bowl, a handle on either side of it.
     {"textures/extras/room.jpg",
      "Achievements",
@@ -464,6 +495,67 @@ TEST(DemoRoomThings, EveryThingLooksLikeWhatItsCaptionNames)
                 << look.caption << " in " << look.picture << " lacks " << part.what;
         }
     }
+}
+
+// A face that a hand, a needle or a finger stop turns over shows no mark of its own in its middle, which
+// would stand still there like a hand that does not move: down the middle the face is as light as
+// beside it.
+TEST(DemoRoomThings, AFaceUnderTurningHandsShowsNoStillHand)
+{
+    const std::pair<const char*, mv::core::CRect> faces[] = {
+        {"textures/scenes/l3_study_wall_clock.jpg", {30, 140, 180, 180}},
+        {"textures/scenes/l3_study_wall_clock.jpg", {230, 140, 180, 180}},
+        {"textures/scenes/l3_study_wall_clock.jpg", {430, 140, 180, 180}},
+        {"textures/l3/cellar/dial.png", {0, 0, 90, 90}},
+        {"textures/scenes/l3_strongroom_phone.jpg", {110, 80, 340, 340}},
+    };
+    for (const auto& [picture, place] : faces)
+    {
+        const mv::core::CRect face = place;
+        ImageData image;
+        ASSERT_TRUE(LoadBuiltPicture(picture, image)) << picture;
+        const auto brightness = [&](float u)
+        {
+            int sum = 0, count = 0;
+            for (int y = face.y + face.height * 36 / 100; y < face.y + face.height * 64 / 100; ++y)
+                for (int x = face.x + int(u * float(face.width));
+                     x < face.x + int((u + 0.06f) * float(face.width)); ++x, ++count)
+                    for (int shift : {16, 8, 0})
+                        sum += int((Pixel(image, x, y) >> shift) & 0xFF);
+            return sum / std::max(1, 3 * count);
+        };
+        EXPECT_LT(std::abs(brightness(0.47f) - brightness(0.37f)), 6)
+            << "a still bar in the middle of the face at " << face.x << ", " << face.y << " in " << picture;
+    }
+}
+
+// A board that names the lamps it holds shows lamps on it (each a shade over a bulb), not knobs or
+// coins that stand in for them.
+TEST(DemoRoomThings, EveryLampBoardHoldsLamps)
+{
+    const mvtest::CDemoPictures pictures;
+    const std::regex namesLamps("(^|[^a-z])lamps?([^a-z]|$)", std::regex::icase);
+    int boards = 0;
+    for (const mvtest::CDemoPictures::SScene& scene : pictures.Scenes())
+        for (const mvtest::CDemoPictures::SThing& board : scene.things)
+        {
+            if ((board.shape != "tile" && board.shape != "shelf") ||
+                !std::regex_search(board.caption.text, namesLamps))
+                continue;
+            ++boards;
+            int lamps = 0;
+            for (const mvtest::CDemoPictures::SThing& thing : scene.things)
+            {
+                const mv::core::CRect& box = thing.box;
+                if (&thing == &board || box.width == 0 || !board.box.Contains(box.x, box.y) ||
+                    !board.box.Contains(box.x + box.width - 1, box.y + box.height - 1))
+                    continue;
+                EXPECT_EQ(thing.shape, "lamp") << "on \"" << board.caption.text << "\" in " << scene.path;
+                ++lamps;
+            }
+            EXPECT_GT(lamps, 0) << "\"" << board.caption.text << "\" in " << scene.path << " holds no lamp";
+        }
+    EXPECT_GE(boards, 8) << "the workshop rooms' lamp boards";
 }
 
 // What hangs on a wall casts no shadow on a floor under it, which would show it standing out from the
@@ -559,16 +651,19 @@ std::pair<float, float> ReadPair(const std::string& text)
     return {x, y};
 }
 
-// In the searches of the attic, the shed and the boathouse and in the laboratory nothing floats on
-// the bare wall: what is painted there stands on the floor or on a shelf, a table, a crate, a barrel
-// or a chest; so do the shed's and the boathouse's finds the quest lays over it, and every symbol of
-// the collection wherever it lies. The windows, pictures, charts, wall clocks, the wall's shelves and
-// the rugs are what hangs on a wall or lies on the floor of its own.
+// In the searches of the attic, the shed (and its cupboard) and the boathouse and in the laboratory
+// nothing floats on the bare wall: what is painted there stands on the floor or on a shelf, a table,
+// a crate, a barrel or a chest; so do the shed's and the boathouse's finds the quest lays over it, the
+// cupboard's padlock and the ring it leaves, and every symbol of the collection wherever it lies. The
+// windows, pictures, charts, wall clocks, the wall's shelves and the rugs are what hangs on a wall or lies on
+// the floor of its own.
 TEST(DemoRoomThings, NothingSetDownInTheSearchesFloatsOnTheWall)
 {
     const mvtest::CDemoPictures pictures;
-    const std::set<std::string> searched = {"textures/scenes/l2_shed.jpg", "textures/bonus/boathouse.jpg"};
+    const std::set<std::string> searched = {
+        "textures/scenes/l2_shed.jpg", "textures/scenes/l2_shed_drawer.jpg", "textures/bonus/boathouse.jpg"};
     const std::set<std::string> checked = {"textures/scenes/l1_attic.jpg", "textures/scenes/l2_shed.jpg",
+                                           "textures/scenes/l2_shed_drawer.jpg",
                                            "textures/bonus/boathouse.jpg", "textures/scenes/laboratory.jpg"};
     const std::set<std::string> hung = {"window", "painting", "map", "wall_clock", "shelf", "ledge", "rug"};
     for (const mvtest::CDemoPictures::SScene& scene : pictures.Scenes())
@@ -603,7 +698,8 @@ TEST(DemoRoomThings, NothingSetDownInTheSearchesFloatsOnTheWall)
              object = object->GetNextSibling())
         {
             const std::string id = object->GetAttribute("id");
-            const bool find = id.starts_with("hog") && searched.contains(scene->path) && !pinned.contains(id);
+            const bool find = (id.starts_with("hog") || id == "drawer_lock") &&
+                              searched.contains(scene->path) && !pinned.contains(id);
             if (object->GetName() != "image" || !(find || id == "symbol"))
                 continue;
             ImageData image;

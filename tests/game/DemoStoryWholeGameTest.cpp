@@ -392,7 +392,9 @@ void PlayTheWorkshop(CStoryPlayer& player)
     EXPECT_EQ(player.Game().Said(), mv::core::StringTable::Instance().GetString(2120));
     ASSERT_TRUE(player.Walk("area_back", "GARDEN"));
     const std::vector<uint32_t> brokenPump = Square(player, 685, 335, 60);
-    const std::vector<uint32_t> dry = Square(player, 685, 530, 20);
+    // Under the spout (its mouth at 800, 449), and under the middle of the pump's column.
+    const std::vector<uint32_t> underSpout = Square(player, 800, 490, 12);
+    const std::vector<uint32_t> underColumn = Square(player, 685, 530, 20);
     // The pump's head above the axle and the yard either side of the post, where a gear the size of
     // the one carried does not reach.
     const CPoint pumpSurround[] = {{685, 228}, {585, 335}, {785, 335}};
@@ -422,7 +424,10 @@ void PlayTheWorkshop(CStoryPlayer& player)
     expectGearAtPumpScale("turning");
     demo.StepFor(500);
     EXPECT_GT(mvtest::Differences(turning, Square(player, 685, 335, 60)), 500) << "the wheel turns";
-    EXPECT_GT(mvtest::Differences(dry, Square(player, 685, 530, 20)), 20) << "water runs";
+    EXPECT_GT(mvtest::Differences(underSpout, Square(player, 800, 490, 12)), 20)
+        << "water runs from the spout";
+    EXPECT_LT(mvtest::Differences(underColumn, Square(player, 685, 530, 20)), 20)
+        << "no water falls from the middle of the column";
     ASSERT_TRUE(player.PlayUntil([&] { return player.Window().GetLevel()->GetName() == "level_3"; }, 8000));
     demo.StepFor(100);
     demo.PlayUntilIdle();

@@ -81,10 +81,11 @@ TEST(ExtrasCupsTest, CupsAreWonByTheirCountersAndShowTheirProgressOtherwise)
         int counter;
         int32_t progress;
     } cases[] = {
-        {0, true, 5, 1000},  {0, true, 6, -7},   {0, false, 0, -1},  {1, true, 0, 1000}, {1, false, 9, -1},
-        {2, true, 3, 1000},  {2, true, 4, -5},   {3, false, 35, 1000}, {3, false, 24, -25}, {4, true, 5, 1000},
-        {5, false, 1, 1000}, {5, false, 0, -1},  {6, false, 0, -1},  {6, false, 19, 1000}, {6, false, 20, -21},
-        {7, false, 1, 1000}, {7, false, 0, -1},
+        {0, true, 5, 1000},  {0, true, 6, -7},     {0, false, 0, -1},   {1, true, 0, 1000},
+        {1, false, 9, -1},   {2, true, 3, 1000},   {2, true, 4, -5},    {3, false, 35, 1000},
+        {3, false, 24, -25}, {4, true, 5, 1000},   {5, false, 1, 1000}, {5, false, 0, -1},
+        {6, false, 0, -1},   {6, false, 19, 1000}, {6, false, 20, -21}, {7, false, 1, 1000},
+        {7, false, 0, -1},
     };
     for (const auto& test : cases)
     {
@@ -109,7 +110,8 @@ TEST(ExtrasCupsTest, TheSecretChapterNeedsMoreSymbolsOnTheHardestDifficulty)
         game::CProfileSettings settings;
         settings.difficulty = test.difficulty;
         settings.counters[3] = test.symbols;
-        EXPECT_EQ(CExtrasWindow::IsSecretChapterOpen(settings), test.open) << test.difficulty << " " << test.symbols;
+        EXPECT_EQ(CExtrasWindow::IsSecretChapterOpen(settings), test.open)
+            << test.difficulty << " " << test.symbols;
     }
 }
 
@@ -168,7 +170,8 @@ TEST_F(ExtrasWindowTest, BeforeTheStoryIsFinishedMusicShowsTheLockMessage)
     ASSERT_TRUE(Shown("lock_ok"));
     // The message panel is drawn in the middle of the screen.
     const std::vector<uint32_t> after = m_Game.Capture(width, height);
-    EXPECT_NE(mvtest::PixelAt(m_Game, before, width, 683, 300), mvtest::PixelAt(m_Game, after, width, 683, 300));
+    EXPECT_NE(mvtest::PixelAt(m_Game, before, width, 683, 300),
+              mvtest::PixelAt(m_Game, after, width, 683, 300));
     // While it is open the items take no press.
     mvtest::ClickAt(m_Game, 376, 259);
     EXPECT_EQ(m_Window->GetPage(), CExtrasWindow::PageMain);
@@ -226,15 +229,16 @@ TEST_F(ExtrasWindowTest, EnoughSymbolsStartTheSecretChapterInPlaceOfTheMenu)
     EXPECT_FALSE(m_Window->IsMessageShown());
     auto* dialog = dynamic_cast<game::CGenericDialog*>(m_Window->GetPopup().get());
     ASSERT_NE(dialog, nullptr);
-    auto* message =
-        dynamic_cast<mv::gui::CLabelWidget*>(dialog->FindChild(mv::core::CAtom(mv::core::CFixedString("message_label")), true).get());
+    auto* message = dynamic_cast<mv::gui::CLabelWidget*>(
+        dialog->FindChild(mv::core::CAtom(mv::core::CFixedString("message_label")), true).get());
     ASSERT_NE(message, nullptr);
     const std::u16string name = game::CProfileManager::Instance()->GetCurrentProfile()->GetName().CStr();
     EXPECT_NE(message->GetText().find(name), std::u16string::npos);
     EXPECT_EQ(message->GetText().find(u"%s"), std::u16string::npos);
     // The chapter starts without a complaint: its level has its entry in every per-level file.
     mvtest::CLogCapture log;
-    mvtest::ClickCentre(m_Game, *dialog->FindChild(mv::core::CAtom(mv::core::CFixedString("ok_button")), true));
+    mvtest::ClickCentre(m_Game,
+                        *dialog->FindChild(mv::core::CAtom(mv::core::CFixedString("ok_button")), true));
     for (int i = 0; i < 10 && !m_Game.Window(); ++i)
         m_Game.Step(20);
     ASSERT_NE(m_Game.Window(), nullptr);
@@ -368,7 +372,8 @@ TEST_F(ExtrasWindowTest, SketchesTurnOnePageAtATimeBetweenTheFirstAndTheLast)
     // No previous arrow on the first sketch.
     mvtest::MoveTo(m_Game, 367, 606);
     EXPECT_EQ(m_Window->GetHoverIndex(), -1);
-    Press(1044, 572);
+    // Next stands beside Previous, at its height.
+    Press(1044, 606);
     EXPECT_TRUE(m_Window->IsAnimating());
     m_Game.StepFor(500);
     EXPECT_EQ(m_Window->GetSketchIndex(), 0);
@@ -388,7 +393,16 @@ TEST_F(ExtrasWindowTest, SketchesTurnOnePageAtATimeBetweenTheFirstAndTheLast)
         return std::string(mvtest::ArrowWayName(mvtest::ReadArrowWay(pixel, box)));
     };
     EXPECT_EQ(way(mv::core::CRect(325, 584, 85, 45)), "left");
-    EXPECT_EQ(way(mv::core::CRect(1002, 550, 85, 45)), "right");
+    EXPECT_EQ(way(mv::core::CRect(1002, 584, 85, 45)), "right");
+    // Their captions stand in one line too.
+    const mvtest::CDemoPictures pictures;
+    std::vector<int> captionTops;
+    for (const mvtest::CDemoPictures::SScene& scene : pictures.Scenes())
+        if (scene.path == "textures/extras/sketches.jpg")
+            for (const mvtest::CDemoPictures::SThing& thing : scene.things)
+                captionTops.push_back(int(thing.caption.top));
+    ASSERT_EQ(captionTops.size(), 2u);
+    EXPECT_EQ(captionTops[0], captionTops[1]) << "Previous and Next";
 }
 
 TEST_F(ExtrasWindowTest, AHoveredCupShowsItsPanel)
@@ -405,7 +419,8 @@ TEST_F(ExtrasWindowTest, AHoveredCupShowsItsPanel)
     EXPECT_EQ(m_Window->GetHoverIndex(), 3);
     const std::vector<uint32_t> panel = m_Game.Capture(width, height);
     // Cup 3's panel stands at (200, 215), 430 wide.
-    EXPECT_NE(mvtest::PixelAt(m_Game, plain, width, 420, 250), mvtest::PixelAt(m_Game, panel, width, 420, 250));
+    EXPECT_NE(mvtest::PixelAt(m_Game, plain, width, 420, 250),
+              mvtest::PixelAt(m_Game, panel, width, 420, 250));
     // Not won yet, the cup is dark on its shelf and in its panel (160 wide, 70 below the panel's top).
     EXPECT_EQ(CountPixels(m_Game, panel, width, mv::core::CRect(645, 395, 80, 80), IsCupGold), 0)
         << "on the shelf";

@@ -36,7 +36,7 @@ TEST_P(HogPopupFrameGl, DrawsTheFrameAndItsCloseButtonWhereTheLayoutPutsThem)
     frame.Layout(601, 401);
     const mv::core::CRect rect = frame.GetFrameRect();
     const mv::core::CRect close = frame.GetCloseRect();
-    EXPECT_EQ(rect.x, (GetParam() - 601) / 2 - 17);
+    EXPECT_EQ(rect.x, (GetParam() - 601) / 2 - 9);
     EXPECT_EQ(close, mv::core::CRect(rect.x + rect.width - 30 - 10, rect.y, 30, 28));
 
     m_Screen.Draw([&](mv::graphics::CRenderer& renderer) { frame.Render(renderer); });

@@ -1,6 +1,6 @@
+#include "game/minigames/HogPopupFrame.h"
 #include "core/Application.h"
 #include "game/minigames/DesignSize.h"
-#include "game/minigames/HogPopupFrame.h"
 #include "graphics/Renderer.h"
 #include "tests/support/AppFolder.h"
 
@@ -50,9 +50,10 @@ TEST_P(HogPopupFrameTest, CentresAFrameAroundThePopupScene)
     EXPECT_EQ(game::GetSceneShift(), c.sceneShift);
 }
 
-// A 601 x 401 popup: x = (W - 601) / 2 - 17, y = (768 - 401) / 2 - 18 - 50 = 115, 659 x 452.
+// A 601 x 401 popup under the frame art's 10 px edge, which overlaps it by a pixel:
+// x = (W - 601) / 2 - 9, y = (768 - 401) / 2 - 9 - 50 = 124, 619 x 419.
 INSTANTIATE_TEST_SUITE_P(DesignWidths, HogPopupFrameTest,
-                         ::testing::Values(FrameCase{1366, {365, 115, 659, 452}, {382, 133, 601, 401}, 0},
-                                           FrameCase{1024, {194, 115, 659, 452}, {211, 133, 601, 401}, 171}));
+                         ::testing::Values(FrameCase{1366, {373, 124, 619, 419}, {382, 133, 601, 401}, 0},
+                                           FrameCase{1024, {202, 124, 619, 419}, {211, 133, 601, 401}, 171}));
 
 } // namespace

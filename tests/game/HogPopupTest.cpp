@@ -19,11 +19,11 @@ const char* const kScenes = "<scene id=\"hog_room\" guid=\"s1\" flags=\"1\" size
                             "<scene id=\"hall\" guid=\"s2\" size=\"1366 768\"/>\n"
                             "<scene id=\"hog_box\" guid=\"s3\" flags=\"2\" size=\"601 401\"/>\n";
 
-std::string Square(const std::string& id, const std::string& guid, int x, int y, const std::string& extra = "")
+std::string Square(const std::string& id, const std::string& guid, int x, int y,
+                   const std::string& extra = "")
 {
-    const auto point = [](int px, int py) {
-        return "<point offset=\"" + std::to_string(px) + " " + std::to_string(py) + "\"/>";
-    };
+    const auto point = [](int px, int py)
+    { return "<point offset=\"" + std::to_string(px) + " " + std::to_string(py) + "\"/>"; };
     return "<area id=\"" + id + "\" guid=\"" + guid + "\" " + extra + ">" + point(x, y) + point(x + 80, y) +
            point(x + 80, y + 80) + point(x, y + 80) + "</area>\n";
 }
@@ -33,7 +33,8 @@ std::string Content()
     return "<scene_content guid=\"s1\"><objects>\n" + Square("hog1_key", "o1", 300, 100, "hint=\"101\"") +
            Square("box_zone", "o2", 900, 300) + "</objects><scripts>" +
            CMinigameQuestLevel::MinigameBlock(
-               "h1", "hog", {{"index", "1"}, {"prev_scene", "hall"}, {"popup_area", "box_zone"}, {"popup", "hog_box"}}) +
+               "h1", "hog",
+               {{"index", "1"}, {"prev_scene", "hall"}, {"popup_area", "box_zone"}, {"popup", "hog_box"}}) +
            "</scripts></scene_content>\n<scene_content guid=\"s2\"><objects/><scripts/></scene_content>\n"
            "<scene_content guid=\"s3\"><objects>\n" +
            Square("chest", "p1", 10, 10) + Square("key", "p2", 200, 10) + Square("lamp", "p3", 400, 10) +
@@ -89,7 +90,7 @@ protected:
 
 TEST_F(HogPopupTest, AnEntryRunsItsCommandsAndPressesWaitMeanwhile)
 {
-    EXPECT_EQ(m_Hog->GetPopupFrame().GetFrameRect(), mv::core::CRect(365, 115, 659, 452));
+    EXPECT_EQ(m_Hog->GetPopupFrame().GetFrameRect(), mv::core::CRect(373, 124, 619, 419));
     ASSERT_TRUE(Press(InPopup(440, 50)));
     EXPECT_TRUE(m_Hog->IsRunningCommands());
     EXPECT_TRUE(Press(InPopup(-100, -100))) << "swallowed while the commands run";
@@ -117,11 +118,11 @@ TEST_F(HogPopupTest, AnEntryNeedingAnObjectSpeaksUntilTheObjectIsCarried)
 
 TEST_F(HogPopupTest, PressesOnTheBorderOrTheCloseButtonCloseThePopup)
 {
-    ASSERT_TRUE(Press(CPoint(370, 300))) << "the frame's border";
+    ASSERT_TRUE(Press(CPoint(376, 300))) << "the frame's border";
     EXPECT_FALSE(m_Hog->IsPopupOpen());
     ASSERT_TRUE(Press(CPoint(940, 340)));
     const mv::core::CRect close = m_Hog->GetPopupFrame().GetCloseRect();
-    EXPECT_EQ(close, mv::core::CRect(365 + 659 - 30 - 10, 115, 30, 28));
+    EXPECT_EQ(close, mv::core::CRect(373 + 619 - 30 - 10, 124, 30, 28));
     ASSERT_TRUE(Press(CPoint(close.x + 5, close.y + 5)));
     EXPECT_FALSE(m_Hog->IsPopupOpen());
     EXPECT_GE(m_Level.Host().m_HintCancels, 2);

@@ -60,7 +60,7 @@ protected:
     bool RoomLampLit(int n) { return Shown(kRoom, "lamp_" + std::to_string(n)); }
     static int Brightness(uint32_t colour) { return Red(colour) + Green(colour) + Blue(colour); }
     // The base of the room's lamp n (1 to 8) as the player sees it: grey while dark, yellow when lit.
-    uint32_t RoomLampBase(int n) { return Workshop().PixelOnTop(1250, 163 + 55 * (n - 1)); }
+    uint32_t RoomLampBase(int n) { return Workshop().PixelOnTop(1165, 163 + 55 * (n - 1)); }
     // How far two colours lie apart, channel by channel.
     static int Distance(uint32_t a, uint32_t b)
     {

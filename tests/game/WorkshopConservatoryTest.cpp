@@ -10,6 +10,7 @@
 #include "tools/lib/PictureBook.h"
 
 #include "core/StringTable.h"
+#include "core/TextConversion.h"
 #include "game/minigames/MinigameHost.h"
 #include "game/minigames/puzzles/BoardDrawGame.h"
 #include "game/minigames/puzzles/BoardWithHolesGame.h"
@@ -18,6 +19,8 @@
 #include "game/minigames/puzzles/MastyProektor.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
+#include "game/shell/MinisceneView.h"
+#include "game/shell/SceneStack.h"
 #include "game/shell/hud/HintButton.h"
 #include "game/shell/hud/InventoryPanel.h"
 #include "game/shell/hud/ReplicaBubble.h"
@@ -29,6 +32,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -260,6 +264,44 @@ TEST_F(CWorkshopConservatoryTest, TheFlowerBedSaysWhichRowsOfRingsEachLeafKeepsT
     ASSERT_TRUE(Workshop().OpenCloseUp("area_flower_bed", flower));
     Workshop().Idle(600);
     EXPECT_EQ(Said(), Text(4392));
+    // The line, the note in the close-up and the guide's card say the same rows for each kind of leaf:
+    // the left leaves' rings are rows 2 and 4, the right leaves' rows 1 and 3.
+    const mvtest::CDemoPictures pictures;
+    const auto joined = [&](const std::string& path)
+    {
+        std::string words;
+        for (const std::string& line : pictures.Lines(path))
+            words += line + " ";
+        return words;
+    };
+    for (const std::string& words : {mv::core::WideToUtf8(Said()), joined("textures/scenes/l3_flower.jpg"),
+                                     joined("textures/hud/guide_page_141.png")})
+    {
+        EXPECT_TRUE(std::regex_search(words, std::regex("[Ll]eft leaves[^.;]* rows 2 and 4"))) << words;
+        EXPECT_TRUE(std::regex_search(words, std::regex("[Rr]ight leaves[^.;]* rows 1 and 3"))) << words;
+    }
+    // The line stays above the close-up's frame: the frame looks the same with the line shown and
+    // once it has gone.
+    game::CSceneStack& stack = Window().GetSceneStack();
+    ASSERT_GT(stack.GetMinisceneCount(), 0u);
+    const mv::core::CRect frame = stack.GetMinisceneView(stack.GetMinisceneCount() - 1).GetFrameRect();
+    uint32_t width = 0;
+    const std::vector<uint32_t> said = Screen(width);
+    Hud().GetReplicaBubble()->Hide();
+    Workshop().Idle(20);
+    const std::vector<uint32_t> gone = Screen(width);
+    int covered = 0;
+    CPoint first, last;
+    for (int y = frame.y; y < frame.y + frame.height; ++y)
+        for (int x = frame.x; x < frame.x + frame.width; ++x)
+            if (Workshop().Game().PixelAt(said, width, x, y) != Workshop().Game().PixelAt(gone, width, x, y))
+            {
+                if (covered++ == 0)
+                    first = CPoint(x, y);
+                last = CPoint(x, y);
+            }
+    EXPECT_EQ(covered, 0) << "the line covers the close-up's frame from " << first.x << ", " << first.y
+                          << " to " << last.x << ", " << last.y;
     Carry(Workshop(), {99, 237, 165, 174});
     EXPECT_EQ(Position(flower, "leaf_left1"), CPointF(99, 237)) << "a left leaf on a right leaf's ring";
     Carry(Workshop(), {99, 237, 99, 367});

@@ -147,10 +147,12 @@ TEST_F(CWorkshopMusicRoomTest, TheBinocularsSayWhatToDoAndDoingWhatTheySayLights
     EXPECT_NE(task.find("left then right"), std::string::npos) << ::testing::PrintToString(lines);
     EXPECT_NE(task.find("look through the lens"), std::string::npos) << ::testing::PrintToString(lines);
 
-    // As the task says: each pair of the note set on the wheels, left then right, then a look.
+    // As the task says: each pair of the note set on the wheels, left then right, then a look. The
+    // note asks where to look; it does not claim a sight seen before the player has looked.
+    EXPECT_EQ(line("Seen"), "") << ::testing::PrintToString(lines);
     int pairs[3][2] = {};
-    ASSERT_EQ(std::sscanf(line("Seen:").c_str(), "Seen: %d-%d, %d-%d, %d-%d", &pairs[0][0], &pairs[0][1],
-                          &pairs[1][0], &pairs[1][1], &pairs[2][0], &pairs[2][1]),
+    ASSERT_EQ(std::sscanf(line("Look at:").c_str(), "Look at: %d-%d, %d-%d, %d-%d", &pairs[0][0],
+                          &pairs[0][1], &pairs[1][0], &pairs[1][1], &pairs[2][0], &pairs[2][1]),
               6);
     auto* binoculars = Workshop().PuzzleAs<game::CBinokular>();
     ASSERT_NE(binoculars, nullptr);

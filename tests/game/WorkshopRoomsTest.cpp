@@ -8,6 +8,7 @@
 
 #include "core/PointF.h"
 #include "core/TextConversion.h"
+#include "game/minigames/MinigameHintButton.h"
 #include "game/minigames/PuzzleMinigame.h"
 #include "game/shell/GameCursors.h"
 #include "game/shell/GameHud.h"
@@ -310,8 +311,12 @@ TEST_F(CWorkshopRoomsTest, EveryRoomsWayBackToTheHallSaysSoAndShowsTheWayOutCurs
     }
 }
 
-TEST_F(CWorkshopRoomsTest, EveryFramedPuzzlesHintButtonSaysALine)
+// The full frame's "Hint" button and its hint lamp stand in the screen's bottom-right corner, over the
+// room around the close-up: each says its line there and leaves every word of the room and of the
+// close-up readable.
+TEST_F(CWorkshopRoomsTest, EveryFramedPuzzlesHintButtonSaysALineAndCoversNoWords)
 {
+    const mvtest::CDemoPictures pictures;
     std::string room;
     for (const SFramedPuzzle& puzzle : kFramedPuzzles)
     {
@@ -324,6 +329,22 @@ TEST_F(CWorkshopRoomsTest, EveryFramedPuzzlesHintButtonSaysALine)
         EXPECT_TRUE(frame == game::CPuzzleMinigame::kFullFrame ||
                     frame == game::CPuzzleMinigame::kFullFrameLifecycle)
             << scene << " shows the full frame";
+        ASSERT_NE(framed->GetHintButton(), nullptr) << scene;
+        const mv::core::CRect buttons[] = {framed->GetTextButton().GetRect(),
+                                           framed->GetHintButton()->GetClickRect()};
+        // A close-up shows over its room; a puzzle as large as the screen instead of it.
+        game::CSceneStack& stack = Window().GetSceneStack();
+        const bool over = stack.GetMinisceneCount() > 0;
+        std::vector<mvtest::CDemoPictures::SWords> words =
+            pictures.WordsShown(*Workshop().FindScene(over ? puzzle.m_Room : scene), stack.GetMainView());
+        if (over)
+            for (const mvtest::CDemoPictures::SWords& shown :
+                 pictures.WordsShown(*Workshop().FindScene(scene), TopCloseUp()))
+                words.push_back(shown);
+        for (const mv::core::CRect& button : buttons)
+            for (const mvtest::CDemoPictures::SWords& shown : words)
+                EXPECT_FALSE(Overlap(shown.box, button))
+                    << scene << ": a button covers \"" << shown.text << "\"";
         // The button toggles the bubble: the room's greeting, still showing, has been read.
         Bubble().Hide();
         Workshop().Game().PlayerClick(kHintTextX, kHintTextY);

@@ -147,6 +147,16 @@ void Coin(const CPen& p, uint32_t c)
     p.Rect(0.46f, 0.32f, 0.08f, 0.36f, Dark(c));
 }
 
+// The round face a hand, a needle or a finger stop turns over: a coin's rims without the coin's mark,
+// which would stand still in the middle like a hand that does not move.
+void PlainDial(const CPen& p, uint32_t c)
+{
+    p.Shadow();
+    p.InkedOval(0.5f, 0.5f, 0.4f, 0.4f, c);
+    p.Oval(0.5f, 0.5f, 0.3f, 0.3f, Light(c));
+    p.Oval(0.5f, 0.5f, 0.24f, 0.24f, c);
+}
+
 void Vase(const CPen& p, uint32_t c)
 {
     p.Shadow();
@@ -2147,6 +2157,7 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"page_right", PageRight},
         {"painting", Painting},
         {"piano", Piano},
+        {"plain_dial", PlainDial},
         {"plank_crate", PlankCrate},
         {"pump", Pump},
         {"rim", Rim},

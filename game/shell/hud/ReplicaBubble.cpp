@@ -25,6 +25,10 @@ namespace
 // the screen.
 constexpr int kReplicaLeft = 45;
 constexpr int kReplicaTop = 12;
+// The highest a replica's text rises to keep clear of a close-up, and the gap it keeps above the
+// close-up's frame (the frame's picture, stretched, softens a pixel past its edge).
+constexpr int kReplicaTopMost = 0;
+constexpr int kCloseUpGap = 2;
 constexpr int kReplicaBottom = 37;
 // The help frame's insets around its text.
 constexpr int kHelpSide = 25;
@@ -92,7 +96,25 @@ void CReplicaBubble::SayText(const char16_t* text)
     m_FrameRect =
         mv::core::CRect(m_TextRect.x - kReplicaLeft, kReplicaTop + height + kReplicaBottom - frameHeight,
                         width + 2 * kReplicaLeft, frameHeight);
+    KeepCloseUpFrameClear();
     KeepCloseButtonClear();
+}
+
+// A replica over a close-up keeps off the close-up's frame where it can: it rises until it ends above
+// the frame, at most as far as its first line stays whole on the screen.
+void CReplicaBubble::KeepCloseUpFrameClear()
+{
+    if (!m_SceneStack || m_SceneStack->GetMinisceneCount() == 0)
+        return;
+    const CMinisceneView& view = m_SceneStack->GetMinisceneView(m_SceneStack->GetMinisceneCount() - 1);
+    if (view.IsFrameless())
+        return;
+    const int overlap = m_FrameRect.y + m_FrameRect.height + kCloseUpGap - view.GetFrameRect().y;
+    const int rise = std::min(overlap, m_TextRect.y - kReplicaTopMost);
+    if (rise <= 0)
+        return;
+    m_FrameRect.y -= rise;
+    m_TextRect.y -= rise;
 }
 
 // The close button of the close-up on top stays in sight: a replica that would cover it moves left

@@ -57,6 +57,7 @@ private:
     // The bottom of the text's last character laid out at `width`, bounded to ten screens' height
     // either way; 0 for an empty text.
     int MeasureHeight(int width) const;
+    void KeepCloseUpFrameClear();
     void KeepCloseButtonClear();
     // The anchor in view coordinates of the top view; the anchor itself without a scene stack.
     mv::core::CPoint AnchorOnScreen() const;
