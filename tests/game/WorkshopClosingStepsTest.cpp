@@ -803,8 +803,9 @@ protected:
                                              const char* level = "level_2")
     {
         CWorkshopGame game(false, player);
+        ASSERT_TRUE(game.Game().StartAtMenu());
         const CSaidLines said(game);
-        ASSERT_TRUE(game.Game().Start()) << "Play continues the save";
+        ASSERT_TRUE(game.Game().EnterPlay()) << "Play continues the save";
         ASSERT_STREQ(game.Window().GetLevel()->GetName().CStr(), level);
         const std::u16string opening = mv::core::StringTable::Instance().GetString(kOil.line);
         EXPECT_TRUE(PlayUntil(
