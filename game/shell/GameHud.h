@@ -91,6 +91,7 @@ public:
     uint32_t GetDepth() const { return m_Top + 1; }
 
     CReplicaBubble* GetReplicaBubble() { return &m_Bubble; }
+    const CReplicaBubble* GetReplicaBubble() const { return &m_Bubble; }
     CInventoryPanel* GetInventory() { return &m_Inventory; }
     CNotepadPanel* GetNotepad() { return &m_Notepad; }
     CItemRingCursor* GetItemRingCursor() { return &m_ItemRing; }

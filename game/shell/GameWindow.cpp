@@ -523,7 +523,30 @@ bool CGameWindow::WriteSnapshot(qe::CStateBuffer& buffer)
         return false;
     m_Ambient.SaveState(buffer);
     buffer.WriteU32(mv::core::Crc32(buffer.GetData(), buffer.GetPosition()));
+    if (const std::optional<uint32_t> line = LineCutByTheLeave())
+        WriteLineNote(buffer, *line);
     return !buffer.IsOverrun();
+}
+
+// The line the player was reading when the game is left is said again after Play, unless a film
+// covers it: then the film, not the leave, took it from the player. A snapshot taken in play keeps
+// no line: its line may have been read to its end since.
+std::optional<uint32_t> CGameWindow::LineCutByTheLeave() const
+{
+    if (!m_Leaving || m_Cutscenes.IsPlaying())
+        return std::nullopt;
+    return m_Hud.GetReplicaBubble()->GetUnfinishedLine();
+}
+
+void CGameWindow::WriteLineNote(qe::CStateBuffer& buffer, uint32_t line)
+{
+    if (buffer.GetSize() - buffer.GetPosition() < CSaveGameFile::kLineNoteSize)
+    {
+        mv::core::CLog::Instance().Write("game", 2, "No room in the save for the line %u being read.", line);
+        return;
+    }
+    for (const uint8_t byte : CSaveGameFile::MakeLineNote(line))
+        buffer.WriteU8(byte);
 }
 
 void CGameWindow::SaveGame()
@@ -678,6 +701,10 @@ int CGameWindow::RestoreSnapshot(const std::vector<uint8_t>& bytes)
     m_TutorialStep = header.tutorialStep;
     m_LevelRunning = true;
     RunLevel(scene);
+    const size_t checksumEnd = partsStart + parts.GetPosition();
+    if (const std::optional<uint32_t> line =
+            CSaveGameFile::ReadLineNote(bytes.data(), bytes.size(), checksumEnd))
+        m_Hud.GetReplicaBubble()->SayAgainAfterLoad(*line);
     NormaliseTutorialStep();
     TakeDeferredSnapshot();
     return 2;
@@ -912,6 +939,10 @@ void CGameWindow::OnUpdate()
     if (m_TutorialStep >= 0 && m_TutorialClip)
         m_TutorialClip->Update();
     m_Level->UpdateScripts();
+    // The next level replaces this one at the next frame's start, cutting the line being read as
+    // in play: a line left unread by a leave is not said again just before.
+    if (m_NextLevelRequested)
+        m_Hud.GetReplicaBubble()->DropLineToSayAgain();
     if (m_Hud.GetState() != CGameHud::StateNotepad)
         m_SceneStack.Update();
     if (!m_Cutscenes.IsPlaying())

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,9 @@ private:
     // The ambient sounds follow the main scene and the mini-scene on top.
     void FollowScenesWithAmbientSounds();
     bool WriteSnapshot(qe::CStateBuffer& buffer);
+    std::optional<uint32_t> LineCutByTheLeave() const;
+    // After the checksum, when the snapshot's declared room holds it.
+    static void WriteLineNote(qe::CStateBuffer& buffer, uint32_t line);
     int RestoreSnapshot(const std::vector<uint8_t>& bytes);
     void NormaliseTutorialStep();
     bool IsSettlingAfterLoad(int32_t delta);

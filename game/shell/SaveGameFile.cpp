@@ -32,10 +32,19 @@ void Log(int level, const char* text, const std::u16string& path)
     mv::core::CLog::Instance().Write("game", level, "%s '%s'", text, mv::core::WideToUtf8(path).c_str());
 }
 
+// The tag of the line's note: "LINE" read as a little-endian word.
+constexpr uint32_t kLineNoteTag = 0x454E494C;
+
 uint32_t ReadU32(const uint8_t* bytes)
 {
     return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
            static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
+
+void WriteU32(uint8_t* bytes, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 bool ReadName(const uint8_t* bytes, mv::core::CFixedString& name)
@@ -227,6 +236,26 @@ bool CSaveGameFile::ReadHeader(const uint8_t* data, size_t size, SSaveGameHeader
 bool CSaveGameFile::HasChecksumAt(const uint8_t* data, size_t size, size_t end)
 {
     return end <= size && size - end >= kChecksumSize && ReadU32(data + end) == mv::core::Crc32(data, end);
+}
+
+std::array<uint8_t, CSaveGameFile::kLineNoteSize> CSaveGameFile::MakeLineNote(uint32_t textId)
+{
+    std::array<uint8_t, kLineNoteSize> note{};
+    WriteU32(note.data(), kLineNoteTag);
+    WriteU32(note.data() + 4, textId);
+    WriteU32(note.data() + 8, mv::core::Crc32(note.data(), 8));
+    return note;
+}
+
+std::optional<uint32_t> CSaveGameFile::ReadLineNote(const uint8_t* data, size_t size, size_t end)
+{
+    const size_t at = end + kChecksumSize;
+    if (end > size || size - end < kChecksumSize + kLineNoteSize)
+        return std::nullopt;
+    const uint8_t* note = data + at;
+    if (ReadU32(note) != kLineNoteTag || ReadU32(note + 8) != mv::core::Crc32(note, 8))
+        return std::nullopt;
+    return ReadU32(note + 4);
 }
 
 bool CSaveGameFile::FindChecksumEnd(const uint8_t* data, size_t size, size_t start, size_t& end)

@@ -2,8 +2,10 @@
 
 #include "core/FixedString.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,11 @@ public:
     static constexpr size_t kChecksumSize = 4;
     // No level's state comes near this; a larger file is refused before it is read.
     static constexpr uint64_t kMaxSize = 16u << 20;
+    // A save written as the game was left may keep, right after its checksum in the room that the
+    // parts' declared sizes leave, the line the player was reading then: a tag, the line's text id
+    // and the checksum of the two. A game that reads no further than the checksum loads such a save
+    // as any other; a save without the note holds zeros there.
+    static constexpr size_t kLineNoteSize = 12;
     // What a save set aside is named after: "<player id>.save.unread".
     static constexpr const char16_t* kAsideSuffix = u".unread";
 
@@ -85,6 +92,11 @@ public:
     static bool FindChecksumEnd(const uint8_t* data, size_t size, size_t start, size_t& end);
     // True when the four bytes at `end` are the checksum of the bytes before them.
     static bool HasChecksumAt(const uint8_t* data, size_t size, size_t end);
+    // The note of the line `textId`, as it follows the checksum.
+    static std::array<uint8_t, kLineNoteSize> MakeLineNote(uint32_t textId);
+    // The line of the note that follows a checksum ending at `end`; none when no whole note stands
+    // there.
+    static std::optional<uint32_t> ReadLineNote(const uint8_t* data, size_t size, size_t end);
 };
 
 } // namespace game

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -125,6 +126,33 @@ TEST(SaveGameFileTest, AChecksumEndingInZeroAlsoMatchesOneByteEarlier)
     ASSERT_TRUE(CSaveGameFile::FindChecksumEnd(bytes.data(), bytes.size(), 0, end));
     EXPECT_LT(end, real);
     EXPECT_TRUE(CSaveGameFile::HasChecksumAt(bytes.data(), bytes.size(), real));
+}
+
+// The line the player was reading at the leave follows the checksum, in the room the declared sizes
+// leave: the checksum is found where the parts end as before, and the note reads back. A save without
+// it (zeros there), a damaged note or one the file's end cuts reads as none.
+TEST(SaveGameFileTest, TheLineBeingReadFollowsTheChecksum)
+{
+    std::vector<uint8_t> save = MakeSave(50, 60, 70, 80, 123);
+    const size_t end = 212 + 123;
+    EXPECT_EQ(CSaveGameFile::ReadLineNote(save.data(), save.size(), end), std::nullopt) << "an older save";
+    const auto note = CSaveGameFile::MakeLineNote(4000);
+    std::copy(note.begin(), note.end(), save.begin() + end + 4);
+    size_t found = 0;
+    ASSERT_TRUE(CSaveGameFile::FindChecksumEnd(save.data(), save.size(), 212, found));
+    EXPECT_EQ(found, end);
+    EXPECT_EQ(CSaveGameFile::ReadLineNote(save.data(), save.size(), end), std::optional<uint32_t>(4000));
+    for (size_t at = 0; at < note.size(); ++at)
+    {
+        std::vector<uint8_t> damaged = save;
+        damaged[end + 4 + at] ^= 0x10;
+        EXPECT_EQ(CSaveGameFile::ReadLineNote(damaged.data(), damaged.size(), end), std::nullopt) << at;
+    }
+    const size_t whole = end + 4 + note.size();
+    EXPECT_EQ(CSaveGameFile::ReadLineNote(save.data(), whole, end), std::optional<uint32_t>(4000));
+    EXPECT_EQ(CSaveGameFile::ReadLineNote(save.data(), whole - 1, end), std::nullopt);
+    EXPECT_EQ(CSaveGameFile::ReadLineNote(save.data(), end + 2, end), std::nullopt);
+    EXPECT_EQ(CSaveGameFile::ReadLineNote(save.data(), end - 1, end), std::nullopt);
 }
 
 TEST(SaveGameFileTest, ChecksumAtTheVeryEnd)

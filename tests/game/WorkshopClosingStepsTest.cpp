@@ -5,8 +5,10 @@
 // sent from outside to a game in a child process), finds after Play the answer's end played as in
 // play: its film, then the next level with its opening line, or the story's ending; the bonus
 // chapter's closing lines; the item used never comes back. So does a player who leaves again while
-// the answer plays on after Play, and one who leaves in any frame around the answer's changes. Play
-// loads the save as a slow machine does: the first frame after the load brings the seconds it took.
+// the answer plays on after Play, and one who leaves in any frame around the answer's changes. Every
+// line is said once after Play, as in play: the answer's, then the next level's opening line, which a
+// leave while it shows does not take from the player. Play loads the save as a slow machine does: the
+// first frame after the load brings the seconds it took.
 
 #include "tests/game/DemoSave.h"
 #include "tests/game/MenusInput.h"
@@ -21,7 +23,9 @@
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
+#include "game/shell/SaveGameFile.h"
 #include "game/shell/hud/InventoryPanel.h"
+#include "game/shell/hud/ReplicaBubble.h"
 #include "gui/BaseWidget.h"
 #include "gui/LabelWidget.h"
 #include "quest/Level.h"
@@ -34,6 +38,9 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,9 +55,9 @@ const char* const kRooms[] = {"l3_music_room", "l3_clock_room", "l3_conservatory
 
 // A closing step: where it is played, the items the player uses there in turn on one place (the last
 // item's answer ends the level; those before it are played to rest), the ms of its wait in which the
-// player leaves, the level it leads to (none: the story ends), whether a film comes before it, and
-// the line said as it comes (the next level's opening, or the story's ending). Without items, the
-// room's lamps are lit as a solved room lights them.
+// player leaves, the level it leads to (none: the story ends), whether a film comes before it, the
+// line said as it comes (the next level's opening, or the story's ending) and the answer's line said
+// before it. Without items, the room's lamps are lit as a solved room lights them.
 struct SStep
 {
     const char* name;
@@ -62,16 +69,18 @@ struct SStep
     const char* next;
     bool film;
     int line;
+    int answer;
 };
 
-const SStep kCrank = {"crank",   "level_1", "HALL", {"l1_cabinet/crank"}, {725, 300}, 1500,
-                      "level_2", true,      2101};
-const SStep kOil = {"oil",     "level_2", "GARDEN", {"DOC_OFFICE/gear", "l2_toolbox/oil"}, {685, 335}, 3000,
-                    "level_3", false,     4000};
+const SStep kCrank = {"crank", "level_1", "HALL", {"l1_cabinet/crank"}, {725, 300}, 1500, "level_2",
+                      true,    2101,      2022};
+const SStep kOil = {"oil",      "level_2", "GARDEN",  {"DOC_OFFICE/gear", "l2_toolbox/oil"},
+                    {685, 335}, 3000,      "level_3", false,
+                    4000,       2113};
 const SStep kOilCan = {"oil can",  "level_2", "GARDEN",  {"DOC_OFFICE/gear", "BOILER_ROOM/shed_reward"},
                        {685, 335}, 300,       "level_3", false,
-                       4000};
-const SStep kLamps = {"lamps", "level_3", CWorkshopGame::kHall, {}, {}, 2000, nullptr, true, 4003};
+                       4000,       2113};
+const SStep kLamps = {"lamps", "level_3", CWorkshopGame::kHall, {}, {}, 2000, nullptr, true, 4003, 4003};
 
 // When the player leaves: as the answer begins, in its wait, or while the film after it plays.
 enum class EMoment
@@ -134,6 +143,70 @@ void Frame(CWorkshopGame& game, int& video)
     video = shown;
 }
 
+// The lines the speech bubble says, in order, as each frame of the game shows them while the log
+// lives: a line counts when it comes up, and again when it is said anew over itself (its time starts
+// afresh). What shows when the log begins is not counted.
+class CSaidLines
+{
+public:
+    explicit CSaidLines(CWorkshopGame& game) : m_Game(game)
+    {
+        Look();
+        m_Said.clear();
+        m_Game.Game().SetStepListener([this](uint32_t) { Look(); });
+    }
+    ~CSaidLines() { m_Game.Game().SetStepListener(nullptr); }
+    CSaidLines(const CSaidLines&) = delete;
+    CSaidLines& operator=(const CSaidLines&) = delete;
+
+    int Count(const std::u16string& line) const
+    {
+        return int(std::count(m_Said.begin(), m_Said.end(), line));
+    }
+    // Where the line was first said among the lines said; -1 when it was not.
+    int Place(const std::u16string& line) const
+    {
+        const auto found = std::find(m_Said.begin(), m_Said.end(), line);
+        return found == m_Said.end() ? -1 : int(found - m_Said.begin());
+    }
+    // No line was said twice.
+    bool EachOnce() const
+    {
+        return std::all_of(m_Said.begin(), m_Said.end(),
+                           [this](const std::u16string& line) { return Count(line) == 1; });
+    }
+
+private:
+    void Look()
+    {
+        game::CGameWindow* window = m_Game.Game().Window();
+        const game::CReplicaBubble* bubble = window ? window->GetHud().GetReplicaBubble() : nullptr;
+        const std::u16string text = bubble ? bubble->GetText() : u"";
+        const int32_t time = bubble ? bubble->GetDisplayTime() : 0;
+        if (!text.empty() && (text != m_Text || time > m_Time))
+            m_Said.push_back(text);
+        m_Text = text;
+        m_Time = time;
+    }
+
+    CWorkshopGame& m_Game;
+    std::vector<std::u16string> m_Said;
+    std::u16string m_Text;
+    int32_t m_Time = 0;
+};
+
+// Every line said once after Play: the next level's opening line `count` times, and the answer, when
+// it is said again, before it.
+void ExpectSaidOnce(const CSaidLines& said, const SStep& step, int count)
+{
+    const std::u16string line = mv::core::StringTable::Instance().GetString(step.line);
+    const std::u16string answer = mv::core::StringTable::Instance().GetString(step.answer);
+    EXPECT_EQ(said.Count(line), count) << "the next level's opening line";
+    EXPECT_TRUE(said.EachOnce()) << "a line said twice";
+    if (said.Count(answer) > 0 && count > 0)
+        EXPECT_LE(said.Place(answer), said.Place(line)) << "the answer comes before the opening line";
+}
+
 // Game time and the test's steps go on from the real clock's reading, as the game's frames take it.
 void FollowTheRealClock(CWorkshopGame& game)
 {
@@ -185,13 +258,14 @@ void PlayTheStep(CWorkshopGame& game, const SStep& step)
 }
 
 // What the player has seen of a closing step's answer after a frame of it: the film shows, has shown
-// or not yet; the level played; the next level's opening line said.
+// or not yet; the level played; the next level's opening line said, and shown to its end.
 struct SSeen
 {
     bool filmShowing = false;
     bool filmOver = false;
     std::string level;
     bool lineSaid = false;
+    bool lineOver = false;
 
     bool operator==(const SSeen&) const = default;
 };
@@ -325,30 +399,32 @@ protected:
     }
 
     // After Play the answer's end plays as in play: the film, which the player skips, and the level
-    // the step leads to, without the items used, saying its opening line. The story's ending says its
-    // line (unless the player left in its film, after the line) and shows its film; then the story
-    // is finished, its save gone, and the main menu shows.
-    static void ExpectWhereTheStepLeads(const SStep& step, EMoment moment)
+    // the step leads to, without the items used, saying its opening line once. The story's ending
+    // says its line (unless the player left in its film, after the line) and shows its film; then the
+    // story is finished, its save gone, and the main menu shows. `said` logs the lines from Play on.
+    static void ExpectWhereTheStepLeads(const SStep& step, EMoment moment, const CSaidLines& said)
     {
         bool filmShown = false;
-        bool lineSaid = false;
         const std::u16string line = Text(step.line);
         const auto arrived = [&]
         {
             if (!Workshop().Game().Window())
                 return Workshop().Game().MainMenu() != nullptr;
-            lineSaid = lineSaid || Said() == line;
             if (Window().IsCutscenePlaying())
             {
                 filmShown = true;
                 Workshop().SkipCutscene();
             }
             const qe::CLevel* level = Window().GetLevel();
-            return step.next && level && std::strcmp(level->GetName().CStr(), step.next) == 0 && lineSaid;
+            return step.next && level && std::strcmp(level->GetName().CStr(), step.next) == 0 &&
+                   said.Count(line) > 0;
         };
         ASSERT_TRUE(PlayUntil(Workshop(), arrived, 20000)) << "the step leads on";
+        // A line said twice would come within the first half second.
+        if (step.next)
+            Workshop().Idle(500);
         EXPECT_EQ(filmShown, step.film);
-        EXPECT_EQ(lineSaid, step.next || moment != EMoment::InTheFilm);
+        ExpectSaidOnce(said, step, step.next || moment != EMoment::InTheFilm ? 1 : 0);
         if (!step.next)
         {
             EXPECT_TRUE(IsStoryCompleted());
@@ -362,26 +438,28 @@ protected:
     }
 
     // After Play the step leads on from where the player left it: the film shows again unless the
-    // player saw it to its end, the next level comes and says its opening line unless it was said
-    // before the leave, and the items used never come back.
-    static void ExpectLedOn(const SStep& step, const SSeen& left)
+    // player saw it to its end, the next level comes and says its opening line once unless the player
+    // read it to its end before the leave (a line cut by the leave is said again), every line is said
+    // once, and the items used never come back. `said` logs the lines from Play on.
+    static void ExpectLedOn(const SStep& step, const SSeen& left, const CSaidLines& said)
     {
         bool filmShown = false;
-        bool lineSaid = left.lineSaid;
         const std::u16string line = Text(step.line);
         const auto arrived = [&]
         {
             const qe::CLevel* level = Window().GetLevel();
             const bool next = level && std::strcmp(level->GetName().CStr(), step.next) == 0;
-            lineSaid = lineSaid || (next && Said() == line);
             if (Window().IsCutscenePlaying())
             {
                 filmShown = true;
                 Workshop().SkipCutscene();
             }
-            return next && lineSaid;
+            return next && (left.lineOver || said.Count(line) > 0);
         };
         ASSERT_TRUE(PlayUntil(Workshop(), arrived, 20000)) << "the step leads on";
+        // A line said twice would come within the first half second.
+        Workshop().Idle(500);
+        ExpectSaidOnce(said, step, left.lineOver ? 0 : 1);
         EXPECT_EQ(filmShown, step.film && !left.filmOver && left.level == step.level)
             << "the film shows again unless the player saw it to its end";
         for (const char* item : step.items)
@@ -428,6 +506,10 @@ TEST_F(CWorkshopClosingStepsTest, AClosingStepLeftWhileItsAnswerPlaysLeadsOnAfte
         if (HasFatalFailure())
             return;
         ASSERT_STREQ(Window().GetLevel()->GetName().CStr(), c.step.level) << "the answer still plays";
+        // The lines from the last Play on.
+        std::optional<CSaidLines> said;
+        if (c.again == EAgain::None)
+            said.emplace(Workshop());
         if (c.way == EWay::Menu)
         {
             ASSERT_TRUE(Workshop().LeaveThroughTheMenu());
@@ -443,19 +525,22 @@ TEST_F(CWorkshopClosingStepsTest, AClosingStepLeftWhileItsAnswerPlaysLeadsOnAfte
             Workshop().Idle(500);
             ASSERT_STREQ(Window().GetLevel()->GetName().CStr(), c.step.level) << "the answer plays on";
             ASSERT_TRUE(Window().GetLevel()->IsScriptActing()) << "the answer plays on";
+            said.emplace(Workshop());
             ASSERT_TRUE(LeaveAndPlay(c.again == EAgain::Menu ? EWay::Menu : EWay::Sigterm, c.step.level));
         }
-        ExpectWhereTheStepLeads(c.step, c.moment);
+        ExpectWhereTheStepLeads(c.step, c.moment, *said);
     }
 }
 
 // The frames around each change of a closing step's answer (its use, its film's start and end, the
-// level's change, the next level's opening line): the frame before the change, its own and the one
-// after, each left in by the menu (where its button shows) and by SIGTERM. Films run on after their
-// videos open on the real clock, so the frames are found in a first play of the step, and each leave
-// is judged by what the player had seen when leaving.
+// level's change, the next level's opening line and its end): the frame before the change, its own
+// and the one after, each left in by the menu (where its button shows) and by SIGTERM; and while the
+// opening line shows, every kSampleFrames-th frame (the SIGTERM case below leaves in each of them).
+// Films run on after their videos open on the real clock, so the frames are found in a first play of
+// the step, and each leave is judged by what the player had seen when leaving.
 TEST_F(CWorkshopClosingStepsTest, AClosingStepLeftInAnyFrameAroundItsChangesLeadsOnAfterPlay)
 {
+    constexpr int kSampleFrames = 100;
     for (const SStep* step : {&kCrank, &kOil})
     {
         const std::u16string line = Text(step->line);
@@ -467,7 +552,9 @@ TEST_F(CWorkshopClosingStepsTest, AClosingStepLeftInAnyFrameAroundItsChangesLead
             seen.filmOver = seen.filmOver || (seen.filmShowing && !showing);
             seen.filmShowing = showing;
             seen.level = Window().GetLevel()->GetName().CStr();
-            seen.lineSaid = seen.lineSaid || (seen.level == step->next && Said() == line);
+            const bool lineShows = seen.level == step->next && Said() == line;
+            seen.lineOver = seen.lineOver || (seen.lineSaid && !lineShows);
+            seen.lineSaid = seen.lineSaid || lineShows;
         };
         ASSERT_TRUE(Workshop().EnterWorkshop());
         UnfinishTheStory();
@@ -476,15 +563,18 @@ TEST_F(CWorkshopClosingStepsTest, AClosingStepLeftInAnyFrameAroundItsChangesLead
             return;
         std::vector<int> frames = {0, 1};
         look();
-        for (int frame = 1; frame < 1000 && !(seen.lineSaid && frames.back() < frame - 1); ++frame)
+        int lineFrames = 0;
+        for (int frame = 1; frame < 1000 && !(seen.lineOver && frames.back() < frame - 1); ++frame)
         {
             const SSeen before = seen;
             Frame(Workshop(), video);
             look();
             if (!(seen == before))
                 frames.insert(frames.end(), {frame - 1, frame, frame + 1});
+            else if (seen.lineSaid && !seen.lineOver && ++lineFrames % kSampleFrames == 0)
+                frames.push_back(frame);
         }
-        ASSERT_TRUE(seen.lineSaid) << step->name << ": the next level's opening line";
+        ASSERT_TRUE(seen.lineOver) << step->name << ": the next level's opening line, shown to its end";
         std::sort(frames.begin(), frames.end());
         frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
 
@@ -505,6 +595,7 @@ TEST_F(CWorkshopClosingStepsTest, AClosingStepLeftInAnyFrameAroundItsChangesLead
                     look();
                 }
                 const SSeen left = seen;
+                const CSaidLines said(Workshop());
                 if (!LeaveAndPlay(way, left.level.c_str()))
                 {
                     // The film hid the menu's button: the player could not leave by it; the film
@@ -514,8 +605,94 @@ TEST_F(CWorkshopClosingStepsTest, AClosingStepLeftInAnyFrameAroundItsChangesLead
                 }
                 if (HasFatalFailure())
                     return;
-                ExpectLedOn(*step, left);
+                ExpectLedOn(*step, left, said);
             }
+    }
+}
+
+// The next level's opening line left by SIGTERM in each frame while it shows, and in the first frame
+// after it has ended: after the next start the line is said once, unless the player read it to its
+// end before the leave. Nothing acts while the line shows, so a leave changes nothing that follows and
+// one play of its frames serves every leave; a save that is the bytes of one already played after a
+// start is not played again.
+TEST_F(CWorkshopClosingStepsTest, TheNextLevelsOpeningLineLeftBySigtermInEachFrameWhileItShowsIsSaidOnce)
+{
+    // The frames whose leave wrote a save, and whether the line showed in them.
+    struct SLeaves
+    {
+        std::vector<int> frames;
+        bool lineShowing = false;
+    };
+    for (const SStep* step : {&kCrank, &kOil})
+    {
+        SCOPED_TRACE(step->name);
+        const std::u16string line = Text(step->line);
+        ASSERT_TRUE(Workshop().EnterWorkshop());
+        UnfinishTheStory();
+        PlayTheStep(Workshop(), *step);
+        if (HasFatalFailure())
+            return;
+        const auto showing = [&]
+        { return std::strcmp(Window().GetLevel()->GetName().CStr(), step->next) == 0 && Said() == line; };
+        ASSERT_TRUE(PlayUntil(
+            Workshop(),
+            [&]
+            {
+                if (Window().IsCutscenePlaying())
+                    Workshop().SkipCutscene();
+                return showing();
+            },
+            20000));
+        std::map<std::string, SLeaves> saves;
+        std::filesystem::path path;
+        for (int frame = 0;; ++frame)
+        {
+            const bool lineShowing = showing();
+            ASSERT_FALSE(Window().GetLevel()->IsScriptActing()) << "the leave would change what follows";
+            raise(SIGTERM);
+            ASSERT_TRUE(mvtest::HandleMessagesUntilQuit(100)) << "no quit message came";
+            path = mvtest::FindDemoSave(Workshop().Game().PlayerFolder());
+            SLeaves& leaves = saves[mvtest::ReadFileBytes(path.string())];
+            ASSERT_TRUE(leaves.frames.empty() || leaves.lineShowing == lineShowing)
+                << "the save of frame " << frame << " is that of frame " << leaves.frames.front();
+            leaves.frames.push_back(frame);
+            leaves.lineShowing = lineShowing;
+            if (!lineShowing)
+                break;
+            Workshop().Idle(20);
+        }
+        for (const auto& [save, leaves] : saves)
+        {
+            SCOPED_TRACE("left in frames " + std::to_string(leaves.frames.front()) + " to " +
+                         std::to_string(leaves.frames.back()) + " of the line");
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << save;
+            const CSaidLines said(Workshop());
+            ASSERT_EQ(Window().LoadSavedGame(), 2) << "the save loads";
+            ASSERT_STREQ(Window().GetLevel()->GetName().CStr(), step->next);
+            FirstFramesAfterASlowLoad(Workshop());
+            // A line said twice would come within the first half second.
+            Workshop().Idle(500);
+            EXPECT_EQ(said.Count(line), leaves.lineShowing ? 1 : 0)
+                << "said again unless the player read it to its end";
+            EXPECT_TRUE(said.EachOnce()) << "a line said twice";
+        }
+        // The same save as an older game wrote it, without the line being read: it plays as it
+        // always did, in the next level, without the line.
+        const auto shown = std::find_if(saves.begin(), saves.end(),
+                                        [](const auto& save) { return save.second.lineShowing; });
+        ASSERT_NE(shown, saves.end());
+        std::string older = shown->first;
+        const auto note = game::CSaveGameFile::MakeLineNote(uint32_t(step->line));
+        const size_t at = older.find(std::string(note.begin(), note.end()));
+        ASSERT_NE(at, std::string::npos) << "the save keeps the line";
+        older.replace(at, note.size(), note.size(), '\0');
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << older;
+        const CSaidLines said(Workshop());
+        ASSERT_EQ(Window().LoadSavedGame(), 2) << "the older save loads";
+        ASSERT_STREQ(Window().GetLevel()->GetName().CStr(), step->next);
+        FirstFramesAfterASlowLoad(Workshop());
+        Workshop().Idle(500);
+        EXPECT_EQ(said.Count(line), 0) << "an older save plays as it did";
     }
 }
 
@@ -620,21 +797,29 @@ protected:
                                               });
     }
 
-    // The next start continues the pump's answer, and the workshop begins with its opening line.
-    static void ExpectThePumpsAnswerToLeadOn(const std::filesystem::path& player)
+    // The next start continues the save in `level` (the pump's answer goes on in level 2), and the
+    // workshop begins with its opening line, said once.
+    static void ExpectThePumpsAnswerToLeadOn(const std::filesystem::path& player,
+                                             const char* level = "level_2")
     {
         CWorkshopGame game(false, player);
-        ASSERT_TRUE(game.Game().Start()) << "Play continues the save";
-        ASSERT_STREQ(game.Window().GetLevel()->GetName().CStr(), "level_2") << "the pump's answer goes on";
-        const std::u16string opening = mv::core::StringTable::Instance().GetString(4000);
+        ASSERT_TRUE(game.Game().StartAtMenu());
+        const CSaidLines said(game);
+        ASSERT_TRUE(game.Game().EnterPlay()) << "Play continues the save";
+        ASSERT_STREQ(game.Window().GetLevel()->GetName().CStr(), level);
+        const std::u16string opening = mv::core::StringTable::Instance().GetString(kOil.line);
         EXPECT_TRUE(PlayUntil(
             game,
-            [&game, &opening] {
+            [&game, &said, &opening]
+            {
                 return std::strcmp(game.Window().GetLevel()->GetName().CStr(), "level_3") == 0 &&
-                       game.Said() == opening;
+                       said.Count(opening) > 0;
             },
             10000))
             << "the workshop begins with its opening line";
+        // A line said twice would come within the first half second.
+        game.Idle(500);
+        ExpectSaidOnce(said, kOil, 1);
     }
 };
 
@@ -668,6 +853,42 @@ TEST_F(KilledClosingStepGameTest, TheOilsAnswerEndedBySigtermFromOutsideAgainAft
                   }),
               "");
     ExpectThePumpsAnswerToLeadOn(player.Path());
+}
+
+// Ended from outside in the frame the pump's answer changes the level to the workshop, and half a
+// second into the workshop's opening line: the save holds the workshop, and the next start says the
+// line once.
+TEST_F(KilledClosingStepGameTest, TheOilsLevelChangeEndedBySigtermFromOutsideSaysTheWorkshopsLineOnce)
+{
+    if (!mvtest::HasOneThread())
+        GTEST_SKIP() << "the game forks only in a process of one thread, as ctest runs this case alone";
+    // The frames played past the frame of the level change before the signal.
+    const uint32_t framesIntoTheLevel[] = {0, 25};
+    std::vector<mvtest::CTempDir> players(std::size(framesIntoTheLevel));
+    for (size_t i = 0; i < std::size(framesIntoTheLevel); ++i)
+        ASSERT_EQ(mvtest::PlayInChildUntilKilled(
+                      players[i].Path(),
+                      [frames = framesIntoTheLevel[i]](CWorkshopGame& game)
+                      {
+                          PlayTheStep(game, kOil);
+                          if (!PlayUntil(
+                                  game,
+                                  [&game] {
+                                      return std::strcmp(game.Window().GetLevel()->GetName().CStr(),
+                                                         "level_3") == 0;
+                                  },
+                                  10000))
+                              return false;
+                          game.Idle(20 * frames);
+                          return !::testing::Test::HasFailure();
+                      }),
+                  "")
+            << framesIntoTheLevel[i] << " frames into the workshop";
+    for (size_t i = 0; i < std::size(framesIntoTheLevel); ++i)
+    {
+        SCOPED_TRACE(std::to_string(framesIntoTheLevel[i]) + " frames into the workshop");
+        ExpectThePumpsAnswerToLeadOn(players[i].Path(), "level_3");
+    }
 }
 
 } // namespace

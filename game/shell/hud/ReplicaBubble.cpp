@@ -75,12 +75,16 @@ CReplicaBubble::CReplicaBubble()
 void CReplicaBubble::Say(uint32_t textId)
 {
     SayText(mv::core::StringTable::Instance().GetString(int(textId)));
+    m_LineId = textId;
+    if (m_LineToSayAgain == textId)
+        m_LineToSayAgain.reset();
 }
 
 void CReplicaBubble::SayText(const char16_t* text)
 {
     m_Text.Assign(text);
     m_HelpMode = false;
+    m_LineId.reset();
     const int32_t length = m_Text.GetLength();
     m_DisplayTime =
         length * kTimePerCharacter > kMinDisplayTime ? length * kTimePerCharacter : kMinDisplayTime;
@@ -151,6 +155,7 @@ void CReplicaBubble::SayHelp(uint32_t textId, int32_t x, int32_t y)
 void CReplicaBubble::SayHelpText(const char16_t* text, int32_t x, int32_t y)
 {
     m_Text.Assign(text);
+    m_LineId.reset();
     m_Anchor = mv::core::CPoint(x, y);
     if (m_HelpArrow)
     {
@@ -178,6 +183,8 @@ void CReplicaBubble::Hide()
 {
     m_DisplayTime = 0;
     m_Text.Clear();
+    m_LineId.reset();
+    m_LineToSayAgain.reset();
 }
 
 bool CReplicaBubble::IsShowing() const
@@ -185,8 +192,27 @@ bool CReplicaBubble::IsShowing() const
     return !m_Text.IsEmpty() || m_DisplayTime >= 1;
 }
 
+std::optional<uint32_t> CReplicaBubble::GetUnfinishedLine() const
+{
+    if (m_LineToSayAgain)
+        return m_LineToSayAgain;
+    if (m_HelpMode || m_DisplayTime < 1)
+        return std::nullopt;
+    return m_LineId;
+}
+
+void CReplicaBubble::SayAgainAfterLoad(uint32_t textId)
+{
+    m_LineToSayAgain = textId;
+}
+
 void CReplicaBubble::Update()
 {
+    if (m_LineToSayAgain)
+    {
+        Say(*m_LineToSayAgain);
+        return;
+    }
     if (m_DisplayTime <= 0)
         return;
     m_DisplayTime -= int32_t(mv::core::CTimeSystem::Instance().GetFrameDelta());

@@ -5,6 +5,7 @@
 #include "core/Rect.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace mv::graphics
 {
@@ -39,6 +40,16 @@ public:
     void SayHelpText(const char16_t* text, int32_t x, int32_t y);
     void Hide();
     bool IsShowing() const;
+    // The line of the string table shown as a replica and not yet for its whole time, or the line
+    // to be said again after a load; none otherwise. The game keeps it when the player leaves, so
+    // that a line the leave cut is said again after Play.
+    std::optional<uint32_t> GetUnfinishedLine() const;
+    // After a load: the line the player could not read to its end is said again at the next update,
+    // after the scripts of that frame. A script that says it first (a block taken up again says its
+    // speech again) says it in its place; what hides the bubble before then drops it, as it would
+    // have hidden the line in play.
+    void SayAgainAfterLoad(uint32_t textId);
+    void DropLineToSayAgain() { m_LineToSayAgain.reset(); }
 
     void Update();
     void Render(mv::graphics::CRenderer& renderer);
@@ -64,6 +75,9 @@ private:
 
     bool m_HelpMode = false;
     mv::core::CFixedWString<kCapacity> m_Text;
+    // The string table's id of the replica shown, when it was said by one.
+    std::optional<uint32_t> m_LineId;
+    std::optional<uint32_t> m_LineToSayAgain;
     mv::core::CRect m_FrameRect;
     mv::core::CRect m_TextRect;
     mv::core::CRect m_ArrowRect;
