@@ -10,6 +10,7 @@
 #include "quest/Scene.h"
 #include "quest/ScriptRecords.h"
 #include "quest/StateBuffer.h"
+#include "quest/StateReader.h"
 #include "quest/scripts/CommandBase.h"
 #include "quest/scripts/CommandFactory.h"
 #include "quest/scripts/LevelScripts.h"
@@ -462,6 +463,53 @@ const std::vector<SShapeCase>& ShapeCases()
          AutoBlock(R"(<take p1="a"/><end p1="1"/><take p1="b"/><take p1="c"/>)" + kFilm + R"(<end p1="2"/>)"),
          EStart::kAuto,
          {{"take a", 1}, {"end 1", 1}, {"take b", 1}, {"take c", 0}, {"film", 1}, {"end 2", 1}}},
+        {"a sequence inside a parallel beside the film",
+         AutoBlock(R"(<parallel><film/><sequence><film p1="2"/><take p1="gem"/></sequence></parallel>)"
+                   R"(<take p1="key"/><end/>)"),
+         "",
+         EStart::kAuto,
+         {{"take gem", 1}, {"take key", 1}, {"end", 1}}},
+        {"a level end inside a parallel's sequence",
+         AutoBlock(R"(<parallel><film/><sequence><take p1="gem"/>)" + kWait +
+                   R"(<end/></sequence></parallel>)"),
+         "",
+         EStart::kAuto,
+         {{"take gem", 1}, {"end", 1}}},
+        {"a parallel begun while the game is left",
+         AutoBlock(R"(<take p1="a"/>)" + kWait +
+                   R"(<parallel><take p1="b"/><film/></parallel><take p1="c"/><end/>)"),
+         "",
+         EStart::kAuto,
+         {{"take a", 1}, {"take b", 1}, {"take c", 1}, {"end", 1}}},
+        {"a nested sequence held in its film",
+         AutoBlock(R"(<sequence><film/><take p1="gem"/></sequence><take p1="key"/><end/>)"),
+         "",
+         EStart::kAuto,
+         {{"take gem", 1}, {"take key", 1}, {"end", 1}}},
+        {"a nested sequence held in its film after a take",
+         AutoBlock(R"(<sequence><take p1="coin"/><film/></sequence><take p1="key"/><end/>)"),
+         "",
+         EStart::kAuto,
+         {{"take coin", 1}, {"take key", 1}, {"end", 1}}},
+        {"a step put in before the film in a newer quest",
+         AutoBlock(R"(<take p1="a"/><film/><parallel><take p1="b"/><end/></parallel>)"),
+         AutoBlock(R"(<take p1="a"/><take p1="x"/><film/><parallel><take p1="b"/><end/></parallel>)"),
+         EStart::kAuto,
+         {{"take a", 1}, {"take b", 1}, {"end", 1}}},
+        {"the film and the second level end gone in a newer quest",
+         AutoBlock(R"(<take p1="a"/><end p1="1"/><take p1="b"/>)" + kFilm + R"(<end p1="2"/>)"),
+         AutoBlock(R"(<take p1="a"/><end p1="1"/><take p1="b"/><take p1="c"/>)"),
+         EStart::kAuto,
+         {{"take a", 1}, {"end 1", 1}, {"take b", 1}, {"end 2", 0}}},
+        {"an environment's sets listed the other way round in a newer quest",
+         Sets("environment_block", "",
+              Set("chest", R"(<say p1="a"/>)" + kFilm + R"(<take p1="chest"/><end/>)") +
+                  Set("key", R"(<take p1="key"/><say p1="b"/>)" + kFilm + "<end/>")),
+         Sets("environment_block", "",
+              Set("key", R"(<take p1="key"/><say p1="b"/>)" + kFilm + "<end/>") +
+                  Set("chest", R"(<say p1="a"/>)" + kFilm + R"(<take p1="chest"/><end/>)")),
+         EStart::kKey,
+         {{"take key", 1}, {"say b", 2}, {"end", 1}, {"say a", 0}, {"take chest", 0}}},
     };
     return cases;
 }
@@ -521,27 +569,92 @@ TEST_F(HeldBlockShapesTest, EachCommandRunsAsOftenOverBothLivesAsInOnePlay)
     }
 }
 
-// A save of an earlier game, which ends before the held places, still takes its block up again.
-TEST_F(HeldBlockShapesTest, ASaveWithoutHeldPlacesIsTakenUpAgain)
+// Where the level's held places begin in a save: at their tag, after the scripts of the scenes.
+size_t HeldPlacesAt(const std::vector<uint8_t>& save)
+{
+    const uint8_t tag[] = {'H', 'L', 'D', '2'};
+    const auto found = std::find_end(save.begin(), save.end(), std::begin(tag), std::end(tag));
+    return found == save.end() ? 0 : size_t(found - save.begin());
+}
+
+// Before the held places, the scripts: the scene count, whose top bit tells of them, then the hall's
+// guid, block count and two blocks' guids and state bytes, and the box's guid and block count.
+constexpr size_t kSavedScripts = 4 + (12 + 2 * 9) + 12;
+
+// The save as the earliest games wrote it: it ends before the held places.
+bool CutHeldPlaces(std::vector<uint8_t>& save)
+{
+    const size_t places = HeldPlacesAt(save);
+    if (places < kSavedScripts || save[places - kSavedScripts + 3] != 0x80)
+        return false;
+    save.resize(places);
+    save[places - kSavedScripts + 3] = 0;
+    return true;
+}
+
+// The save as the game before this one wrote it: its held places keep each block's word alone.
+bool KeepHeldWordsOnly(std::vector<uint8_t>& save)
+{
+    const size_t places = HeldPlacesAt(save);
+    if (places == 0)
+        return false;
+    qe::CStateReader reader(save.data() + places + 4, save.size() - places - 4);
+    const uint32_t blocks = reader.ReadU32();
+    qe::CStateBuffer words;
+    words.Allocate(8 + 12 * blocks);
+    words.Rewind();
+    words.WriteU32(0x444C4548).WriteU32(blocks);
+    for (uint32_t i = 0; i < blocks; ++i)
+    {
+        words.WriteI64(reader.ReadI64()).WriteU32(reader.ReadU32());
+        reader.ReadBlob();
+    }
+    if (reader.IsFailed() || reader.GetRemaining() != 0 || words.IsOverrun())
+        return false;
+    save.resize(places);
+    save.insert(save.end(), words.GetData(), words.GetData() + words.GetSize());
+    return true;
+}
+
+struct SEarlierSaveCase
+{
+    const char* what;
+    std::string scripts;
+    // Turns this game's save into the earlier one.
+    bool (*earlier)(std::vector<uint8_t>&);
+    Runs runs;
+};
+
+// A save of an earlier game, which ends before the held places or keeps only their words, still
+// takes its block up again.
+TEST_F(HeldBlockShapesTest, AnEarlierGamesSaveIsTakenUpAgain)
 {
     mvtest::CLogCapture log;
-    const std::string scripts = AutoBlock(R"(<take p1="coin"/>)" + kFilm + R"(<take p1="key"/><end/>)");
-    Counted().clear();
-    std::vector<uint8_t> save = PlayAndLeave(scripts, EStart::kAuto);
-    // The held places, last: a tag, a count, and a guid and a word for each of the hall's two blocks.
-    // Before them the scripts: the scene count, whose top bit tells of them, then the hall's guid,
-    // block count and two blocks' guids and state bytes, and the box's guid and block count.
-    const size_t places = 8 + 2 * 12;
-    const size_t saved = 4 + (12 + 2 * 9) + 12;
-    ASSERT_GT(save.size(), places + saved);
-    save.resize(save.size() - places);
-    ASSERT_EQ(save[save.size() - saved + 3], 0x80);
-    save[save.size() - saved + 3] = 0;
-    PlayOn(scripts, save, "without held places");
-    EXPECT_EQ(Counted()["take coin"], 1);
-    EXPECT_EQ(Counted()["film"], 2);
-    EXPECT_EQ(Counted()["take key"], 1);
-    EXPECT_EQ(Counted()["end"], 1);
+    const std::vector<SEarlierSaveCase> cases = {
+        {"a film after a take, without held places",
+         AutoBlock(R"(<take p1="coin"/>)" + kFilm + R"(<take p1="key"/><end/>)"),
+         CutHeldPlaces,
+         {{"take coin", 1}, {"film", 2}, {"take key", 1}, {"end", 1}}},
+        {"a film past the steps of the state byte, without held places",
+         AutoBlock(ManyTakes(31) + kFilm + R"(<parallel><take p1="b"/><end/></parallel>)"), CutHeldPlaces,
+         ManyTakeRuns(31, {{"take b", 1}, {"end", 1}})},
+        {"a film after a take, with the held places' words",
+         AutoBlock(R"(<take p1="coin"/>)" + kFilm + R"(<take p1="key"/><end/>)"),
+         KeepHeldWordsOnly,
+         {{"take coin", 1}, {"film", 2}, {"take key", 1}, {"end", 1}}},
+        {"a film past the steps of the state byte, with the held places' words",
+         AutoBlock(ManyTakes(31) + kFilm + R"(<parallel><take p1="b"/><end/></parallel>)"), KeepHeldWordsOnly,
+         ManyTakeRuns(31, {{"film", 2}, {"take b", 1}, {"end", 1}})},
+    };
+    for (const SEarlierSaveCase& c : cases)
+    {
+        Counted().clear();
+        std::vector<uint8_t> save = PlayAndLeave(c.scripts, EStart::kAuto);
+        ASSERT_TRUE(c.earlier(save)) << c.what;
+        PlayOn(c.scripts, save, c.what);
+        for (const auto& [command, runs] : c.runs)
+            EXPECT_EQ(Counted()[command], runs) << c.what << ": " << command;
+    }
 }
 
 } // namespace
