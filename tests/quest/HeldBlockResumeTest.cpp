@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -389,6 +390,58 @@ TEST(HeldBlockRoomTest, ABlockPastTheStepsASaveKeepsIsFound)
     EXPECT_EQ(problem, "has a sequence of 4095 steps, more than the 4094 a save can keep its place in");
 }
 
+// Containers nested deeper than a save's place names, or side by side in more than it keeps the
+// bytes of, are found by the record; a level with such a block logs it when it is made.
+TEST(HeldBlockRoomTest, ABlockNestedPastWhatASaveKeepsIsFound)
+{
+    using qe::scripts::CBlockBase;
+    qe::SCommandNode take;
+    take.m_Name = "take";
+    qe::SCommandNode nested = take;
+    for (int depth = 0; depth < 16; ++depth)
+    {
+        qe::SCommandNode sequence;
+        sequence.m_Kind = qe::kNodeSequence;
+        sequence.m_Children = {take, nested};
+        nested = sequence;
+    }
+    qe::SBlockRecord record;
+    record.m_Kind = qe::kBlockAutoAction;
+    record.m_Commands = nested;
+    std::string problem;
+    EXPECT_TRUE(CBlockBase::HasHeldRoom(record, problem)) << problem;
+    qe::SCommandNode parallel;
+    parallel.m_Kind = qe::kNodeParallel;
+    parallel.m_Children = {*record.m_Commands};
+    record.m_Commands = parallel;
+    EXPECT_FALSE(CBlockBase::HasHeldRoom(record, problem));
+    EXPECT_EQ(problem, "nests its commands in more than the 16 sequences and parallels a save can keep its "
+                       "place in");
+
+    qe::SCommandNode wide;
+    wide.m_Kind = qe::kNodeParallel;
+    wide.m_Children.assign(CBlockBase::kMostHeldSteps, take);
+    record.m_Commands = qe::SCommandNode();
+    record.m_Commands->m_Kind = qe::kNodeParallel;
+    record.m_Commands->m_Children.assign(16, wide);
+    EXPECT_FALSE(CBlockBase::HasHeldRoom(record, problem));
+    EXPECT_EQ(problem, "runs so many commands side by side that where it stands takes more than the 65535 "
+                       "bytes a save keeps of it");
+
+    std::string commands = "<take/>";
+    for (int depth = 0; depth < 17; ++depth)
+        commands = "<sequence><take/>" + commands + "</sequence>";
+    mvtest::CLogCapture log;
+    ASSERT_TRUE(questtest::LoadQuest(HallQuest(AutoBlock(commands))));
+    CSnapshots snapshots;
+    std::unique_ptr<qe::CLevel> level =
+        qe::CQuestStructure::Instance().CreateLevel("L1", nullptr, &snapshots);
+    ASSERT_NE(level, nullptr);
+    EXPECT_NE(log.Text().find("script block 'auto' of scene 'hall' nests its commands in more than the 16"),
+              std::string::npos)
+        << log.Text();
+}
+
 // Each shape of block a quest may have, held in a film that may not be skipped: `take` changes the
 // game, `say` speaks, `film` plays for a second and `end` ends the level (it waits while the game is
 // left).
@@ -654,6 +707,157 @@ TEST_F(HeldBlockShapesTest, AnEarlierGamesSaveIsTakenUpAgain)
         PlayOn(c.scripts, save, c.what);
         for (const auto& [command, runs] : c.runs)
             EXPECT_EQ(Counted()[command], runs) << c.what << ": " << command;
+    }
+}
+
+// Command trees made from a fixed seed: sequences and parallels nested up to three deep, of takes
+// (which change the game), lines, films, waits and level ends, each take and end named apart.
+class CTreeMaker
+{
+public:
+    // An auto block's commands: a sequence or a parallel at the root.
+    std::string Tree() { return Container(1); }
+    // The takes and ends of the trees made so far.
+    const std::vector<std::string>& Counted() const { return m_Counted; }
+    void ClearCounted() { m_Counted.clear(); }
+
+private:
+    // The standard fixes mt19937's numbers, unlike its distributions'.
+    uint32_t Pick(uint32_t count) { return m_Random() % count; }
+
+    std::string Node(int depth) { return depth < 3 && Pick(3) == 0 ? Container(depth + 1) : Command(); }
+
+    std::string Container(int depth)
+    {
+        const char* kind = Pick(2) == 0 ? "sequence" : "parallel";
+        std::string children;
+        for (uint32_t count = 1 + Pick(4); count > 0; --count)
+            children += Node(depth);
+        return std::string("<") + kind + ">" + children + "</" + kind + ">";
+    }
+
+    std::string Command()
+    {
+        const std::string label = std::to_string(++m_Labels);
+        switch (Pick(20))
+        {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+            m_Counted.push_back("take " + label);
+            return R"(<take p1=")" + label + R"("/>)";
+        case 6:
+        case 7:
+        case 8:
+            return R"(<say p1=")" + label + R"("/>)";
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+            return "<film/>";
+        case 14:
+        case 15:
+        case 16:
+            return Pick(2) == 0 ? R"(<sleep p1="200"/>)" : R"(<sleep p1="700"/>)";
+        default:
+            m_Counted.push_back("end " + label);
+            return R"(<end p1=")" + label + R"("/>)";
+        }
+    }
+
+    std::mt19937 m_Random{72};
+    int m_Labels = 0;
+    std::vector<std::string> m_Counted;
+};
+
+class HeldBlockTreesTest : public HeldBlockShapesTest
+{
+protected:
+    static std::string Block(const std::string& tree)
+    {
+        return R"(<auto_action_block guid="A2" id="auto"><commands>)" + tree +
+               "</commands></auto_action_block>";
+    }
+
+    // One play of the tree from the block's start: the frames until it ends.
+    int PlayThrough(const std::string& scripts)
+    {
+        std::unique_ptr<qe::CLevel> level = NewLevel(scripts);
+        if (!level)
+            return 0;
+        int frames = 0;
+        for (Frame(*level); level->IsScriptBusy() && frames < kMostFrames; ++frames)
+            Frame(*level);
+        m_Snapshots.m_Level = nullptr;
+        return frames;
+    }
+
+    // The block's start, `frames` frames, the game left; the save loaded into a fresh level, played
+    // until the block ends. False when the save does not load or the block never ends.
+    bool LeaveAndPlayOn(const std::string& scripts, int frames)
+    {
+        m_Snapshots.m_Save.clear();
+        {
+            std::unique_ptr<qe::CLevel> level = NewLevel(scripts);
+            if (!level)
+                return false;
+            for (int frame = 0; frame <= frames; ++frame)
+                Frame(*level);
+            Leave(*level);
+            m_Snapshots.m_Level = nullptr;
+        }
+        std::unique_ptr<qe::CLevel> level = NewLevel(scripts);
+        const std::vector<uint8_t> save = m_Snapshots.m_Save;
+        if (!level || !level->LoadState(save.data(), uint32_t(save.size())))
+            return false;
+        int frame = 0;
+        for (Frame(*level); level->IsScriptBusy() && frame < kMostFrames; ++frame)
+            Frame(*level);
+        m_Snapshots.m_Level = nullptr;
+        return !level->IsScriptBusy();
+    }
+
+    static constexpr int kMostFrames = 400;
+};
+
+// Every tree left at several moments of its run (around the end of a first film among them): over
+// both lives each take and each level end runs as in one play, and the block ends.
+TEST_F(HeldBlockTreesTest, EachTreeLeftAnywhereRunsItsTakesAndEndsAsOnePlay)
+{
+    mvtest::CLogCapture log;
+    CTreeMaker maker;
+    for (int tree = 0; tree < 300; ++tree)
+    {
+        maker.ClearCounted();
+        const std::string scripts = Block(maker.Tree());
+        Counted().clear();
+        const int frames = PlayThrough(scripts);
+        const Runs once = Counted();
+        ASSERT_LT(frames, kMostFrames) << scripts;
+        std::vector<int> moments = {0, 1, 3, 10, 19, 20, 21, 35, frames / 2, frames - 1};
+        std::sort(moments.begin(), moments.end());
+        moments.erase(std::unique(moments.begin(), moments.end()), moments.end());
+        for (const int moment : moments)
+        {
+            if (moment < 0 || moment >= frames)
+                continue;
+            Counted().clear();
+            const bool ended = LeaveAndPlayOn(scripts, moment);
+            const std::string what =
+                "tree " + std::to_string(tree) + " left at frame " + std::to_string(moment);
+            EXPECT_TRUE(ended) << what << ": the block ends\n" << scripts;
+            for (const std::string& command : maker.Counted())
+            {
+                const auto found = once.find(command);
+                EXPECT_EQ(Counted()[command], found == once.end() ? 0 : found->second)
+                    << what << ": " << command << "\n"
+                    << scripts;
+            }
+        }
     }
 }
 
