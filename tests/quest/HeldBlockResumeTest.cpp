@@ -710,6 +710,48 @@ TEST_F(HeldBlockShapesTest, AnEarlierGamesSaveIsTakenUpAgain)
     }
 }
 
+// A damaged held place is refused with a log line: a tree's kind past those there are, a path's
+// kind past those there are, a path that runs past its bytes, a length past the section's end.
+TEST_F(HeldBlockShapesTest, ADamagedHeldPlaceIsRefused)
+{
+    const std::string scripts = AutoBlock(R"(<take p1="coin"/><parallel>)" + kFilm + R"(<end/></parallel>)");
+    const std::vector<uint8_t> save = PlayAndLeave(scripts, EStart::kAuto);
+    const size_t places = HeldPlacesAt(save);
+    ASSERT_GT(places, 0u);
+    // Each block's guid and word, then its place's length and bytes: the auto block's is the one
+    // with a path (the ring's holds one command); the first of its bytes tells the kind of tree and
+    // the fifth the kind of the path's root.
+    size_t length = places + 8 + 12;
+    for (int block = 0; block < 2 && save[length] < 6; ++block)
+        length += 4 + save[length] + 12;
+    const size_t bytes = length + 4;
+    ASSERT_GE(save[length], 6);
+    struct SDamage
+    {
+        size_t at;
+        uint8_t value;
+        const char* logged;
+    };
+    const std::vector<SDamage> damages = {
+        {bytes, 9, "the saved held place of script block 'auto' is damaged"},
+        {bytes + 4, 7, "the saved held place of script block 'auto' is damaged"},
+        {bytes + 4, 3, "the saved held place of script block 'auto' is damaged"},
+        // The level reads no end of its scenes that the scripts after them fit.
+        {length + 1, 1, "a saved scene at byte 12 reads no way"},
+    };
+    for (const SDamage& damage : damages)
+    {
+        std::vector<uint8_t> damaged = save;
+        damaged[damage.at] = damage.value;
+        mvtest::CLogCapture log;
+        std::unique_ptr<qe::CLevel> level = NewLevel(scripts);
+        ASSERT_NE(level, nullptr);
+        EXPECT_FALSE(level->LoadState(damaged.data(), uint32_t(damaged.size()))) << damage.logged;
+        EXPECT_NE(log.Text().find(damage.logged), std::string::npos) << log.Text();
+        m_Snapshots.m_Level = nullptr;
+    }
+}
+
 // Command trees made from a fixed seed: sequences and parallels nested up to three deep, of takes
 // (which change the game), lines, films, waits and level ends, each take and end named apart.
 class CTreeMaker
