@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quest/scripts/HeldPlace.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,16 +21,6 @@ namespace qe::scripts
 
 class CCommandBase;
 class CSceneScripts;
-
-// Where a block loaded held goes on: the step it was at, the index among the block's held trees of
-// the tree it ran (-1 when the save does not tell), and whether the step is the one it was at or
-// only the lowest it may have been at (an earlier save's state byte could not hold a later step).
-struct SHeldPlace
-{
-    int step = -1;
-    int tree = -1;
-    bool exact = true;
-};
 
 // One node of a scene's script graph. A block waits for the blocks listed as its inputs, fires
 // (runs commands or opens a minigame) and, once complete, signals the blocks that list it (its
@@ -70,22 +62,30 @@ public:
     // The held place's word of the level's held places (after the state bytes, which hold only a few
     // steps and not which tree ran): 0 when not held; else the step plus one in the low 12 bits (all
     // ones: past the steps it can hold) and the held tree's index in the 20 bits above them (all
-    // ones: none).
+    // ones: none). An earlier game's held places have only the word.
     uint32_t GetHeldPlaceWord() const;
-    // A save that has the word: a block its state byte holds takes its exact place from it.
-    void LoadHeldPlaceWord(uint32_t word);
-    // The most steps a tree may have, and the most trees a block may be held in, for a save to keep
-    // where a block held in them stands.
-    static constexpr uint32_t kMostHeldSteps = 0xFFE;
+    // The rest of the held place, which the word cannot hold: the tree by what it answers, the
+    // closing commands that ran and where each running container stands (see HeldPlace), in the
+    // block's own fixed count of bytes, so that the level's state keeps its size.
+    std::vector<uint8_t> GetHeldPlaceBytes() const;
+    uint32_t GetHeldPlaceSize() const { return m_HeldPlaceSize; }
+    // A save that has the word (and, from this game on, the bytes): a block its state byte holds
+    // takes its exact place from them. False when the bytes are damaged.
+    bool LoadHeldPlace(uint32_t word, const std::vector<uint8_t>* bytes);
+    // The most steps a tree's sequence may have, and the most trees a block may be held in, for a
+    // save to keep where a block held in them stands.
+    static constexpr uint32_t kMostHeldSteps = scripts::kMostHeldSteps;
     static constexpr uint32_t kMostHeldTrees = 0xFFFFF;
     // Whether a save can keep the block of the record wherever it is held; otherwise `problem` says
     // why. The quest compiler refuses a quest with such a block.
     static bool HasHeldRoom(const SBlockRecord& record, std::string& problem);
+    // The bytes a save keeps of the place of a block of the record (past kMostHeldBytes: one more).
+    static uint32_t HeldPlaceSizeOf(const SBlockRecord& record);
     // Logs the block when a save cannot keep where it is held.
     void CheckHeldRoom() const;
-    // The game is being left: the step the block is at now, past what ended in this frame, is the
-    // one it is taken up again from, unless what it runs while the game is left changes the game
-    // past it.
+    // The game is being left: the running commands take in what ended in this frame and note where
+    // they are, to be taken up again from there unless what runs while the game is left changes the
+    // game past it.
     void NoteLeaveStep();
 
     void SetOutputs(std::vector<CBlockBase*> outputs) { m_Outputs = std::move(outputs); }
@@ -109,14 +109,16 @@ protected:
     // Creates the tree's command and runs it; false (nothing running, not busy) when the command
     // factory made none. A command finished at creation completes at once.
     bool RunCommand(const SCommandNode& tree, bool countBusy = true);
-    // Runs the held commands of `tree` again from where the block was held (HeldStepIn); false as
-    // RunCommand, or when that is the tree's end. What had changed the game in the step it was held
-    // in does not run again.
+    // Runs the held commands of `tree` again from where the block was held; false as RunCommand,
+    // or when that is the tree's end. What had changed the game does not run again. When the saved
+    // place no longer fits the tree (the quest changed since the save), see GoOn.
     bool TakeUp(const SCommandNode& tree, const SHeldPlace& place);
-    // The tree the save says ran, among `trees` (the first of the block's held trees); without one,
-    // the first whose commands fit the saved step, else the first of them, else null.
-    static const SCommandNode* HeldTreeOf(const std::vector<const SCommandNode*>& trees,
-                                          const SHeldPlace& place);
+    // The tree the save says ran, among `trees` (the first of the block's held trees): the one that
+    // answers the same item (or, from an earlier save, the one at the saved index); without either,
+    // the first whose commands fit the saved place, else the first of them; null when the save names
+    // a tree the block no longer has.
+    const SCommandNode* HeldTreeOf(const std::vector<const SCommandNode*>& trees,
+                                   const SHeldPlace& place) const;
     void UpdateCommand();
     // A command of this block has finished (and is gone); its busy count ends after this.
     virtual void OnCommandFinished() {}
@@ -132,27 +134,44 @@ protected:
     virtual int GetStepShift() const { return 3; }
     // The trees of commands the block may be held in; the saved tree index is the place in this list.
     virtual std::vector<const SCommandNode*> GetHeldTrees() const;
-    // Where the held commands of `tree` go on: the saved step when the command there may run again
-    // (it only speaks, sounds, shows a film or waits, or, a parallel, has such a child) or closes;
-    // otherwise the quest changed since the save, and the block goes on from the first closing
-    // command at or after the saved step (so that what ends the level still does, once), without
-    // one from the tree's last closing command, and without any from the tree's end.
-    size_t HeldStepIn(const SCommandNode& tree, const SHeldPlace& place) const;
-    // Whether the saved step falls on a command of the tree that may be taken up again.
-    static bool FitsStep(const SCommandNode& tree, int savedStep);
+    // Whether the place fits the node: a sequence there whose steps from the first it runs again to
+    // the held one only wait or speak, a parallel there with as many children, each done or fitting,
+    // a command there that does not change the game.
+    static bool Fits(const SCommandNode& node, const SHeldNode& held);
+    // Whether an earlier save's bare step fits the tree: past the speech from it lies a step a
+    // place-less take-up can go on from (see CreateHeld).
+    static bool FitsStep(const SCommandNode& tree, const SHeldPlace& place);
     // The count of the tree's steps: a tree of one command has one.
     static size_t StepCount(const SCommandNode& tree);
     // The command at the step: the sequence's child, or the tree itself.
     static const SCommandNode& StepNode(const SCommandNode& tree, size_t step);
+    // The held commands of `tree` as the place says they stood.
+    std::unique_ptr<CCommandBase> MakeTakenUp(const SCommandNode& tree, const SHeldPlace& place) const;
+    // The place does not fit the tree: the block goes on from the first step at or after the saved
+    // one that holds a closing command that has not run (the closing commands that ran count from the
+    // tree's start), taken up without a place when it is the saved step (it may have begun), else
+    // anew; without one after it, from the first such step before it, taken up without a place (it is
+    // the one that had not run); without any, from the saved step, anew. A closing command that ran
+    // never runs again, and one that did not always runs.
+    std::unique_ptr<CCommandBase> GoOn(const SCommandNode& tree, const SHeldPlace& place) const;
+    // The command of `tree` from `step` on: the step made as `held` says (without a place, see
+    // CreateHeld) when `takenUp`, else anew.
+    std::unique_ptr<CCommandBase> MakeFrom(const SCommandNode& tree, size_t step, bool takenUp) const;
+    // The kind of the tree among the record's and the item its set answers.
+    EHeldTree KindOf(const SCommandNode* tree, std::string& answer) const;
+    // The closing commands of the node before the place.
+    static size_t ClosesBefore(const SCommandNode& node, const SHeldNode& held);
+    // Where the block is held for a save (step -1: not held).
+    SHeldPlace HeldPlace() const;
 
     void BeginBusy();
     void EndBusy();
 
 private:
     void FinishCommand();
-    bool StartCommand(const SCommandNode& tree, bool countBusy, size_t firstStep, bool takenUp);
-    // The step the block is held at for a save, or -1.
-    int HeldStep() const;
+    // All the record's command trees.
+    static std::vector<const SCommandNode*> TreesOf(const SBlockRecord& record);
+    bool StartCommand(const SCommandNode& tree, bool countBusy, std::unique_ptr<CCommandBase> command);
     // The index among the held trees of the tree the block is held in, or -1.
     int HeldTree() const;
     // The step field of the state byte: 0 none, the step plus one, or all ones for a step past
@@ -166,13 +185,13 @@ private:
     CSceneScripts* m_SceneScripts;
     void* m_HostContext;
     const SBlockRecord& m_Record;
+    uint32_t m_HeldPlaceSize;
     std::unique_ptr<CCommandBase> m_Command;
     // The tree the running command was made of.
     const SCommandNode* m_CommandTree = nullptr;
     bool m_CommandCountsBusy = false;
     bool m_Pacing = false;
     int m_BusyBegun = 0;
-    int m_LeaveStep = 0;
     SHeldPlace m_Resume;
     uint8_t m_State = 0;
 };

@@ -4,6 +4,7 @@
 #include "quest/GroupObject.h"
 #include "quest/Level.h"
 #include "quest/Scene.h"
+#include "quest/scripts/HeldPlace.h"
 
 #include <cstring>
 #include <string>
@@ -14,6 +15,11 @@ namespace qe::scripts
 CCommandBase::CCommandBase(CScene* scene, void* hostContext) : m_Scene(scene), m_HostContext(hostContext) {}
 
 CCommandBase::~CCommandBase() = default;
+
+void CCommandBase::DescribeHeld(SHeldNode& node, bool) const
+{
+    node = SHeldNode();
+}
 
 uint32_t CCommandBase::GetFrameDelta()
 {

@@ -12,6 +12,8 @@ class CSceneObject;
 namespace qe::scripts
 {
 
+struct SHeldNode;
+
 // A step of a script: made by the command factory from a command node, updated every frame by
 // its block until it reports itself finished. Commands that do all their work when they are made
 // finish in their constructor.
@@ -33,12 +35,12 @@ public:
     // Takes in, without time passing, what ended since its last frame (a film that played to its
     // end): the game is being left, and what the player saw end is not taken up again.
     virtual void CatchUp() {}
-    // Which step of its sequence a block left while running it takes up again from: the one it
-    // waits in, or the first of the speech just before it (the line its wait lets the player read).
-    virtual size_t GetStep() const { return 0; }
-    // The earliest step it may be taken up again from: no step it passed from there on changed the
-    // game.
-    virtual size_t GetEarliestStep() const { return 0; }
+    // The game is being left: a sequence notes the step it is at, from which what only waits or
+    // speaks runs again after a load unless what runs while the game is left changes the game past it.
+    virtual void NoteLeave() {}
+    // Where the running command stands, to take it up again there after a load (`leaving`: the game
+    // is being left, see NoteLeave). A command that is no container runs again from its start.
+    virtual void DescribeHeld(SHeldNode& node, bool leaving) const;
 
     void Finish() { m_Finished = true; }
     bool IsFinished() const { return m_Finished; }

@@ -2,6 +2,7 @@
 
 #include "core/MessageBox.h"
 #include "quest/ScriptRecords.h"
+#include "quest/scripts/HeldPlace.h"
 #include "quest/scripts/HideCommand.h"
 #include "quest/scripts/ParallelCommand.h"
 #include "quest/scripts/PlayAnimationCommand.h"
@@ -10,6 +11,8 @@
 #include "quest/scripts/ShowCommand.h"
 #include "quest/scripts/SleepCommand.h"
 #include "quest/scripts/StopVideoCommand.h"
+
+#include <algorithm>
 
 namespace qe::scripts
 {
@@ -53,29 +56,63 @@ bool CCommandFactory::IsRegistered(const char* name) const
 
 ECommandRole CCommandFactory::RoleOf(const SCommandNode& node) const
 {
-    if (node.m_Kind == kNodeParallel || node.m_Kind == kNodeSequence)
-    {
-        bool closes = false;
-        bool speaks = true;
-        for (const SCommandNode& child : node.m_Children)
-        {
-            const ECommandRole childRole = RoleOf(child);
-            if (childRole == ECommandRole::kChanges)
-                return childRole;
-            closes = closes || childRole == ECommandRole::kCloses;
-            speaks = speaks && childRole == ECommandRole::kSpeaks;
-        }
-        return closes ? ECommandRole::kCloses : speaks ? ECommandRole::kSpeaks : ECommandRole::kWaits;
-    }
     const auto found = m_Entries.find(node.m_Name.CStr());
     return found == m_Entries.end() ? ECommandRole::kChanges : found->second.role;
 }
 
-std::unique_ptr<CCommandBase> CCommandFactory::CreateTakenUp(const SCommandNode& node, CScene* scene,
-                                                             void* hostContext) const
+bool CCommandFactory::Contains(const SCommandNode& node, ECommandRole role) const
+{
+    if (node.m_Kind != kNodeParallel && node.m_Kind != kNodeSequence)
+        return RoleOf(node) == role;
+    return std::any_of(node.m_Children.begin(), node.m_Children.end(),
+                       [this, role](const SCommandNode& child) { return Contains(child, role); });
+}
+
+size_t CCommandFactory::Count(const SCommandNode& node, ECommandRole role) const
+{
+    if (node.m_Kind != kNodeParallel && node.m_Kind != kNodeSequence)
+        return RoleOf(node) == role ? 1 : 0;
+    size_t count = 0;
+    for (const SCommandNode& child : node.m_Children)
+        count += Count(child, role);
+    return count;
+}
+
+bool CCommandFactory::IsSpeech(const SCommandNode& node) const
+{
+    if (node.m_Kind != kNodeParallel && node.m_Kind != kNodeSequence)
+        return RoleOf(node) == ECommandRole::kSpeaks;
+    return std::all_of(node.m_Children.begin(), node.m_Children.end(),
+                       [this](const SCommandNode& child) { return IsSpeech(child); });
+}
+
+bool CCommandFactory::MayRunAgain(const SCommandNode& node) const
+{
+    return !Contains(node, ECommandRole::kChanges) && !Contains(node, ECommandRole::kCloses);
+}
+
+std::unique_ptr<CCommandBase> CCommandFactory::CreateHeld(const SCommandNode& node, CScene* scene,
+                                                          void* hostContext, const SHeldNode* held) const
 {
     if (node.m_Kind == kNodeParallel)
-        return std::make_unique<CParallelCommand>(node, scene, hostContext, true);
+        return std::make_unique<CParallelCommand>(node, scene, hostContext, held);
+    if (node.m_Kind == kNodeSequence && held)
+        return std::make_unique<CSequenceCommand>(node, scene, hostContext, held->from, held->at,
+                                                  &held->children.front());
+    if (node.m_Kind == kNodeSequence)
+    {
+        const auto closing = std::find_if(node.m_Children.begin(), node.m_Children.end(),
+                                          [this](const SCommandNode& child)
+                                          { return Contains(child, ECommandRole::kCloses); });
+        if (closing != node.m_Children.end())
+        {
+            const size_t step = size_t(closing - node.m_Children.begin());
+            return std::make_unique<CSequenceCommand>(node, scene, hostContext, step, step, nullptr);
+        }
+        return MayRunAgain(node) ? Create(node, scene, hostContext) : nullptr;
+    }
+    if (!held && RoleOf(node) == ECommandRole::kChanges)
+        return nullptr;
     return Create(node, scene, hostContext);
 }
 

@@ -14,6 +14,7 @@ namespace qe::scripts
 {
 
 class CCommandBase;
+struct SHeldNode;
 
 // What running a command again does to the game. A block left while it runs is taken up again
 // from the save: the commands it then runs again must be ones that may run twice.
@@ -45,16 +46,27 @@ public:
     // Stores or replaces the creator of the name.
     void Register(const char* name, Creator creator, ECommandRole role = ECommandRole::kChanges);
     bool IsRegistered(const char* name) const;
-    // A command's registered role (an unregistered one changes). A sequence or parallel changes when
-    // one of its children does, else closes when one does, else speaks when all do, else waits.
+    // A command's registered role (an unregistered one changes). A sequence or parallel has no role
+    // of its own: what taking it up again may do follows from its commands (Contains, IsSpeech).
     ECommandRole RoleOf(const SCommandNode& node) const;
+    // Whether the node is, or a container holds at any depth, a command of the role.
+    bool Contains(const SCommandNode& node, ECommandRole role) const;
+    // How many commands of the role the node is or holds.
+    size_t Count(const SCommandNode& node, ECommandRole role) const;
+    // Whether every command the node is or holds only speaks.
+    bool IsSpeech(const SCommandNode& node) const;
+    // Whether running the node again changes nothing and closes nothing: it only waits or speaks.
+    bool MayRunAgain(const SCommandNode& node) const;
     // The node's command: "parallel" and "sequence" nodes make the containers, other nodes the
     // registered command of their name; an unregistered name shows an error box and makes none.
     std::unique_ptr<CCommandBase> Create(const SCommandNode& node, CScene* scene, void* hostContext) const;
-    // The node's command run again where a block was held when the game was left: a parallel
-    // leaves out its children that change the game (they ran before the save).
-    std::unique_ptr<CCommandBase> CreateTakenUp(const SCommandNode& node, CScene* scene,
-                                                void* hostContext) const;
+    // The node's command taken up again where a block was held when the game was left, as `held`
+    // says it stood (it fits the node). Without a place (an earlier game's save), what it holds is
+    // taken up as far as that cannot run twice what changes the game: a command that changes the game
+    // is left out, a sequence goes on from its first step that closes (one that changes the game and
+    // does not close is left out), a parallel takes up each child.
+    std::unique_ptr<CCommandBase> CreateHeld(const SCommandNode& node, CScene* scene, void* hostContext,
+                                             const SHeldNode* held) const;
 
 private:
     CCommandFactory();

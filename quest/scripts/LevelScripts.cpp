@@ -20,12 +20,15 @@ namespace qe::scripts
 namespace
 {
 
-// After the scenes' scripts come the held places: this tag, the count of blocks (those of the
-// scenes' scripts, in their order), and each block's guid and held place word. Saves of earlier
-// games end before them; in a save that has them, the scene count's top bit says so.
+// After the scenes' scripts come the held places: a tag, the count of blocks (those of the scenes'
+// scripts, in their order), and each block's guid and held place word, and, from the second layout
+// on, the rest of its place as a blob (a u32 length and the bytes). Saves of the earliest games end
+// before them; in a save that has them, the scene count's top bit says so.
 constexpr uint32_t kHeldPlacesTag = 0x444C4548;
+constexpr uint32_t kHeldPathsTag = 0x32444C48;
 constexpr uint32_t kHeldPlacesFollow = 0x80000000u;
 constexpr uint32_t kHeldPlaceSize = 12;
+constexpr uint32_t kHeldPathSize = 16;
 
 } // namespace
 
@@ -153,12 +156,16 @@ void CLevelScripts::SaveState(CStateBuffer& buffer) const
     buffer.WriteU32(static_cast<uint32_t>(m_SceneScripts.size()) | kHeldPlacesFollow);
     for (const std::unique_ptr<CSceneScripts>& scene : m_SceneScripts)
         scene->SaveState(buffer);
-    buffer.WriteU32(kHeldPlacesTag);
+    buffer.WriteU32(kHeldPathsTag);
     buffer.WriteU32(CountBlocks());
     for (const std::unique_ptr<CSceneScripts>& scene : m_SceneScripts)
     {
         for (const std::unique_ptr<CBlockBase>& block : scene->GetBlocks())
+        {
+            const std::vector<uint8_t> place = block->GetHeldPlaceBytes();
             buffer.WriteI64(block->GetGuid()).WriteU32(block->GetHeldPlaceWord());
+            buffer.WriteBlob(place.data(), static_cast<uint32_t>(place.size()));
+        }
     }
 }
 
@@ -173,8 +180,26 @@ uint32_t CLevelScripts::CountBlocks() const
 bool CLevelScripts::IsHeldPlaces(const CStateReader& reader, uint32_t blocks)
 {
     CStateReader rest(reader.GetData() + reader.GetPosition(), reader.GetRemaining());
-    return rest.GetRemaining() >= 8 && rest.ReadU32() == kHeldPlacesTag && rest.ReadU32() == blocks &&
-           rest.GetRemaining() == size_t(blocks) * kHeldPlaceSize;
+    if (rest.GetRemaining() < 8)
+        return false;
+    const uint32_t tag = rest.ReadU32();
+    if (rest.ReadU32() != blocks)
+        return false;
+    if (tag == kHeldPlacesTag)
+        return rest.GetRemaining() == size_t(blocks) * kHeldPlaceSize;
+    if (tag != kHeldPathsTag || blocks > rest.GetRemaining() / kHeldPathSize)
+        return false;
+    for (uint32_t i = 0; i < blocks; ++i)
+    {
+        if (rest.GetRemaining() < kHeldPathSize)
+            return false;
+        rest.Skip(12);
+        const uint32_t size = rest.ReadU32();
+        if (size > rest.GetRemaining())
+            return false;
+        rest.Skip(size);
+    }
+    return rest.GetRemaining() == 0;
 }
 
 bool CLevelScripts::LoadHeldPlaces(CStateReader& reader, uint32_t blocks)
@@ -185,22 +210,27 @@ bool CLevelScripts::LoadHeldPlaces(CStateReader& reader, uint32_t blocks)
                                          "the saved held places of the level's blocks are damaged");
         return false;
     }
-    reader.Skip(8);
+    const bool paths = reader.ReadU32() == kHeldPathsTag;
+    reader.Skip(4);
     std::unordered_map<int64_t, CBlockBase*> byGuid;
     for (const std::unique_ptr<CSceneScripts>& scene : m_SceneScripts)
     {
         for (const std::unique_ptr<CBlockBase>& block : scene->GetBlocks())
             byGuid.emplace(block->GetGuid(), block.get());
     }
+    bool loaded = true;
     for (uint32_t i = 0; i < blocks; ++i)
     {
         const int64_t guid = reader.ReadI64();
         const uint32_t word = reader.ReadU32();
+        std::vector<uint8_t> place;
+        if (paths)
+            place = reader.ReadBlob();
         const auto found = byGuid.find(guid);
         if (found != byGuid.end())
-            found->second->LoadHeldPlaceWord(word);
+            loaded = found->second->LoadHeldPlace(word, paths ? &place : nullptr) && loaded;
     }
-    return !reader.IsFailed();
+    return loaded && !reader.IsFailed();
 }
 
 bool CLevelScripts::LoadState(CStateReader& reader)
@@ -269,9 +299,13 @@ bool CLevelScripts::ReadSavedScenes(CStateReader& reader, std::vector<int64_t>& 
 
 uint32_t CLevelScripts::GetStateSize() const
 {
-    uint32_t size = 4 + 8 + kHeldPlaceSize * CountBlocks();
+    uint32_t size = 4 + 8;
     for (const std::unique_ptr<CSceneScripts>& scene : m_SceneScripts)
+    {
         size += scene->GetStateSize();
+        for (const std::unique_ptr<CBlockBase>& block : scene->GetBlocks())
+            size += kHeldPathSize + block->GetHeldPlaceSize();
+    }
     return size;
 }
 

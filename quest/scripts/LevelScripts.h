@@ -69,7 +69,8 @@ public:
     // moved on.
     static bool ReadSavedScenes(CStateReader& reader, std::vector<int64_t>& scenes);
     // The scenes' scripts, then each block's held place (see BlockBase), which a save of an earlier
-    // game lacks (the top bit of the scene count tells of them).
+    // game lacks (the top bit of the scene count tells of them) or keeps as a word alone (its tag
+    // tells).
     uint32_t GetStateSize() const;
     uint32_t GetBlockCount() const { return m_BlockCount; }
     CScene* FindScene(const char* name) const;
@@ -87,9 +88,10 @@ private:
     uint32_t CountBlocks() const;
     // The block count of the saved scene scripts at the reader's position; 0 when cut short.
     static uint32_t SavedBlockCount(const CStateReader& reader);
-    // Whether the bytes from the reader's position to its end are the held places of `blocks` blocks.
+    // Whether the bytes from the reader's position to its end are the held places of `blocks` blocks,
+    // in either layout, each length within them.
     static bool IsHeldPlaces(const CStateReader& reader, uint32_t blocks);
-    // Reads the held places of the `blocks` saved blocks, when the save has them.
+    // Reads the held places of the `blocks` saved blocks; false, logged, when they are damaged.
     bool LoadHeldPlaces(CStateReader& reader, uint32_t blocks);
     void Search(const char* sceneName, int depth, const char* item);
     int IndexOf(const CSceneScripts* scripts) const;

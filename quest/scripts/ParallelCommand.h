@@ -3,6 +3,7 @@
 #include "quest/scripts/CommandBase.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace qe
@@ -13,23 +14,32 @@ struct SCommandNode;
 namespace qe::scripts
 {
 
+struct SHeldNode;
+
 // Runs all its children at once and finishes with the last of them.
 class CParallelCommand : public CCommandBase
 {
 public:
-    // Taken up again from a save, it leaves out the children that change the game: they ran when it
-    // began, and only a film that may not be skipped or what ends a level holds a block while the
-    // game is left.
-    CParallelCommand(const SCommandNode& node, CScene* scene, void* hostContext, bool takenUp = false);
+    CParallelCommand(const SCommandNode& node, CScene* scene, void* hostContext);
+    // Taken up again from a save: the children that had finished stay done, the others are taken up
+    // again as `held` says they stood (without a place, each as CreateHeld says).
+    CParallelCommand(const SCommandNode& node, CScene* scene, void* hostContext, const SHeldNode* held);
     void Update() override;
     void Skip() override;
     void CatchUp() override;
+    void NoteLeave() override;
+    // Each child's place; the finished ones marked done.
+    void DescribeHeld(SHeldNode& node, bool leaving) const override;
 
 private:
+    // Keeps the child made for the node's child at `index` while it runs.
+    void Add(size_t index, std::unique_ptr<CCommandBase> child);
     // Each running child updated or skipped; the finished ones leave.
     void Step(void (CCommandBase::*step)());
 
-    std::vector<std::unique_ptr<CCommandBase>> m_Running;
+    size_t m_ChildCount;
+    // The running children with their places among the node's children.
+    std::vector<std::pair<size_t, std::unique_ptr<CCommandBase>>> m_Running;
 };
 
 } // namespace qe::scripts

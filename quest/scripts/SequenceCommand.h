@@ -12,16 +12,20 @@ struct SCommandNode;
 namespace qe::scripts
 {
 
+struct SHeldNode;
+
 // Runs its children one after the other; children finished at creation (or that cannot be made)
 // are passed at once.
 class CSequenceCommand : public CCommandBase
 {
 public:
-    // A sequence taken up again from a save begins at the step it was held in, or at the speech
-    // just before it; the steps before were done already. The first step it runs that does not only
-    // speak is the one it was held in, and is made as taken up again.
-    CSequenceCommand(const SCommandNode& node, CScene* scene, void* hostContext, size_t firstStep = 0,
-                     bool takenUp = false);
+    CSequenceCommand(const SCommandNode& node, CScene* scene, void* hostContext);
+    // A sequence taken up again from a save begins at `from`: the steps before were done already, and
+    // those from there to `at` only wait or speak (the line its wait lets the player read). The child
+    // at `at` is taken up again as `held` says it stood (without a place, see CreateHeld).
+    CSequenceCommand(const SCommandNode& node, CScene* scene, void* hostContext, size_t from, size_t at,
+                     const SHeldNode* held);
+    ~CSequenceCommand() override;
     void Update() override;
     // Pacing while the first child it ran (the first step, or the one it was taken up again from)
     // is the one running and it paces.
@@ -30,10 +34,11 @@ public:
     void Skip() override;
     // The running child catches up; once it is done, the next one starts.
     void CatchUp() override;
-    // The running child's step, or the first of the speech just before it.
-    size_t GetStep() const override;
-    // The step after the last child passed that changed the game, or the first.
-    size_t GetEarliestStep() const override { return m_AfterChange; }
+    void NoteLeave() override;
+    // The running child's step and place; from the first of the speech just before it, or, while the
+    // game is left, from the step noted when it began to be left, or past the last child passed that
+    // changed the game.
+    void DescribeHeld(SHeldNode& node, bool leaving) const override;
 
 private:
     // Runs `step` on the running child, and goes on to the next once it has finished.
@@ -43,16 +48,21 @@ private:
     std::unique_ptr<CCommandBase> CreateNext();
     // The child at m_Next - 1 is done.
     void NotePassed();
+    // The first of the speaking children just before `step`, or `step`.
+    size_t SpeechBefore(size_t step) const;
 
     const SCommandNode& m_Node;
     size_t m_First;
     size_t m_Next;
-    // The first of the speaking children passed since the last child that was not one.
-    size_t m_RepeatFrom = 0;
+    // The step after the last child passed that changed the game.
     size_t m_AfterChange;
-    bool m_Repeating = false;
-    // Taken up again, until the step it was held in is made.
-    bool m_TakingUp;
+    // The step it ran when the game began to be left.
+    size_t m_LeaveStep;
+    // Taken up again: the step made as `m_Held` says (a copy: the save's place is gone by the time
+    // the steps before it end), until it is made.
+    size_t m_TakeUpAt;
+    std::unique_ptr<SHeldNode> m_Held;
+    bool m_TakingUp = false;
     std::unique_ptr<CCommandBase> m_Current;
 };
 

@@ -225,17 +225,30 @@ bool CutBlockRecord(const std::filesystem::path& path, const char* scene, const 
     const size_t record = save.find(Packed(block), records);
     if (record >= records + 9 * size_t(count) || (record - records) % 9 != 0)
         return false;
-    // The blocks' held places end the level's block: a tag, the block count, then each block's guid
-    // and held place word.
+    // The blocks' held places end the level's block: a tag, the block count, then each block's guid,
+    // held place word and the length and bytes of the rest of its place.
     const size_t levelEnd = HudBlockOffset(save);
-    const size_t places = save.rfind("HELD", levelEnd);
-    if (places == std::string::npos || places < record ||
-        places + 8 + 12 * size_t(SaveField(save, places + 4)) != levelEnd)
+    const size_t places = save.rfind("HLD2", levelEnd);
+    if (places == std::string::npos || places < record)
         return false;
-    const size_t place = save.find(Packed(block), places + 8);
-    if (place >= levelEnd || (place - places - 8) % 12 != 0)
+    size_t place = std::string::npos;
+    size_t placeSize = 0;
+    size_t next = places + 8;
+    for (uint32_t left = SaveField(save, places + 4); left > 0; --left)
+    {
+        if (next + 16 > levelEnd)
+            return false;
+        const size_t size = 16 + size_t(SaveField(save, next + 12));
+        if (save.compare(next, 8, Packed(block)) == 0)
+        {
+            place = next;
+            placeSize = size;
+        }
+        next += size;
+    }
+    if (next != levelEnd || place == std::string::npos)
         return false;
-    return WriteCutSave(path, save, {at + 8, places + 4}, {{place, 12}, {record, 9}});
+    return WriteCutSave(path, save, {at + 8, places + 4}, {{place, placeSize}, {record, 9}});
 }
 
 } // namespace mvtest

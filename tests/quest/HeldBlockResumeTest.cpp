@@ -10,6 +10,7 @@
 #include "quest/Scene.h"
 #include "quest/ScriptRecords.h"
 #include "quest/StateBuffer.h"
+#include "quest/StateReader.h"
 #include "quest/scripts/CommandBase.h"
 #include "quest/scripts/CommandFactory.h"
 #include "quest/scripts/LevelScripts.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -388,6 +390,58 @@ TEST(HeldBlockRoomTest, ABlockPastTheStepsASaveKeepsIsFound)
     EXPECT_EQ(problem, "has a sequence of 4095 steps, more than the 4094 a save can keep its place in");
 }
 
+// Containers nested deeper than a save's place names, or side by side in more than it keeps the
+// bytes of, are found by the record; a level with such a block logs it when it is made.
+TEST(HeldBlockRoomTest, ABlockNestedPastWhatASaveKeepsIsFound)
+{
+    using qe::scripts::CBlockBase;
+    qe::SCommandNode take;
+    take.m_Name = "take";
+    qe::SCommandNode nested = take;
+    for (int depth = 0; depth < 16; ++depth)
+    {
+        qe::SCommandNode sequence;
+        sequence.m_Kind = qe::kNodeSequence;
+        sequence.m_Children = {take, nested};
+        nested = sequence;
+    }
+    qe::SBlockRecord record;
+    record.m_Kind = qe::kBlockAutoAction;
+    record.m_Commands = nested;
+    std::string problem;
+    EXPECT_TRUE(CBlockBase::HasHeldRoom(record, problem)) << problem;
+    qe::SCommandNode parallel;
+    parallel.m_Kind = qe::kNodeParallel;
+    parallel.m_Children = {*record.m_Commands};
+    record.m_Commands = parallel;
+    EXPECT_FALSE(CBlockBase::HasHeldRoom(record, problem));
+    EXPECT_EQ(problem, "nests its commands in more than the 16 sequences and parallels a save can keep its "
+                       "place in");
+
+    qe::SCommandNode wide;
+    wide.m_Kind = qe::kNodeParallel;
+    wide.m_Children.assign(CBlockBase::kMostHeldSteps, take);
+    record.m_Commands = qe::SCommandNode();
+    record.m_Commands->m_Kind = qe::kNodeParallel;
+    record.m_Commands->m_Children.assign(16, wide);
+    EXPECT_FALSE(CBlockBase::HasHeldRoom(record, problem));
+    EXPECT_EQ(problem, "runs so many commands side by side that where it stands takes more than the 65535 "
+                       "bytes a save keeps of it");
+
+    std::string commands = "<take/>";
+    for (int depth = 0; depth < 17; ++depth)
+        commands = "<sequence><take/>" + commands + "</sequence>";
+    mvtest::CLogCapture log;
+    ASSERT_TRUE(questtest::LoadQuest(HallQuest(AutoBlock(commands))));
+    CSnapshots snapshots;
+    std::unique_ptr<qe::CLevel> level =
+        qe::CQuestStructure::Instance().CreateLevel("L1", nullptr, &snapshots);
+    ASSERT_NE(level, nullptr);
+    EXPECT_NE(log.Text().find("script block 'auto' of scene 'hall' nests its commands in more than the 16"),
+              std::string::npos)
+        << log.Text();
+}
+
 // Each shape of block a quest may have, held in a film that may not be skipped: `take` changes the
 // game, `say` speaks, `film` plays for a second and `end` ends the level (it waits while the game is
 // left).
@@ -462,6 +516,53 @@ const std::vector<SShapeCase>& ShapeCases()
          AutoBlock(R"(<take p1="a"/><end p1="1"/><take p1="b"/><take p1="c"/>)" + kFilm + R"(<end p1="2"/>)"),
          EStart::kAuto,
          {{"take a", 1}, {"end 1", 1}, {"take b", 1}, {"take c", 0}, {"film", 1}, {"end 2", 1}}},
+        {"a sequence inside a parallel beside the film",
+         AutoBlock(R"(<parallel><film/><sequence><film p1="2"/><take p1="gem"/></sequence></parallel>)"
+                   R"(<take p1="key"/><end/>)"),
+         "",
+         EStart::kAuto,
+         {{"take gem", 1}, {"take key", 1}, {"end", 1}}},
+        {"a level end inside a parallel's sequence",
+         AutoBlock(R"(<parallel><film/><sequence><take p1="gem"/>)" + kWait +
+                   R"(<end/></sequence></parallel>)"),
+         "",
+         EStart::kAuto,
+         {{"take gem", 1}, {"end", 1}}},
+        {"a parallel begun while the game is left",
+         AutoBlock(R"(<take p1="a"/>)" + kWait +
+                   R"(<parallel><take p1="b"/><film/></parallel><take p1="c"/><end/>)"),
+         "",
+         EStart::kAuto,
+         {{"take a", 1}, {"take b", 1}, {"take c", 1}, {"end", 1}}},
+        {"a nested sequence held in its film",
+         AutoBlock(R"(<sequence><film/><take p1="gem"/></sequence><take p1="key"/><end/>)"),
+         "",
+         EStart::kAuto,
+         {{"take gem", 1}, {"take key", 1}, {"end", 1}}},
+        {"a nested sequence held in its film after a take",
+         AutoBlock(R"(<sequence><take p1="coin"/><film/></sequence><take p1="key"/><end/>)"),
+         "",
+         EStart::kAuto,
+         {{"take coin", 1}, {"take key", 1}, {"end", 1}}},
+        {"a step put in before the film in a newer quest",
+         AutoBlock(R"(<take p1="a"/><film/><parallel><take p1="b"/><end/></parallel>)"),
+         AutoBlock(R"(<take p1="a"/><take p1="x"/><film/><parallel><take p1="b"/><end/></parallel>)"),
+         EStart::kAuto,
+         {{"take a", 1}, {"take b", 1}, {"end", 1}}},
+        {"the film and the second level end gone in a newer quest",
+         AutoBlock(R"(<take p1="a"/><end p1="1"/><take p1="b"/>)" + kFilm + R"(<end p1="2"/>)"),
+         AutoBlock(R"(<take p1="a"/><end p1="1"/><take p1="b"/><take p1="c"/>)"),
+         EStart::kAuto,
+         {{"take a", 1}, {"end 1", 1}, {"take b", 1}, {"end 2", 0}}},
+        {"an environment's sets listed the other way round in a newer quest",
+         Sets("environment_block", "",
+              Set("chest", R"(<say p1="a"/>)" + kFilm + R"(<take p1="chest"/><end/>)") +
+                  Set("key", R"(<take p1="key"/><say p1="b"/>)" + kFilm + "<end/>")),
+         Sets("environment_block", "",
+              Set("key", R"(<take p1="key"/><say p1="b"/>)" + kFilm + "<end/>") +
+                  Set("chest", R"(<say p1="a"/>)" + kFilm + R"(<take p1="chest"/><end/>)")),
+         EStart::kKey,
+         {{"take key", 1}, {"say b", 2}, {"end", 1}, {"say a", 0}, {"take chest", 0}}},
     };
     return cases;
 }
@@ -521,27 +622,285 @@ TEST_F(HeldBlockShapesTest, EachCommandRunsAsOftenOverBothLivesAsInOnePlay)
     }
 }
 
-// A save of an earlier game, which ends before the held places, still takes its block up again.
-TEST_F(HeldBlockShapesTest, ASaveWithoutHeldPlacesIsTakenUpAgain)
+// Where the level's held places begin in a save: at their tag, after the scripts of the scenes.
+size_t HeldPlacesAt(const std::vector<uint8_t>& save)
+{
+    const uint8_t tag[] = {'H', 'L', 'D', '2'};
+    const auto found = std::find_end(save.begin(), save.end(), std::begin(tag), std::end(tag));
+    return found == save.end() ? 0 : size_t(found - save.begin());
+}
+
+// Before the held places, the scripts: the scene count, whose top bit tells of them, then the hall's
+// guid, block count and two blocks' guids and state bytes, and the box's guid and block count.
+constexpr size_t kSavedScripts = 4 + (12 + 2 * 9) + 12;
+
+// The save as the earliest games wrote it: it ends before the held places.
+bool CutHeldPlaces(std::vector<uint8_t>& save)
+{
+    const size_t places = HeldPlacesAt(save);
+    if (places < kSavedScripts || save[places - kSavedScripts + 3] != 0x80)
+        return false;
+    save.resize(places);
+    save[places - kSavedScripts + 3] = 0;
+    return true;
+}
+
+// The save as the game before this one wrote it: its held places keep each block's word alone.
+bool KeepHeldWordsOnly(std::vector<uint8_t>& save)
+{
+    const size_t places = HeldPlacesAt(save);
+    if (places == 0)
+        return false;
+    qe::CStateReader reader(save.data() + places + 4, save.size() - places - 4);
+    const uint32_t blocks = reader.ReadU32();
+    qe::CStateBuffer words;
+    words.Allocate(8 + 12 * blocks);
+    words.Rewind();
+    words.WriteU32(0x444C4548).WriteU32(blocks);
+    for (uint32_t i = 0; i < blocks; ++i)
+    {
+        words.WriteI64(reader.ReadI64()).WriteU32(reader.ReadU32());
+        reader.ReadBlob();
+    }
+    if (reader.IsFailed() || reader.GetRemaining() != 0 || words.IsOverrun())
+        return false;
+    save.resize(places);
+    save.insert(save.end(), words.GetData(), words.GetData() + words.GetSize());
+    return true;
+}
+
+struct SEarlierSaveCase
+{
+    const char* what;
+    std::string scripts;
+    // Turns this game's save into the earlier one.
+    bool (*earlier)(std::vector<uint8_t>&);
+    Runs runs;
+};
+
+// A save of an earlier game, which ends before the held places or keeps only their words, still
+// takes its block up again.
+TEST_F(HeldBlockShapesTest, AnEarlierGamesSaveIsTakenUpAgain)
 {
     mvtest::CLogCapture log;
-    const std::string scripts = AutoBlock(R"(<take p1="coin"/>)" + kFilm + R"(<take p1="key"/><end/>)");
-    Counted().clear();
-    std::vector<uint8_t> save = PlayAndLeave(scripts, EStart::kAuto);
-    // The held places, last: a tag, a count, and a guid and a word for each of the hall's two blocks.
-    // Before them the scripts: the scene count, whose top bit tells of them, then the hall's guid,
-    // block count and two blocks' guids and state bytes, and the box's guid and block count.
-    const size_t places = 8 + 2 * 12;
-    const size_t saved = 4 + (12 + 2 * 9) + 12;
-    ASSERT_GT(save.size(), places + saved);
-    save.resize(save.size() - places);
-    ASSERT_EQ(save[save.size() - saved + 3], 0x80);
-    save[save.size() - saved + 3] = 0;
-    PlayOn(scripts, save, "without held places");
-    EXPECT_EQ(Counted()["take coin"], 1);
-    EXPECT_EQ(Counted()["film"], 2);
-    EXPECT_EQ(Counted()["take key"], 1);
-    EXPECT_EQ(Counted()["end"], 1);
+    const std::vector<SEarlierSaveCase> cases = {
+        {"a film after a take, without held places",
+         AutoBlock(R"(<take p1="coin"/>)" + kFilm + R"(<take p1="key"/><end/>)"),
+         CutHeldPlaces,
+         {{"take coin", 1}, {"film", 2}, {"take key", 1}, {"end", 1}}},
+        {"a film past the steps of the state byte, without held places",
+         AutoBlock(ManyTakes(31) + kFilm + R"(<parallel><take p1="b"/><end/></parallel>)"), CutHeldPlaces,
+         ManyTakeRuns(31, {{"take b", 1}, {"end", 1}})},
+        {"a film after a take, with the held places' words",
+         AutoBlock(R"(<take p1="coin"/>)" + kFilm + R"(<take p1="key"/><end/>)"),
+         KeepHeldWordsOnly,
+         {{"take coin", 1}, {"film", 2}, {"take key", 1}, {"end", 1}}},
+        {"a film past the steps of the state byte, with the held places' words",
+         AutoBlock(ManyTakes(31) + kFilm + R"(<parallel><take p1="b"/><end/></parallel>)"), KeepHeldWordsOnly,
+         ManyTakeRuns(31, {{"film", 2}, {"take b", 1}, {"end", 1}})},
+    };
+    for (const SEarlierSaveCase& c : cases)
+    {
+        Counted().clear();
+        std::vector<uint8_t> save = PlayAndLeave(c.scripts, EStart::kAuto);
+        ASSERT_TRUE(c.earlier(save)) << c.what;
+        PlayOn(c.scripts, save, c.what);
+        for (const auto& [command, runs] : c.runs)
+            EXPECT_EQ(Counted()[command], runs) << c.what << ": " << command;
+    }
+}
+
+// A damaged held place is refused with a log line: a tree's kind past those there are, a path's
+// kind past those there are, a path that runs past its bytes, a length past the section's end.
+TEST_F(HeldBlockShapesTest, ADamagedHeldPlaceIsRefused)
+{
+    const std::string scripts = AutoBlock(R"(<take p1="coin"/><parallel>)" + kFilm + R"(<end/></parallel>)");
+    const std::vector<uint8_t> save = PlayAndLeave(scripts, EStart::kAuto);
+    const size_t places = HeldPlacesAt(save);
+    ASSERT_GT(places, 0u);
+    // Each block's guid and word, then its place's length and bytes: the auto block's is the one
+    // with a path (the ring's holds one command); the first of its bytes tells the kind of tree and
+    // the fifth the kind of the path's root.
+    size_t length = places + 8 + 12;
+    for (int block = 0; block < 2 && save[length] < 6; ++block)
+        length += 4 + save[length] + 12;
+    const size_t bytes = length + 4;
+    ASSERT_GE(save[length], 6);
+    struct SDamage
+    {
+        size_t at;
+        uint8_t value;
+        const char* logged;
+    };
+    const std::vector<SDamage> damages = {
+        {bytes, 9, "the saved held place of script block 'auto' is damaged"},
+        {bytes + 4, 7, "the saved held place of script block 'auto' is damaged"},
+        {bytes + 4, 3, "the saved held place of script block 'auto' is damaged"},
+        // The level reads no end of its scenes that the scripts after them fit.
+        {length + 1, 1, "a saved scene at byte 12 reads no way"},
+    };
+    for (const SDamage& damage : damages)
+    {
+        std::vector<uint8_t> damaged = save;
+        damaged[damage.at] = damage.value;
+        mvtest::CLogCapture log;
+        std::unique_ptr<qe::CLevel> level = NewLevel(scripts);
+        ASSERT_NE(level, nullptr);
+        EXPECT_FALSE(level->LoadState(damaged.data(), uint32_t(damaged.size()))) << damage.logged;
+        EXPECT_NE(log.Text().find(damage.logged), std::string::npos) << log.Text();
+        m_Snapshots.m_Level = nullptr;
+    }
+}
+
+// Command trees made from a fixed seed: sequences and parallels nested up to three deep, of takes
+// (which change the game), lines, films, waits and level ends, each take and end named apart.
+class CTreeMaker
+{
+public:
+    // An auto block's commands: a sequence or a parallel at the root.
+    std::string Tree() { return Container(1); }
+    // The takes and ends of the trees made so far.
+    const std::vector<std::string>& Counted() const { return m_Counted; }
+    void ClearCounted() { m_Counted.clear(); }
+
+private:
+    // The standard fixes mt19937's numbers, unlike its distributions'.
+    uint32_t Pick(uint32_t count) { return m_Random() % count; }
+
+    std::string Node(int depth) { return depth < 3 && Pick(3) == 0 ? Container(depth + 1) : Command(); }
+
+    std::string Container(int depth)
+    {
+        const char* kind = Pick(2) == 0 ? "sequence" : "parallel";
+        std::string children;
+        for (uint32_t count = 1 + Pick(4); count > 0; --count)
+            children += Node(depth);
+        return std::string("<") + kind + ">" + children + "</" + kind + ">";
+    }
+
+    std::string Command()
+    {
+        const std::string label = std::to_string(++m_Labels);
+        switch (Pick(20))
+        {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+            m_Counted.push_back("take " + label);
+            return R"(<take p1=")" + label + R"("/>)";
+        case 6:
+        case 7:
+        case 8:
+            return R"(<say p1=")" + label + R"("/>)";
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+            return "<film/>";
+        case 14:
+        case 15:
+        case 16:
+            return Pick(2) == 0 ? R"(<sleep p1="200"/>)" : R"(<sleep p1="700"/>)";
+        default:
+            m_Counted.push_back("end " + label);
+            return R"(<end p1=")" + label + R"("/>)";
+        }
+    }
+
+    std::mt19937 m_Random{72};
+    int m_Labels = 0;
+    std::vector<std::string> m_Counted;
+};
+
+class HeldBlockTreesTest : public HeldBlockShapesTest
+{
+protected:
+    static std::string Block(const std::string& tree)
+    {
+        return R"(<auto_action_block guid="A2" id="auto"><commands>)" + tree +
+               "</commands></auto_action_block>";
+    }
+
+    // One play of the tree from the block's start: the frames until it ends.
+    int PlayThrough(const std::string& scripts)
+    {
+        std::unique_ptr<qe::CLevel> level = NewLevel(scripts);
+        if (!level)
+            return 0;
+        int frames = 0;
+        for (Frame(*level); level->IsScriptBusy() && frames < kMostFrames; ++frames)
+            Frame(*level);
+        m_Snapshots.m_Level = nullptr;
+        return frames;
+    }
+
+    // The block's start, `frames` frames, the game left; the save loaded into a fresh level, played
+    // until the block ends. False when the save does not load or the block never ends.
+    bool LeaveAndPlayOn(const std::string& scripts, int frames)
+    {
+        m_Snapshots.m_Save.clear();
+        {
+            std::unique_ptr<qe::CLevel> level = NewLevel(scripts);
+            if (!level)
+                return false;
+            for (int frame = 0; frame <= frames; ++frame)
+                Frame(*level);
+            Leave(*level);
+            m_Snapshots.m_Level = nullptr;
+        }
+        std::unique_ptr<qe::CLevel> level = NewLevel(scripts);
+        const std::vector<uint8_t> save = m_Snapshots.m_Save;
+        if (!level || !level->LoadState(save.data(), uint32_t(save.size())))
+            return false;
+        int frame = 0;
+        for (Frame(*level); level->IsScriptBusy() && frame < kMostFrames; ++frame)
+            Frame(*level);
+        m_Snapshots.m_Level = nullptr;
+        return !level->IsScriptBusy();
+    }
+
+    static constexpr int kMostFrames = 400;
+};
+
+// Every tree left at several moments of its run (around the end of a first film among them): over
+// both lives each take and each level end runs as in one play, and the block ends.
+TEST_F(HeldBlockTreesTest, EachTreeLeftAnywhereRunsItsTakesAndEndsAsOnePlay)
+{
+    mvtest::CLogCapture log;
+    CTreeMaker maker;
+    for (int tree = 0; tree < 300; ++tree)
+    {
+        maker.ClearCounted();
+        const std::string scripts = Block(maker.Tree());
+        Counted().clear();
+        const int frames = PlayThrough(scripts);
+        const Runs once = Counted();
+        ASSERT_LT(frames, kMostFrames) << scripts;
+        std::vector<int> moments = {0, 1, 3, 10, 19, 20, 21, 35, frames / 2, frames - 1};
+        std::sort(moments.begin(), moments.end());
+        moments.erase(std::unique(moments.begin(), moments.end()), moments.end());
+        for (const int moment : moments)
+        {
+            if (moment < 0 || moment >= frames)
+                continue;
+            Counted().clear();
+            const bool ended = LeaveAndPlayOn(scripts, moment);
+            const std::string what =
+                "tree " + std::to_string(tree) + " left at frame " + std::to_string(moment);
+            EXPECT_TRUE(ended) << what << ": the block ends\n" << scripts;
+            for (const std::string& command : maker.Counted())
+            {
+                const auto found = once.find(command);
+                EXPECT_EQ(Counted()[command], found == once.end() ? 0 : found->second)
+                    << what << ": " << command << "\n"
+                    << scripts;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -125,8 +125,11 @@ TEST_F(ScriptRuntimeTest, StateReloadsInAFreshLevel)
     buffer.Rewind();
     ASSERT_TRUE(m_Level->SaveState(buffer));
     // Scenes: 4 + (8 + 8 + 4 * 24) + (8 + 8 + 24); scripts: 4 + (12 + 3 * 9) + 12, and the blocks'
-    // held places 8 + 3 * 12.
-    EXPECT_EQ(m_Level->GetStateSize(), 4u + (8 + 8 + 96) + (8 + 8 + 24) + 4 + (12 + 27) + 12 + (8 + 36));
+    // held places 8 + 3 * 16 with the places' own bytes: a head of 4 and the most a path takes, 6 in
+    // the key's sequence of two commands and 1 in the auto block's one command; none for the scene
+    // block without commands.
+    EXPECT_EQ(m_Level->GetStateSize(),
+              4u + (8 + 8 + 96) + (8 + 8 + 24) + 4 + (12 + 27) + 12 + (8 + 48 + (4 + 6) + (4 + 1)));
 
     questtest::CCountingOwner owner;
     std::unique_ptr<CLevel> fresh = qe::CQuestStructure::Instance().CreateLevel("L1", nullptr, &owner);

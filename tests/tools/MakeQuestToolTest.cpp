@@ -52,4 +52,71 @@ TEST(MakeQuestTool, RefusesABlockWhosePlaceASaveCannotKeep)
         << messages;
 }
 
+// A quest of one scene whose auto block runs `commands`.
+std::string QuestOfCommands(const std::string& commands)
+{
+    return R"(<?xml version="1.0"?><quest><Structure><level id="L1">)"
+           R"(<scene id="hall" guid="H" flags="1" size="1366 768" work_area="0 0 1366 768"/></level></Structure>)"
+           R"(<scene_content guid="H"><objects/><scripts><auto_action_block guid="A" id="nested"><commands>)" +
+           commands + R"(</commands></auto_action_block></scripts></scene_content></quest>)";
+}
+
+// `depth` sequences nested in one another around a film and a level end.
+std::string Nested(int depth)
+{
+    std::string commands = R"(<cut_scene p1="film"/><complete_level/>)";
+    for (int i = 0; i < depth; ++i)
+        commands = "<sequence><take/>" + commands + "</sequence>";
+    return commands;
+}
+
+// The shapes quests write, a parallel beside a film, a nested sequence, a level end inside a
+// parallel, a parallel in a parallel, are kept by a save wherever they are held: they are accepted.
+TEST(MakeQuestTool, AcceptsNestedShapesASaveKeeps)
+{
+    const char* shapes[] = {
+        R"(<sequence><parallel><cut_scene p1="a"/><sequence><cut_scene p1="b"/><take/></sequence></parallel>)"
+        R"(<take/><complete_level/></sequence>)",
+        R"(<sequence><parallel><cut_scene p1="a"/><sequence><take/><sleep p1="500"/><complete_level/>)"
+        R"(</sequence></parallel></sequence>)",
+        R"(<sequence><take/><sleep p1="500"/><parallel><take/><cut_scene p1="a"/></parallel><take/>)"
+        R"(<complete_level/></sequence>)",
+        R"(<parallel><parallel><take/><sequence><cut_scene p1="a"/><complete_level/></sequence></parallel>)"
+        R"(<cut_scene p1="b"/></parallel>)",
+    };
+    mvtest::CTempDir folder;
+    std::string messages;
+    for (const char* shape : shapes)
+    {
+        folder.Write("quest.xml", QuestOfCommands(shape));
+        EXPECT_EQ(RunMakeQuest(folder, messages), 0) << shape << "\n" << messages;
+    }
+    folder.Write("quest.xml", QuestOfCommands(Nested(16)));
+    EXPECT_EQ(RunMakeQuest(folder, messages), 0) << messages;
+}
+
+// Containers nested deeper than a save's place can name, or a parallel of more commands than it can
+// mark, are refused, and the message says which block of which level.
+TEST(MakeQuestTool, RefusesCommandsNestedPastWhatASaveKeeps)
+{
+    mvtest::CTempDir folder;
+    std::string messages;
+    folder.Write("quest.xml", QuestOfCommands(Nested(17)));
+    EXPECT_NE(RunMakeQuest(folder, messages), 0);
+    EXPECT_NE(messages.find("script block 'nested' of level 'L1' nests its commands in more than the 16 "
+                            "sequences and parallels a save can keep its place in"),
+              std::string::npos)
+        << messages;
+
+    std::string takes;
+    for (int i = 0; i < 4095; ++i)
+        takes += "<take/>";
+    folder.Write("quest.xml", QuestOfCommands("<sequence><parallel>" + takes + "</parallel></sequence>"));
+    EXPECT_NE(RunMakeQuest(folder, messages), 0);
+    EXPECT_NE(messages.find("script block 'nested' of level 'L1' has a parallel of 4095 commands, more than "
+                            "the 4094 a save can keep its place in"),
+              std::string::npos)
+        << messages;
+}
+
 } // namespace
