@@ -21,6 +21,7 @@
 #include "quest/StateReader.h"
 #include "sound/AudioManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -92,7 +93,6 @@ void CHogItemList::Init(CHog* hog)
 {
     m_Hog = hog;
     m_FoundCount = 0;
-    m_RewardCount = 0;
     for (SItem& item : m_Items)
         item = SItem();
     for (SReward& reward : m_Rewards)
@@ -119,8 +119,6 @@ void CHogItemList::AddInventoryItem(const char* name, const char* value, qe::CSc
         mv::core::CLog::Instance().Write("game", 2, "reward item '%s' is not in the scene", value);
         return;
     }
-    if (!m_Rewards[slot].m_Object)
-        ++m_RewardCount;
     m_Rewards[slot].m_Object = object;
     m_Rewards[slot].m_Texture = TextureOf(Child(object, "__inv"));
 }
@@ -214,18 +212,27 @@ void CHogItemList::MarkDuplicates()
                 m_Items[a].m_Duplicate = m_Items[b].m_Duplicate = true;
 }
 
-// The rewards stand in a row centred on the screen, each slot the middle of its picture and name.
+// The story may take a reward out of the game while the search goes on (the player found the same
+// thing elsewhere): the panel offers only the rewards still to be had.
+bool CHogItemList::IsOffered(const SReward& reward)
+{
+    return reward.m_Object && !reward.m_Object->HasFlags(qe::kObjectRemoved);
+}
+
+// The rewards offered stand in a row centred on the screen, each slot the middle of its picture and
+// name.
 void CHogItemList::LayoutRewards()
 {
     const mv::core::CPoint origin = m_RewardPanel.Layout();
     const int left = GetDesignSize().x / 2 - kRewardRowWidth / 2;
+    const int offered = int(std::count_if(std::begin(m_Rewards), std::end(m_Rewards), IsOffered));
     int k = 0;
     for (SReward& reward : m_Rewards)
     {
-        if (!reward.m_Object)
+        if (!IsOffered(reward))
             continue;
         ++k;
-        reward.m_Slot = mv::core::CPoint(left + kRewardRowWidth * k / (m_RewardCount + 1), origin.y + 130);
+        reward.m_Slot = mv::core::CPoint(left + kRewardRowWidth * k / (offered + 1), origin.y + 130);
         reward.m_Moving = mv::core::CPointF(float(reward.m_Slot.x), float(reward.m_Slot.y));
     }
 }
@@ -366,6 +373,7 @@ void CHogItemList::CheckAllFound()
     if (m_ItemCount == 0 || m_Completed || m_FinishStart >= 0)
         return;
     m_Done = true;
+    LayoutRewards();
     CMinigameHost::Get().CancelHint();
 }
 
@@ -471,7 +479,7 @@ void CHogItemList::DrawRewards(mv::graphics::CRenderer& renderer, uint8_t alpha)
     const mv::core::CColor textColor(alpha, 255, 255, 255);
     for (const SReward& reward : m_Rewards)
     {
-        if (!reward.m_Object)
+        if (!IsOffered(reward))
             continue;
         const int imageWidth = reward.m_Texture ? reward.m_Texture->GetWidth() : 0;
         const mv::core::CRect rect(reward.m_Slot.x - kRewardNameWidth / 2, reward.m_Slot.y + 60,
@@ -562,7 +570,7 @@ bool CHogItemList::ClickRewardPanel(const mv::core::CPoint& point)
         return true;
     for (const SReward& reward : m_Rewards)
     {
-        if (!reward.m_Object)
+        if (!IsOffered(reward))
             continue;
         PlaySound("button_press");
         CMinigameHost::Get().AddInventoryItem(reward.m_Object, false);
@@ -677,6 +685,7 @@ void CHogItemList::OnFound(int i, bool inPopup, qe::CScene*)
     if (m_FoundCount == m_ItemCount)
     {
         m_Done = true;
+        LayoutRewards();
         if (m_MisclickCount == 0)
             host.SetProfileValue("a8", uint16_t(host.GetProfileValue("a8") + 1));
         if (m_HintCount == 0)

@@ -123,6 +123,7 @@ private:
     void AddItems(int index, qe::CScene* scene);
     void MarkDuplicates();
     void RefreshLabels();
+    static bool IsOffered(const SReward& reward);
     void LayoutRewards();
     void PlaceStrikes();
     void RestartFoundStrikes();
@@ -161,7 +162,6 @@ private:
     SFlight m_Fly;
     int64_t m_FinishStart = -1;
     SReward m_Rewards[2];
-    int m_RewardCount = 0;
     mv::core::CPoint m_Offset;
     bool m_Done = false;
     bool m_Completed = false;

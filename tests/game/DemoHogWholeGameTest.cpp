@@ -27,6 +27,7 @@
 #include "quest/Level.h"
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
+#include "tests/game/DemoPictures.h"
 #include "tests/support/PixelDifferences.h"
 #include "tests/support/TempDir.h"
 
@@ -344,6 +345,36 @@ protected:
                               << first.y;
     }
 
+    // The colour drawn at a point of the screen.
+    uint32_t PixelOnScreen(const CPoint& at)
+    {
+        uint32_t width = 0, height = 0;
+        const std::vector<uint32_t> pixels = m_Game.Capture(width, height);
+        return m_Game.PixelAt(pixels, width, at.x, at.y);
+    }
+    static bool Brass(uint32_t colour)
+    {
+        return (colour >> 16 & 0xFF) > 180 && (colour >> 8 & 0xFF) > 130 && (colour & 0xFF) < 110;
+    }
+    // Grey steel, a screw's head: bright, and every channel alike.
+    static bool Steel(uint32_t colour)
+    {
+        const int r = colour >> 16 & 0xFF, g = colour >> 8 & 0xFF, b = colour & 0xFF;
+        return std::min({r, g, b}) > 130 && std::max({r, g, b}) - std::min({r, g, b}) < 30;
+    }
+    // The oil cans the inventory holds, by the object each is.
+    std::vector<const qe::CSceneObject*> OilCansHeld()
+    {
+        const game::CInventoryPanel& inventory = *Window().GetHud().GetInventory();
+        const qe::CLevel& level = *Window().GetLevel();
+        std::vector<const qe::CSceneObject*> cans;
+        for (uint32_t cell = 0; cell < inventory.GetCount(); ++cell)
+            for (const char* can : {"l2_toolbox/oil", "BOILER_ROOM/shed_reward"})
+                if (inventory.GetItem(cell) == level.FindObjectByPath(can))
+                    cans.push_back(inventory.GetItem(cell));
+        return cans;
+    }
+
     CDemoGame m_Game;
 };
 
@@ -372,8 +403,17 @@ TEST_F(CDemoHogWholeGameTest, EveryItemOfTheAtticIsFoundByClicksAndTheSceneRetur
 
     ClickAndWait(Rounded(Window().GetLevel()->FindObjectByPath("LIBRARY/area_chest")->GetPosition()), 200);
     ASSERT_TRUE(Hog().IsPopupOpen());
-    // The chest's lid lifts first; the finds lie under it.
+    // The chest's lid lifts first; the finds lie under it. The close-up's title says so, and the
+    // lid's brass latch shows at its front edge (its plate's left part, beside the ring).
     qe::CScene* chest = Window().GetLevel()->FindScene("l1_attic_chest");
+    const mvtest::CDemoPictures pictures;
+    const std::vector<std::string> chestWords = pictures.Lines("textures/scenes/l1_attic_chest.jpg");
+    ASSERT_FALSE(chestWords.empty());
+    EXPECT_NE(chestWords[0].find("latch"), std::string::npos) << chestWords[0];
+    EXPECT_NE(chestWords[0].find("lid"), std::string::npos) << chestWords[0];
+    const CPoint origin = Hog().GetPopupFrame().GetContentOrigin();
+    const CPoint latch = origin + CPoint(237, 213);
+    EXPECT_TRUE(Brass(PixelOnScreen(latch))) << std::hex << PixelOnScreen(latch);
     ClickAndWait(InPopup(*chest->FindObject("chest_lid")), 600);
     EXPECT_TRUE(chest->FindObject("chest_lid")->HasFlags(kHidden));
     FindPopupItems();
@@ -397,8 +437,19 @@ TEST_F(CDemoHogWholeGameTest, EveryItemOfTheAtticIsFoundByClicksAndTheSceneRetur
     m_Game.StepFor(400);
     ClickAndWait(CPoint(503, 723), 100);
     qe::CSceneObject* panel = level.FindObjectByPath("l1_cabinet/cabinet_panel");
+    // The four screws the coin turns show in the panel's corners, steel beside the slot of each head.
+    std::vector<CPoint> screws;
+    for (int dx : {-61, 61})
+        for (int dy : {-61, 61})
+            screws.push_back(cabinet.GetScenePosition() + Rounded(panel->GetPosition()) +
+                             CPoint(dx + 5, dy + 5));
+    for (const CPoint& screw : screws)
+        EXPECT_TRUE(Steel(PixelOnScreen(screw)))
+            << screw.x << ", " << screw.y << ": " << std::hex << PixelOnScreen(screw);
     ClickAndWait(cabinet.GetScenePosition() + Rounded(panel->GetPosition()), 1000);
     EXPECT_TRUE(panel->HasFlags(1)) << "the screws are out";
+    for (const CPoint& screw : screws)
+        EXPECT_FALSE(Steel(PixelOnScreen(screw))) << "a screw stays at " << screw.x << ", " << screw.y;
     EXPECT_EQ(inventory.GetCount(), 0u) << "the coin is used up";
     // The crank behind the panel is a thin picture; a click on its middle takes it all the same.
     qe::CSceneObject* crank = level.FindObjectByPath("l1_cabinet/crank");
@@ -474,6 +525,57 @@ TEST_F(CDemoHogWholeGameTest, TheShedListsItsDuplicatesOnceAndFindsItsItemsByThe
     ExpectTheRewardDialogsWordsInTheBandAndItsRewardCentred();
     ExpectTheRewardDialogAloneTakesThePointer(searching);
     CollectRewardAndReturn("DOC_OFFICE");
+
+    // The search's oil can in hand, the toolbox's oil can taken after it leaves the player one can.
+    qe::CLevel& level = *Window().GetLevel();
+    EXPECT_EQ(OilCansHeld(),
+              std::vector<const qe::CSceneObject*>{level.FindObjectByPath("BOILER_ROOM/shed_reward")});
+    m_Game.StepFor(5000);
+    ClickAndWait(Rounded(level.FindObjectByPath("DOC_OFFICE/area_toolbox")->GetPosition()), 800);
+    game::CSceneStack& stack = Window().GetSceneStack();
+    ASSERT_EQ(stack.GetMinisceneCount(), 1u);
+    qe::CSceneObject* oil = level.FindObjectByPath("l2_toolbox/oil");
+    ClickAndWait(stack.GetMinisceneView(0).GetScenePosition() + Rounded(oil->GetPosition()), 1500);
+    EXPECT_EQ(OilCansHeld(), std::vector<const qe::CSceneObject*>{oil});
+}
+
+// The toolbox's oil can taken first, the shed's search ends with no second one: its dialog offers
+// nothing, and its button only ends the search.
+TEST_F(CDemoHogWholeGameTest, TheShedsSearchGivesNoSecondOilCanToAPlayerHoldingTheToolboxs)
+{
+    ASSERT_TRUE(Window().StartLevel("level_2", nullptr));
+    m_Game.StepFor(100);
+    m_Game.PlayUntilIdle();
+    qe::CLevel& level = *Window().GetLevel();
+    ClickAndWait(Rounded(level.FindObjectByPath("DOC_OFFICE/area_toolbox")->GetPosition()), 800);
+    game::CSceneStack& stack = Window().GetSceneStack();
+    ASSERT_EQ(stack.GetMinisceneCount(), 1u);
+    qe::CSceneObject* oil = level.FindObjectByPath("l2_toolbox/oil");
+    ClickAndWait(stack.GetMinisceneView(0).GetScenePosition() + Rounded(oil->GetPosition()), 1500);
+    ASSERT_EQ(OilCansHeld(), std::vector<const qe::CSceneObject*>{oil});
+    EnterHogScene("DOC_OFFICE", CPoint(60, 430), "BOILER_ROOM");
+    FindMainItems();
+    qe::CScene* shed = level.FindScene("BOILER_ROOM");
+    ClickAndWait(Rounded(shed->FindObject("area_drawer")->GetPosition()), 200);
+    ASSERT_TRUE(Hog().IsPopupOpen());
+    qe::CScene* drawer = level.FindScene("l2_shed_drawer");
+    ClickAndWait(InPopup(*drawer->FindObject("drawer_key")), 200);
+    ClickAndWait(InPopup(*drawer->FindObject("drawer_lock")), 1200);
+    FindPopupItems();
+    ASSERT_TRUE(List().IsDone());
+    m_Game.StepFor(2000);
+    // Nothing between the dialog's title and its button, where a reward's picture and name would
+    // stand: no pixel there far from the window's own colour in its row.
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> frame = m_Game.Capture(width, height);
+    int marks = 0;
+    for (int y = kWindow.y + 130; y < kWindow.y + 240; ++y)
+        for (int x = kWindow.x + 40; x < kWindow.x + kWindow.width - 40; ++x)
+            marks += mvtest::Differences({m_Game.PixelAt(frame, width, x, y)},
+                                         {m_Game.PixelAt(frame, width, kWindow.x + 40, y)}, 30);
+    EXPECT_EQ(marks, 0) << "the dialog offers a reward";
+    CollectRewardAndReturn("DOC_OFFICE");
+    EXPECT_EQ(OilCansHeld(), std::vector<const qe::CSceneObject*>{oil});
 }
 
 TEST(DemoHogWholeGameRestartTest, TheItemsFoundBeforeAQuitStayFoundAfterTheNextStart)

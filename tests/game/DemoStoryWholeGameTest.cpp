@@ -18,6 +18,7 @@
 #include "game/shell/GameWindow.h"
 #include "game/shell/GenericDialog.h"
 #include "game/shell/ProfileManager.h"
+#include "game/shell/hud/InventoryPanel.h"
 #include "game/shell/hud/SymbolsCounter.h"
 #include "gui/Widget.h"
 #include "quest/Level.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -381,6 +383,18 @@ void PlayTheWorkshop(CStoryPlayer& player)
 
     ASSERT_TRUE(player.Walk("area_shed", "BOILER_ROOM"));
     player.Search("area_drawer", {"drawer_key", "drawer_lock"}, "DOC_OFFICE");
+    // The toolbox's oil can in hand, the search's end gives no second one.
+    {
+        const game::CInventoryPanel& inventory = *player.Window().GetHud().GetInventory();
+        const qe::CLevel& level = *player.Window().GetLevel();
+        std::vector<const qe::CSceneObject*> held;
+        for (uint32_t cell = 0; cell < inventory.GetCount(); ++cell)
+            held.push_back(inventory.GetItem(cell));
+        const auto holds = [&](const char* path)
+        { return std::count(held.begin(), held.end(), level.FindObjectByPath(path)); };
+        EXPECT_EQ(holds("l2_toolbox/oil"), 1);
+        EXPECT_EQ(holds("BOILER_ROOM/shed_reward"), 0) << "a second oil can";
+    }
 
     ASSERT_TRUE(player.Walk("area_yard_door", "GARDEN"));
     player.CollectSymbol();
@@ -392,6 +406,8 @@ void PlayTheWorkshop(CStoryPlayer& player)
     EXPECT_EQ(player.Game().Said(), mv::core::StringTable::Instance().GetString(2120));
     ASSERT_TRUE(player.Walk("area_back", "GARDEN"));
     const std::vector<uint32_t> brokenPump = Square(player, 685, 335, 60);
+    // The spout above its mouth, where no water may show.
+    const std::vector<uint32_t> inSpout = Square(player, 800, 430, 8);
     // Under the spout (its mouth at 800, 449), and under the middle of the pump's column.
     const std::vector<uint32_t> underSpout = Square(player, 800, 490, 12);
     const std::vector<uint32_t> underColumn = Square(player, 685, 530, 20);
@@ -424,6 +440,17 @@ void PlayTheWorkshop(CStoryPlayer& player)
     expectGearAtPumpScale("turning");
     demo.StepFor(500);
     EXPECT_GT(mvtest::Differences(turning, Square(player, 685, 335, 60)), 500) << "the wheel turns";
+    // The wheel turns about the axle the gear was fitted on: its brass body rings the axle's hole.
+    demo.PlayerMove(945, 470);
+    demo.StepFor(20);
+    for (const CPoint& at : {CPoint(705, 335), CPoint(665, 335), CPoint(685, 315), CPoint(685, 355)})
+    {
+        const uint32_t turningBody = Square(player, at.x, at.y, 0)[0];
+        EXPECT_GT(int(turningBody >> 16 & 0xFF) - int(turningBody & 0xFF), 60)
+            << "no brass at " << at.x << ", " << at.y << ": " << std::hex << turningBody;
+    }
+    EXPECT_LT(mvtest::Differences(inSpout, Square(player, 800, 430, 8), 16), 5)
+        << "water shows inside the spout, above its mouth";
     EXPECT_GT(mvtest::Differences(underSpout, Square(player, 800, 490, 12)), 20)
         << "water runs from the spout";
     EXPECT_LT(mvtest::Differences(underColumn, Square(player, 685, 530, 20)), 20)

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <regex>
 #include <string>
@@ -488,8 +489,8 @@ TEST_F(GuidePanelTest, EveryChapterShowsEachStepAndItsWayOnEverySpread)
     EXPECT_FALSE(guide.CanGoNext()) << "the secret chapter ends the book";
 }
 
-// Cards that once drew a stand-in for what their words name: the shed's drawer as a cupboard, its lock
-// as a crate, the secret room's music box as a chest; and the music box and the lock the rooms themselves show.
+// Cards that once drew a stand-in for what their words name: the shed's lock as a crate, the secret
+// room's music box as a chest; and the music box and the lock the rooms themselves show.
 TEST_F(GuidePanelTest, TheCardsDrawWhatTheirWordsName)
 {
     const struct
@@ -497,8 +498,7 @@ TEST_F(GuidePanelTest, TheCardsDrawWhatTheirWordsName)
         const char* path;
         const char* drawn;
         const char* standIn;
-    } cards[] = {{"textures/hud/guide_page_218.png", "drawer", "cabinet"},
-                 {"textures/hud/guide_page_219.png", "padlock", "crate"},
+    } cards[] = {{"textures/hud/guide_page_219.png", "padlock", "crate"},
                  {"textures/hud/guide_page_319.png", "music_box", "chest"}};
     const mvtest::CDemoPictures pictures;
     for (const auto& card : cards)
@@ -522,6 +522,59 @@ TEST_F(GuidePanelTest, TheCardsDrawWhatTheirWordsName)
     const std::string quest = mvtest::ReadSourceFile("demo/game/properties/quest.xml");
     ASSERT_TRUE(std::regex_search(quest, lock, std::regex("id=\"drawer_lock\"[^>]*image_id=\"([^\"]+)\"")));
     EXPECT_EQ(pictures.ItemShapeOf(pictures.PathOf(lock[1])), "padlock");
+}
+
+// The shed's card shows the cupboard the shed shows: the shape the shed paints where its popup's area
+// lies, named in the card's words as the popup's title names it, and no drawer in either.
+TEST_F(GuidePanelTest, TheShedsCardDrawsAndNamesTheShedsCupboard)
+{
+    const mvtest::CDemoPictures pictures;
+    const auto scene = [&](const std::string& path) -> const mvtest::CDemoPictures::SScene*
+    {
+        for (const mvtest::CDemoPictures::SScene& s : pictures.Scenes())
+            if (s.path == path)
+                return &s;
+        ADD_FAILURE() << path << " is no picture";
+        return nullptr;
+    };
+    const mvtest::CDemoPictures::SScene* card = scene("textures/hud/guide_page_218.png");
+    const mvtest::CDemoPictures::SScene* shed = scene("textures/scenes/l2_shed.jpg");
+    const mvtest::CDemoPictures::SScene* popup = scene("textures/scenes/l2_shed_drawer.jpg");
+    ASSERT_TRUE(card && shed && popup);
+    // The middle of the popup's area, from its first and third corners.
+    std::smatch corners;
+    const std::string quest = mvtest::ReadSourceFile("demo/game/properties/quest.xml");
+    ASSERT_TRUE(
+        std::regex_search(quest, corners,
+                          std::regex("id=\"area_drawer\"[^>]*>\\s*<point offset=\"(\\d+) (\\d+)\"/><point "
+                                     "[^>]*/><point offset=\"(\\d+) (\\d+)\"")));
+    const int x = (std::stoi(corners[1]) + std::stoi(corners[3])) / 2;
+    const int y = (std::stoi(corners[2]) + std::stoi(corners[4])) / 2;
+    std::string shown;
+    for (const mvtest::CDemoPictures::SThing& thing : shed->things)
+        if (thing.box.Contains(x, y))
+            shown = thing.shape;
+    ASSERT_FALSE(shown.empty()) << "the shed paints nothing at " << x << ", " << y;
+    const auto drawn = [&](const std::string& shape)
+    {
+        return std::count_if(card->things.begin(), card->things.end(),
+                             [&](const mvtest::CDemoPictures::SThing& thing)
+                             { return thing.shape == shape; });
+    };
+    EXPECT_EQ(drawn(shown), 1) << "the card draws no " << shown;
+    EXPECT_EQ(drawn("drawer"), 0);
+    const auto lower = [](std::string text)
+    {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+        return text;
+    };
+    const std::string name = lower(popup->title.text.substr(popup->title.text.rfind(' ') + 1));
+    std::string words;
+    for (const std::string& line : pictures.Lines(card->path))
+        words += lower(line) + " ";
+    EXPECT_NE(words.find(name), std::string::npos) << "the card's words name no " << name << ": " << words;
+    EXPECT_EQ(words.find("drawer"), std::string::npos) << words;
 }
 
 // The workshop hall's spreads each name the room their puzzles are in, as the hall's notice board

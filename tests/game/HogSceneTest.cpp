@@ -183,6 +183,19 @@ TEST_F(HogSceneTest, TheRewardPanelGivesTheRewardsAndEndsTheSceneAfterASecond)
     EXPECT_EQ(game::CHog::GetCurrent(), nullptr) << "no pointer to a deleted scene survives";
 }
 
+// A reward the story has taken out of the game while the search went on (the player found the same
+// thing elsewhere) is neither shown nor given: the panel's button only ends the scene.
+TEST_F(HogSceneTest, ARewardRemovedBeforeTheSearchEndsIsNotGiven)
+{
+    Object("reward_gem")->AddFlags(qe::kObjectDisabled | qe::kObjectHidden | qe::kObjectRemoved);
+    FindAll();
+    ASSERT_TRUE(List().IsDone());
+    ASSERT_TRUE(Press(683, 470));
+    EXPECT_TRUE(m_Level.Host().m_Inventory.empty());
+    Frames(10);
+    EXPECT_TRUE(List().IsCompleted());
+}
+
 TEST_F(HogSceneTest, ALaterPerfectSceneShowsNoAchievement)
 {
     m_Level.Host().m_Profile["a8"] = 1;

@@ -131,6 +131,56 @@ const SNotedCloseUp kNotedCloseUps[] = {
      "textures/scenes/l3_strongroom_phone.jpg"},
 };
 
+// The rooms whose lamps stand on a board of rows and columns, and for each puzzle (the area that opens
+// it) the lamp its solve lights.
+struct SBoardLamp
+{
+    const char* m_Area;
+    const char* m_Lamp;
+};
+
+struct SLampBoard
+{
+    const char* m_Room;
+    std::vector<SBoardLamp> m_Lamps;
+};
+
+const SLampBoard kLampBoards[] = {
+    {"l3_clock_room",
+     {{"area_chest", "lamp_1"},
+      {"area_tavern_sign", "lamp_2"},
+      {"area_stone_slab", "lamp_3"},
+      {"area_star_chart", "lamp_4"},
+      {"area_bag", "lamp_5"},
+      {"area_clock", "lamp_6"},
+      {"area_safe", "lamp_7"},
+      {"area_table", "lamp_8"}}},
+    {"l3_study",
+     {{"area_sun_dial", "lamp_sun_dial"},
+      {"area_wall_clock", "lamp_wall_clock"},
+      {"area_lock_box", "lamp_lock_box"},
+      {"area_valves", "lamp_valves"},
+      {"area_button_panel", "lamp_button_panel"},
+      {"area_ladder", "lamp_ladder"},
+      {"area_mailer", "lamp_mailer"},
+      {"area_pictures", "lamp_pictures"},
+      {"area_star_chart", "lamp_star_chart"}}},
+    {"l3_gear_loft",
+     {{"area_chessboard", "lamp_chessboard"},
+      {"area_tiles", "lamp_tiles"},
+      {"area_letter", "lamp_letter"},
+      {"area_gears", "lamp_gears"},
+      {"area_elements", "lamp_elements"},
+      {"area_darts", "lamp_darts"}}},
+    {"l3_storeroom",
+     {{"area_wires", "lamp_wires"},
+      {"area_crate", "lamp_crate"},
+      {"area_soldiers", "lamp_soldiers"},
+      {"area_colours", "lamp_colours"},
+      {"area_scales", "lamp_scales"},
+      {"area_stones", "lamp_stones"}}},
+};
+
 // The close-ups whose pieces fly between numbered places: a piece on any place leaves every place's
 // number readable.
 const char* const kNumberedPlaces[] = {"l3_conservatory_case"};
@@ -551,6 +601,46 @@ TEST_F(CWorkshopRoomsTest, NoPlacesCaptionReadsOnFromACloseUpsTitle)
             }
         });
     EXPECT_GT(titles, 50);
+}
+
+// A room's board is read as the room is: row by row, each from left to right. A puzzle stands in the
+// room's upper row when its middle lies above the screen's, and each lamp holds the place on its board
+// that its puzzle holds in the room (the crate on the storeroom's floor lights the lower row's middle
+// lamp, the scales above it the upper one's).
+TEST_F(CWorkshopRoomsTest, EveryLampOnABoardStandsWhereItsPuzzleStandsInTheRoom)
+{
+    constexpr float kMiddle = 384.0f;
+    for (const SLampBoard& board : kLampBoards)
+    {
+        const qe::CScene* room = Workshop().FindScene(board.m_Room);
+        ASSERT_NE(room, nullptr) << board.m_Room;
+        // Where each puzzle stands in the room (in the lower row, from the left) and where its lamp
+        // stands on the board (from the top, from the left).
+        std::vector<std::tuple<bool, float>> inRoom;
+        std::vector<std::tuple<float, float>> onBoard;
+        for (const SBoardLamp& lamp : board.m_Lamps)
+        {
+            const qe::CSceneObject* area = room->FindObject(lamp.m_Area);
+            const qe::CSceneObject* shown = room->FindObject(lamp.m_Lamp);
+            ASSERT_TRUE(area && shown) << board.m_Room << " " << lamp.m_Area;
+            inRoom.emplace_back(area->GetPosition().y >= kMiddle, area->GetPosition().x);
+            onBoard.emplace_back(shown->GetPosition().y, shown->GetPosition().x);
+        }
+        const auto readInOrder = [&](const auto& places)
+        {
+            std::vector<size_t> order(places.size());
+            for (size_t i = 0; i < order.size(); ++i)
+                order[i] = i;
+            std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return places[a] < places[b]; });
+            return order;
+        };
+        const std::vector<size_t> puzzles = readInOrder(inRoom);
+        const std::vector<size_t> lamps = readInOrder(onBoard);
+        for (size_t place = 0; place < puzzles.size(); ++place)
+            EXPECT_EQ(board.m_Lamps[lamps[place]].m_Lamp, std::string(board.m_Lamps[puzzles[place]].m_Lamp))
+                << board.m_Room << ": place " << place + 1 << " of the board belongs to "
+                << board.m_Lamps[puzzles[place]].m_Area;
+    }
 }
 
 // Where a close-up's pieces lie as it opens and once it is solved, none covers its title; nor, where

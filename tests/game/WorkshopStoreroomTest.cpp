@@ -32,6 +32,10 @@ using mvtest::CWorkshopGame;
 using namespace mvtest::storeroom;
 
 constexpr const char* kRoom = "l3_storeroom";
+// The feet of the middle column of lamps on the room's board, in its upper and lower row.
+constexpr int kBoardMiddle = 1185;
+constexpr int kBoardUpperRow = 448;
+constexpr int kBoardLowerRow = 508;
 
 class CWorkshopStoreroomTest : public mvtest::CWorkshopTest
 {
@@ -199,6 +203,10 @@ TEST_F(CWorkshopStoreroomTest, PlanksSlideAsideUntilTheRedOneLeavesByTheExit)
     EXPECT_TRUE(Reddish(Workshop().PixelOnTop(500, 240)));
     ASSERT_TRUE(WaitSolved("crate"));
     EXPECT_TRUE(RoomLampLit("crate"));
+    // The crate stands on the floor below the scales: its lamp is the board's lower middle one.
+    Leave();
+    EXPECT_TRUE(Yellowish(Workshop().PixelOnTop(kBoardMiddle, kBoardLowerRow))) << "the crate's lamp is dark";
+    EXPECT_FALSE(Yellowish(Workshop().PixelOnTop(kBoardMiddle, kBoardUpperRow))) << "the scales' lamp burns";
 }
 
 // A plank goes as far as the mouse, however fast it moves, until another plank stops it; it is let go

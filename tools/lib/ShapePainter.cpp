@@ -2047,22 +2047,7 @@ void MusicBox(const CPen& p, uint32_t c)
     }
 }
 
-// A chest of drawers seen from the front with its top drawer pulled out: the drawer's dark inside
-// shows above its front and knob, the two shut drawers below keep their knobs.
-void Drawer(const CPen& p, uint32_t c)
-{
-    p.Shadow();
-    p.InkedRect(0.12f, 0.2f, 0.76f, 0.72f, Dark(c));
-    for (float v : {0.5f, 0.7f})
-    {
-        p.InkedRect(0.16f, v, 0.68f, 0.17f, c);
-        p.InkedDot(0.5f, v + 0.085f, 0.03f, kBrass);
-    }
-    p.Poly({{0.12f, 0.16f}, {0.88f, 0.16f}, {0.98f, 0.3f}, {0.02f, 0.3f}}, kInk);
-    p.Poly({{0.14f, 0.18f}, {0.86f, 0.18f}, {0.94f, 0.29f}, {0.06f, 0.29f}}, 0xFF2A1A10);
-    p.InkedRect(0.02f, 0.3f, 0.96f, 0.16f, Light(c));
-    p.InkedDot(0.5f, 0.38f, 0.035f, kBrass);
-}
+constexpr uint32_t kSteel = 0xFFA0A0A8;
 
 // A padlock: a steel shackle over a brass body with its keyhole.
 void Padlock(const CPen& p, uint32_t c)
@@ -2070,11 +2055,40 @@ void Padlock(const CPen& p, uint32_t c)
     p.Shadow();
     const CPen shackle = p.Inner(0.24f, 0.06f, 0.52f, 0.6f);
     Circle(shackle, 0.2f, kInk);
-    Circle(shackle, 0.13f, 0xFFA0A0A8);
+    Circle(shackle, 0.13f, kSteel);
     p.InkedRect(0.18f, 0.42f, 0.64f, 0.48f, c);
     p.Rect(0.22f, 0.46f, 0.56f, 0.05f, Light(c));
     p.Dot(0.5f, 0.62f, 0.06f, kInk);
     p.Poly({{0.47f, 0.63f}, {0.53f, 0.63f}, {0.56f, 0.78f}, {0.44f, 0.78f}}, kInk);
+}
+
+// A board of planks fixed by a screw in each corner: a slotted steel head that a coin turns.
+void ScrewedPanel(const CPen& p, uint32_t c)
+{
+    p.InkedRect(0.05f, 0.05f, 0.9f, 0.9f, c);
+    for (float v : {0.35f, 0.65f})
+        p.Rect(0.05f, v - 0.01f, 0.9f, 0.02f, Dark(c));
+    for (float u : {0.16f, 0.84f})
+        for (float v : {0.16f, 0.84f})
+        {
+            p.InkedDot(u, v, 0.065f, kSteel);
+            p.Line(u - 0.045f, v + 0.045f, u + 0.045f, v - 0.045f, 0.025f, kInk);
+        }
+}
+
+// A chest's lid shut over it, seen from above: its boards across, an iron band near either end, and
+// at its front edge the brass latch that lifts it.
+void ChestLid(const CPen& p, uint32_t c)
+{
+    p.Round(0.0f, 0.0f, 1.0f, 1.0f, 0.06f, kInk);
+    p.Round(0.012f, 0.02f, 0.976f, 0.96f, 0.05f, c);
+    for (float v : {0.3f, 0.55f, 0.8f})
+        p.Rect(0.012f, v - 0.008f, 0.976f, 0.016f, Dark(c));
+    for (float u : {0.15f, 0.85f})
+        p.InkedRect(u - 0.03f, 0.02f, 0.06f, 0.96f, 0xFF4A4A50);
+    p.InkedRect(0.43f, 0.66f, 0.14f, 0.24f, kBrass);
+    p.InkedOval(0.5f, 0.83f, 0.045f, 0.075f, Light(kBrass));
+    p.Oval(0.5f, 0.83f, 0.02f, 0.035f, kInk);
 }
 
 using ShapeFunction = void (*)(const CPen&, uint32_t);
@@ -2215,8 +2229,9 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"trophy", Trophy},
         {"wall_safe", WallSafe},
         {"music_box", MusicBox},
-        {"drawer", Drawer},
         {"padlock", Padlock},
+        {"screwed_panel", ScrewedPanel},
+        {"chest_lid", ChestLid},
     };
     return shapes;
 }
