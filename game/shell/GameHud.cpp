@@ -56,13 +56,8 @@ bool CGameHud::IsBonus() const
 void CGameHud::Update()
 {
     const uint32_t state = GetState();
-    // The hero's speech is no panel: a line goes on to its end when the HUD goes off (the bonus
-    // chapter's end).
     if (state == StateOff)
-    {
-        m_Bubble.Update();
         return;
-    }
     if (state == StateMap)
     {
         if (!IsBonus())
@@ -119,7 +114,6 @@ void CGameHud::Render(mv::graphics::CRenderer& renderer)
         m_Guide.Render(renderer);
         return;
     case StateOff:
-        m_Bubble.Render(renderer);
         return;
     default:
         break;

@@ -942,7 +942,11 @@ void CGameWindow::OnUpdate()
     }
     if (m_TutorialStep >= 0 && m_TutorialClip)
         m_TutorialClip->Update();
-    m_Level->UpdateScripts();
+    // After a load, a block taken up again whose line waits behind the lines the leave cut waits with
+    // it, as the waits the leave ended let the player read them in play; a HUD switched off shows no
+    // line, and holds nothing.
+    if (!m_Hud.GetReplicaBubble()->IsScriptLineWaiting() || m_Hud.GetState() == CGameHud::StateOff)
+        m_Level->UpdateScripts();
     // The next level replaces this one at the next frame's start, cutting the line being read as
     // in play: a line left unread by a leave is not said again just before.
     if (m_NextLevelRequested)

@@ -257,6 +257,15 @@ void PlayTheStep(CWorkshopGame& game, const SStep& step)
     ASSERT_TRUE(game.Level().IsScriptActing()) << "the answer plays";
 }
 
+// The bonus chapter's save in the player's folder; empty when there is none.
+std::filesystem::path FindBonusSave(const std::filesystem::path& player)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(player / "data/Miravolt/Clockmaker/saves"))
+        if (entry.path().extension() == ".saveb")
+            return entry.path();
+    return {};
+}
+
 // What the player has seen of a closing step's answer after a frame of it: the film shows, has shown
 // or not yet; the level played; the next level's opening line said, and shown to its end.
 struct SSeen
@@ -357,11 +366,25 @@ protected:
         return Workshop().Game().Window() && Window().GetLevel();
     }
 
-    // A fresh bonus chapter at its lake, the boat's crossing over.
+    // A fresh bonus chapter at its lake, the boat's crossing over, begun from the main menu: a chapter
+    // played to its end (its HUD and menu button gone) is left as its button back leaves it.
     static bool EnterTheBonusChapter()
     {
-        if (Window().GetGameMode() != game::CGameWindow::ModeBonus &&
-            (!Workshop().LeaveThroughTheMenu() || !EnterTheBonusChapterAgain()))
+        if (Window().GetGameMode() == game::CGameWindow::ModeBonus)
+        {
+            Window().ReturnToMainMenu();
+            Workshop().Idle(200);
+        }
+        else if (!Workshop().LeaveThroughTheMenu())
+            return false;
+        // Its save gone (and its backup), the chapter begins anew.
+        const std::filesystem::path save = FindBonusSave(Workshop().Game().PlayerFolder());
+        if (!save.empty())
+        {
+            std::filesystem::remove(save);
+            std::filesystem::remove(save.string() + ".bp");
+        }
+        if (!EnterTheBonusChapterAgain())
             return false;
         if (!Window().StartLevel("Bonus_Location", nullptr))
             return false;
@@ -777,15 +800,6 @@ TEST_F(CWorkshopClosingStepsTest, TheBonusChaptersTowerLeftWhileItOpensOpensOnRe
                 8000))
                 << "the button back follows";
         }
-}
-
-// The bonus chapter's save in the player's folder; empty when there is none.
-std::filesystem::path FindBonusSave(const std::filesystem::path& player)
-{
-    for (const auto& entry : std::filesystem::directory_iterator(player / "data/Miravolt/Clockmaker/saves"))
-        if (entry.path().extension() == ".saveb")
-            return entry.path();
-    return {};
 }
 
 // The tower lock's code set, its block says the door's first line while the wheels lock, waits, and

@@ -88,9 +88,12 @@ void CReplicaBubble::Say(uint32_t textId)
         return;
     }
     if (waiting != m_LinesToSayAgain.end())
+    {
+        m_ScriptLineWaiting = textId;
         return;
+    }
     if (!m_SayAgainAtOnce)
-        m_LinesToSayAgain.clear();
+        DropLinesToSayAgain();
     ShowLine(textId);
 }
 
@@ -105,6 +108,8 @@ void CReplicaBubble::SayNextLineAgain()
     const uint32_t textId = m_LinesToSayAgain.front();
     m_LinesToSayAgain.pop_front();
     m_SayAgainAtOnce = false;
+    if (m_ScriptLineWaiting == textId)
+        m_ScriptLineWaiting.reset();
     ShowLine(textId);
 }
 
@@ -183,7 +188,7 @@ void CReplicaBubble::SayHelp(uint32_t textId, int32_t x, int32_t y)
 void CReplicaBubble::SayHelpText(const char16_t* text, int32_t x, int32_t y)
 {
     if (!m_SayAgainAtOnce && !m_KeepingLines)
-        m_LinesToSayAgain.clear();
+        DropLinesToSayAgain();
     m_Text.Assign(text);
     m_LineId.reset();
     m_Anchor = mv::core::CPoint(x, y);
@@ -241,6 +246,7 @@ void CReplicaBubble::DropLinesToSayAgain()
 {
     m_LinesToSayAgain.clear();
     m_SayAgainAtOnce = false;
+    m_ScriptLineWaiting.reset();
 }
 
 void CReplicaBubble::Update()

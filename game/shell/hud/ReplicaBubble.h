@@ -52,11 +52,15 @@ public:
     // After a load: the lines the player could not read to their end are said again in order, the
     // first at the next update, after the scripts of that frame, each next one when the one before
     // has shown for its time. A script that says one of them (a block taken up again says its
-    // speech again) says the first in its place and leaves a later one to come in its turn; another
-    // line said after the first drops those left, as a new line cuts the one shown in play; and what
-    // hides the bubble drops them, as it would have hidden the line in play.
+    // speech again) says the first in its place, and a later one comes in its turn, the script
+    // waiting for it (IsScriptLineWaiting); another line said after the first drops those left, as a
+    // new line cuts the one shown in play; and what hides the bubble drops them, as it would have
+    // hidden the line in play.
     void SayAgainAfterLoad(const std::vector<uint32_t>& textIds);
     void DropLinesToSayAgain();
+    // A script's line waits behind lines said again: the scripts wait with it, as the waits the
+    // leave ended let the player read those lines in play.
+    bool IsScriptLineWaiting() const { return m_ScriptLineWaiting.has_value(); }
 
     void Update();
     void Render(mv::graphics::CRenderer& renderer);
@@ -91,6 +95,8 @@ private:
     std::deque<uint32_t> m_LinesToSayAgain;
     // The first line to say again comes at the next update, whatever shows.
     bool m_SayAgainAtOnce = false;
+    // The line a script said that waits its turn among the lines said again.
+    std::optional<uint32_t> m_ScriptLineWaiting;
     bool m_KeepingLines = false;
     mv::core::CRect m_FrameRect;
     mv::core::CRect m_TextRect;
