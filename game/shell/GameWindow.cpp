@@ -523,19 +523,21 @@ bool CGameWindow::WriteSnapshot(qe::CStateBuffer& buffer)
         return false;
     m_Ambient.SaveState(buffer);
     buffer.WriteU32(mv::core::Crc32(buffer.GetData(), buffer.GetPosition()));
-    if (const std::optional<uint32_t> line = LineCutByTheLeave())
-        WriteLineNote(buffer, *line);
+    const std::vector<uint32_t> lines = LinesCutByTheLeave();
+    for (size_t i = 0; i < lines.size() && i < CSaveGameFile::kMostLineNotes; ++i)
+        WriteLineNote(buffer, lines[i]);
     return !buffer.IsOverrun();
 }
 
-// The line the player was reading when the game is left is said again after Play, unless a film
-// covers it: then the film, not the leave, took it from the player. A snapshot taken in play keeps
-// no line: its line may have been read to its end since.
-std::optional<uint32_t> CGameWindow::LineCutByTheLeave() const
+// The line the player was reading when the game is left, and the lines the leave said after it
+// (the scripts run to rest without a player), are said again after Play, unless a film covers them:
+// then the film, not the leave, took them from the player. A snapshot taken in play keeps no line:
+// its line may have been read to its end since.
+std::vector<uint32_t> CGameWindow::LinesCutByTheLeave() const
 {
     if (!m_Leaving || m_Cutscenes.IsPlaying())
-        return std::nullopt;
-    return m_Hud.GetReplicaBubble()->GetUnfinishedLine();
+        return {};
+    return m_Hud.GetReplicaBubble()->GetUnfinishedLines();
 }
 
 void CGameWindow::WriteLineNote(qe::CStateBuffer& buffer, uint32_t line)
@@ -573,6 +575,8 @@ void CGameWindow::StoreLeavingState()
     if (!m_Level)
         return;
     m_Leaving = true;
+    CReplicaBubble& bubble = *m_Hud.GetReplicaBubble();
+    bubble.KeepLinesUnsaid(true);
     qe::scripts::CLevelScripts* scripts = m_Level->GetScripts();
     if (scripts)
         scripts->BeginLeaving();
@@ -581,6 +585,7 @@ void CGameWindow::StoreLeavingState()
     m_Level->StoreState();
     if (scripts)
         scripts->EndLeaving();
+    bubble.KeepLinesUnsaid(false);
     m_Leaving = false;
 }
 
@@ -702,9 +707,8 @@ int CGameWindow::RestoreSnapshot(const std::vector<uint8_t>& bytes)
     m_LevelRunning = true;
     RunLevel(scene);
     const size_t checksumEnd = partsStart + parts.GetPosition();
-    if (const std::optional<uint32_t> line =
-            CSaveGameFile::ReadLineNote(bytes.data(), bytes.size(), checksumEnd))
-        m_Hud.GetReplicaBubble()->SayAgainAfterLoad(*line);
+    m_Hud.GetReplicaBubble()->SayAgainAfterLoad(
+        CSaveGameFile::ReadLineNotes(bytes.data(), bytes.size(), checksumEnd));
     NormaliseTutorialStep();
     TakeDeferredSnapshot();
     return 2;
@@ -938,11 +942,15 @@ void CGameWindow::OnUpdate()
     }
     if (m_TutorialStep >= 0 && m_TutorialClip)
         m_TutorialClip->Update();
-    m_Level->UpdateScripts();
+    // After a load, a block taken up again whose line waits behind the lines the leave cut waits with
+    // it, as the waits the leave ended let the player read them in play; a HUD switched off shows no
+    // line, and holds nothing.
+    if (!m_Hud.GetReplicaBubble()->IsScriptLineWaiting() || m_Hud.GetState() == CGameHud::StateOff)
+        m_Level->UpdateScripts();
     // The next level replaces this one at the next frame's start, cutting the line being read as
     // in play: a line left unread by a leave is not said again just before.
     if (m_NextLevelRequested)
-        m_Hud.GetReplicaBubble()->DropLineToSayAgain();
+        m_Hud.GetReplicaBubble()->DropLinesToSayAgain();
     if (m_Hud.GetState() != CGameHud::StateNotepad)
         m_SceneStack.Update();
     if (!m_Cutscenes.IsPlaying())

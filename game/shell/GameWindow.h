@@ -210,7 +210,7 @@ private:
     // The ambient sounds follow the main scene and the mini-scene on top.
     void FollowScenesWithAmbientSounds();
     bool WriteSnapshot(qe::CStateBuffer& buffer);
-    std::optional<uint32_t> LineCutByTheLeave() const;
+    std::vector<uint32_t> LinesCutByTheLeave() const;
     // After the checksum, when the snapshot's declared room holds it.
     static void WriteLineNote(qe::CStateBuffer& buffer, uint32_t line);
     int RestoreSnapshot(const std::vector<uint8_t>& bytes);

@@ -258,6 +258,20 @@ std::optional<uint32_t> CSaveGameFile::ReadLineNote(const uint8_t* data, size_t 
     return ReadU32(note + 4);
 }
 
+std::vector<uint32_t> CSaveGameFile::ReadLineNotes(const uint8_t* data, size_t size, size_t end)
+{
+    std::vector<uint32_t> lines;
+    // Each note stands where the one before it would have stood, had its checksum ended later.
+    for (size_t at = end; lines.size() < kMostLineNotes && at <= size; at += kLineNoteSize)
+    {
+        const std::optional<uint32_t> line = ReadLineNote(data, size, at);
+        if (!line)
+            break;
+        lines.push_back(*line);
+    }
+    return lines;
+}
+
 bool CSaveGameFile::FindChecksumEnd(const uint8_t* data, size_t size, size_t start, size_t& end)
 {
     if (size < kChecksumSize || start > size - kChecksumSize)

@@ -41,6 +41,9 @@ public:
     // and the checksum of the two. A game that reads no further than the checksum loads such a save
     // as any other; a save without the note holds zeros there.
     static constexpr size_t kLineNoteSize = 12;
+    // The lines the player had not read to their end: each has its note, one after the other, the
+    // line being read first. A game that reads only the first note says that line.
+    static constexpr size_t kMostLineNotes = 8;
     // What a save set aside is named after: "<player id>.save.unread".
     static constexpr const char16_t* kAsideSuffix = u".unread";
 
@@ -97,6 +100,9 @@ public:
     // The line of the note that follows a checksum ending at `end`; none when no whole note stands
     // there.
     static std::optional<uint32_t> ReadLineNote(const uint8_t* data, size_t size, size_t end);
+    // The lines of the notes that follow one another from there, up to kMostLineNotes; they end at
+    // the first place that holds no whole note.
+    static std::vector<uint32_t> ReadLineNotes(const uint8_t* data, size_t size, size_t end);
 };
 
 } // namespace game

@@ -6,6 +6,8 @@
 #include "tests/game/WorkshopGame.h"
 #include "tests/support/PixelDifferences.h"
 
+#include "anim/Clip.h"
+#include "anim/TextObject.h"
 #include "core/Atom.h"
 #include "core/FixedString.h"
 #include "core/StringTable.h"
@@ -15,10 +17,13 @@
 #include "game/minigames/HogItemList.h"
 #include "game/minigames/HogPopupFrame.h"
 #include "game/minigames/HogRewardPanel.h"
+#include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/GenericDialog.h"
 #include "game/shell/ProfileManager.h"
 #include "game/shell/hud/InventoryPanel.h"
+#include "game/shell/hud/NewsButton.h"
+#include "game/shell/hud/NotepadPanel.h"
 #include "game/shell/hud/SymbolsCounter.h"
 #include "gui/Widget.h"
 #include "quest/Level.h"
@@ -275,6 +280,42 @@ size_t BoatShare(CStoryPlayer& player)
     return pixels.empty() ? 0 : count * 1000 / pixels.size();
 }
 
+// The news button in the lower left corner, and the notepad's close button in the upper right.
+const CPoint kNewsButton(45, 665);
+const CPoint kNotepadClose(1266, 28);
+
+// The notepad's right page, where a note's words stand, opened with the news button as the player
+// opens it: the ink drawn there (pixels darker than the paper), and the note's words; the notepad
+// is closed again by its close button.
+struct SNotepadPage
+{
+    int ink = 0;
+    std::u16string words;
+};
+
+SNotepadPage ReadTheNotepad(CStoryPlayer& player)
+{
+    SNotepadPage page;
+    player.Demo().PlayerClick(kNewsButton.x, kNewsButton.y);
+    player.Demo().StepFor(500);
+    const game::CNotepadPanel& notepad = *player.Window().GetHud().GetNotepad();
+    EXPECT_TRUE(notepad.IsOpen()) << "the news button opens the notepad";
+    for (const uint32_t pixel : Square(player, 1013, 384, 130))
+    {
+        const int r = int(pixel >> 16 & 0xFF), g = int(pixel >> 8 & 0xFF), b = int(pixel & 0xFF);
+        page.ink += r + g + b < 250;
+    }
+    const mv::misc::anim::CClip* note = notepad.GetNoteClip();
+    const auto* words =
+        note ? dynamic_cast<const mv::misc::anim::CTextObject*>(note->FindObject("words")) : nullptr;
+    if (words)
+        page.words = words->GetText();
+    player.Demo().PlayerClick(kNotepadClose.x, kNotepadClose.y);
+    player.Demo().StepFor(500);
+    EXPECT_FALSE(notepad.IsOpen()) << "its close button closes the notepad";
+    return page;
+}
+
 // A player click at a point of the design space, and the tutorial's step after it.
 int ClickForStep(CStoryPlayer& player, const CPoint& at, uint32_t after = 500)
 {
@@ -499,6 +540,11 @@ void PlayTheBonusChapter(CStoryPlayer& player)
     player.Demo().PlayUntilIdle();
     EXPECT_EQ(player.Game().MainScene(), "bonus_lake");
 
+    // The chapter's notepad begins empty.
+    const std::vector<uint32_t> noNews = Square(player, kNewsButton.x, kNewsButton.y, 40);
+    const SNotepadPage empty = ReadTheNotepad(player);
+    EXPECT_TRUE(empty.words.empty());
+
     // The tower door stays shut until the code is found.
     const uint32_t shutDoor = player.PixelAt(1010, 400);
     player.ClickObject("area_tower_door");
@@ -518,6 +564,16 @@ void PlayTheBonusChapter(CStoryPlayer& player)
     }
     ASSERT_TRUE(player.CollectReward("bonus_lake"));
     EXPECT_TRUE(player.Game().IsSolved("boathouse_search"));
+
+    // The search's end puts the code in the notepad: the news button shows its mark, and the
+    // notepad opened from it shows the note with the code on its page.
+    EXPECT_TRUE(player.Window().GetHud().GetNewsButton()->HasNews());
+    EXPECT_GT(mvtest::Differences(noNews, Square(player, kNewsButton.x, kNewsButton.y, 40)), 100)
+        << "the news button's rim shows the news";
+    const SNotepadPage code = ReadTheNotepad(player);
+    EXPECT_NE(code.words.find(u"1 - 3 - 8"), std::u16string::npos) << "the tower door's code in the notepad";
+    EXPECT_GT(code.ink, empty.ink + 200) << "the note's words are drawn on the page";
+    EXPECT_FALSE(player.Window().GetHud().GetNewsButton()->HasNews()) << "the note read, the mark goes";
 
     // The wheels start at 6, 2, 3; the note says 1, 3, 8.
     // A search finished without a hint earns a cup, shown for a while; the game waits for it.

@@ -155,6 +155,40 @@ TEST(SaveGameFileTest, TheLineBeingReadFollowsTheChecksum)
     EXPECT_EQ(CSaveGameFile::ReadLineNote(save.data(), end - 1, end), std::nullopt);
 }
 
+// The lines the leave cut, each in its note, follow one another after the checksum, the line being
+// read first: they read back in order up to the first place without a whole note, and at most
+// kMostLineNotes of them; a single note reads as it did.
+TEST(SaveGameFileTest, TheLinesCutByTheLeaveFollowOneAnotherAfterTheChecksum)
+{
+    constexpr size_t kNote = CSaveGameFile::kLineNoteSize;
+    std::vector<uint8_t> save = MakeSave(50, 60, 70, 80, 123);
+    const size_t end = 212 + 123;
+    const auto put = [&](size_t index, uint32_t line)
+    {
+        const auto note = CSaveGameFile::MakeLineNote(line);
+        std::copy(note.begin(), note.end(), save.begin() + std::ptrdiff_t(end + 4 + index * kNote));
+    };
+    EXPECT_TRUE(CSaveGameFile::ReadLineNotes(save.data(), save.size(), end).empty()) << "an older save";
+    put(0, 6100);
+    EXPECT_EQ(CSaveGameFile::ReadLineNotes(save.data(), save.size(), end), std::vector<uint32_t>{6100});
+    put(1, 5005);
+    EXPECT_EQ(CSaveGameFile::ReadLineNotes(save.data(), save.size(), end),
+              (std::vector<uint32_t>{6100, 5005}));
+    EXPECT_EQ(CSaveGameFile::ReadLineNote(save.data(), save.size(), end), std::optional<uint32_t>(6100))
+        << "a game that reads one note says the line being read";
+    const size_t whole = end + 4 + 2 * kNote;
+    EXPECT_EQ(CSaveGameFile::ReadLineNotes(save.data(), whole, end), (std::vector<uint32_t>{6100, 5005}));
+    EXPECT_EQ(CSaveGameFile::ReadLineNotes(save.data(), whole - 1, end), std::vector<uint32_t>{6100})
+        << "the file's end cuts the second note";
+    std::vector<uint8_t> damaged = save;
+    damaged[end + 4 + kNote + 5] ^= 0x10;
+    EXPECT_EQ(CSaveGameFile::ReadLineNotes(damaged.data(), damaged.size(), end), std::vector<uint32_t>{6100});
+    for (size_t i = 2; i < CSaveGameFile::kMostLineNotes + 2; ++i)
+        put(i, uint32_t(i));
+    EXPECT_EQ(CSaveGameFile::ReadLineNotes(save.data(), save.size(), end).size(),
+              CSaveGameFile::kMostLineNotes);
+}
+
 TEST(SaveGameFileTest, ChecksumAtTheVeryEnd)
 {
     std::vector<uint8_t> save = MakeSave(0, 0, 0, 8, 8);

@@ -257,6 +257,15 @@ void PlayTheStep(CWorkshopGame& game, const SStep& step)
     ASSERT_TRUE(game.Level().IsScriptActing()) << "the answer plays";
 }
 
+// The bonus chapter's save in the player's folder; empty when there is none.
+std::filesystem::path FindBonusSave(const std::filesystem::path& player)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(player / "data/Miravolt/Clockmaker/saves"))
+        if (entry.path().extension() == ".saveb")
+            return entry.path();
+    return {};
+}
+
 // What the player has seen of a closing step's answer after a frame of it: the film shows, has shown
 // or not yet; the level played; the next level's opening line said, and shown to its end.
 struct SSeen
@@ -357,11 +366,25 @@ protected:
         return Workshop().Game().Window() && Window().GetLevel();
     }
 
-    // A fresh bonus chapter at its lake, the boat's crossing over.
+    // A fresh bonus chapter at its lake, the boat's crossing over, begun from the main menu: a chapter
+    // played to its end (its HUD and menu button gone) is left as its button back leaves it.
     static bool EnterTheBonusChapter()
     {
-        if (Window().GetGameMode() != game::CGameWindow::ModeBonus &&
-            (!Workshop().LeaveThroughTheMenu() || !EnterTheBonusChapterAgain()))
+        if (Window().GetGameMode() == game::CGameWindow::ModeBonus)
+        {
+            Window().ReturnToMainMenu();
+            Workshop().Idle(200);
+        }
+        else if (!Workshop().LeaveThroughTheMenu())
+            return false;
+        // Its save gone (and its backup), the chapter begins anew.
+        const std::filesystem::path save = FindBonusSave(Workshop().Game().PlayerFolder());
+        if (!save.empty())
+        {
+            std::filesystem::remove(save);
+            std::filesystem::remove(save.string() + ".bp");
+        }
+        if (!EnterTheBonusChapterAgain())
             return false;
         if (!Window().StartLevel("Bonus_Location", nullptr))
             return false;
@@ -777,6 +800,120 @@ TEST_F(CWorkshopClosingStepsTest, TheBonusChaptersTowerLeftWhileItOpensOpensOnRe
                 8000))
                 << "the button back follows";
         }
+}
+
+// The tower lock's code set, its block says the door's first line while the wheels lock, waits, and
+// opens the door with the chapter's closing line. Left in any frame while the first line shows, by
+// SIGTERM, and through the in-game menu's Main Menu in its first and last frame and some between:
+// after the next start's Bonus chapter the first line, cut by the leave, is said again once, then
+// the closing line once, and no line twice. The chapter at its lake, before the code is set, is kept
+// in a save that each leave starts from; the saves the SIGTERMs write are played after a start once
+// each, as the same bytes play alike.
+TEST_F(CWorkshopClosingStepsTest, TheBonusChaptersTowerLineCutByALeaveInAnyFrameIsSaidAgainOnce)
+{
+    const std::u16string first = Text(6100);
+    const std::u16string closing = Text(5005);
+    ASSERT_TRUE(EnterTheBonusChapter());
+    Window().SaveGame();
+    const std::filesystem::path path = FindBonusSave(Workshop().Game().PlayerFolder());
+    ASSERT_FALSE(path.empty());
+    const std::string atTheLake = mvtest::ReadFileBytes(path.string());
+    // The code set, into the first frame that shows the door's first line.
+    const auto setTheCode = [&]
+    {
+        qe::scripts::CBlockBase* lock = Workshop().FindBlock("tower_lock");
+        ASSERT_NE(lock, nullptr);
+        lock->Execute();
+        ASSERT_TRUE(PlayUntil(
+            Workshop(), [&] { return Said() == first; }, 2000));
+    };
+    // Back at the lake from the save, as the next start loads it, or, `fromTheMenu`, as the main
+    // menu's Bonus chapter does (a chapter played to its end has hidden the menu button).
+    const auto backAtTheLake = [&](bool fromTheMenu)
+    {
+        if (fromTheMenu && Workshop().Game().Window())
+        {
+            Window().ReturnToMainMenu();
+            Workshop().Idle(200);
+        }
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << atTheLake;
+        if (Workshop().Game().Window())
+            ASSERT_EQ(Window().LoadSavedGame(), 2);
+        else
+            ASSERT_TRUE(EnterTheBonusChapterAgain());
+        FollowTheRealClock(Workshop());
+        Workshop().Idle(20);
+        ASSERT_EQ(Workshop().MainScene(), "bonus_lake");
+    };
+    // After the start: the first line once, then the closing line once, and no line twice.
+    const auto expectTheLinesOnce = [&](const CSaidLines& said)
+    {
+        EXPECT_TRUE(PlayUntil(
+            Workshop(), [&] { return said.Count(closing) > 0; }, 12000))
+            << "the closing line";
+        // A line said twice would come within the first half second.
+        Workshop().Idle(500);
+        EXPECT_EQ(said.Count(first), 1) << "the line cut by the leave, said again";
+        EXPECT_EQ(said.Count(closing), 1);
+        EXPECT_LT(said.Place(first), said.Place(closing)) << "the cut line first";
+        EXPECT_TRUE(said.EachOnce()) << "a line said twice";
+        EXPECT_TRUE(Workshop().IsShown("bonus_lake", "tower_open"));
+    };
+
+    // The frames in which the first line shows.
+    backAtTheLake(false);
+    setTheCode();
+    if (HasFatalFailure())
+        return;
+    int lineFrames = 0;
+    while (Said() == first && lineFrames < 1000)
+    {
+        Workshop().Idle(20);
+        ++lineFrames;
+    }
+    ASSERT_GT(lineFrames, 100) << "the first line shows while the wheels lock";
+    ASSERT_EQ(Said(), closing) << "the closing line follows it";
+
+    std::map<std::string, std::vector<int>> saves;
+    for (int frame = 0; frame < lineFrames; ++frame)
+    {
+        backAtTheLake(false);
+        setTheCode();
+        if (HasFatalFailure())
+            return;
+        Workshop().Idle(20 * uint32_t(frame));
+        ASSERT_EQ(Said(), first) << "frame " << frame;
+        raise(SIGTERM);
+        ASSERT_TRUE(mvtest::HandleMessagesUntilQuit(100)) << "no quit message came";
+        saves[mvtest::ReadFileBytes(path.string())].push_back(frame);
+    }
+    for (const auto& [save, frames] : saves)
+    {
+        SCOPED_TRACE("left by SIGTERM in frames " + std::to_string(frames.front()) + " to " +
+                     std::to_string(frames.back()) + " of the first line");
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << save;
+        const CSaidLines said(Workshop());
+        ASSERT_EQ(Window().LoadSavedGame(), 2) << "the save loads";
+        FirstFramesAfterASlowLoad(Workshop());
+        expectTheLinesOnce(said);
+    }
+
+    for (const int frame : {0, 1, lineFrames / 4, lineFrames / 2, lineFrames - 2, lineFrames - 1})
+    {
+        SCOPED_TRACE("left through the menu in frame " + std::to_string(frame) + " of the first line");
+        backAtTheLake(true);
+        setTheCode();
+        if (HasFatalFailure())
+            return;
+        Workshop().Idle(20 * uint32_t(frame));
+        ASSERT_EQ(Said(), first);
+        const CSaidLines said(Workshop());
+        ASSERT_TRUE(LeaveThroughTheMenuAtOnce());
+
+        ASSERT_TRUE(EnterTheBonusChapterAgain());
+        FirstFramesAfterASlowLoad(Workshop());
+        expectTheLinesOnce(said);
+    }
 }
 
 // The system ends the game from outside while the pump's answer plays: the game plays in a child

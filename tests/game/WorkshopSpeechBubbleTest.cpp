@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <set>
 #include <string>
@@ -238,3 +239,92 @@ TEST_F(CWorkshopSpeechBubbleTest, TheBubbleCoversNoCellOfTheOpenInventory)
 }
 
 } // namespace
+
+// The lines a leave cut, said again after the load in turn: each next one when the one before has
+// shown for its time; a script's saying one of them in the load's frame keeps their order; a new
+// line cuts those left, and what hides the bubble drops them. While the game is being left, the
+// lines said wait after the one shown, each once.
+TEST_F(CWorkshopSpeechBubbleTest, TheLinesALeaveCutAreSaidAgainInTurn)
+{
+    const uint32_t a = 6100, b = 5005, c = 5004;
+    game::CReplicaBubble& bubble = *Hud().GetReplicaBubble();
+    // The lines shown from now on, each when it comes up, until the bubble is empty.
+    const auto linesShown = [&]
+    {
+        std::vector<std::u16string> shown;
+        for (int frame = 0; frame < 1000 && bubble.IsShowing(); ++frame)
+        {
+            const std::u16string text = bubble.GetText();
+            if (shown.empty() || shown.back() != text)
+                shown.push_back(text);
+            Workshop().Idle(20);
+        }
+        return shown;
+    };
+    struct SCase
+    {
+        const char* name;
+        void (*act)(game::CReplicaBubble& bubble);
+        std::vector<uint32_t> shown;
+    };
+    const SCase cases[] = {
+        {"a script says the later line in the load's frame",
+         [](game::CReplicaBubble& bubble) { bubble.Say(b); },
+         {a, b}},
+        {"a script says the first line in the load's frame",
+         [](game::CReplicaBubble& bubble) { bubble.Say(a); },
+         {a, b}},
+        {"a new line after the first",
+         [](game::CReplicaBubble& bubble)
+         {
+             Workshop().Idle(500);
+             bubble.Say(c);
+         },
+         {a, c}},
+        {"the bubble hidden after the first",
+         [](game::CReplicaBubble& bubble)
+         {
+             Workshop().Idle(500);
+             bubble.Hide();
+         },
+         {a}},
+    };
+    ASSERT_FALSE(Window().GetLevel()->IsScriptActing()) << "no script speaks meanwhile";
+    for (const SCase& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        bubble.Hide();
+        bubble.SayAgainAfterLoad({a, b});
+        test.act(bubble);
+        Workshop().Idle(20);
+        std::vector<std::u16string> expected;
+        for (const uint32_t line : test.shown)
+            expected.push_back(Text(int(line)));
+        // The first frame has shown the first line already.
+        std::vector<std::u16string> shown = linesShown();
+        shown.insert(shown.begin(), Text(int(a)));
+        shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+        EXPECT_EQ(shown, expected);
+    }
+
+    // The script that said the later line waits until it comes.
+    bubble.Hide();
+    bubble.SayAgainAfterLoad({a, b});
+    bubble.Say(b);
+    Workshop().Idle(20);
+    EXPECT_TRUE(bubble.IsScriptLineWaiting());
+    for (int frame = 0; frame < 1000 && bubble.GetText() != Text(int(b)); ++frame)
+        Workshop().Idle(20);
+    EXPECT_FALSE(bubble.IsScriptLineWaiting());
+
+    bubble.Hide();
+    bubble.Say(a);
+    bubble.KeepLinesUnsaid(true);
+    for (const uint32_t line : {a, b, b, c})
+        bubble.Say(line);
+    bubble.KeepLinesUnsaid(false);
+    EXPECT_EQ(bubble.GetText(), Text(int(a))) << "nothing said while the game is left shows";
+    EXPECT_EQ(bubble.GetUnfinishedLines(), (std::vector<uint32_t>{a, b, c}));
+    bubble.Hide();
+    EXPECT_TRUE(bubble.GetUnfinishedLines().empty());
+}

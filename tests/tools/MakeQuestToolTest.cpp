@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace
@@ -52,13 +53,14 @@ TEST(MakeQuestTool, RefusesABlockWhosePlaceASaveCannotKeep)
         << messages;
 }
 
-// A quest of one scene whose auto block runs `commands`.
-std::string QuestOfCommands(const std::string& commands)
+// A quest of one scene whose auto block `id` runs `commands`.
+std::string QuestOfCommands(const std::string& commands, const std::string& id = "nested")
 {
     return R"(<?xml version="1.0"?><quest><Structure><level id="L1">)"
            R"(<scene id="hall" guid="H" flags="1" size="1366 768" work_area="0 0 1366 768"/></level></Structure>)"
-           R"(<scene_content guid="H"><objects/><scripts><auto_action_block guid="A" id="nested"><commands>)" +
-           commands + R"(</commands></auto_action_block></scripts></scene_content></quest>)";
+           R"(<scene_content guid="H"><objects/><scripts><auto_action_block guid="A" id=")" +
+           id + R"("><commands>)" + commands +
+           R"(</commands></auto_action_block></scripts></scene_content></quest>)";
 }
 
 // `depth` sequences nested in one another around a film and a level end.
@@ -117,6 +119,45 @@ TEST(MakeQuestTool, RefusesCommandsNestedPastWhatASaveKeeps)
                             "the 4094 a save can keep its place in"),
               std::string::npos)
         << messages;
+}
+
+// A save keeps each note of the notepad in a signed byte: a quest that adds a note outside 0..127,
+// wherever its add_note stands in the block's tree, is refused, and says which block and note.
+TEST(MakeQuestTool, RefusesANoteASaveCannotKeep)
+{
+    struct SCase
+    {
+        const char* commands;
+        // The note told as refused; none when the quest is made.
+        std::optional<int> refused;
+    };
+    const SCase cases[] = {
+        {R"(<add_note arg1="0"/>)", std::nullopt},
+        {R"(<sequence><add_note arg1="127"/><say arg1="1"/></sequence>)", std::nullopt},
+        {R"(<add_note arg1="128"/>)", 128},
+        {R"(<sequence><add_note arg1="5003"/><say arg1="1"/></sequence>)", 5003},
+        {R"(<sequence><say arg1="1"/><parallel><sleep arg1="10"/><add_note arg1="-1"/></parallel></sequence>)",
+         -1},
+        {R"(<parallel><sequence><add_note arg1="70"/><add_note arg1="300"/></sequence></parallel>)", 300},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.commands);
+        mvtest::CTempDir folder;
+        std::string messages;
+        folder.Write("quest.xml", QuestOfCommands(c.commands, "notes"));
+        const int result = RunMakeQuest(folder, messages);
+        if (!c.refused)
+        {
+            EXPECT_EQ(result, 0) << messages;
+            continue;
+        }
+        EXPECT_NE(result, 0);
+        EXPECT_NE(messages.find("script block 'notes' of level 'L1' adds note " + std::to_string(*c.refused) +
+                                ", but a save keeps notes 0 to 127 only"),
+                  std::string::npos)
+            << messages;
+    }
 }
 
 } // namespace

@@ -32,12 +32,6 @@ constexpr int kCornerRightMaxX = 1200;
 constexpr int kBottomStrip = 701;
 constexpr int32_t kDefaultCursor = 4;
 
-// Notes are kept as signed bytes: -1 marks an empty slot.
-bool IsNoteId(int value)
-{
-    return value >= 0 && value <= 127;
-}
-
 const mv::graphics::CTexture* FindIvy(const char* name)
 {
     const mv::graphics::CTexture* texture = hud::FindTexture(name);
@@ -46,13 +40,18 @@ const mv::graphics::CTexture* FindIvy(const char* name)
     return texture;
 }
 
-// The decimal number at the start of the text; 0 when there is none.
-int LeadingNumber(const char* text)
+} // namespace
+
+// Notes are kept as signed bytes: -1 marks an empty slot.
+bool CNotepadPanel::IsNoteId(int id)
+{
+    return id >= 0 && id <= 127;
+}
+
+int CNotepadPanel::NoteIdOf(const char* text)
 {
     return text ? std::atoi(text) : 0;
 }
-
-} // namespace
 
 CNotepadPanel::CNotepadPanel()
     : m_IvyLeftPosition(190.0f, 0.0f), m_CornerLeftPosition(266.0f, 435.0f),
@@ -85,7 +84,7 @@ void CNotepadPanel::PlaceCloseButton()
 
 void CNotepadPanel::AddNote(const char* text)
 {
-    const int id = LeadingNumber(text);
+    const int id = NoteIdOf(text);
     if (!IsNoteId(id))
     {
         mv::core::CLog::Instance().Write("game", 2, "Note %d not added: note ids run from 0 to 127.", id);

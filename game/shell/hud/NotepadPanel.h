@@ -39,6 +39,11 @@ public:
     static constexpr int kSlots = 70;
     static constexpr uint32_t kSaveSize = 71;
 
+    // Whether a save can keep the note: each slot is one signed byte.
+    static bool IsNoteId(int id);
+    // The note an add_note's text names: the decimal number at its start, 0 when there is none.
+    static int NoteIdOf(const char* text);
+
     CNotepadPanel();
     ~CNotepadPanel();
     CNotepadPanel(const CNotepadPanel&) = delete;
@@ -56,6 +61,8 @@ public:
     bool OnMouseMove(const mv::core::CPoint& point);
 
     int8_t GetPage() const { return m_Page; }
+    // The note shown while the notepad is open; none while it is closed or empty.
+    const mv::misc::anim::CClip* GetNoteClip() const { return m_NoteClip.get(); }
     int8_t GetNote(int slot) const { return m_Notes[slot]; }
     bool IsCornerLeftShown() const { return m_CornerLeftShown; }
     bool IsCornerRightShown() const { return m_CornerRightShown; }

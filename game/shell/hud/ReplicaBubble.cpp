@@ -74,10 +74,43 @@ CReplicaBubble::CReplicaBubble()
 
 void CReplicaBubble::Say(uint32_t textId)
 {
+    if (m_KeepingLines)
+    {
+        const std::vector<uint32_t> unfinished = GetUnfinishedLines();
+        if (unfinished.empty() || unfinished.back() != textId)
+            m_LinesToSayAgain.push_back(textId);
+        return;
+    }
+    const auto waiting = std::find(m_LinesToSayAgain.begin(), m_LinesToSayAgain.end(), textId);
+    if (waiting == m_LinesToSayAgain.begin() && waiting != m_LinesToSayAgain.end())
+    {
+        SayNextLineAgain();
+        return;
+    }
+    if (waiting != m_LinesToSayAgain.end())
+    {
+        m_ScriptLineWaiting = textId;
+        return;
+    }
+    if (!m_SayAgainAtOnce)
+        DropLinesToSayAgain();
+    ShowLine(textId);
+}
+
+void CReplicaBubble::ShowLine(uint32_t textId)
+{
     SayText(mv::core::StringTable::Instance().GetString(int(textId)));
     m_LineId = textId;
-    if (m_LineToSayAgain == textId)
-        m_LineToSayAgain.reset();
+}
+
+void CReplicaBubble::SayNextLineAgain()
+{
+    const uint32_t textId = m_LinesToSayAgain.front();
+    m_LinesToSayAgain.pop_front();
+    m_SayAgainAtOnce = false;
+    if (m_ScriptLineWaiting == textId)
+        m_ScriptLineWaiting.reset();
+    ShowLine(textId);
 }
 
 void CReplicaBubble::SayText(const char16_t* text)
@@ -154,6 +187,8 @@ void CReplicaBubble::SayHelp(uint32_t textId, int32_t x, int32_t y)
 
 void CReplicaBubble::SayHelpText(const char16_t* text, int32_t x, int32_t y)
 {
+    if (!m_SayAgainAtOnce && !m_KeepingLines)
+        DropLinesToSayAgain();
     m_Text.Assign(text);
     m_LineId.reset();
     m_Anchor = mv::core::CPoint(x, y);
@@ -184,7 +219,7 @@ void CReplicaBubble::Hide()
     m_DisplayTime = 0;
     m_Text.Clear();
     m_LineId.reset();
-    m_LineToSayAgain.reset();
+    DropLinesToSayAgain();
 }
 
 bool CReplicaBubble::IsShowing() const
@@ -192,32 +227,44 @@ bool CReplicaBubble::IsShowing() const
     return !m_Text.IsEmpty() || m_DisplayTime >= 1;
 }
 
-std::optional<uint32_t> CReplicaBubble::GetUnfinishedLine() const
+std::vector<uint32_t> CReplicaBubble::GetUnfinishedLines() const
 {
-    if (m_LineToSayAgain)
-        return m_LineToSayAgain;
-    if (m_HelpMode || m_DisplayTime < 1)
-        return std::nullopt;
-    return m_LineId;
+    std::vector<uint32_t> lines;
+    if (!m_SayAgainAtOnce && !m_HelpMode && m_DisplayTime >= 1 && m_LineId)
+        lines.push_back(*m_LineId);
+    lines.insert(lines.end(), m_LinesToSayAgain.begin(), m_LinesToSayAgain.end());
+    return lines;
 }
 
-void CReplicaBubble::SayAgainAfterLoad(uint32_t textId)
+void CReplicaBubble::SayAgainAfterLoad(const std::vector<uint32_t>& textIds)
 {
-    m_LineToSayAgain = textId;
+    m_LinesToSayAgain.assign(textIds.begin(), textIds.end());
+    m_SayAgainAtOnce = !m_LinesToSayAgain.empty();
+}
+
+void CReplicaBubble::DropLinesToSayAgain()
+{
+    m_LinesToSayAgain.clear();
+    m_SayAgainAtOnce = false;
+    m_ScriptLineWaiting.reset();
 }
 
 void CReplicaBubble::Update()
 {
-    if (m_LineToSayAgain)
+    if (m_SayAgainAtOnce)
     {
-        Say(*m_LineToSayAgain);
+        SayNextLineAgain();
         return;
     }
     if (m_DisplayTime <= 0)
         return;
     m_DisplayTime -= int32_t(mv::core::CTimeSystem::Instance().GetFrameDelta());
-    if (m_DisplayTime < 1)
+    if (m_DisplayTime >= 1)
+        return;
+    if (m_LinesToSayAgain.empty())
         Hide();
+    else
+        SayNextLineAgain();
 }
 
 void CReplicaBubble::Render(mv::graphics::CRenderer& renderer)

@@ -5,7 +5,9 @@
 #include "core/Rect.h"
 
 #include <cstdint>
+#include <deque>
 #include <optional>
+#include <vector>
 
 namespace mv::graphics
 {
@@ -40,16 +42,25 @@ public:
     void SayHelpText(const char16_t* text, int32_t x, int32_t y);
     void Hide();
     bool IsShowing() const;
-    // The line of the string table shown as a replica and not yet for its whole time, or the line
-    // to be said again after a load; none otherwise. The game keeps it when the player leaves, so
-    // that a line the leave cut is said again after Play.
-    std::optional<uint32_t> GetUnfinishedLine() const;
-    // After a load: the line the player could not read to its end is said again at the next update,
-    // after the scripts of that frame. A script that says it first (a block taken up again says its
-    // speech again) says it in its place; what hides the bubble before then drops it, as it would
-    // have hidden the line in play.
-    void SayAgainAfterLoad(uint32_t textId);
-    void DropLineToSayAgain() { m_LineToSayAgain.reset(); }
+    // The lines of the string table the player has not read to their end, in order: the replica
+    // shown and not yet for its whole time, then the lines waiting to be said after it. The game
+    // keeps them when the player leaves, so that the lines the leave cut are said again after Play.
+    std::vector<uint32_t> GetUnfinishedLines() const;
+    // While the game is being left, what the scripts say reaches no player: each line waits after
+    // the one shown, to be said again after Play.
+    void KeepLinesUnsaid(bool keep) { m_KeepingLines = keep; }
+    // After a load: the lines the player could not read to their end are said again in order, the
+    // first at the next update, after the scripts of that frame, each next one when the one before
+    // has shown for its time. A script that says one of them (a block taken up again says its
+    // speech again) says the first in its place, and a later one comes in its turn, the script
+    // waiting for it (IsScriptLineWaiting); another line said after the first drops those left, as a
+    // new line cuts the one shown in play; and what hides the bubble drops them, as it would have
+    // hidden the line in play.
+    void SayAgainAfterLoad(const std::vector<uint32_t>& textIds);
+    void DropLinesToSayAgain();
+    // A script's line waits behind lines said again: the scripts wait with it, as the waits the
+    // leave ended let the player read those lines in play.
+    bool IsScriptLineWaiting() const { return m_ScriptLineWaiting.has_value(); }
 
     void Update();
     void Render(mv::graphics::CRenderer& renderer);
@@ -72,12 +83,21 @@ private:
     void KeepCloseButtonClear();
     // The anchor in view coordinates of the top view; the anchor itself without a scene stack.
     mv::core::CPoint AnchorOnScreen() const;
+    // Shows the line of the string table as the replica.
+    void ShowLine(uint32_t textId);
+    // The first of the lines to say again, shown.
+    void SayNextLineAgain();
 
     bool m_HelpMode = false;
     mv::core::CFixedWString<kCapacity> m_Text;
     // The string table's id of the replica shown, when it was said by one.
     std::optional<uint32_t> m_LineId;
-    std::optional<uint32_t> m_LineToSayAgain;
+    std::deque<uint32_t> m_LinesToSayAgain;
+    // The first line to say again comes at the next update, whatever shows.
+    bool m_SayAgainAtOnce = false;
+    // The line a script said that waits its turn among the lines said again.
+    std::optional<uint32_t> m_ScriptLineWaiting;
+    bool m_KeepingLines = false;
     mv::core::CRect m_FrameRect;
     mv::core::CRect m_TextRect;
     mv::core::CRect m_ArrowRect;
