@@ -61,8 +61,11 @@ int main(int argc, char** argv)
     // Nothing in the game reads its frames back, so the device draws straight into the window.
     mv::graphics::CD3DDevice::Instance()->SetBackBufferReadable(false);
     game::CGameApplication application;
-    if (application.Init())
+    // A start that fails (no display, damaged data) has told the player and logged why; whoever
+    // started the game learns it from the status too.
+    const bool started = application.Init();
+    if (started)
         application.Run();
     application.Shutdown();
-    return 0;
+    return started ? 0 : 1;
 }

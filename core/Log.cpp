@@ -57,20 +57,24 @@ void CLog::Open(const std::string& path)
     std::lock_guard<std::recursive_mutex> guard(m_Lock);
     FlushLocked();
     plat::CloseDescriptor(m_File);
-    m_StartTick = GetTickCountMs();
+    // The lines held for this file are stamped on the clock they were written by.
+    m_StartTick = m_Holding ? m_HoldStartTick : GetTickCountMs();
     m_File = plat::CreatePrivateFile(path);
     m_Holding = false;
     Write("log", 1, "log created");
     WriteHeldLocked();
 }
 
+// The file's clock starts here, not at Open: what is held (a display waited for) shows when it
+// happened.
 void CLog::HoldUntilOpen()
 {
     std::lock_guard<std::recursive_mutex> guard(m_Lock);
+    if (!m_Holding)
+        m_HoldStartTick = GetTickCountMs();
     m_Holding = true;
 }
 
-// A held line's time is unknown to the new file's clock: it shows as 0, before the file began.
 void CLog::HoldLocked(const std::string& line)
 {
     if (m_Held.size() + line.size() > kBufferSize)
@@ -142,7 +146,8 @@ void CLog::WriteV(const char* channel, int level, const char* format, va_list ar
     if (m_File < 0)
     {
         if (m_Holding)
-            HoldLocked(FormatPrefix(0, channel, level) + FormatLine(format, args) + '\n');
+            HoldLocked(FormatPrefix(GetTickCountMs() - m_HoldStartTick, channel, level) +
+                       FormatLine(format, args) + '\n');
         return;
     }
     std::string line = FormatPrefix(GetTickCountMs() - m_StartTick, channel, level);

@@ -22,7 +22,8 @@ public:
     static CLog& Instance();
 
     // Starts a new file (truncating an old one; the file is its owner's alone) and the clock of
-    // the line prefixes. Lines held since HoldUntilOpen follow its first line.
+    // the line prefixes, unless lines are held: then the clock started at HoldUntilOpen, and the
+    // held lines, stamped on it, follow the file's first line.
     void Open(const std::string& path);
     // Drops the lines still held.
     void Close();
@@ -59,6 +60,7 @@ private:
     std::string m_Held;
     uint32_t m_DroppedHeld = 0;
     uint32_t m_StartTick = 0;
+    uint32_t m_HoldStartTick = 0;
     char m_Buffer[kBufferSize] = {};
     // Grows only after the bytes are in the buffer, so a crash sees whole lines.
     std::atomic<size_t> m_Used{0};

@@ -19,7 +19,11 @@ bool HasDisplay()
 
 void ShowMessageBox(const std::string& caption, const std::string& text)
 {
-    if (!HasDisplay() || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), nullptr) != 0)
+    // The caption is the box's window title, which only a window manager shows: it heads the text
+    // too, so that a box on a display without one still says what it is.
+    const std::string shown = caption.empty() ? text : caption + "\n\n" + text;
+    if (!HasDisplay() ||
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), shown.c_str(), nullptr) != 0)
         fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
 }
 

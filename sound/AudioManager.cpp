@@ -536,6 +536,7 @@ void CAudioManager::Update()
         sound.Update();
         ++entry;
     }
+    CSoundOutput::Get().Update();
     if (m_DebugLevel >= 3)
         WriteStatistics();
 }

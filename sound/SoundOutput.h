@@ -18,6 +18,8 @@ public:
     // Opens the device (and what lives with it); false when there is none, and the game runs silent.
     virtual bool Open() = 0;
     virtual void Close() = 0;
+    // Once per frame of the game.
+    virtual void Update() {}
     // A free channel with the file's stream opened, or null.
     virtual CSoundChannel* Acquire(const char* fileName) = 0;
     virtual void Release(CSoundChannel* channel) = 0;

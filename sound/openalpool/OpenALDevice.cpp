@@ -1,7 +1,9 @@
 #include "sound/openalpool/OpenALDevice.h"
 
+#include "core/Log.h"
 #include "core/MessageBox.h"
 #include "sound/DeviceChangeNotifier.h"
+#include "sound/SoundClock.h"
 #include "sound/SoundFileAccess.h"
 #include "sound/openalpool/OpenALPool.h"
 
@@ -10,6 +12,8 @@
 #include <AL/alext.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <memory>
 #include <thread>
 #include <utility>
 
@@ -28,6 +32,14 @@ std::atomic<ALCcontext*> g_Context{nullptr};
 int g_LoopbackFrequency = 0;
 std::atomic<bool> g_Loopback{false};
 
+// How long the game plays before the player is told it is silent: told at once, the box stood over a
+// window that had drawn nothing yet (the first logo fades in from black).
+constexpr float kNoDeviceWarningDelayMs = 1500.0f;
+// Set by whichever thread failed to open the device; the main thread then counts the game time on
+// its clock until the warning shows.
+std::atomic<bool> g_WarningDue{false};
+std::unique_ptr<CSoundClock> g_WarningClock;
+
 void ShowNoDeviceWarning()
 {
     // The player must learn that the game will be silent, even when message boxes are quiet.
@@ -35,6 +47,18 @@ void ShowNoDeviceWarning()
     diag::SetQuietMode(false);
     diag::ShowMessageBox("Warning", "Cannot initialize audio subsystem.");
     diag::SetQuietMode(quiet);
+}
+
+// Why no device: OpenAL's own word, and what it was asked to open.
+void LogOpenFailure(ALCenum error)
+{
+    const char* drivers = std::getenv("ALSOFT_DRIVERS");
+    const ALCchar* name = alcGetString(nullptr, ALC_DEFAULT_DEVICE_SPECIFIER);
+    core::CLog::Instance().Write("sound", 3,
+                                 "the sound device cannot be opened: %s (default device '%s', "
+                                 "ALSOFT_DRIVERS=%s); the game plays without sound",
+                                 alcGetString(nullptr, error), name ? name : "",
+                                 drivers ? drivers : "(not set)");
 }
 
 void SetListener()
@@ -58,15 +82,21 @@ struct SOpenedDevice
 {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
+    // Why the device did not open, asked on the thread that opened it.
+    ALCenum openError = ALC_NO_ERROR;
 };
 
 // A context error stays with the device until the main thread asks for it.
 SOpenedDevice OpenDeviceAndContext()
 {
     SOpenedDevice opened;
+    alcGetError(nullptr);
     opened.device = OpenDevice();
     if (opened.device == nullptr)
+    {
+        opened.openError = alcGetError(nullptr);
         return opened;
+    }
     const ALCint loopback[] = {ALC_FORMAT_CHANNELS_SOFT,
                                ALC_STEREO_SOFT,
                                ALC_FORMAT_TYPE_SOFT,
@@ -187,7 +217,8 @@ bool InitAudioDevice(bool first)
     }
     else
     {
-        ShowNoDeviceWarning();
+        LogOpenFailure(opened.openError);
+        g_WarningDue = true;
     }
     if (first)
     {
@@ -199,11 +230,25 @@ bool InitAudioDevice(bool first)
     return ready;
 }
 
+void ShowDueDeviceWarning()
+{
+    if (!g_WarningDue)
+        return;
+    if (!g_WarningClock)
+        g_WarningClock = std::make_unique<CSoundClock>();
+    if (g_WarningClock->GetTime() < kNoDeviceWarningDelayMs)
+        return;
+    g_WarningDue = false;
+    g_WarningClock.reset();
+    ShowNoDeviceWarning();
+}
+
 void ShutdownAudioDevice(bool destroyPool)
 {
     g_EarlyOpening.Drop();
     if (destroyPool)
     {
+        g_WarningClock.reset();
         // The watcher thread reopens devices; it must be gone before the pool and the device.
         DeviceChangeNotifier::Instance().StopWatching();
         COpenALPool::Destroy();

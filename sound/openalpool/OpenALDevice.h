@@ -7,10 +7,13 @@ namespace mv::sound
 
 // The process-wide OpenAL device and context.
 
-// Opens the default output device and makes a context current; without a device shows "Cannot
-// initialize audio subsystem." and the game runs silent. With `first` set also creates the channel
-// pool and starts listening for changes of the default device, whatever the result.
+// Opens the default output device and makes a context current; without a device logs why, and the
+// game runs silent. With `first` set also creates the channel pool and starts listening for changes
+// of the default device, whatever the result.
 bool InitAudioDevice(bool first);
+// Once per frame: after a device failed to open and the game has since played a moment, shows
+// "Cannot initialize audio subsystem." (once per failure), over what the game shows.
+void ShowDueDeviceWarning();
 // Opening a device can take a while (a sound server to reach, the mixer to set up): this starts
 // it on a worker thread, and the next InitAudioDevice with `first` set takes the device it opened
 // and reports as if it had opened it itself. Does nothing while a device is open.

@@ -22,6 +22,11 @@ void COpenALOutput::Close()
     ShutdownAudioDevice(true);
 }
 
+void COpenALOutput::Update()
+{
+    ShowDueDeviceWarning();
+}
+
 CSoundChannel* COpenALOutput::Acquire(const char* fileName)
 {
     COpenALPool* pool = COpenALPool::Instance();

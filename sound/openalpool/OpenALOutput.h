@@ -12,6 +12,7 @@ public:
     void BeginOpen() override;
     bool Open() override;
     void Close() override;
+    void Update() override;
     CSoundChannel* Acquire(const char* fileName) override;
     void Release(CSoundChannel* channel) override;
 };

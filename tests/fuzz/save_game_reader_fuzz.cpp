@@ -1,8 +1,10 @@
 // A save game over any bytes, read the way the game window reads it: the header and its sizes, then the
-// level's block, the HUD's, the minigames' and the ambient sounds' in one stream, in a level whose
-// hidden-object scene is live. A checksum is no guard against a crafted file, so the target refits
+// level's block (its scripts' held places with it), the HUD's, the minigames' and the ambient sounds'
+// in one stream, in a level whose hidden-object scene is live, and the note of the line being read
+// that may follow the checksum. A checksum is no guard against a crafted file, so the target refits
 // it where the parts end: every block is reached, and each must refuse or read without overrunning.
-// The checksum's search must then find the refitted checksum.
+// The checksum's search must then find the refitted checksum. The seeds are written by the game's
+// own writers (tests/fuzz/seedmakers).
 #include "core/Checksum.h"
 #include "game/shell/BackgroundSounds.h"
 #include "game/shell/GameHud.h"
@@ -12,8 +14,10 @@
 #include "quest/StateReader.h"
 #include "tests/fuzz/HogQuestWorld.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace
@@ -27,6 +31,19 @@ void CheckChecksumSearch(const uint8_t* data, size_t size, size_t start)
     size_t end = 0;
     if (CSaveGameFile::FindChecksumEnd(data, size, start, end) &&
         !CSaveGameFile::HasChecksumAt(data, size, end))
+        __builtin_trap();
+}
+
+// The note that may follow the checksum ending at `end`, read as a load reads it: a note it finds is
+// exactly the bytes the game writes for that line.
+void CheckLineNote(const std::vector<uint8_t>& bytes, size_t end)
+{
+    const std::optional<uint32_t> line = CSaveGameFile::ReadLineNote(bytes.data(), bytes.size(), end);
+    if (!line)
+        return;
+    const auto note = CSaveGameFile::MakeLineNote(*line);
+    if (!std::equal(note.begin(), note.end(),
+                    bytes.begin() + std::ptrdiff_t(end + CSaveGameFile::kChecksumSize)))
         __builtin_trap();
 }
 
@@ -76,5 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!CSaveGameFile::FindChecksumEnd(bytes.data(), bytes.size(), partsStart, found) || found > end ||
         !CSaveGameFile::HasChecksumAt(bytes.data(), bytes.size(), end))
         __builtin_trap();
+    CheckLineNote(bytes, end);
     return 0;
 }

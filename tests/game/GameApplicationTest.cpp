@@ -15,10 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -184,6 +186,52 @@ TEST(GameApplicationTest, VersionAnywhereInTheCommandLineShowsOnlyTheBox)
                     "Miravolt Framework Library 1.4.2:14138 (stable, branches)\n"
                     "Miravolt Framework Quest Engine 2.1.2:14090 (stable, branches)\n");
     EXPECT_FALSE(std::filesystem::exists(dir.File("data/Miravolt")));
+}
+
+// A display number no X server listens on.
+std::string UnusedDisplay()
+{
+    struct stat info;
+    for (int number = 900 + getpid() % 50;; ++number)
+    {
+        if (stat(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), &info) != 0)
+            return ":" + std::to_string(number);
+    }
+}
+
+// The time in a log line's prefix "[hh:mm:ss:mmm]", in ms; -1 when the line is not in the log.
+long LoggedMs(const std::string& log, const std::string& text)
+{
+    const size_t at = log.find(text);
+    const size_t start = at == std::string::npos ? at : log.rfind("\n[", at);
+    int h = 0, m = 0, s = 0, ms = 0;
+    if (start == std::string::npos || sscanf(log.c_str() + start + 1, "[%d:%d:%d:%d]", &h, &m, &s, &ms) != 4)
+        return -1;
+    return ((h * 60L + m) * 60L + s) * 1000L + ms;
+}
+
+// A start on a display that cannot be opened waits for it, then gives up: the player is told, the
+// status says the start failed, and the log shows when it waited and when it gave up.
+TEST(GameApplicationTest, AStartWithoutADisplayFailsAndItsLogTellsWhenItWaited)
+{
+    const char* tools = std::getenv("MV_TEST_TOOLS_DIR");
+    ASSERT_NE(tools, nullptr);
+    mvtest::CTempDir dir;
+    const std::string err = dir.File("err.txt");
+    const std::string command = "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=" + UnusedDisplay() +
+                                " XDG_DATA_HOME=" + dir.File("data") + " '" + std::string(tools) +
+                                "/miravolt' 2>'" + err + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(mvtest::ReadFileBytes(err).find("Error: The game cannot open the display."), std::string::npos)
+        << mvtest::ReadFileBytes(err);
+    const std::string log = mvtest::ReadFileBytes(dir.File("data/Miravolt/Clockmaker/log.mvlog"));
+    const long waiting = LoggedMs(log, "cannot be opened yet; waiting for it");
+    const long gaveUp = LoggedMs(log, "no display could be opened");
+    ASSERT_GE(waiting, 0) << log;
+    // Nineteen pauses of 250 ms lie between the two lines, however fast the machine.
+    EXPECT_GE(gaveUp - waiting, 19 * 250) << log;
 }
 
 } // namespace

@@ -74,6 +74,16 @@ protected:
         while (Manager().IsSoundPlaying(handle) && mv::core::GetTickCountMs() - start < seconds * 1000.0)
             RunFor(0.02);
     }
+    // Frames of 10 ms of game time, each followed by its mix.
+    static void MixFrames(mvtest::CLoopbackMix& mix, int ms)
+    {
+        for (int done = 0; done < ms; done += 10)
+        {
+            mv::sound::CSoundClock::GetGroup()->Update(10);
+            Manager().Update();
+            mix.Render(10);
+        }
+    }
     // Closes the device and reads what it played.
     mvtest::SWave Recording()
     {
@@ -173,28 +183,33 @@ TEST_F(OpenALPlayback, ADeviceOpenedAheadIsTakenAtTheFirstSound)
     EXPECT_NE(Manager().PlaySound("ahead"), 0u);
 }
 
+// Repeats and loops are heard against frames of game time, with the mix rendered in step with them:
+// a busy machine hears the same passes.
 TEST_F(OpenALPlayback, RepeatsAndLoops)
 {
+    mvtest::CLoopbackMix mix;
     AddTone("short.ogg", 440.0, 0.1, 0.5);
     Load(OneSound("short", "short.ogg", "repeat=\"3\""));
     const uint32_t handle = Manager().PlaySound("short");
-    RunWhilePlaying(handle, 5.0);
+    for (int ms = 0; ms < 2000 && Manager().IsSoundPlaying(handle); ms += 10)
+        MixFrames(mix, 10);
     EXPECT_FALSE(Manager().IsSoundPlaying(handle));
-    RunFor(0.05);
-    mvtest::SWave wave = Recording();
-    // Three passes of 0.1 s, however long the frames between them took.
-    EXPECT_NEAR(wave.SoundingTime(0.05), 0.3, 0.04);
+    MixFrames(mix, 50);
+    // Three passes of 0.1 s.
+    EXPECT_NEAR(mix.Wave().SoundingTime(0.05), 0.3, 0.04);
 
     Load(OneSound("short", "short.ogg", "repeat=\"-1\""));
+    const double loopFrom = mix.Now();
     const uint32_t loop = Manager().PlaySound("short");
-    RunFor(0.5);
+    MixFrames(mix, 500);
     EXPECT_TRUE(Manager().IsSoundPlaying(loop));
     Manager().StopSound(loop);
-    RunFor(0.1);
-    wave = Recording();
-    EXPECT_GT(wave.LastAbove(0.05) - wave.FirstAbove(0.05), 0.4);
+    MixFrames(mix, 100);
+    const mvtest::SWave& wave = mix.Wave();
+    const double start = wave.Onset(loopFrom, wave.Seconds(), 0.05);
+    ASSERT_GE(start, 0.0);
+    EXPECT_GT(wave.LastAbove(0.05) - start, 0.4);
     // Looping goes on without gaps: the level holds across the joins.
-    const double start = wave.FirstAbove(0.05);
     EXPECT_GT(wave.Rms(start + 0.05, start + 0.35), 0.15);
 }
 
@@ -205,15 +220,7 @@ TEST_F(OpenALPlayback, FadeLowersTheLevel)
     mvtest::CLoopbackMix mix;
     AddTone("long.ogg", 440.0, 1.0, 0.5);
     Load(OneSound("long", "long.ogg"));
-    const auto frames = [&mix](int ms)
-    {
-        for (int done = 0; done < ms; done += 10)
-        {
-            mv::sound::CSoundClock::GetGroup()->Update(10);
-            Manager().Update();
-            mix.Render(10);
-        }
-    };
+    const auto frames = [&mix](int ms) { MixFrames(mix, ms); };
     const uint32_t handle = Manager().PlaySound("long");
     frames(200);
     Manager().StopSound(handle, 500);

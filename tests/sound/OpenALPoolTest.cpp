@@ -8,6 +8,7 @@
 #include "sound/SoundDefinitions.h"
 #include "sound/openalpool/OpenALChannel.h"
 #include "sound/openalpool/OpenALDevice.h"
+#include "tests/support/LoopbackMix.h"
 #include "tests/support/SoundFiles.h"
 #include "tests/support/WaveCapture.h"
 
@@ -157,6 +158,13 @@ protected:
     void SetUp() override
     {
         mvtest::UseWaveOutput();
+        LoadSounds();
+    }
+    void TearDown() override { CAudioManager::DestroyInstance(); }
+
+    // The sounds in a new manager, on the device that opens for it.
+    void LoadSounds()
+    {
         m_Files.Add("long.ogg", mvtest::EncodeTone(440.0, 8.0, 0.3, 1, 44100));
         m_Files.Add("tiny.ogg", mvtest::EncodeTone(440.0, 0.02, 0.3, 2, 44100));
         m_Files.Add("loop.ogg", mvtest::EncodeTone(440.0, 0.05, 0.3, 2, 44100));
@@ -168,7 +176,6 @@ protected:
         ASSERT_TRUE(CAudioManager::Instance().IsDeviceReady());
         ASSERT_NE(COpenALPool::Instance(), nullptr);
     }
-    void TearDown() override { CAudioManager::DestroyInstance(); }
 
     static COpenALChannel* Channel(uint32_t handle)
     {
@@ -218,23 +225,34 @@ TEST_F(OpenALPool, LoopingKeepsItsQueueWhole)
     EXPECT_EQ(channel->GetQueuedCount(), channel->CountSourceBuffers());
 }
 
-// Moving a paused sound leaves it paused at the new place: it does not play on.
+// Moving a paused sound leaves it paused at the new place: it does not play on. Its place is read
+// against the device's own mix, rendered in step with the frames, whatever the machine's load.
 TEST_F(OpenALPool, SetSoundPositionOnAPausedSoundKeepsItPaused)
 {
+    mvtest::CLoopbackMix mix;
+    LoadSounds();
     CAudioManager& manager = CAudioManager::Instance();
+    const auto frames = [&](int ms)
+    {
+        for (int done = 0; done < ms; done += 10)
+        {
+            manager.Update();
+            mix.Render(10);
+        }
+    };
     const uint32_t handle = manager.PlaySound("long");
     COpenALChannel* channel = Channel(handle);
     ASSERT_NE(channel, nullptr);
-    Sleep(100);
+    frames(100);
     ASSERT_TRUE(manager.PauseSound(handle, true));
     ASSERT_TRUE(manager.SetSoundPosition(handle, 3.0f));
     EXPECT_EQ(channel->GetState(), int(COpenALChannel::kPaused));
     const double landed = channel->GetPosition();
     EXPECT_NEAR(landed, 3.0, 0.05);
-    Sleep(200);
+    frames(200);
     EXPECT_EQ(channel->GetPosition(), landed);
     ASSERT_TRUE(manager.PauseSound(handle, false));
-    Sleep(200);
+    frames(200);
     EXPECT_GT(channel->GetPosition(), landed + 0.05);
 }
 
