@@ -34,17 +34,20 @@ void CheckChecksumSearch(const uint8_t* data, size_t size, size_t start)
         __builtin_trap();
 }
 
-// The note that may follow the checksum ending at `end`, read as a load reads it: a note it finds is
-// exactly the bytes the game writes for that line.
-void CheckLineNote(const std::vector<uint8_t>& bytes, size_t end)
+// The notes that may follow the checksum ending at `end`, read as a load reads them: each note found is
+// exactly the bytes the game writes for its line, one after another.
+void CheckLineNotes(const std::vector<uint8_t>& bytes, size_t end)
 {
-    const std::optional<uint32_t> line = CSaveGameFile::ReadLineNote(bytes.data(), bytes.size(), end);
-    if (!line)
-        return;
-    const auto note = CSaveGameFile::MakeLineNote(*line);
-    if (!std::equal(note.begin(), note.end(),
-                    bytes.begin() + std::ptrdiff_t(end + CSaveGameFile::kChecksumSize)))
-        __builtin_trap();
+    const std::vector<uint32_t> lines = CSaveGameFile::ReadLineNotes(bytes.data(), bytes.size(), end);
+    size_t at = end + CSaveGameFile::kChecksumSize;
+    for (const uint32_t line : lines)
+    {
+        const auto note = CSaveGameFile::MakeLineNote(line);
+        if (at + note.size() > bytes.size() ||
+            !std::equal(note.begin(), note.end(), bytes.begin() + std::ptrdiff_t(at)))
+            __builtin_trap();
+        at += note.size();
+    }
 }
 
 // Reads the blocks after the level's, as the game window does; false where one refuses.
@@ -93,6 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!CSaveGameFile::FindChecksumEnd(bytes.data(), bytes.size(), partsStart, found) || found > end ||
         !CSaveGameFile::HasChecksumAt(bytes.data(), bytes.size(), end))
         __builtin_trap();
-    CheckLineNote(bytes, end);
+    CheckLineNotes(bytes, end);
     return 0;
 }

@@ -17,8 +17,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <optional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -26,10 +26,11 @@ namespace
 using game::CGameWindow;
 using game::CSaveGameFile;
 
-// A line of the demo's string table, as a player would have left it half-read.
-constexpr uint32_t kLineTextId = 1201;
+// Lines of the demo's string table, as a leave leaves them: the one half-read, then one that waited
+// behind it.
+const std::vector<uint32_t> kCutLines = {1201, 1202};
 
-bool WriteSeed(fuzzworld::SHogWorld& world, std::optional<uint32_t> line, qe::CStateBuffer& buffer)
+bool WriteSeed(fuzzworld::SHogWorld& world, const std::vector<uint32_t>& lines, qe::CStateBuffer& buffer)
 {
     game::CGameHud hud;
     game::CBackgroundSounds ambient;
@@ -52,18 +53,18 @@ bool WriteSeed(fuzzworld::SHogWorld& world, std::optional<uint32_t> line, qe::CS
         return false;
     ambient.SaveState(buffer);
     buffer.WriteU32(mv::core::Crc32(buffer.GetData(), buffer.GetPosition()));
-    if (line)
+    for (const uint32_t line : lines)
     {
-        for (const uint8_t byte : CSaveGameFile::MakeLineNote(*line))
+        for (const uint8_t byte : CSaveGameFile::MakeLineNote(line))
             buffer.WriteU8(byte);
     }
     return !buffer.IsOverrun();
 }
 
-bool MakeSeed(fuzzworld::SHogWorld& world, const std::string& path, std::optional<uint32_t> line)
+bool MakeSeed(fuzzworld::SHogWorld& world, const std::string& path, const std::vector<uint32_t>& lines)
 {
     qe::CStateBuffer buffer;
-    if (!WriteSeed(world, line, buffer))
+    if (!WriteSeed(world, lines, buffer))
     {
         std::fprintf(stderr, "%s: the world's state could not be written\n", path.c_str());
         return false;
@@ -94,7 +95,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string folder = argv[1];
-    const bool made = MakeSeed(world, folder + "/held_places.save", std::nullopt) &&
-                      MakeSeed(world, folder + "/held_places_line_note.save", kLineTextId);
+    const bool made = MakeSeed(world, folder + "/held_places.save", {}) &&
+                      MakeSeed(world, folder + "/held_places_line_note.save", kCutLines);
     return made ? 0 : 1;
 }
