@@ -406,10 +406,14 @@ void CRenderer::Submit(Vertex* vertices, uint32_t count, uint32_t kind, DeviceTe
     m_DrawContext->TransformVertices(vertices, count, m_ClipDisabled);
     if (clampToWindow)
     {
+        // The vertices carry the half-pixel shift already: the window's edges lie half a pixel before
+        // its first pixel centres and after its last. An edge on the first row's centres would leave
+        // that row to the rasterizer's rule for ties, which leaves it out once the rows are turned
+        // over for the window.
         for (uint32_t i = 0; i < count; ++i)
         {
-            vertices[i].x = std::clamp(vertices[i].x, 0.0f, float(m_Width));
-            vertices[i].y = std::clamp(vertices[i].y, 0.0f, float(m_Height));
+            vertices[i].x = std::clamp(vertices[i].x, -0.5f, float(m_Width) - 0.5f);
+            vertices[i].y = std::clamp(vertices[i].y, -0.5f, float(m_Height) - 0.5f);
         }
     }
     if (count < (kind == plat::gpu::PT_LINELIST ? 2u : 3u))

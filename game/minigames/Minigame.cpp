@@ -55,6 +55,8 @@ bool CMinigame::OnMouseUp(const mv::core::CPoint&)
     return false;
 }
 
+void CMinigame::OnMouseLeave() {}
+
 void CMinigame::UpdateLayout() {}
 void CMinigame::Save(qe::CStateBuffer&) {}
 

@@ -51,6 +51,9 @@ public:
     virtual bool OnMouseDown(const mv::core::CPoint& point);
     virtual bool OnMouseMove(const mv::core::CPoint& point);
     virtual bool OnMouseUp(const mv::core::CPoint& point);
+    // The pointer went to something drawn over the minigame (the HUD, the window's buttons, a popup):
+    // what lit up under it or followed it lets go, until the next move reaches the minigame again.
+    virtual void OnMouseLeave();
     virtual void UpdateLayout();
     // The minigame's own record of the save game, at most 256 bytes.
     virtual void Save(qe::CStateBuffer& buffer);

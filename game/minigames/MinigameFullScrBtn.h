@@ -35,6 +35,8 @@ public:
     virtual bool HitTest(const mv::core::CPoint& point) const;
     // Hovered (hand cursor) while inside.
     virtual bool OnMouseMove(const mv::core::CPoint& point);
+    // The pointer went to something drawn over the button.
+    void OnMouseLeave() { m_Hovered = false; }
 
     const mv::core::CRect& GetRect() const { return m_Rect; }
     bool IsHovered() const { return m_Hovered; }

@@ -114,6 +114,15 @@ bool CMinigameHintButton::OnMouseMove(int x, int y)
     return m_Hovered;
 }
 
+void CMinigameHintButton::OnMouseLeave()
+{
+    if (!m_Hovered)
+        return;
+    m_Hovered = false;
+    if (m_State == kReady)
+        RestartShownClip();
+}
+
 bool CMinigameHintButton::OnClick(int x, int y)
 {
     if (!m_ClickRect.Contains(x, y))

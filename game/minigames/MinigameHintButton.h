@@ -42,6 +42,8 @@ public:
     void Render(mv::graphics::CRenderer& renderer);
     // Hovered (hand cursor) while inside the corner.
     bool OnMouseMove(int x, int y);
+    // The pointer went to something drawn over the button.
+    void OnMouseLeave();
     // True when the press is the button's: the puzzle then solves itself when IsReady.
     bool OnClick(int x, int y);
     // Ready, or any state in the debug quick-hint mode.

@@ -117,6 +117,12 @@ bool CMinigameManager::OnMouseUp(const mv::core::CPoint& point)
     return Offer(&CMinigame::OnMouseUp, point);
 }
 
+void CMinigameManager::OnMouseLeave()
+{
+    for (uint32_t i = 0; i < m_ActiveCount; ++i)
+        m_Active[i]->OnMouseLeave();
+}
+
 void CMinigameManager::Settle()
 {
     for (uint32_t i = 0; i < m_LiveCount; ++i)

@@ -54,6 +54,8 @@ public:
     bool OnMouseDown(const mv::core::CPoint& point);
     bool OnMouseMove(const mv::core::CPoint& point);
     bool OnMouseUp(const mv::core::CPoint& point);
+    // Every active minigame hears that the pointer went to something drawn over them.
+    void OnMouseLeave();
     // The game is being left: every live minigame ends the move it still plays (CMinigame::Settle),
     // whether its close-up is open or was closed while the move ran.
     void Settle();

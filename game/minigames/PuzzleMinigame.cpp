@@ -370,6 +370,15 @@ bool CPuzzleMinigame::OnMouseMove(const mv::core::CPoint& point)
     return handled;
 }
 
+void CPuzzleMinigame::OnMouseLeave()
+{
+    RunHeldActivation();
+    m_TextButton.OnMouseLeave();
+    if (m_HintButton)
+        m_HintButton->OnMouseLeave();
+    OnLeave();
+}
+
 void CPuzzleMinigame::TrackDrag(const mv::core::CPoint& point)
 {
     if (m_Press != EPress::kDown)

@@ -120,6 +120,8 @@ public:
     // The puzzle's OnHover, then (full frame) both buttons, so that each keeps its hover state; true
     // when any of them says so.
     bool OnMouseMove(const mv::core::CPoint& point) final;
+    // Both buttons lose their hover, then the puzzle hears OnLeave.
+    void OnMouseLeave() final;
     // The release of a press that reached OnPress: after a drag (the pointer went more than a few
     // units from where the button went down) OnDragEnd; after a click nothing, so that a piece
     // lifted by a click stays in hand until the next press.
@@ -167,6 +169,8 @@ protected:
     virtual bool OnPress(const mv::core::CPoint&) { return true; }
     // Every mouse move, in design units; the handled result.
     virtual bool OnHover(const mv::core::CPoint&) { return true; }
+    // The pointer went to something drawn over the puzzle (the HUD, the window's buttons, a popup).
+    virtual void OnLeave() {}
     // Shows the solved state and the puzzle's own solve steps; runs once, before Complete.
     virtual void OnSolved() {}
     // The hint target while not active.

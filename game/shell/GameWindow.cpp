@@ -1301,17 +1301,18 @@ bool CGameWindow::OnMouseMove(const mv::core::CPoint& point, uint32_t modifiers,
     if (IsTransitionRunning())
         return false;
     if (IsHudPanelModal())
-        return !pass && m_Hud.OnMouseMove(point);
+        return !pass && MoveAbovePlay(m_Hud.OnMouseMove(point));
     if (IsHogRewardModal())
         return !pass && m_Minigames.OnMouseMove(point);
-    if (CBaseWindow::OnMouseMove(point, modifiers, pass))
-        return true;
-    if (pass || m_NextLevelRequested || !m_Level)
+    const bool taken = CBaseWindow::OnMouseMove(point, modifiers, pass);
+    if (pass)
+        return taken;
+    if (taken)
+        return MoveAbovePlay(true);
+    if (m_NextLevelRequested || !m_Level)
         return false;
-    if (m_Cutscenes.OnMouseMove(point))
-        return true;
-    if (m_Hud.OnMouseMove(point))
-        return true;
+    if (m_Cutscenes.OnMouseMove(point) || m_Hud.OnMouseMove(point))
+        return MoveAbovePlay(true);
     if (m_Level->IsScriptActing())
         return false;
     if (m_Minigames.OnMouseMove(point))
@@ -1320,6 +1321,19 @@ bool CGameWindow::OnMouseMove(const mv::core::CPoint& point, uint32_t modifiers,
         return true;
     m_Cursors.ChooseForView(m_SceneStack.GetTopView());
     return false;
+}
+
+bool CGameWindow::MoveAbovePlay(bool handled)
+{
+    m_Minigames.OnMouseLeave();
+    m_SceneStack.OnMouseLeave();
+    return handled;
+}
+
+void CGameWindow::ShowPopup(const WindowPtr& popup)
+{
+    CBaseWindow::ShowPopup(popup);
+    MoveAbovePlay(true);
 }
 
 bool CGameWindow::OnKeyDown(uint32_t keyCode, uint32_t modifiers, uint32_t extra, bool pass)

@@ -177,6 +177,8 @@ public:
     void RenderUnderPopup(mv::graphics::CRenderer* renderer) override;
     void OnUpdate() override;
     void OnOpen() override;
+    // A popup (the menu, a dialog) stands over play: what play lit up under the pointer lets go.
+    void ShowPopup(const WindowPtr& popup) override;
 
     bool DispatchPress(const mv::core::CPoint& point);
     void RefreshHover();
@@ -227,6 +229,10 @@ private:
     // The skip button skips a skippable cutscene, else the video a script waits for.
     void PressSkip();
     bool IsHudPanelModal() const;
+    // The move went to something drawn over play (the HUD, the window's buttons, a popup, a film's
+    // controls): the minigames and the close-up on top hear that the pointer left them. Gives
+    // `handled` back.
+    bool MoveAbovePlay(bool handled);
     // The finished search's reward dialog over the screen of play; null when none shows.
     CHogItemList* ShownHogReward() const;
     bool IsHogRewardModal() const;

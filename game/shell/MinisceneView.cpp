@@ -6,6 +6,7 @@
 #include "core/Quad.h"
 #include "core/RectF.h"
 #include "core/TimeSystem.h"
+#include "game/shell/GameCursors.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
 #include "graphics/CursorManager.h"
@@ -68,6 +69,13 @@ int GetTutorialStep()
 {
     CGameWindow* window = CGameWindow::GetCurrent();
     return window ? window->GetTutorialStep() : -1;
+}
+
+// A press beside the frame closes the close-up, except in the tutorial's steps about it.
+bool ClosesOnPressBeside()
+{
+    const int step = GetTutorialStep();
+    return step < 5 || step > 8;
 }
 
 // The scene's size times the scale; a close-up whose frame would not fit the screen is shown smaller,
@@ -223,14 +231,13 @@ bool CMinisceneView::OnPress(int x, int y)
             m_InfoState = 2;
         return false;
     }
-    const int step = GetTutorialStep();
-    if (step >= 5 && step <= 8)
+    if (!ClosesOnPressBeside())
         return false;
     if (CGameWindow* window = CGameWindow::GetCurrent())
         window->CancelHint();
     PlayInterfaceSound(m_CloseRect.Contains(x, y) ? "gui_button_press" : "gui_window_open_close");
     m_CloseState = 2;
-    if (step == 9)
+    if (GetTutorialStep() == 9)
     {
         if (CGameWindow* window = CGameWindow::GetCurrent())
             window->ShowNextTutorial();
@@ -262,10 +269,18 @@ bool CMinisceneView::OnMouseMove(int x, int y)
     }
     if (!m_FrameRect.Contains(x, y))
     {
-        cursors.SetCursor(mv::gui::CURSOR_HAND);
+        cursors.SetCursor(ClosesOnPressBeside() ? CGameCursors::kBackArrow : mv::gui::CURSOR_ARROW);
         return true;
     }
     return false;
+}
+
+void CMinisceneView::OnMouseLeave()
+{
+    if (m_CloseState == 1)
+        m_CloseState = 0;
+    if (m_InfoState == 1)
+        m_InfoState = 0;
 }
 
 } // namespace game

@@ -29,7 +29,10 @@ public:
     void SetMinigame(bool showControls, CMinigame* minigame);
     // True when the press closes the view (its close button, or a point outside the frame).
     bool OnPress(int x, int y);
+    // Beside the frame, where a press closes the view, the pointer shows the way back.
     bool OnMouseMove(int x, int y);
+    // The pointer went to something drawn over the view: its buttons lose their hover.
+    void OnMouseLeave();
     // Fills the frame inside its border, under the scene: the frame's picture is a border alone, and
     // nothing of the scene below may show between it and the close-up.
     void RenderMat(mv::graphics::CRenderer& renderer) const;

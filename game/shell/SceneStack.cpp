@@ -204,6 +204,12 @@ bool CSceneStack::OnMouseMove(const mv::core::CPoint& point, const char* item)
     return scene && scene->UpdateHover(ViewToScene(top, point), item);
 }
 
+void CSceneStack::OnMouseLeave()
+{
+    if (m_Count > 0)
+        m_Miniscenes[m_Count - 1].OnMouseLeave();
+}
+
 void CSceneStack::UpdateLayout()
 {
     const mv::core::CPoint design = DesignSize();

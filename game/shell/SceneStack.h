@@ -49,6 +49,8 @@ public:
     void Render(mv::graphics::CRenderer& renderer);
     bool OnPress(const mv::core::CPoint& point, const char* item);
     bool OnMouseMove(const mv::core::CPoint& point, const char* item);
+    // The pointer went to something drawn over the scenes.
+    void OnMouseLeave();
     void UpdateLayout();
     mv::core::CPoint ViewToScene(const qe::CSceneView& view, const mv::core::CPoint& point) const;
     // Forgets the level's scenes (before the level is deleted).

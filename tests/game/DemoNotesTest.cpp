@@ -79,6 +79,33 @@ TEST(DemoNotes, EveryLineOfANoteLiesOnItsScrollsPaper)
     EXPECT_GT(lines, 40);
 }
 
+// Every word the build paints on a scene picture (its title, its things' captions and its notes'
+// lines) lies whole on the picture, none of its letters or outline cut off at the picture's edge.
+TEST(DemoNotes, EveryCaptionLiesWholeOnItsPicture)
+{
+    const mvtest::CDemoPictures pictures;
+    int captions = 0;
+    for (const mvtest::CDemoPictures::SScene& scene : pictures.Scenes())
+    {
+        const CRect picture(0, 0, scene.size.x, scene.size.y);
+        std::vector<mvtest::CDemoPictures::SCaption> painted;
+        if (!scene.title.text.empty())
+            painted.push_back(scene.title);
+        for (const mvtest::CDemoPictures::SThing& thing : scene.things)
+            if (!thing.caption.text.empty())
+                painted.push_back(thing.caption);
+        for (const mvtest::CDemoPictures::SCaption& caption : painted)
+        {
+            ++captions;
+            const CRect line = Painted(pictures.CaptionBox(caption), caption.pixelSize);
+            EXPECT_TRUE(Inside(line, picture)) << scene.path << ": \"" << caption.text << "\" at " << line.x
+                                               << "," << line.y << " " << line.width << "x" << line.height
+                                               << " on a picture " << scene.size.x << "x" << scene.size.y;
+        }
+    }
+    EXPECT_GT(captions, 400);
+}
+
 } // namespace
 
 // The switch box's switches read "1 UP" or "1 DOWN": each caption lies on its switch, inside the

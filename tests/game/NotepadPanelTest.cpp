@@ -204,6 +204,25 @@ TEST_F(NotepadPanelTest, TheOpenNotepadDrawsItsPageAndTheNote)
     EXPECT_NE(m_Game.PixelAt(pixels, width, 40, 740), 0xFF000000u);
 }
 
+// The ivy creeping down the left page ends over the top of the note's left paper: the note lies over
+// it, its frame's top edge drawn whole there as it is beside the ivy.
+TEST_F(NotepadPanelTest, TheIvyLeavesTheNotesFrameWhole)
+{
+    CNotepadPanel notepad;
+    notepad.AddNote("70");
+    Open(notepad);
+    uint32_t width = 0;
+    uint32_t height = 0;
+    const std::vector<uint32_t> pixels = m_Game.CaptureDrawing(
+        [&](mv::graphics::CRenderer& renderer) { notepad.Render(renderer); }, width, height);
+    // The left paper's frame runs along the row 204 to 207 from x 83 to 623; the ivy hangs from the
+    // top of the screen over x 190 to 260, the frame clear of it at x 400.
+    for (int y = 205; y <= 206; ++y)
+        for (int x = 190; x < 260; ++x)
+            EXPECT_EQ(m_Game.PixelAt(pixels, width, x, y), m_Game.PixelAt(pixels, width, 400, y))
+                << "the frame's top edge at " << x << "," << y;
+}
+
 // --- The news button ---
 
 TEST_F(NotepadPanelTest, ANewNoteAnimatesTheNewsButtonForItsTimeThenShowsNews)

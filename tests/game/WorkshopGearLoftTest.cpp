@@ -7,18 +7,22 @@
 #include "anim/TextObject.h"
 #include "core/Random.h"
 #include "game/minigames/MinigameHintButton.h"
+#include "game/minigames/PuzzleMinigame.h"
 #include "game/minigames/puzzles/DartsBonusMinigame.h"
 #include "game/minigames/puzzles/ElementMoveMinigame.h"
 #include "game/minigames/puzzles/FerziBonusMinigame.h"
 #include "game/minigames/puzzles/GearsMinigame.h"
 #include "game/minigames/puzzles/GrifonMinigame.h"
 #include "game/minigames/puzzles/PaperPartsGame.h"
+#include "game/shell/GameCursors.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/MinisceneView.h"
 #include "game/shell/SceneStack.h"
 #include "game/shell/hud/GuidePanel.h"
 #include "graphics/CursorManager.h"
+#include "gui/BaseWindow.h"
+#include "gui/Widget.h"
 #include "quest/ClipObject.h"
 #include "quest/ImageObject.h"
 #include "quest/Scene.h"
@@ -39,6 +43,7 @@
 namespace
 {
 
+using mvtest::CDemoGame;
 using mvtest::CWorkshopGame;
 using SClick = CWorkshopGame::SClick;
 using namespace mvtest::gearloft;
@@ -79,6 +84,18 @@ protected:
     }
     static bool Hidden(const qe::CSceneObject* object) { return object->HasFlags(qe::kObjectHidden); }
     static bool CursorLocked() { return mv::gui::CCursorManager::Instance().IsLocked(); }
+    // The menu's Resume button, clicked as the player clicks it.
+    static void ResumeFromTheMenu()
+    {
+        const auto resume = Workshop().Window().GetPopup()->FindChild(
+            mv::core::CAtom(mv::core::CFixedString("resume_btn")), true);
+        ASSERT_NE(resume, nullptr);
+        const mv::core::CPointF at = resume->GetAbsolutePosition(true);
+        const mv::core::CPointF size = resume->GetSize();
+        Workshop().Game().PlayerClick(int(at.x + size.x / 2), int(at.y + size.y / 2));
+        Workshop().Idle(100);
+        ASSERT_FALSE(Workshop().Window().IsMenuOpen());
+    }
 
     // The letter's way back: a fade that ignores presses until it ends leads back to the loft.
     static void BackToTheLoft()
@@ -509,6 +526,110 @@ TEST_F(CWorkshopGearLoftTest, TheGameLeftFromTheDartsShowsThePointerAgain)
     EXPECT_FALSE(cursors.IsLocked()) << "the main menu";
     ASSERT_TRUE(Workshop().Game().EnterPlay());
     EXPECT_FALSE(cursors.IsLocked()) << "the game played on";
+}
+
+// The sight stands for the pointer over the darts' close-up only, where a press throws. Wherever else
+// the player points (the room beside the frame, where a press closes the close-up, the frame's Hint
+// button, the menu button, the HUD, the open menu and the open notepad) the sight is gone and the
+// pointer shows as usual; back over the board, the sight stands for it again.
+TEST_F(CWorkshopGearLoftTest, TheSightStandsForThePointerOverTheDartsOnly)
+{
+    ASSERT_TRUE(Open("darts"));
+    auto* darts = Workshop().PuzzleAs<game::DartsBonusMinigame>();
+    ASSERT_NE(darts, nullptr);
+    const qe::CSceneObject* sight = Workshop().FindScene("l3_gear_loft_darts")->FindObject("pricel");
+    mv::gui::CCursorManager& cursors = mv::gui::CCursorManager::Instance();
+    const mv::core::CPoint board = Workshop().OnTop(400, 300);
+    const mv::core::CRect hint = darts->GetTextButton().GetRect();
+    const mv::core::CRect frame = Workshop().Window().GetSceneStack().GetMinisceneView(0).GetFrameRect();
+    struct SPlace
+    {
+        const char* what;
+        mv::core::CPoint at;
+        bool aims;
+        int32_t cursor;
+    };
+    const SPlace places[] = {
+        {"the board", board, true, -1},
+        {"the room beside the frame, over the chessboard", {190, 230}, false, game::CGameCursors::kBackArrow},
+        {"the board again", board, true, -1},
+        {"the frame's Hint button",
+         {hint.x + hint.width / 2, hint.y + hint.height / 2},
+         false,
+         mv::gui::CURSOR_HAND},
+        {"the board once more", board, true, -1},
+        {"the menu button", {53, 53}, false, -1},
+        {"the notepad's button", {45, 665}, false, -1},
+        {"the frame's border", {frame.x + 6, frame.y + frame.height / 2}, false, -1},
+        {"the board at last", board, true, -1},
+    };
+    for (const SPlace& place : places)
+    {
+        Workshop().Game().PlayerMove(place.at.x, place.at.y);
+        Workshop().Idle(100);
+        EXPECT_EQ(!Hidden(sight), place.aims) << place.what;
+        EXPECT_EQ(cursors.IsLocked(), place.aims) << place.what;
+        if (place.cursor >= 0)
+            EXPECT_EQ(cursors.GetCursor(), place.cursor) << place.what;
+    }
+    // The menu opened from the board's side: the sight stays gone and the pointer shows while the menu
+    // takes the moves, over the board behind it too.
+    Workshop().Game().PlayerClick(53, 53);
+    ASSERT_TRUE(Workshop().Window().IsMenuOpen());
+    for (const mv::core::CPoint& at : {mv::core::CPoint(53, 53), board})
+    {
+        Workshop().Game().PlayerMove(at.x, at.y);
+        Workshop().Idle(100);
+        EXPECT_TRUE(Hidden(sight)) << "the menu open, the pointer at " << at.x << "," << at.y;
+        EXPECT_FALSE(cursors.IsLocked()) << "the menu open, the pointer at " << at.x << "," << at.y;
+    }
+    ResumeFromTheMenu();
+    Workshop().Game().PlayerMove(board.x, board.y);
+    Workshop().Idle(100);
+    EXPECT_FALSE(Hidden(sight)) << "the menu closed";
+    // The notepad over the screen of play takes every move.
+    Workshop().Game().PlayerClick(45, 665);
+    for (const mv::core::CPoint& at : {mv::core::CPoint(45, 665), board})
+    {
+        Workshop().Game().PlayerMove(at.x, at.y);
+        Workshop().Idle(100);
+        EXPECT_TRUE(Hidden(sight)) << "the notepad open, the pointer at " << at.x << "," << at.y;
+        EXPECT_FALSE(cursors.IsLocked()) << "the notepad open, the pointer at " << at.x << "," << at.y;
+    }
+    Workshop().Game().PlayerClick(1266, 28);
+    Workshop().Game().PlayerMove(board.x, board.y);
+    Workshop().Idle(100);
+    EXPECT_FALSE(Hidden(sight)) << "the notepad closed";
+    EXPECT_TRUE(cursors.IsLocked()) << "the notepad closed";
+    Workshop().CloseCloseUp();
+}
+
+// The close-up's Hint button lit under the pointer goes back to its own colour when the player goes
+// on to the menu button and opens the menu: under the menu nothing of the close-up is lit.
+TEST_F(CWorkshopGearLoftTest, TheHintButtonIsNotLitUnderTheMenu)
+{
+    ASSERT_TRUE(Open("chessboard"));
+    auto* puzzle = dynamic_cast<game::CPuzzleMinigame*>(Workshop().Puzzle());
+    ASSERT_NE(puzzle, nullptr);
+    const mv::core::CRect hint = puzzle->GetTextButton().GetRect();
+    // Beside the word, on the button's own colour.
+    const mv::core::CPoint onButton(hint.x + 8, hint.y + hint.height / 2);
+    CDemoGame& game = Workshop().Game();
+    const mv::core::CPoint board = Workshop().OnTop(350, 250);
+    game.PlayerMove(board.x, board.y);
+    Workshop().Idle(100);
+    const uint32_t plain = game.DrawnPixel(onButton.x, onButton.y);
+    game.PlayerMove(onButton.x, onButton.y);
+    Workshop().Idle(100);
+    ASSERT_TRUE(puzzle->GetTextButton().IsHovered());
+    ASSERT_NE(game.DrawnPixel(onButton.x, onButton.y), plain) << "the button lights under the pointer";
+    game.PlayerClick(53, 53);
+    Workshop().Idle(100);
+    ASSERT_TRUE(Workshop().Window().IsMenuOpen());
+    EXPECT_FALSE(puzzle->GetTextButton().IsHovered());
+    EXPECT_EQ(game.DrawnPixel(onButton.x, onButton.y), plain) << std::hex << plain;
+    ResumeFromTheMenu();
+    Workshop().CloseCloseUp();
 }
 
 // A dart thrown beside the board may stick where the set's result shows. At every frame the result

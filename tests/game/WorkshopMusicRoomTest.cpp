@@ -127,6 +127,20 @@ TEST_F(CWorkshopMusicRoomTest, TheBinocularsRollLookAndFindThreeDiscoveries)
     EXPECT_TRUE(RoomLampLit(1));
 }
 
+// The binoculars' note, "Look at: 1-8, 3-5, 9-7" under the scroll at the close-up's right, shows whole:
+// its letters show, and none of them runs on to the picture's right edge, where the last would be cut.
+TEST_F(CWorkshopMusicRoomTest, TheBinocularsNoteShowsWhole)
+{
+    ASSERT_TRUE(Open(kBinoculars));
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> screen = Workshop().Game().Capture(width, height);
+    EXPECT_GE(Workshop().TallestLetter(screen, width, mv::core::CRect(480, 232, 232, 24)), 8)
+        << "the note's line shows";
+    EXPECT_EQ(Workshop().TallestLetter(screen, width, mv::core::CRect(712, 232, 8, 24)), 0)
+        << "a letter of the note's line runs on to the picture's edge";
+    Workshop().CloseCloseUp();
+}
+
 TEST_F(CWorkshopMusicRoomTest, TheBinocularsSayWhatToDoAndDoingWhatTheySayLightsTheLamp)
 {
     ASSERT_TRUE(Open(kBinoculars));

@@ -5,11 +5,16 @@
 #include "core/Rect.h"
 #include "core/RectF.h"
 #include "graphics/D3DDevice.h"
+#include "platform/Display.h"
+#include "platform/Window.h"
 #include "platform/gpu/Device.h"
 #include "platform/gpu/GlAdapter.h"
+#include "platform/gpu/GlHeaders.h"
 #include "platform/gpu/HeadlessContext.h"
 #include "platform/gpu/Texture.h"
+#include "platform/gpu/WindowContext.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -34,22 +39,31 @@ class CGlRendering
 {
 public:
     CGlRendering(uint32_t width, uint32_t height, uint32_t sourceWidth, uint32_t sourceHeight)
-        : m_Context(std::make_unique<CHeadlessContext>(width, height))
+        : m_Headless(std::make_unique<CHeadlessContext>(width, height))
     {
-        CD3DDevice::Instance()->Release(false);
-        CD3DDevice::Instance()->SetAdapterFactory([] { return std::make_unique<CGlAdapter>(); });
-        m_Renderer.SetContext(m_Context.get());
-        m_Renderer.SetSourceSize(sourceWidth, sourceHeight);
-        m_Renderer.SetScreenMode(false, true, width, height);
+        Start(*m_Headless, width, height, sourceWidth, sourceHeight);
+    }
+
+    // Over a window's context; a back buffer that cannot be read back is drawn straight into the
+    // window, as the game draws its frames.
+    CGlRendering(CContext& context, uint32_t width, uint32_t height, uint32_t sourceWidth,
+                 uint32_t sourceHeight, bool readable)
+    {
+        CD3DDevice::Instance()->SetBackBufferReadable(readable);
+        Start(context, width, height, sourceWidth, sourceHeight);
     }
 
     ~CGlRendering()
     {
         // The device must go while its context still exists.
         m_Renderer.ReleaseDeviceObjects(false);
+        CD3DDevice::Instance()->SetBackBufferReadable(true);
     }
 
-    bool IsValid() const { return m_Context->IsValid() && CD3DDevice::Instance()->GetDevice() != nullptr; }
+    bool IsValid() const
+    {
+        return (!m_Headless || m_Headless->IsValid()) && CD3DDevice::Instance()->GetDevice() != nullptr;
+    }
     CRenderer& Renderer() { return m_Renderer; }
     CDevice* Device() const { return CD3DDevice::Instance()->GetDevice(); }
 
@@ -67,8 +81,42 @@ public:
     }
 
 private:
-    std::unique_ptr<CHeadlessContext> m_Context;
+    void Start(CContext& context, uint32_t width, uint32_t height, uint32_t sourceWidth,
+               uint32_t sourceHeight)
+    {
+        CD3DDevice::Instance()->Release(false);
+        CD3DDevice::Instance()->SetAdapterFactory([] { return std::make_unique<CGlAdapter>(); });
+        m_Renderer.SetContext(&context);
+        m_Renderer.SetSourceSize(sourceWidth, sourceHeight);
+        m_Renderer.SetScreenMode(false, true, width, height);
+    }
+
+    std::unique_ptr<CHeadlessContext> m_Headless;
     CRenderer m_Renderer;
+};
+
+// A window's context that keeps what each frame leaves in the window, read just before the swap,
+// top row first.
+class CCapturingWindowContext : public CWindowContext
+{
+public:
+    using CWindowContext::CWindowContext;
+
+    void SwapBuffers() override
+    {
+        uint32_t width = 0, height = 0;
+        GetDrawableSize(width, height);
+        std::vector<uint32_t> rows(size_t(width) * height);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadPixels(0, 0, GLsizei(width), GLsizei(height), GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+        m_Frame.clear();
+        for (uint32_t row = height; row-- > 0;)
+            m_Frame.insert(m_Frame.end(), rows.begin() + ptrdiff_t(row) * width,
+                           rows.begin() + ptrdiff_t(row + 1) * width);
+        CWindowContext::SwapBuffers();
+    }
+
+    std::vector<uint32_t> m_Frame;
 };
 
 bool Near(uint32_t actual, uint32_t expected, int tolerance = 2)
@@ -213,4 +261,39 @@ TEST(RendererGl, RecoversFromLostDevice)
     ASSERT_TRUE(r.EndFrame());
     const std::vector<uint32_t> frame = gl.Frame();
     EXPECT_TRUE(Near(gl.Pixel(frame, 8, 8), 0xFF808080u)) << std::hex << gl.Pixel(frame, 8, 8);
+}
+
+// A dimming laid over the whole screen (a close-up's, a dialog's, the scene change's fade, which
+// reaches past the screen) darkens every pixel of it, the edge rows and columns too: in the device's
+// back buffer and, as the game draws its frames, straight in the window, where the rows are turned
+// over and an edge through a row of pixel centres would leave that row out.
+TEST(RendererGl, AQuadOverTheWholeScreenCoversItsEdgeRows)
+{
+    // SDL would unload the OpenGL driver with its last window; its process-lifetime blocks would then
+    // show as leaks of an unknown module.
+    ASSERT_TRUE(plat::InitVideo() && SDL_GL_LoadLibrary(nullptr) == 0);
+    constexpr uint32_t kWidth = 64, kHeight = 48;
+    plat::CWindow window;
+    ASSERT_TRUE(window.SetMode(false, int(kWidth), int(kHeight)));
+    const CQuad quads[] = {CQuad(0, 0, kWidth, kHeight), CQuad(0, 0, kWidth + 400, kHeight + 400),
+                           CQuad(-20, -20, kWidth + 40, kHeight + 40)};
+    for (const bool intoWindow : {false, true})
+    {
+        for (const CQuad& quad : quads)
+        {
+            CCapturingWindowContext context(window);
+            CGlRendering gl(context, kWidth, kHeight, kWidth, kHeight, !intoWindow);
+            ASSERT_TRUE(gl.IsValid());
+            CRenderer& r = gl.Renderer();
+            ASSERT_TRUE(r.BeginFrame());
+            r.FillQuad(quad, CColor(0xFFFFFFFFu));
+            ASSERT_TRUE(r.EndFrame());
+            ASSERT_EQ(context.m_Frame.size(), size_t(kWidth) * kHeight);
+            for (uint32_t y = 0; y < kHeight; ++y)
+                for (uint32_t x = 0; x < kWidth; ++x)
+                    ASSERT_EQ(context.m_Frame[size_t(y) * kWidth + x], 0xFFFFFFFFu)
+                        << (intoWindow ? "into the window" : "through the back buffer") << ", quad from "
+                        << quad.corners[0].x << ", at " << x << "," << y;
+        }
+    }
 }

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace plat::gpu;
 using mv::core::CColor;
 using mv::core::CPointF;
@@ -174,13 +176,19 @@ TEST_F(RendererFake, FillQuadModulatesAndIsCutAtWindowEdges)
     m_Renderer->FillQuad(CQuad(-100, 500, 1000, 200), CColor(0xFF00FF00u));
     const std::vector<Vertex> v = Flushed();
     ASSERT_EQ(v.size(), 6u);
+    // The device's vertices carry the half-pixel shift: the window's edges lie at -0.5 and 799.5.
+    float left = 1e9f, right = -1e9f;
     for (const Vertex& vertex : v)
     {
-        EXPECT_GE(vertex.x, 0.0f);
-        EXPECT_LE(vertex.x, 800.0f);
-        EXPECT_LE(vertex.y, 600.0f);
+        EXPECT_GE(vertex.x, -0.5f);
+        EXPECT_LE(vertex.x, 799.5f);
+        EXPECT_LE(vertex.y, 599.5f);
         EXPECT_EQ(vertex.diffuse, 0x8000FF00u);
+        left = std::min(left, vertex.x);
+        right = std::max(right, vertex.x);
     }
+    EXPECT_EQ(left, -0.5f);
+    EXPECT_EQ(right, 799.5f);
 }
 
 TEST_F(RendererFake, ImageColourRule)

@@ -138,15 +138,16 @@ int DartsBonusMinigame::ScoreAt(const mv::core::CPoint& scenePoint) const
     return 0;
 }
 
+// The close-up opens under the pointer that clicked its object in the room: it aims at once when that
+// point lies on the close-up.
 void DartsBonusMinigame::OnActivate()
 {
-    SetCursorLocked(true);
-    if (m_State != kThrowing)
-        parts::Show(m_Sight);
+    PointAt(IsOnWall(ToScene(mv::gui::CCursorManager::Instance().GetMousePosition())));
 }
 
 void DartsBonusMinigame::OnDeactivate()
 {
+    m_AimedAt = false;
     SetCursorLocked(false);
 }
 
@@ -155,7 +156,7 @@ void DartsBonusMinigame::OnDeactivate()
 void DartsBonusMinigame::OnSolved()
 {
     SetCursorLocked(false);
-    parts::Hide(m_Sight, parts::EHide::kAddFlag);
+    ShowSight();
     if (!m_Won)
         ThrowWinningSet();
     m_Win->Stop();
@@ -256,9 +257,31 @@ bool DartsBonusMinigame::IsOnWall(const mv::core::CPoint& scenePoint) const
 // The sight stands for the pointer over the wall.
 bool DartsBonusMinigame::OnHover(const mv::core::CPoint& point)
 {
-    if (!IsSolved())
-        SetCursorLocked(IsOnWall(ToScene(point)));
+    PointAt(IsOnWall(ToScene(point)));
     return false;
+}
+
+void DartsBonusMinigame::OnLeave()
+{
+    PointAt(false);
+}
+
+void DartsBonusMinigame::PointAt(bool aimedAt)
+{
+    m_AimedAt = aimedAt;
+    if (!IsSolved())
+        SetCursorLocked(aimedAt);
+    ShowSight();
+}
+
+// The sight shows while the player aims over the close-up; a dart in flight, a set's result and the
+// solved board show none.
+void DartsBonusMinigame::ShowSight()
+{
+    if (m_AimedAt && m_State == kAiming && !IsSolved())
+        parts::Show(m_Sight);
+    else
+        parts::Hide(m_Sight, parts::EHide::kAddFlag);
 }
 
 bool DartsBonusMinigame::OnPress(const mv::core::CPoint& point)
@@ -278,8 +301,8 @@ bool DartsBonusMinigame::OnPress(const mv::core::CPoint& point)
     parts::SeekAndUpdate(dart, 0);
     SeekDartsLeft(m_DartIndex * kDartSection);
     ShowNumber(dart, m_LastPoints);
-    parts::Hide(m_Sight, parts::EHide::kAddFlag);
     m_State = kThrowing;
+    ShowSight();
     m_Timer = 0;
     return true;
 }
@@ -344,7 +367,7 @@ void DartsBonusMinigame::EndThrow()
     else
     {
         m_State = kAiming;
-        parts::Show(m_Sight);
+        ShowSight();
     }
     m_Timer = 0;
     ShowNumber(m_Score, m_Total);
@@ -376,7 +399,7 @@ void DartsBonusMinigame::StartSet()
 {
     for (qe::CClipObject* dart : m_Darts)
         parts::Hide(dart, parts::EHide::kAddFlag);
-    parts::Show(m_Sight);
+    ShowSight();
     ShowNumber(m_Score, 0);
     SeekDartsLeft(0);
 }

@@ -8,10 +8,11 @@
 namespace game
 {
 
-// Darts: a sight follows the mouse, swaying and breathing; a press anywhere on the close-up throws one
-// of five darts, which lands at the press moved by the sway and a spread that grows with the sight, and
-// scores nothing off the board's areas. A set is won when the fifth dart makes the total exactly the
-// target; going over it loses the set at once. A lost set starts again; a won set solves the puzzle.
+// Darts: over the close-up a sight stands for the pointer and follows the mouse, swaying and breathing;
+// elsewhere (the room, the HUD, a popup) the pointer shows as usual. A press anywhere on the close-up
+// throws one of five darts, which lands at the press moved by the sway and a spread that grows with the
+// sight, and scores nothing off the board's areas. A set is won when the fifth dart makes the total exactly
+// the target; going over it loses the set at once. A lost set starts again; a won set solves the puzzle.
 class DartsBonusMinigame : public CPuzzleMinigame
 {
 public:
@@ -44,6 +45,8 @@ public:
     const mv::core::CPointF& GetHit() const { return m_Hit; }
     const mv::core::CPointF& GetSway() const { return m_Sway; }
     float GetSightScale() const { return m_SightScale; }
+    // The pointer stands over the close-up, where the sight replaces it.
+    bool IsAimedAt() const { return m_AimedAt; }
     int GetThrowLength() const { return m_ThrowLength; }
     // Points at a scene point of the board (the test point of a landed dart).
     int ScoreAt(const mv::core::CPoint& scenePoint) const;
@@ -58,6 +61,7 @@ protected:
     bool KeepsBusyPresses() const override { return m_State != kShowingResult; }
     bool OnPress(const mv::core::CPoint& point) override;
     bool OnHover(const mv::core::CPoint& point) override;
+    void OnLeave() override;
     void OnSolved() override;
     qe::CSceneObject* GetHintFallback() const override;
 
@@ -77,6 +81,9 @@ private:
     };
 
     bool IsOnWall(const mv::core::CPoint& scenePoint) const;
+    // The pointer is over the close-up (or not): the sight shows and the pointer hides while aiming.
+    void PointAt(bool aimedAt);
+    void ShowSight();
     void ReadSway();
     void LookUpAreas();
     void Aim(int delta);
@@ -116,6 +123,7 @@ private:
     bool m_Lost = false;
     // The player's own set won: its darts stay where they landed.
     bool m_Won = false;
+    bool m_AimedAt = false;
     int m_Timer = 0;
     int m_ThrowLength = 3000;
     float m_Phase = 0.0f;

@@ -216,14 +216,15 @@ void CNotepadPanel::Render(mv::graphics::CRenderer& renderer)
     const float dx = float(hud::GetDesignWidth() - hud::kReferenceWidth) * 0.5f;
     const mv::core::CColor white;
     renderer.DrawImageAt(m_Background, dx, 0.0f, 0, white);
+    // The ivy creeps over the pages; a note lies on them, over the ivy, its frame whole.
+    renderer.DrawImageAt(m_IvyLeft, m_IvyLeftPosition.x + dx, m_IvyLeftPosition.y, 0, white);
+    renderer.DrawImageAt(m_IvyRight, m_IvyRightPosition.x + dx, m_IvyRightPosition.y, 0, white);
     if (m_NoteClip)
         m_NoteClip->Draw(renderer);
     if (m_CornerLeftShown)
         renderer.DrawImageAt(m_CornerLeft, m_CornerLeftPosition.x + dx, m_CornerLeftPosition.y, 0, white);
     if (m_CornerRightShown)
         renderer.DrawImageAt(m_CornerRight, m_CornerRightPosition.x + dx, m_CornerRightPosition.y, 0, white);
-    renderer.DrawImageAt(m_IvyLeft, m_IvyLeftPosition.x + dx, m_IvyLeftPosition.y, 0, white);
-    renderer.DrawImageAt(m_IvyRight, m_IvyRightPosition.x + dx, m_IvyRightPosition.y, 0, white);
     PlaceCloseButton();
     m_CloseButton.Render(renderer);
     if (m_TutorialArrow)
