@@ -285,6 +285,7 @@ void CGameWindow::ReplaceLevel(std::unique_ptr<qe::CLevel> level)
     StopSyncedSounds();
     m_SnapshotDeferred = false;
     m_SceneStack.Clear();
+    EndFilmOfTheOldLevel();
     // The minigames and the ambient sounds point into the old level's scenes.
     m_Minigames.Clear();
     m_Ambient.Clear();
@@ -298,6 +299,17 @@ void CGameWindow::ReplaceLevel(std::unique_ptr<qe::CLevel> level)
     m_NextLevelRequested = false;
     m_RequestedLevel = -1;
     m_ScriptWasBusy = false;
+}
+
+// A film belongs to the level whose block plays it, and that block goes with the level: the next
+// level begins in play, with the menu button the film hid. The scene stack is cleared first, so the
+// film's end asks the old level for no snapshot.
+void CGameWindow::EndFilmOfTheOldLevel()
+{
+    if (!m_Cutscenes.IsPlaying())
+        return;
+    m_Cutscenes.Stop();
+    HideMenuButton(false);
 }
 
 // A level that was just started or loaded: its views, its state buffer and its music.

@@ -209,6 +209,7 @@ private:
     // Drops every pointer into the level before it goes.
     void ReplaceLevel(std::unique_ptr<qe::CLevel> level);
     void RunLevel(qe::CScene* scene);
+    void EndFilmOfTheOldLevel();
     // The ambient sounds follow the main scene and the mini-scene on top.
     void FollowScenesWithAmbientSounds();
     bool WriteSnapshot(qe::CStateBuffer& buffer);

@@ -10,6 +10,7 @@
 #include "game/shell/GameWindow.h"
 #include "game/shell/SceneStack.h"
 #include "graphics/Renderer.h"
+#include "gui/Widget.h"
 #include "quest/Level.h"
 #include "quest/Scene.h"
 #include "quest/SceneObject.h"
@@ -330,6 +331,45 @@ TEST_F(CHudStatesGameTest, TheBonusLocationLeavesOutTheCompassAndTheMap)
     EXPECT_EQ(Hud().GetState(), uint32_t(CGameHud::StatePlay)) << "the corner opens no map";
     // The map left open would take the presses and draws of the cases after this one.
     Hud().GetMap()->CloseWithoutTravel();
+}
+
+// The bonus level begins with the boat's film, which the player may not skip; replaced while it
+// plays (at once, a frame in, half-way and just before its end), the level takes its film along: the
+// next level plays at once, with its menu button, and the player's click in the corner opens the map.
+TEST_F(CHudStatesGameTest, ALevelReplacedWhileItsFilmPlaysTakesTheFilmAlong)
+{
+    const auto startTheBonusLevel = []
+    {
+        const bool started = Window().StartLevel(CGameHud::kBonusLevel, nullptr);
+        s_Game->FollowRealClock();
+        return started && Window().IsCutscenePlaying();
+    };
+    ASSERT_TRUE(startTheBonusLevel()) << "the boat's film plays";
+    int filmFrames = 0;
+    for (; filmFrames < 1000 && Window().IsCutscenePlaying(); ++filmFrames)
+        s_Game->Step(20);
+    ASSERT_GT(filmFrames, 10);
+    // The video's clock follows the real one: its last frames are left a margin.
+    for (const int frames : {0, 1, filmFrames / 2, filmFrames - 5})
+    {
+        SCOPED_TRACE("replaced " + std::to_string(frames) + " frames into the film");
+        ASSERT_TRUE(startTheBonusLevel()) << "the boat's film plays";
+        s_Game->StepFor(uint32_t(20 * frames));
+        ASSERT_TRUE(Window().IsCutscenePlaying()) << "the boat's film plays";
+        ASSERT_TRUE(Window().StartLevel("level_2", nullptr));
+        EXPECT_FALSE(Window().IsCutscenePlaying());
+        s_Game->Step(20);
+        const mv::gui::CWidget* menuButton =
+            Window().FindChild(mv::core::CAtom(mv::core::CFixedString("menu_button")), false).get();
+        ASSERT_NE(menuButton, nullptr);
+        EXPECT_EQ(menuButton->GetFlags() & kDisabledOrHidden, 0) << "the menu button shows";
+        s_Game->PlayUntilIdle();
+        s_Game->PlayerClick(kCompassEdge.x, kCompassEdge.y);
+        ASSERT_EQ(Hud().GetState(), uint32_t(CGameHud::StateMap)) << "the corner opens the map";
+        s_Game->PlayerClick(kMapClose.x, kMapClose.y);
+        s_Game->StepFor(1000);
+        ASSERT_EQ(Hud().GetState(), uint32_t(CGameHud::StatePlay));
+    }
 }
 
 } // namespace

@@ -119,11 +119,24 @@ bool CWorkshopGame::EnterWorkshop()
     // A case that lit every lamp finished the story, which leaves for the main menu within a few
     // frames: the next case plays on in a new game.
     m_Game.StepFor(60);
+    // A case that played another chapter left its window there (the bonus chapter at its end, with
+    // the HUD gone and no menu button): the workshop is the story's, in a game of the story.
+    if (game::CGameWindow* window = m_Game.Window();
+        window && window->GetGameMode() != game::CGameWindow::ModeStory)
+        LeaveForMainMenu();
+    // A player in the workshop has not finished the story, whatever an earlier case finished: the
+    // main menu's Play continues the game.
+    if (game::CProfileManager* profiles = game::CProfileManager::Instance();
+        profiles && profiles->GetCurrentSettings())
+        profiles->GetCurrentSettings()->mainStoryCompleted = 0;
     if (game::CMainMenuWindow* menu = m_Game.MainMenu())
     {
         menu->StartGame(false, 0, 0);
         m_Game.Step(20);
     }
+    // A new game starts in silence (the main menu stops every sound as it starts one): a chime the
+    // case before left ringing does not sound into this one.
+    mv::sound::CAudioManager::Instance().StopAll();
     game::CGameWindow* window = m_Game.Window();
     if (!window || !window->StartLevel("level_3", nullptr))
         return false;

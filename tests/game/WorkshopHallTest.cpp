@@ -1,6 +1,6 @@
 // The workshop's hall played as a player plays it: level 2 leads into it, its doors, its notice
 // board, the map's and the guide's pages, and the end of the story when all nine lamps burn. One
-// demo load serves every case (the cases run in this order).
+// demo load serves every case, each beginning in a fresh workshop of an unfinished story.
 
 #include "tests/game/ArrowWay.h"
 #include "tests/game/DemoSave.h"

@@ -60,19 +60,24 @@ protected:
     }
 };
 
+// No best time kept yet: the fast solve shows the speed achievement, and the solved dial waits for it
+// in its close-up. The dial is looked up anew after play, as a solve may close its close-up.
 TEST_F(CWorkshopStudyTest, TheSunDialTurnsPiecesAndTheirNeighbours)
 {
+    Workshop().SetBestTime(0);
     ASSERT_TRUE(Open("sun_dial"));
-    auto* dial = Workshop().PuzzleAs<game::CirclesBonusMinigame>();
-    ASSERT_NE(dial, nullptr);
+    const auto dial = [] { return Workshop().PuzzleAs<game::CirclesBonusMinigame>(); };
+    ASSERT_NE(dial(), nullptr);
     // A click on piece 1 is not handled: the game offers it on.
     const SClicks clicks = Solution(kSunDial);
     EXPECT_FALSE(Workshop().Press(clicks[0].x, clicks[0].y));
     Workshop().Idle(600);
-    EXPECT_EQ(dial->GetQuarters(0), 2);
-    EXPECT_EQ(dial->GetQuarters(1), 2);
+    ASSERT_NE(dial(), nullptr);
+    EXPECT_EQ(dial()->GetQuarters(0), 2);
+    EXPECT_EQ(dial()->GetQuarters(1), 2);
     Workshop().Play(Between(clicks, 1));
-    EXPECT_TRUE(dial->IsSolved() || dial->GetSpeed().IsWaiting());
+    ASSERT_NE(dial(), nullptr) << "the solved dial waits for the achievement";
+    EXPECT_TRUE(dial()->GetSpeed().IsWaiting()) << "the last click solves the dial";
     EXPECT_TRUE(Workshop().WaitSolved("sun_dial_puzzle"));
     Workshop().Idle(500);
     EXPECT_TRUE(Shown("l3_study", "lamp_sun_dial"));
@@ -186,7 +191,8 @@ TEST_F(CWorkshopStudyTest, TheLadderReachesTheLetterAndTheMailMachineSendsIt)
     EXPECT_EQ(Workshop().TopScene(), "l3_study");
     Workshop().Idle(500);
     EXPECT_TRUE(Shown("l3_study", "lamp_ladder"));
-    EXPECT_FALSE(Shown("l3_study_ladder", "area_trigger_1")) << "the ladder's wall no longer shows the letter";
+    EXPECT_FALSE(Shown("l3_study_ladder", "area_trigger_1"))
+        << "the ladder's wall no longer shows the letter";
 
     // The letter goes into the slot beside the machine.
     ASSERT_TRUE(PostTheLetter(Workshop()));
