@@ -8,6 +8,7 @@
 #include "platform/gpu/Query.h"
 #include "platform/gpu/Texture.h"
 #include "platform/gpu/WindowContext.h"
+#include "tests/support/CapturingWindowContext.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -226,29 +227,7 @@ int ChannelOf(uint32_t color, int shift)
     return int((color >> shift) & 0xFF);
 }
 
-// A window's context that keeps what each frame leaves in the window, read just before the swap,
-// top row first.
-class CCapturingWindowContext : public CWindowContext
-{
-public:
-    using CWindowContext::CWindowContext;
-
-    void SwapBuffers() override
-    {
-        uint32_t width = 0, height = 0;
-        GetDrawableSize(width, height);
-        std::vector<uint32_t> rows(size_t(width) * height);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glReadPixels(0, 0, GLsizei(width), GLsizei(height), GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
-        m_Frame.clear();
-        for (uint32_t row = height; row-- > 0;)
-            m_Frame.insert(m_Frame.end(), rows.begin() + ptrdiff_t(row) * width,
-                           rows.begin() + ptrdiff_t(row + 1) * width);
-        CWindowContext::SwapBuffers();
-    }
-
-    std::vector<uint32_t> m_Frame;
-};
+using mvtest::CCapturingWindowContext;
 
 } // namespace
 
