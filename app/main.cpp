@@ -62,10 +62,11 @@ int main(int argc, char** argv)
     mv::graphics::CD3DDevice::Instance()->SetBackBufferReadable(false);
     game::CGameApplication application;
     // A start that fails (no display, damaged data) has told the player and logged why; whoever
-    // started the game learns it from the status too.
+    // started the game learns it from the status too. A second copy that woke the running game
+    // did what was asked of it.
     const bool started = application.Init();
     if (started)
         application.Run();
     application.Shutdown();
-    return started ? 0 : 1;
+    return started || application.IsHandedToRunningInstance() ? 0 : 1;
 }

@@ -247,7 +247,10 @@ bool CApplication::Init()
     // A second instance must not open (and so truncate) the log of the running one: the check
     // comes before the log.
     if (m_SystemIntegration && !m_SystemIntegration->CheckSingleInstance())
+    {
+        m_HandedToRunningInstance = true;
         return false;
+    }
     OpenLog();
     Log(1, "app init...");
     m_Renderer->EnumDisplayModes();

@@ -100,6 +100,8 @@ public:
     // --- Hooks of the game ---
     virtual bool Init();
     virtual void Shutdown();
+    // Init declined because another instance runs and was woken instead: nothing failed.
+    bool IsHandedToRunningInstance() const { return m_HandedToRunningInstance; }
     // Before the host is told to quit; the game saves here.
     virtual void OnQuit() {}
     virtual void OnReservedHook() {}
@@ -195,6 +197,7 @@ private:
     void SetMinimized(bool minimized);
 
     uint32_t m_State = StateCreated;
+    bool m_HandedToRunningInstance = false;
     std::u16string m_Company;
     std::u16string m_Product;
     uint32_t m_Version = 0;

@@ -252,6 +252,8 @@ TEST_F(ApplicationTest, ASecondInstanceFailsInitAndLeavesTheLogAlone)
     CApplication app;
     app.SetSystemIntegration(&host);
     EXPECT_FALSE(app.Init());
+    // It woke the running game: a start that ends with a success status.
+    EXPECT_TRUE(app.IsHandedToRunningInstance());
     EXPECT_EQ(host.initCalls, 0);
     EXPECT_EQ(mvtest::ReadFileBytes(log), "first instance\n");
 }
@@ -264,6 +266,7 @@ TEST_F(ApplicationTest, HostInitFailureFailsInit)
     CApplication app;
     app.SetSystemIntegration(&host);
     EXPECT_FALSE(app.Init());
+    EXPECT_FALSE(app.IsHandedToRunningInstance());
     app.Shutdown();
     mv::core::CLog::Instance().Flush();
     EXPECT_NE(mvtest::ReadFileBytes(UserFolder("Acme", "Lantern") + "/log.mvlog")
