@@ -83,10 +83,13 @@ protected:
     }
 
     // Where the tutorial's skip button stands, shown or not.
-    static CRect SkipTutorialButton()
+    static CRect SkipTutorialButton() { return WidgetRect("skip_tutorial"); }
+
+    // Where the game window's widget of that id stands, shown or not.
+    static CRect WidgetRect(const char* id)
     {
-        const mv::gui::CWidget* button = mvtest::Child(Window(), "skip_tutorial");
-        EXPECT_NE(button, nullptr);
+        const mv::gui::CWidget* button = mvtest::Child(Window(), id);
+        EXPECT_NE(button, nullptr) << id;
         if (!button)
             return CRect();
         const CPointF at = button->GetPosition();
@@ -120,6 +123,69 @@ TEST_F(CWorkshopSpeechBubbleTest, TheBubbleCoversNoCloseUpsCloseButton)
         stack.RemoveView(0);
     }
     EXPECT_GT(closeUps, 50);
+}
+
+// Each framed close-up of the workshop, as tall as the demo's close-ups come (the board of bands, the
+// nine-part picture, the crystal tray): a line of one row and one of two stands clear of the frame, its
+// close button and the HUD's menu button in the top left corner, above the frame where there is room,
+// beside it where there is not, whole on the screen and above the HUD's lower panels. The close-ups of the
+// other levels are lower than these.
+TEST_F(CWorkshopSpeechBubbleTest, ALineSaidOverACloseUpStandsClearOfItsFrame)
+{
+    // The letter, as wide as the screen, leaves no room beside its frame.
+    const std::set<std::string> screenWide = {"l3_gear_loft_letter"};
+    constexpr int kHudRoom = 150;
+    const std::vector<std::u16string> lines = ShortestAndLongestLines();
+    game::CReplicaBubble& bubble = *Hud().GetReplicaBubble();
+    std::vector<int> rows;
+    for (const std::u16string& line : lines)
+    {
+        bubble.SayText(line.c_str());
+        rows.push_back(bubble.GetTextRect().height);
+        bubble.Hide();
+    }
+    ASSERT_GT(rows.back(), rows.front()) << "a line of one row and a longer one of two";
+    game::CSceneStack& stack = Window().GetSceneStack();
+    const CRect menu = WidgetRect("menu_back");
+    ASSERT_GT(menu.width, 0);
+    std::set<int> heights;
+    for (int i = 0; i < Workshop().Level().GetSceneCount(); ++i)
+    {
+        const qe::CScene* scene = Workshop().Level().GetScene(i);
+        const std::string name = scene->GetName().CStr();
+        if (!scene->HasFlags(qe::kSceneMini) || screenWide.contains(name))
+            continue;
+        Window().OpenScene(name.c_str(), false, false);
+        ASSERT_EQ(stack.GetMinisceneCount(), 1u) << name;
+        const game::CMinisceneView& view = stack.GetMinisceneView(0);
+        if (view.IsFrameless())
+        {
+            stack.RemoveView(0);
+            continue;
+        }
+        heights.insert(view.GetFrameRect().height);
+        for (const std::u16string& line : lines)
+        {
+            bubble.SayText(line.c_str());
+            const CRect frame = bubble.GetFrameRect();
+            const CRect text = bubble.GetTextRect();
+            bubble.Hide();
+            const CRect shown = frame.Intersect(CRect(0, 0, 1366, 768));
+            SCOPED_TRACE(name + ", a line of " + std::to_string(text.height) + " px");
+            EXPECT_FALSE(Overlap(shown, view.GetFrameRect()));
+            EXPECT_FALSE(Overlap(shown, view.GetCloseRect()));
+            EXPECT_FALSE(Overlap(shown, menu));
+            EXPECT_TRUE(frame.Contains(text.x, text.y) &&
+                        frame.Contains(text.x + text.width - 1, text.y + text.height - 1));
+            EXPECT_GE(text.y, 0);
+            EXPECT_GE(text.x, 0);
+            EXPECT_LE(text.x + text.width, 1366);
+            EXPECT_LE(shown.y + shown.height, 768 - kHudRoom);
+        }
+        stack.RemoveView(0);
+    }
+    EXPECT_TRUE(heights.contains(580 + 74) && heights.contains(550 + 74) && heights.contains(520 + 74))
+        << "the board of bands, the nine-part picture and the crystal tray in their frames";
 }
 
 // The colour board says how it is played as it opens: its close button shows whole beside the line.

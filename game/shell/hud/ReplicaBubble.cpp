@@ -29,6 +29,9 @@ constexpr int kReplicaTop = 12;
 // close-up's frame (the frame's picture, stretched, softens a pixel past its edge).
 constexpr int kReplicaTopMost = 0;
 constexpr int kCloseUpGap = 2;
+// The narrowest text a replica beside a close-up's frame wraps to: narrower, it would read as a column
+// of words.
+constexpr int kReplicaNarrowest = 150;
 constexpr int kReplicaBottom = 37;
 // The help frame's insets around its text.
 constexpr int kHelpSide = 25;
@@ -137,8 +140,11 @@ void CReplicaBubble::SayText(const char16_t* text)
     KeepCloseButtonClear();
 }
 
-// A replica over a close-up keeps off the close-up's frame where it can: it rises until it ends above
-// the frame, at most as far as its first line stays whole on the screen.
+// A replica over a close-up keeps off the close-up's frame: it rises until it ends above the frame, at
+// most as far as its first line stays whole on the screen. A close-up too tall for that leaves the
+// line room beside its frame: the replica moves to the screen's top right corner, narrowed to start
+// after the frame (the top left corner holds the menu button). Only a close-up about as wide as the
+// screen leaves it over the frame.
 void CReplicaBubble::KeepCloseUpFrameClear()
 {
     if (!m_SceneStack || m_SceneStack->GetMinisceneCount() == 0)
@@ -146,12 +152,32 @@ void CReplicaBubble::KeepCloseUpFrameClear()
     const CMinisceneView& view = m_SceneStack->GetMinisceneView(m_SceneStack->GetMinisceneCount() - 1);
     if (view.IsFrameless())
         return;
-    const int overlap = m_FrameRect.y + m_FrameRect.height + kCloseUpGap - view.GetFrameRect().y;
-    const int rise = std::min(overlap, m_TextRect.y - kReplicaTopMost);
-    if (rise <= 0)
+    const mv::core::CRect& closeUp = view.GetFrameRect();
+    const int overlap = m_FrameRect.y + m_FrameRect.height + kCloseUpGap - closeUp.y;
+    if (overlap <= 0)
         return;
+    const int besideX = closeUp.x + closeUp.width + kCloseUpGap;
+    if (overlap > m_TextRect.y - kReplicaTopMost &&
+        GetDesignSize().x - besideX - 2 * kReplicaLeft >= kReplicaNarrowest)
+    {
+        PlaceBeside(besideX);
+        return;
+    }
+    const int rise = std::min(overlap, m_TextRect.y - kReplicaTopMost);
     m_FrameRect.y -= rise;
     m_TextRect.y -= rise;
+}
+
+// The replica's frame from `x` to the screen's right edge, its top beyond the screen's as above a
+// close-up, however many rows the narrower text takes.
+void CReplicaBubble::PlaceBeside(int x)
+{
+    const int width = GetDesignSize().x - x;
+    const int height = MeasureHeight(width - 2 * kReplicaLeft);
+    m_TextRect = mv::core::CRect(x + kReplicaLeft, kReplicaTop, width - 2 * kReplicaLeft, height);
+    const int bottom = kReplicaTop + height + kReplicaBottom;
+    const int top = std::min(0, bottom - HeightOf(m_ReplicaFrame));
+    m_FrameRect = mv::core::CRect(x, top, width, bottom - top);
 }
 
 // The close button of the close-up on top stays in sight: a replica that would cover it moves left

@@ -80,6 +80,7 @@ private:
     // either way; 0 for an empty text.
     int MeasureHeight(int width) const;
     void KeepCloseUpFrameClear();
+    void PlaceBeside(int x);
     void KeepCloseButtonClear();
     // The anchor in view coordinates of the top view; the anchor itself without a scene stack.
     mv::core::CPoint AnchorOnScreen() const;
