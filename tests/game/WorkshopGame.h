@@ -79,6 +79,9 @@ public:
     // From the main menu into play, then a fresh start of the workshop at its hall: the level as a new
     // game has it, without playing the levels before. False when the game or the level does not start.
     bool Start();
+    // A fresh start of the workshop for each case, whatever the case before left: a story game (a
+    // window left in another mode goes back to the main menu first), the story unfinished, no sound
+    // still playing.
     bool EnterWorkshop();
 
     CDemoGame& Game() { return m_Game; }
