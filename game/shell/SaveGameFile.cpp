@@ -47,6 +47,14 @@ void WriteU32(uint8_t* bytes, uint32_t value)
         bytes[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
+// Whether the place of a line's note from `from` holds anything: the writer leaves the room after
+// its notes zero, so what is there and reads as no note is a damaged one.
+bool HoldsAnything(const uint8_t* data, size_t size, size_t from)
+{
+    const size_t to = std::min(size, from + CSaveGameFile::kLineNoteSize);
+    return from < to && std::any_of(data + from, data + to, [](uint8_t byte) { return byte != 0; });
+}
+
 bool ReadName(const uint8_t* bytes, mv::core::CFixedString& name)
 {
     if (!mv::core::CStringBlock::IsWellFormed(bytes, kNameImageSize, 1) ||
@@ -266,7 +274,14 @@ std::vector<uint32_t> CSaveGameFile::ReadLineNotes(const uint8_t* data, size_t s
     {
         const std::optional<uint32_t> line = ReadLineNote(data, size, at);
         if (!line)
+        {
+            if (HoldsAnything(data, size, at + kChecksumSize))
+                mv::core::CLog::Instance().Write("game", 2,
+                                                 "Save game line note %zu at byte %zu is damaged; its line "
+                                                 "and those after it are not said again.",
+                                                 lines.size() + 1, at + kChecksumSize);
             break;
+        }
         lines.push_back(*line);
     }
     return lines;

@@ -101,7 +101,8 @@ public:
     // there.
     static std::optional<uint32_t> ReadLineNote(const uint8_t* data, size_t size, size_t end);
     // The lines of the notes that follow one another from there, up to kMostLineNotes; they end at
-    // the first place that holds no whole note.
+    // the first place that holds no whole note. A place that holds something else than zeros there
+    // is a damaged note: logged, and the lines before it are kept.
     static std::vector<uint32_t> ReadLineNotes(const uint8_t* data, size_t size, size_t end);
 };
 

@@ -189,6 +189,49 @@ TEST(SaveGameFileTest, TheLinesCutByTheLeaveFollowOneAnotherAfterTheChecksum)
               CSaveGameFile::kMostLineNotes);
 }
 
+// A damaged note (its tag right, a byte of its line flipped, so that its checksum is wrong) is told
+// in the log with its place; the lines of the notes before it are read, none from it on. Notes
+// followed by the zeros the writer leaves log nothing.
+TEST(SaveGameFileTest, ADamagedLineNoteIsLoggedAndTheNotesBeforeItAreRead)
+{
+    constexpr size_t kNote = CSaveGameFile::kLineNoteSize;
+    const size_t end = 212 + 123;
+    struct SCase
+    {
+        const char* what;
+        std::vector<uint32_t> lines;
+        // The note whose line has a byte flipped; past the lines: none.
+        size_t damaged;
+        std::vector<uint32_t> read;
+    };
+    const std::vector<SCase> cases = {
+        {"the second of three", {6100, 5005, 7007}, 1, {6100}},
+        {"the first of two", {6100, 5005}, 0, {}},
+        {"the last of three", {6100, 5005, 7007}, 2, {6100, 5005}},
+        {"none of two", {6100, 5005}, 2, {6100, 5005}},
+    };
+    for (const SCase& c : cases)
+    {
+        std::vector<uint8_t> save = MakeSave(50, 60, 70, 80, 123);
+        for (size_t i = 0; i < c.lines.size(); ++i)
+        {
+            const auto note = CSaveGameFile::MakeLineNote(c.lines[i]);
+            std::copy(note.begin(), note.end(), save.begin() + std::ptrdiff_t(end + 4 + i * kNote));
+        }
+        const size_t damagedAt = end + 4 + c.damaged * kNote;
+        if (c.damaged < c.lines.size())
+            save[damagedAt + 5] ^= 0x10;
+        mvtest::CLogCapture log;
+        EXPECT_EQ(CSaveGameFile::ReadLineNotes(save.data(), save.size(), end), c.read) << c.what;
+        const std::string told = "Save game line note " + std::to_string(c.damaged + 1) + " at byte " +
+                                 std::to_string(damagedAt) + " is damaged";
+        if (c.damaged < c.lines.size())
+            EXPECT_NE(log.Text().find(told), std::string::npos) << c.what << "\n" << log.Text();
+        else
+            EXPECT_EQ(log.Text().find("line note"), std::string::npos) << c.what << "\n" << log.Text();
+    }
+}
+
 TEST(SaveGameFileTest, ChecksumAtTheVeryEnd)
 {
     std::vector<uint8_t> save = MakeSave(0, 0, 0, 8, 8);
