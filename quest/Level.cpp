@@ -29,8 +29,8 @@ namespace
 
 // Whether the bytes from the reader's position begin `scenes` saved scenes and end with saved
 // scripts. A scene is taken as begun when the first object its list names is the first whose state
-// follows the list; scenes without objects are passed by.
-bool IsRestOfSavedLevel(CStateReader& reader, uint32_t scenes)
+// follows the list; scenes without objects are passed by. `heldProblem` as ReadSavedScenes tells it.
+bool IsRestOfSavedLevel(CStateReader& reader, uint32_t scenes, std::string& heldProblem)
 {
     for (; scenes > 0; --scenes)
     {
@@ -49,7 +49,7 @@ bool IsRestOfSavedLevel(CStateReader& reader, uint32_t scenes)
         }
     }
     std::vector<int64_t> scripts;
-    return scripts::CLevelScripts::ReadSavedScenes(reader, scripts);
+    return scripts::CLevelScripts::ReadSavedScenes(reader, scripts, &heldProblem);
 }
 
 // Every scene has its scripts, even without blocks, and they are saved in the order of the scenes:
@@ -299,17 +299,27 @@ bool CLevel::LoadState(const uint8_t* data, uint32_t size)
 bool CLevel::FindSavedSceneEnd(const CStateReader& reader, uint32_t scenesAfter, size_t& end) const
 {
     int found = 0;
+    // Where the scenes and their scripts read but the held places after them do not, those are what
+    // is damaged, and the log says so rather than that the scene reads no way.
+    std::string heldProblem;
     for (size_t place : CScene::FindSavedStateEnds(reader))
     {
         CStateReader rest(reader.GetData(), reader.GetSize());
         rest.Skip(place);
-        if (IsRestOfSavedLevel(rest, scenesAfter))
+        std::string problem;
+        if (IsRestOfSavedLevel(rest, scenesAfter, problem))
         {
             end = place;
             ++found;
         }
+        if (heldProblem.empty())
+            heldProblem = problem;
     }
-    if (found != 1)
+    if (found == 0 && !heldProblem.empty())
+        mv::core::CLog::Instance().Write("quest", 2,
+                                         "level '%s': the saved held places of its blocks are damaged: %s",
+                                         m_Name.CStr(), heldProblem.c_str());
+    else if (found != 1)
         mv::core::CLog::Instance().Write("quest", 2, "level '%s': a saved scene at byte %zu reads %s",
                                          m_Name.CStr(), reader.GetPosition(),
                                          found == 0 ? "no way" : "more than one way");

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 #include <unordered_map>
 
 namespace qe::scripts
@@ -29,6 +30,14 @@ constexpr uint32_t kHeldPathsTag = 0x32444C48;
 constexpr uint32_t kHeldPlacesFollow = 0x80000000u;
 constexpr uint32_t kHeldPlaceSize = 12;
 constexpr uint32_t kHeldPathSize = 16;
+
+// False, telling why where the caller asks.
+bool Fail(std::string* problem, const std::string& why)
+{
+    if (problem)
+        *problem = why;
+    return false;
+}
 
 } // namespace
 
@@ -177,37 +186,47 @@ uint32_t CLevelScripts::CountBlocks() const
     return count;
 }
 
-bool CLevelScripts::IsHeldPlaces(const CStateReader& reader, uint32_t blocks)
+bool CLevelScripts::IsHeldPlaces(const CStateReader& reader, uint32_t blocks, std::string* problem)
 {
     CStateReader rest(reader.GetData() + reader.GetPosition(), reader.GetRemaining());
     if (rest.GetRemaining() < 8)
-        return false;
+        return Fail(problem, "their head is cut short");
     const uint32_t tag = rest.ReadU32();
-    if (rest.ReadU32() != blocks)
-        return false;
+    const uint32_t count = rest.ReadU32();
+    if (tag != kHeldPlacesTag && tag != kHeldPathsTag)
+        return Fail(problem, "their tag is unknown");
+    if (count != blocks)
+        return Fail(problem, "they are of " + std::to_string(count) + " blocks, the saved scripts of " +
+                                 std::to_string(blocks));
     if (tag == kHeldPlacesTag)
-        return rest.GetRemaining() == size_t(blocks) * kHeldPlaceSize;
-    if (tag != kHeldPathsTag || blocks > rest.GetRemaining() / kHeldPathSize)
-        return false;
+        return rest.GetRemaining() == size_t(blocks) * kHeldPlaceSize ||
+               Fail(problem, "their length does not fit the words of " + std::to_string(blocks) + " blocks");
+    if (blocks > rest.GetRemaining() / kHeldPathSize)
+        return Fail(problem, "they are too short for the places of " + std::to_string(blocks) + " blocks");
     for (uint32_t i = 0; i < blocks; ++i)
     {
         if (rest.GetRemaining() < kHeldPathSize)
-            return false;
+            return Fail(problem, "their lengths leave block " + std::to_string(i + 1) + " of " +
+                                     std::to_string(blocks) + " cut short");
         rest.Skip(12);
         const uint32_t size = rest.ReadU32();
         if (size > rest.GetRemaining())
-            return false;
+            return Fail(problem, "their lengths run past their end at block " + std::to_string(i + 1) +
+                                     " of " + std::to_string(blocks));
         rest.Skip(size);
     }
-    return rest.GetRemaining() == 0;
+    return rest.GetRemaining() == 0 ||
+           Fail(problem, "their lengths leave bytes after the last of " + std::to_string(blocks) + " blocks");
 }
 
 bool CLevelScripts::LoadHeldPlaces(CStateReader& reader, uint32_t blocks)
 {
-    if (!IsHeldPlaces(reader, blocks))
+    std::string problem;
+    if (!IsHeldPlaces(reader, blocks, &problem))
     {
         mv::core::CLog::Instance().Write("quest", 2,
-                                         "the saved held places of the level's blocks are damaged");
+                                         "level '%s': the saved held places of its blocks are damaged: %s",
+                                         m_Level ? m_Level->GetName().CStr() : "", problem.c_str());
         return false;
     }
     const bool paths = reader.ReadU32() == kHeldPathsTag;
@@ -275,7 +294,8 @@ uint32_t CLevelScripts::SavedBlockCount(const CStateReader& reader)
     return head.ReadU32();
 }
 
-bool CLevelScripts::ReadSavedScenes(CStateReader& reader, std::vector<int64_t>& scenes)
+bool CLevelScripts::ReadSavedScenes(CStateReader& reader, std::vector<int64_t>& scenes,
+                                    std::string* heldProblem)
 {
     scenes.clear();
     if (reader.GetRemaining() < 4)
@@ -291,7 +311,7 @@ bool CLevelScripts::ReadSavedScenes(CStateReader& reader, std::vector<int64_t>& 
     }
     if ((word & kHeldPlacesFollow) == 0)
         return reader.GetRemaining() == 0;
-    if (!IsHeldPlaces(reader, blocks))
+    if (!IsHeldPlaces(reader, blocks, heldProblem))
         return false;
     reader.Skip(reader.GetRemaining());
     return true;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace qe
@@ -66,8 +67,10 @@ public:
     bool LoadState(CStateReader& reader);
     // Whether the bytes from the reader's position to its end are the saved state of a level's
     // scripts, whichever they are, and the guids of the scenes it holds scripts of; the reader is
-    // moved on.
-    static bool ReadSavedScenes(CStateReader& reader, std::vector<int64_t>& scenes);
+    // moved on. When the scenes' scripts read but the held places after them do not, `heldProblem`
+    // (when given) tells what is wrong with them.
+    static bool ReadSavedScenes(CStateReader& reader, std::vector<int64_t>& scenes,
+                                std::string* heldProblem = nullptr);
     // The scenes' scripts, then each block's held place (see BlockBase), which a save of an earlier
     // game lacks (the top bit of the scene count tells of them) or keeps as a word alone (its tag
     // tells).
@@ -89,8 +92,8 @@ private:
     // The block count of the saved scene scripts at the reader's position; 0 when cut short.
     static uint32_t SavedBlockCount(const CStateReader& reader);
     // Whether the bytes from the reader's position to its end are the held places of `blocks` blocks,
-    // in either layout, each length within them.
-    static bool IsHeldPlaces(const CStateReader& reader, uint32_t blocks);
+    // in either layout, each length within them; where they are not, `problem` (when given) tells why.
+    static bool IsHeldPlaces(const CStateReader& reader, uint32_t blocks, std::string* problem = nullptr);
     // Reads the held places of the `blocks` saved blocks; false, logged, when they are damaged.
     bool LoadHeldPlaces(CStateReader& reader, uint32_t blocks);
     void Search(const char* sceneName, int depth, const char* item);

@@ -736,8 +736,8 @@ TEST_F(HeldBlockShapesTest, ADamagedHeldPlaceIsRefused)
         {bytes, 9, "the saved held place of script block 'auto' is damaged"},
         {bytes + 4, 7, "the saved held place of script block 'auto' is damaged"},
         {bytes + 4, 3, "the saved held place of script block 'auto' is damaged"},
-        // The level reads no end of its scenes that the scripts after them fit.
-        {length + 1, 1, "a saved scene at byte 12 reads no way"},
+        // A length past the section's end.
+        {length + 1, 1, "level 'L1': the saved held places of its blocks are damaged"},
     };
     for (const SDamage& damage : damages)
     {

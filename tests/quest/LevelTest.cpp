@@ -15,6 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
 namespace
 {
 
@@ -219,6 +224,69 @@ TEST(LevelTest, SavingRefusesAStateThatOutgrewItsSize)
     buffer.Rewind();
     EXPECT_FALSE(level->SaveState(buffer));
     EXPECT_EQ(buffer.GetPosition(), 0u);
+}
+
+// Where the blocks' held places begin in a saved level: at their tag, after the scenes' scripts.
+size_t HeldPlacesAt(const std::vector<uint8_t>& save)
+{
+    const uint8_t tag[] = {'H', 'L', 'D', '2'};
+    const auto found = std::search(save.begin(), save.end(), std::begin(tag), std::end(tag));
+    return found == save.end() ? 0 : size_t(found - save.begin());
+}
+
+// A damaged held-places section refuses the level, and the log names the level and says what of the
+// held places is wrong, not that a scene reads no way. Each block's place is its guid and word, a
+// length and that many bytes.
+TEST(LevelTest, DamagedHeldPlacesAreToldAsSuch)
+{
+    std::unique_ptr<CLevel> level = MakeLevel(questtest::SmallQuestXml());
+    ASSERT_NE(level, nullptr);
+    qe::CStateBuffer buffer;
+    buffer.Allocate(level->GetStateSize());
+    buffer.Rewind();
+    ASSERT_TRUE(level->SaveState(buffer));
+    const std::vector<uint8_t> save(buffer.GetData(), buffer.GetData() + buffer.GetSize());
+    const size_t places = HeldPlacesAt(save);
+    ASSERT_GT(places, 0u);
+    const uint8_t blocks = save[places + 4];
+    ASSERT_EQ(blocks, 3);
+    const size_t firstLength = places + 8 + 12;
+    ASSERT_GT(save[firstLength], 0) << "the first block has a place of its own";
+    struct SDamage
+    {
+        const char* what;
+        void (*damage)(std::vector<uint8_t>& bytes, size_t places);
+        const char* told;
+    };
+    const std::vector<SDamage> damages = {
+        {"the block count one over", [](std::vector<uint8_t>& bytes, size_t at) { ++bytes[at + 4]; },
+         "they are of 4 blocks, the saved scripts of 3"},
+        {"the first block's place one byte short",
+         [](std::vector<uint8_t>& bytes, size_t at)
+         { bytes.erase(bytes.begin() + std::ptrdiff_t(at + 8 + 16)); },
+         "their lengths leave bytes after the last of 3 blocks"},
+        {"the first block's length one under",
+         [](std::vector<uint8_t>& bytes, size_t at) { --bytes[at + 8 + 12]; },
+         "their lengths run past their end at block 2 of 3"},
+        {"a byte after the last place", [](std::vector<uint8_t>& bytes, size_t) { bytes.push_back(0); },
+         "their lengths leave bytes after the last of 3 blocks"},
+        {"the tag", [](std::vector<uint8_t>& bytes, size_t at) { bytes[at + 3] = '3'; },
+         "their tag is unknown"},
+    };
+    for (const SDamage& d : damages)
+    {
+        std::vector<uint8_t> damaged = save;
+        d.damage(damaged, places);
+        mvtest::CLogCapture log;
+        std::unique_ptr<CLevel> fresh = qe::CQuestStructure::Instance().CreateLevel("L1", nullptr, nullptr);
+        EXPECT_FALSE(fresh->LoadState(damaged.data(), uint32_t(damaged.size()))) << d.what;
+        EXPECT_NE(log.Text().find(
+                      std::string("level 'L1': the saved held places of its blocks are damaged: ") + d.told),
+                  std::string::npos)
+            << d.what << "\n"
+            << log.Text();
+        EXPECT_EQ(log.Text().find("reads no way"), std::string::npos) << d.what << "\n" << log.Text();
+    }
 }
 
 TEST(LevelTest, AClickGoesToTheLowerObjectWhenTheUpperTakesNone)
