@@ -143,7 +143,7 @@ const SAnswer kAnswers[] = {
     {"l3_storeroom", {"area_wires", "l3_storeroom_wires", "wires_puzzle"}, 4770, nullptr, "wire_1_shadow", false,
      "-wire_1_shadow -wire_3_shadow -wire_5_shadow"},
     {"l3_storeroom", {"area_crate", "l3_storeroom_crate", "crate_puzzle"}, 4771, nullptr, "block_0", false,
-     "-block_0 -block_0_shadow"},
+     "-block_0 -block_0_shadow -handle"},
     {"l3_storeroom", {"area_soldiers", "l3_storeroom_soldiers", "soldiers_puzzle"}, 4772, nullptr, "soldat_1_shadow", false,
      "soldat_{1..6}"},
     {"l3_storeroom", {"area_colours", "l3_storeroom_colours", "colours_puzzle"}, 4773, nullptr, "blue_1", false,

@@ -1,6 +1,7 @@
-// Saves written by the game itself as it was before the lantern's glow in level 1 and the bands'
-// task line in the workshop continue where they were left, with what they hold. One game for both
-// cases, as the workshop's suites have it.
+// Saves written by the game itself as it was before the lantern's glow in level 1, the bands' task
+// line in the workshop and the red plank's handle leaving the storeroom's crate with it continue
+// where they were left, with what they hold. One game for every case, as the workshop's suites have
+// it.
 
 #include "tests/game/DemoSave.h"
 #include "tests/game/WorkshopGame.h"
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -33,8 +35,8 @@ protected:
     static void ContinueEarlierSave(const char* name);
 };
 
-// Saves written by the game itself as it was before the lantern's glow and the bands' task line,
-// kept in tests/fixtures/saves (its README says how they were made).
+// Saves written by the game itself as it was before these changes, kept in tests/fixtures/saves (its
+// README says how they were made).
 std::string EarlierSave(const char* name)
 {
     const char* source = std::getenv("MV_TEST_SOURCE_DIR");
@@ -125,6 +127,32 @@ TEST_F(CWorkshopEarlierGameSaveTest, TheEarlierGamesWorkshopSaveContinuesInTheMu
     ASSERT_TRUE(Workshop().LeaveAndContinue());
     EXPECT_TRUE(Workshop().IsSolved("binoculars"));
     EXPECT_TRUE(Workshop().IsLampLit("l3_music_room"));
+}
+
+// The earlier game's player solved the storeroom's plank crate, whose answer took the red plank away
+// and left its handle at the exit, and left in the storeroom: the crate opened again shows its exit
+// empty, the handle gone with its plank.
+TEST_F(CWorkshopEarlierGameSaveTest, TheEarlierGamesSolvedCrateShowsNoHandleLeftAtItsExit)
+{
+    ASSERT_NO_FATAL_FAILURE(ContinueEarlierSave("72ee85b-storeroom.save"));
+    EXPECT_EQ(Workshop().MainScene(), "l3_storeroom");
+    EXPECT_TRUE(Workshop().IsSolved("crate_puzzle"));
+    ASSERT_TRUE(Workshop().OpenCloseUp("area_crate", "l3_storeroom_crate"));
+    EXPECT_FALSE(Shown("l3_storeroom_crate", "block_0"));
+    EXPECT_FALSE(Shown("l3_storeroom_crate", "handle"));
+    // The red plank's row from the crate's fifth column to past the exit (its cells are 66 wide
+    // from (91, 97)): nothing of the handle's yellow.
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> frame = Game().Capture(width, height);
+    int yellow = 0;
+    for (int x = 91 + 66 * 4; x <= 540; ++x)
+    {
+        const mv::core::CPoint at = Workshop().OnTop(x, 97 + 66 * 2);
+        const uint32_t colour = Game().PixelAt(frame, width, at.x, at.y);
+        yellow += Red(colour) > 200 && Green(colour) > 180 && Blue(colour) < 160 ? 1 : 0;
+    }
+    EXPECT_EQ(yellow, 0) << "the handle's yellow at the exit";
+    Workshop().CloseCloseUp();
 }
 
 } // namespace

@@ -23,7 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -36,6 +39,9 @@ constexpr const char* kRoom = "l3_storeroom";
 constexpr int kBoardMiddle = 1185;
 constexpr int kBoardUpperRow = 448;
 constexpr int kBoardLowerRow = 508;
+// The crate's left edge, and a point right of its exit.
+constexpr int kCrateLeft = 50;
+constexpr int kPastTheExit = 540;
 
 class CWorkshopStoreroomTest : public mvtest::CWorkshopTest
 {
@@ -76,6 +82,39 @@ protected:
     static bool Reddish(uint32_t colour)
     {
         return ((colour >> 16) & 0xFF) > 150 && ((colour >> 8) & 0xFF) < 100 && (colour & 0xFF) < 100;
+    }
+    // The red plank's row, read in a frame captured now between two points of the crate: the middle
+    // of its red and of its yellow (-1 without), and how much yellow there is.
+    struct SPlankRow
+    {
+        int red = 0;
+        int yellow = -1;
+        int yellowCount = 0;
+    };
+    static SPlankRow ReadRedPlanksRow(int from, int to)
+    {
+        uint32_t width = 0, height = 0;
+        const std::vector<uint32_t> frame = Workshop().Game().Capture(width, height);
+        int redLeft = to, redRight = from, yellowSum = 0;
+        SPlankRow row;
+        for (int x = from; x <= to; ++x)
+        {
+            const CPoint at = Workshop().OnTop(x, CrateCell(0, 2).y);
+            const uint32_t colour = Workshop().Game().PixelAt(frame, width, at.x, at.y);
+            if (Reddish(colour))
+            {
+                redLeft = std::min(redLeft, x);
+                redRight = std::max(redRight, x);
+            }
+            if (Yellowish(colour))
+            {
+                yellowSum += x;
+                ++row.yellowCount;
+            }
+        }
+        row.red = (redLeft + redRight) / 2;
+        row.yellow = row.yellowCount > 0 ? yellowSum / row.yellowCount : -1;
+        return row;
     }
     static bool CursorLocked() { return mv::gui::CCursorManager::Instance().IsLocked(); }
     static bool HudHintShown() { return Hud().GetHintButton()->IsVisible(); }
@@ -207,6 +246,66 @@ TEST_F(CWorkshopStoreroomTest, PlanksSlideAsideUntilTheRedOneLeavesByTheExit)
     Leave();
     EXPECT_TRUE(Yellowish(Workshop().PixelOnTop(kBoardMiddle, kBoardLowerRow))) << "the crate's lamp is dark";
     EXPECT_FALSE(Yellowish(Workshop().PixelOnTop(kBoardMiddle, kBoardUpperRow))) << "the scales' lamp burns";
+}
+
+// The red plank's yellow handle is part of it: in every frame of the plank's last slide out to the
+// exit the disc is drawn on the plank's middle, and when the answer takes the plank away its handle
+// goes with it, leaving nothing at the exit while the close-up still shows.
+TEST_F(CWorkshopStoreroomTest, TheRedPlanksHandleRidesOnItToTheExitAndLeavesWithIt)
+{
+    ASSERT_TRUE(Open("crate"));
+    const auto* crate = Workshop().PuzzleAs<game::CSkeletonGame>();
+    ASSERT_NE(crate, nullptr);
+    std::array<CPoint, game::CSkeletonGame::kPlanks> cells{};
+    for (int plank = 0; plank < game::CSkeletonGame::kPlanks; ++plank)
+        cells[plank] = crate->GetCell(plank);
+    const std::vector<mvtest::SPlankMove> way = mvtest::SolvePlanks(cells);
+    ASSERT_FALSE(way.empty());
+    ASSERT_EQ(way.back().plank, 0) << "the last slide takes the red plank out";
+    for (size_t move = 0; move + 1 < way.size(); ++move)
+    {
+        const bool standing = game::CSkeletonGame::IsVertical(way[move].plank);
+        Slide(Workshop(), cells[way[move].plank],
+              standing ? CPoint(0, way[move].cells) : CPoint(way[move].cells, 0));
+        (standing ? cells[way[move].plank].y : cells[way[move].plank].x) += way[move].cells;
+    }
+    ASSERT_EQ(crate, Workshop().PuzzleAs<game::CSkeletonGame>());
+    ASSERT_EQ(crate->GetCell(0), cells[0]);
+
+    // The last slide, in moves of 11 units as Slide makes them, the row read after each.
+    const CPoint from = CrateCell(cells[0].x, 2);
+    const int travel = 66 * way.back().cells;
+    Workshop().Click(from.x, from.y);
+    const int moves = travel / 11;
+    CPoint at = from;
+    for (int move = 1; move <= moves; ++move)
+    {
+        at = from + CPoint(travel * move / moves, 0);
+        const CPoint window = Workshop().OnTop(at.x, at.y);
+        Workshop().Game().PlayerMove(window.x, window.y);
+        Workshop().Idle(20);
+        const SPlankRow row = ReadRedPlanksRow(kCrateLeft, kPastTheExit);
+        EXPECT_GE(row.yellowCount, 12) << "the handle shows at move " << move;
+        EXPECT_NEAR(row.yellow, row.red, 3) << "the handle rides on the plank's middle at move " << move;
+    }
+    Workshop().Click(at.x, at.y);
+    const qe::CScene* scene = Workshop().FindScene("l3_storeroom_crate");
+    EXPECT_EQ(scene->FindObject("block_0")->GetPosition().x, 91.0f + 66.0f * 5.5f) << "out through the exit";
+
+    // Until the close-up closes (the speed achievement of a fast solve shows first), once the plank
+    // has gone nothing of it is left at the exit.
+    int framesGone = 0, framesWithHandle = 0;
+    for (int frame = 0; frame < 800 && Workshop().TopScene() == "l3_storeroom_crate"; ++frame)
+    {
+        Workshop().Idle(20);
+        if (Shown("l3_storeroom_crate", "block_0"))
+            continue;
+        ++framesGone;
+        framesWithHandle += ReadRedPlanksRow(CrateCell(4, 2).x, kPastTheExit).yellowCount > 0 ? 1 : 0;
+    }
+    EXPECT_GT(framesGone, 50) << "the close-up shows the exit before it closes";
+    EXPECT_EQ(framesWithHandle, 0) << "frames after the plank has gone that show its handle at the exit";
+    EXPECT_TRUE(Workshop().IsSolved("crate_puzzle"));
 }
 
 // A plank goes as far as the mouse, however fast it moves, until another plank stops it; it is let go

@@ -2062,18 +2062,41 @@ void Padlock(const CPen& p, uint32_t c)
     p.Poly({{0.47f, 0.63f}, {0.53f, 0.63f}, {0.56f, 0.78f}, {0.44f, 0.78f}}, kInk);
 }
 
-// A board of planks fixed by a screw in each corner: a slotted steel head that a coin turns.
-void ScrewedPanel(const CPen& p, uint32_t c)
+// The outer radius of a screw head's ink ring over the head's own.
+constexpr float kScrewRing = 1.385f;
+
+// A slotted steel screw head that a coin turns, of radius `r` (in the box's widths) at (u, v); its
+// ink ring and slot keep their share of the head whatever the box, so that a head painted alone
+// matches one painted on its panel.
+void ScrewHead(const CPen& p, float u, float v, float r)
+{
+    p.Dot(u, v, r * kScrewRing, kInk);
+    p.Dot(u, v, r, kSteel);
+    const float slot = r * 0.69f;
+    p.Line(u - slot, v + slot, u + slot, v - slot, r * 0.385f, kInk);
+}
+
+// A board of planks, as the cabinet's panel is once its screws are out.
+void UnscrewedPanel(const CPen& p, uint32_t c)
 {
     p.InkedRect(0.05f, 0.05f, 0.9f, 0.9f, c);
     for (float v : {0.35f, 0.65f})
         p.Rect(0.05f, v - 0.01f, 0.9f, 0.02f, Dark(c));
+}
+
+// The board fixed by a screw in each corner.
+void ScrewedPanel(const CPen& p, uint32_t c)
+{
+    UnscrewedPanel(p, c);
     for (float u : {0.16f, 0.84f})
         for (float v : {0.16f, 0.84f})
-        {
-            p.InkedDot(u, v, 0.065f, kSteel);
-            p.Line(u - 0.045f, v + 0.045f, u + 0.045f, v - 0.045f, 0.025f, kInk);
-        }
+            ScrewHead(p, u, v, 0.065f);
+}
+
+// A screw head alone, filling its box with its ink ring.
+void Screw(const CPen& p, uint32_t)
+{
+    ScrewHead(p, 0.5f, 0.5f, 0.5f / kScrewRing);
 }
 
 // A chest's lid shut over it, seen from above: its boards across, an iron band near either end, and
@@ -2231,6 +2254,8 @@ const std::map<std::string, ShapeFunction>& Shapes()
         {"music_box", MusicBox},
         {"padlock", Padlock},
         {"screwed_panel", ScrewedPanel},
+        {"unscrewed_panel", UnscrewedPanel},
+        {"screw", Screw},
         {"chest_lid", ChestLid},
     };
     return shapes;
