@@ -455,8 +455,8 @@ const SCommandNode* CBlockBase::HeldTreeOf(const std::vector<const SCommandNode*
                 return tree;
         }
         mv::core::CLog::Instance().Write("quest", 2,
-                                         "script block '%s' was saved in commands it no longer has; they "
-                                         "are not taken up again",
+                                         "script block '%s' was saved in commands it no longer has; it "
+                                         "goes on as if they had ended",
                                          GetIdText());
         return nullptr;
     }

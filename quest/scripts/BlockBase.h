@@ -115,8 +115,8 @@ protected:
     bool TakeUp(const SCommandNode& tree, const SHeldPlace& place);
     // The tree the save says ran, among `trees` (the first of the block's held trees): the one that
     // answers the same item (or, from an earlier save, the one at the saved index); without either,
-    // the first whose commands fit the saved place, else the first of them; null when the save names
-    // a tree the block no longer has.
+    // the first whose commands fit the saved place, else the first of them; null (logged) when the
+    // save names a tree the block no longer has: the block goes on as if its commands had ended.
     const SCommandNode* HeldTreeOf(const std::vector<const SCommandNode*>& trees,
                                    const SHeldPlace& place) const;
     void UpdateCommand();

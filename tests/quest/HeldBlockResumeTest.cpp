@@ -453,6 +453,8 @@ struct SShapeCase
     std::string newerScripts;
     EStart start;
     Runs runs;
+    // What the second life logs of where it went on; null: nothing asked.
+    const char* logged = nullptr;
 };
 
 const std::string kFilm = "<film/>";
@@ -563,6 +565,15 @@ const std::vector<SShapeCase>& ShapeCases()
                   Set("chest", R"(<say p1="a"/>)" + kFilm + R"(<take p1="chest"/><end/>)")),
          EStart::kKey,
          {{"take key", 1}, {"say b", 2}, {"end", 1}, {"say a", 0}, {"take chest", 0}}},
+        {"the environment's held set gone in a newer quest, a block waiting for it",
+         Sets("environment_block", "",
+              Set("chest", R"(<take p1="chest"/>)") + Set("key", R"(<take p1="key"/>)" + kFilm)) +
+             AutoBlock(R"(<take p1="after"/>)", R"(<unblock_inputs><input guid="A1"/></unblock_inputs>)"),
+         Sets("environment_block", "", Set("chest", R"(<take p1="chest"/>)")) +
+             AutoBlock(R"(<take p1="after"/>)", R"(<unblock_inputs><input guid="A1"/></unblock_inputs>)"),
+         EStart::kKey,
+         {{"take key", 1}, {"take chest", 0}, {"take after", 1}},
+         "script block 'sets' was saved in commands it no longer has; it goes on as if they had ended"},
     };
     return cases;
 }
@@ -610,15 +621,17 @@ protected:
 // which the player sees again.
 TEST_F(HeldBlockShapesTest, EachCommandRunsAsOftenOverBothLivesAsInOnePlay)
 {
-    mvtest::CLogCapture log;
     for (const SShapeCase& c : ShapeCases())
     {
+        mvtest::CLogCapture log;
         Counted().clear();
         const std::vector<uint8_t> save = PlayAndLeave(c.scripts, c.start);
         EXPECT_EQ(Counted()["film"], 1) << c.what << ": held in the film";
         PlayOn(c.newerScripts.empty() ? c.scripts : c.newerScripts, save, c.what);
         for (const auto& [command, runs] : c.runs)
             EXPECT_EQ(Counted()[command], runs) << c.what << ": " << command;
+        if (c.logged)
+            EXPECT_NE(log.Text().find(c.logged), std::string::npos) << c.what << "\n" << log.Text();
     }
 }
 
