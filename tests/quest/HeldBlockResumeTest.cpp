@@ -711,6 +711,16 @@ TEST_F(HeldBlockShapesTest, AnEarlierGamesSaveIsTakenUpAgain)
         {"a film past the steps of the state byte, with the held places' words",
          AutoBlock(ManyTakes(31) + kFilm + R"(<parallel><take p1="b"/><end/></parallel>)"), KeepHeldWordsOnly,
          ManyTakeRuns(31, {{"film", 2}, {"take b", 1}, {"end", 1}})},
+        {"a take, then a film beside a sequence's film and a level end, with the held places' words",
+         AutoBlock(R"(<take p1="a"/><parallel><film/><sequence><film p1="2"/><take p1="gem"/></sequence>)"
+                   R"(<end p1="e"/></parallel>)"),
+         KeepHeldWordsOnly,
+         {{"take a", 1}, {"take gem", 1}, {"end e", 1}}},
+        {"a take beside the film, with the held places' words",
+         AutoBlock(R"(<take p1="a"/><parallel><take p1="p"/>)" + kFilm +
+                   R"(</parallel><take p1="b"/><end/>)"),
+         KeepHeldWordsOnly,
+         {{"take a", 1}, {"take p", 1}, {"take b", 1}, {"end", 1}}},
     };
     for (const SEarlierSaveCase& c : cases)
     {
