@@ -565,6 +565,28 @@ const std::vector<SShapeCase>& ShapeCases()
                   Set("chest", R"(<say p1="a"/>)" + kFilm + R"(<take p1="chest"/><end/>)")),
          EStart::kKey,
          {{"take key", 1}, {"say b", 2}, {"end", 1}, {"say a", 0}, {"take chest", 0}}},
+        {"a line put in the held parallel in a newer quest",
+         AutoBlock(R"(<take p1="a"/><parallel><film/><sequence><film p1="2"/><take p1="gem"/></sequence>)"
+                   R"(<end p1="e"/></parallel>)"),
+         AutoBlock(R"(<take p1="a"/><parallel><film/><sequence><film p1="2"/><take p1="gem"/></sequence>)"
+                   R"(<say p1="1"/><end p1="e"/></parallel>)"),
+         EStart::kAuto,
+         {{"take a", 1}, {"take gem", 1}, {"end e", 1}},
+         "script block 'auto' was saved at a place its commands no longer fit; it goes on where the place "
+         "fits them best"},
+        {"a take put in before the held film in a newer quest",
+         AutoBlock(R"(<take p1="a"/>)" + kFilm + R"(<take p1="b"/><end/>)"),
+         AutoBlock(R"(<take p1="a"/><take p1="x"/>)" + kFilm + R"(<take p1="b"/><end/>)"),
+         EStart::kAuto,
+         {{"take a", 1}, {"take x", 0}, {"take b", 1}, {"end", 1}},
+         "script block 'auto' was saved at a place its commands no longer fit; it goes on where the place "
+         "fits them best"},
+        {"the held parallel made a sequence in a newer quest",
+         AutoBlock(R"(<take p1="a"/><parallel><film/><end p1="e"/></parallel>)"),
+         AutoBlock(R"(<take p1="a"/><sequence><film/><end p1="e"/></sequence>)"),
+         EStart::kAuto,
+         {{"take a", 1}, {"end e", 1}},
+         "script block 'auto' was saved at a place its commands no longer fit; it goes on from step 2 of 2"},
         {"the environment's held set gone in a newer quest, a block waiting for it",
          Sets("environment_block", "",
               Set("chest", R"(<take p1="chest"/>)") + Set("key", R"(<take p1="key"/>)" + kFilm)) +
