@@ -7,6 +7,7 @@
 #include "quest/StateReader.h"
 #include "quest/scripts/CommandBase.h"
 #include "quest/scripts/CommandFactory.h"
+#include "quest/scripts/HeldPlaceMatcher.h"
 #include "quest/scripts/LevelScripts.h"
 #include "quest/scripts/SceneScripts.h"
 #include "quest/scripts/SequenceCommand.h"
@@ -379,9 +380,25 @@ bool CBlockBase::FitsStep(const SCommandNode& tree, const SHeldPlace& place)
 std::unique_ptr<CCommandBase> CBlockBase::MakeTakenUp(const SCommandNode& tree, const SHeldPlace& place) const
 {
     const CCommandFactory& factory = CCommandFactory::Instance();
-    if (place.hasPath && Fits(tree, place.path))
+    // A place of the saved shape with another count of closing commands before it is another place.
+    if (place.hasPath && Fits(tree, place.path) &&
+        (place.closesDone < 0 || ClosesBefore(tree, place.path) == size_t(place.closesDone)))
         return factory.CreateHeld(tree, GetScene(), m_HostContext, &place.path);
-    if (!place.hasPath && FitsStep(tree, place))
+    if (place.hasPath)
+    {
+        if (const std::optional<SHeldNode> found =
+                CHeldPlaceMatcher().Match(tree, place.path, place.closesDone))
+        {
+            mv::core::CLog::Instance().Write("quest", 2,
+                                             "script block '%s' was saved at a place its commands no longer "
+                                             "fit; it goes on where the place fits them best",
+                                             GetIdText());
+            if (found->kind == SHeldNode::kDone)
+                return nullptr;
+            return factory.CreateHeld(tree, GetScene(), m_HostContext, &*found);
+        }
+    }
+    else if (FitsStep(tree, place))
     {
         if (tree.m_Kind != kNodeSequence)
             return factory.CreateHeld(tree, GetScene(), m_HostContext, nullptr);
@@ -401,18 +418,23 @@ std::unique_ptr<CCommandBase> CBlockBase::GoOn(const SCommandNode& tree, const S
     const size_t count = StepCount(tree);
     const size_t saved = std::min(size_t(std::max(place.step, 0)), count);
     const size_t ran = size_t(std::max(place.closesDone, 0));
-    // The steps holding a closing command past the first `ran` ones.
+    // The steps holding a closing command past the first `ran` ones, and the step after the last that
+    // holds one of them.
     std::vector<size_t> unrun;
+    size_t pastRan = 0;
     size_t closes = 0;
     for (size_t step = 0; step < count; ++step)
     {
         const size_t here = factory.Count(StepNode(tree, step), ECommandRole::kCloses);
+        if (here > 0 && closes < ran)
+            pastRan = step + 1;
         closes += here;
         if (here > 0 && closes > ran)
             unrun.push_back(step);
     }
     const auto after = std::lower_bound(unrun.begin(), unrun.end(), saved);
-    size_t step = saved;
+    // Never back over a step that holds a closing command that ran.
+    size_t step = std::max(saved, pastRan);
     bool takenUp = false;
     if (after != unrun.end())
     {
@@ -455,8 +477,8 @@ const SCommandNode* CBlockBase::HeldTreeOf(const std::vector<const SCommandNode*
                 return tree;
         }
         mv::core::CLog::Instance().Write("quest", 2,
-                                         "script block '%s' was saved in commands it no longer has; they "
-                                         "are not taken up again",
+                                         "script block '%s' was saved in commands it no longer has; it "
+                                         "goes on as if they had ended",
                                          GetIdText());
         return nullptr;
     }

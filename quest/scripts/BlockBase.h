@@ -111,12 +111,12 @@ protected:
     bool RunCommand(const SCommandNode& tree, bool countBusy = true);
     // Runs the held commands of `tree` again from where the block was held; false as RunCommand,
     // or when that is the tree's end. What had changed the game does not run again. When the saved
-    // place no longer fits the tree (the quest changed since the save), see GoOn.
+    // place no longer fits the tree (the quest changed since the save), see MakeTakenUp.
     bool TakeUp(const SCommandNode& tree, const SHeldPlace& place);
     // The tree the save says ran, among `trees` (the first of the block's held trees): the one that
     // answers the same item (or, from an earlier save, the one at the saved index); without either,
-    // the first whose commands fit the saved place, else the first of them; null when the save names
-    // a tree the block no longer has.
+    // the first whose commands fit the saved place, else the first of them; null (logged) when the
+    // save names a tree the block no longer has: the block goes on as if its commands had ended.
     const SCommandNode* HeldTreeOf(const std::vector<const SCommandNode*>& trees,
                                    const SHeldPlace& place) const;
     void UpdateCommand();
@@ -145,14 +145,17 @@ protected:
     static size_t StepCount(const SCommandNode& tree);
     // The command at the step: the sequence's child, or the tree itself.
     static const SCommandNode& StepNode(const SCommandNode& tree, size_t step);
-    // The held commands of `tree` as the place says they stood.
+    // The held commands of `tree` as the place says they stood. A place that no longer fits the tree
+    // (the quest changed since the save) goes on where CHeldPlaceMatcher finds its shape, else as GoOn
+    // says; an earlier save's bare step from the speech before it, the step where CreateHeld says.
     std::unique_ptr<CCommandBase> MakeTakenUp(const SCommandNode& tree, const SHeldPlace& place) const;
-    // The place does not fit the tree: the block goes on from the first step at or after the saved
+    // The place fits the tree nowhere: the block goes on from the first step at or after the saved
     // one that holds a closing command that has not run (the closing commands that ran count from the
     // tree's start), taken up without a place when it is the saved step (it may have begun), else
     // anew; without one after it, from the first such step before it, taken up without a place (it is
-    // the one that had not run); without any, from the saved step, anew. A closing command that ran
-    // never runs again, and one that did not always runs.
+    // the one that had not run); without any, anew from the saved step or, when a closing command
+    // that ran lies at or past it, from the step after that one. A closing command that ran never
+    // runs again, and one that did not always runs. Logged.
     std::unique_ptr<CCommandBase> GoOn(const SCommandNode& tree, const SHeldPlace& place) const;
     // The command of `tree` from `step` on: the step made as `held` says (without a place, see
     // CreateHeld) when `takenUp`, else anew.

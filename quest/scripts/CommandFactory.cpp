@@ -94,26 +94,62 @@ bool CCommandFactory::MayRunAgain(const SCommandNode& node) const
 std::unique_ptr<CCommandBase> CCommandFactory::CreateHeld(const SCommandNode& node, CScene* scene,
                                                           void* hostContext, const SHeldNode* held) const
 {
+    if (!held)
+    {
+        const std::optional<SHeldNode> standing = StandingOf(node);
+        return standing ? CreateHeld(node, scene, hostContext, &*standing) : nullptr;
+    }
     if (node.m_Kind == kNodeParallel)
-        return std::make_unique<CParallelCommand>(node, scene, hostContext, held);
-    if (node.m_Kind == kNodeSequence && held)
+        return std::make_unique<CParallelCommand>(node, scene, hostContext, *held);
+    if (node.m_Kind == kNodeSequence)
         return std::make_unique<CSequenceCommand>(node, scene, hostContext, held->from, held->at,
                                                   &held->children.front());
+    return Create(node, scene, hostContext);
+}
+
+std::optional<SHeldNode> CCommandFactory::StandingOf(const SCommandNode& node) const
+{
+    std::optional<SHeldNode> standing = FirstOf(node, ECommandRole::kWaits);
+    return standing ? standing : FirstOf(node, ECommandRole::kCloses);
+}
+
+std::optional<SHeldNode> CCommandFactory::FirstOf(const SCommandNode& node, ECommandRole role) const
+{
+    SHeldNode held;
     if (node.m_Kind == kNodeSequence)
     {
-        const auto closing = std::find_if(node.m_Children.begin(), node.m_Children.end(),
-                                          [this](const SCommandNode& child)
-                                          { return Contains(child, ECommandRole::kCloses); });
-        if (closing != node.m_Children.end())
+        held.kind = SHeldNode::kSequence;
+        for (size_t at = 0; at < node.m_Children.size(); ++at)
         {
-            const size_t step = size_t(closing - node.m_Children.begin());
-            return std::make_unique<CSequenceCommand>(node, scene, hostContext, step, step, nullptr);
+            std::optional<SHeldNode> child = FirstOf(node.m_Children[at], role);
+            if (!child)
+                continue;
+            // The line just before the wait is said again: the player reads it while the wait lasts.
+            size_t from = at;
+            while (from > 0 && IsSpeech(node.m_Children[from - 1]))
+                --from;
+            held.from = static_cast<uint32_t>(from);
+            held.at = static_cast<uint32_t>(at);
+            held.children.push_back(std::move(*child));
+            return held;
         }
-        return MayRunAgain(node) ? Create(node, scene, hostContext) : nullptr;
+        return std::nullopt;
     }
-    if (!held && RoleOf(node) == ECommandRole::kChanges)
-        return nullptr;
-    return Create(node, scene, hostContext);
+    if (node.m_Kind == kNodeParallel)
+    {
+        held.kind = SHeldNode::kParallel;
+        SHeldNode done;
+        done.kind = SHeldNode::kDone;
+        bool stands = false;
+        for (const SCommandNode& child : node.m_Children)
+        {
+            std::optional<SHeldNode> place = FirstOf(child, role);
+            stands = stands || place;
+            held.children.push_back(place ? std::move(*place) : done);
+        }
+        return stands ? std::optional<SHeldNode>(std::move(held)) : std::nullopt;
+    }
+    return RoleOf(node) == role ? std::optional<SHeldNode>(held) : std::nullopt;
 }
 
 std::unique_ptr<CCommandBase> CCommandFactory::Create(const SCommandNode& node, CScene* scene,

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "quest/scripts/HeldPlace.h"
+
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace qe
@@ -14,7 +17,6 @@ namespace qe::scripts
 {
 
 class CCommandBase;
-struct SHeldNode;
 
 // What running a command again does to the game. A block left while it runs is taken up again
 // from the save: the commands it then runs again must be ones that may run twice.
@@ -61,16 +63,24 @@ public:
     // registered command of their name; an unregistered name shows an error box and makes none.
     std::unique_ptr<CCommandBase> Create(const SCommandNode& node, CScene* scene, void* hostContext) const;
     // The node's command taken up again where a block was held when the game was left, as `held`
-    // says it stood (it fits the node). Without a place (an earlier game's save), what it holds is
-    // taken up as far as that cannot run twice what changes the game: a command that changes the game
-    // is left out, a sequence goes on from its first step that closes (one that changes the game and
-    // does not close is left out), a parallel takes up each child.
+    // says it stood (it fits the node). Without a place (an earlier game's save), where StandingOf
+    // says it stands; none when nothing of it is left.
     std::unique_ptr<CCommandBase> CreateHeld(const SCommandNode& node, CScene* scene, void* hostContext,
                                              const SHeldNode* held) const;
 
 private:
     CCommandFactory();
     ~CCommandFactory() = default;
+
+    // Where a node that had begun stands when the save does not tell: as it began, every branch at
+    // its first command that only waits (a film held it), what comes before that having run, the
+    // commands that change the game and the closing ones alike (a level end beside a film ran as the
+    // film began); nothing is lost, and what a branch past its first wait gave runs again. Where
+    // nothing waits, the node was held by its closing commands, which wait while the game is left:
+    // every branch at its first. None when nothing in it waits or closes: all of it ran.
+    std::optional<SHeldNode> StandingOf(const SCommandNode& node) const;
+    // Where the node stands with every branch at its first command of the role; none without one.
+    std::optional<SHeldNode> FirstOf(const SCommandNode& node, ECommandRole role) const;
 
     struct SEntry
     {

@@ -69,8 +69,9 @@ std::vector<const SCommandNode*> CEnvironmentBlock::GetHeldTrees() const
 
 void CEnvironmentBlock::Resume(const SHeldPlace& place)
 {
+    // A reaction a newer quest no longer has ended, as far as the blocks waiting for it know.
     const SCommandNode* tree = HeldTreeOf(GetHeldTrees(), place);
-    if (tree && !TakeUp(*tree, place))
+    if (!tree || !TakeUp(*tree, place))
         SignalOutputs(false);
 }
 

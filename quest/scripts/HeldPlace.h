@@ -24,7 +24,8 @@ struct SHeldNode
         kCommand = 1,
         kSequence = 2,
         kParallel = 3,
-        // A parallel's child that finished: it does not run again.
+        // A parallel's child that finished: it does not run again. (A place found in a newer quest's
+        // commands may say so of any command: see CHeldPlaceMatcher.)
         kDone = 4,
     };
 

@@ -18,16 +18,14 @@ CParallelCommand::CParallelCommand(const SCommandNode& node, CScene* scene, void
 }
 
 CParallelCommand::CParallelCommand(const SCommandNode& node, CScene* scene, void* hostContext,
-                                   const SHeldNode* held)
+                                   const SHeldNode& held)
     : CCommandBase(scene, hostContext), m_ChildCount(node.m_Children.size())
 {
     const CCommandFactory& factory = CCommandFactory::Instance();
     for (size_t i = 0; i < m_ChildCount; ++i)
     {
-        const SHeldNode* childHeld = held ? &held->children[i] : nullptr;
-        if (childHeld && childHeld->kind == SHeldNode::kDone)
-            continue;
-        Add(i, factory.CreateHeld(node.m_Children[i], scene, hostContext, childHeld));
+        if (held.children[i].kind != SHeldNode::kDone)
+            Add(i, factory.CreateHeld(node.m_Children[i], scene, hostContext, &held.children[i]));
     }
     if (m_Running.empty())
         Finish();

@@ -22,8 +22,8 @@ class CParallelCommand : public CCommandBase
 public:
     CParallelCommand(const SCommandNode& node, CScene* scene, void* hostContext);
     // Taken up again from a save: the children that had finished stay done, the others are taken up
-    // again as `held` says they stood (without a place, each as CreateHeld says).
-    CParallelCommand(const SCommandNode& node, CScene* scene, void* hostContext, const SHeldNode* held);
+    // again as `held` says they stood.
+    CParallelCommand(const SCommandNode& node, CScene* scene, void* hostContext, const SHeldNode& held);
     void Update() override;
     void Skip() override;
     void CatchUp() override;

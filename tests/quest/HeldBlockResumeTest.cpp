@@ -13,6 +13,7 @@
 #include "quest/StateReader.h"
 #include "quest/scripts/CommandBase.h"
 #include "quest/scripts/CommandFactory.h"
+#include "quest/scripts/HeldPlace.h"
 #include "quest/scripts/LevelScripts.h"
 #include "quest/scripts/MinigameBlock.h"
 #include "quest/scripts/SceneScripts.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -453,6 +455,8 @@ struct SShapeCase
     std::string newerScripts;
     EStart start;
     Runs runs;
+    // What the second life logs of where it went on; null: nothing asked.
+    const char* logged = nullptr;
 };
 
 const std::string kFilm = "<film/>";
@@ -563,6 +567,37 @@ const std::vector<SShapeCase>& ShapeCases()
                   Set("chest", R"(<say p1="a"/>)" + kFilm + R"(<take p1="chest"/><end/>)")),
          EStart::kKey,
          {{"take key", 1}, {"say b", 2}, {"end", 1}, {"say a", 0}, {"take chest", 0}}},
+        {"a line put in the held parallel in a newer quest",
+         AutoBlock(R"(<take p1="a"/><parallel><film/><sequence><film p1="2"/><take p1="gem"/></sequence>)"
+                   R"(<end p1="e"/></parallel>)"),
+         AutoBlock(R"(<take p1="a"/><parallel><film/><sequence><film p1="2"/><take p1="gem"/></sequence>)"
+                   R"(<say p1="1"/><end p1="e"/></parallel>)"),
+         EStart::kAuto,
+         {{"take a", 1}, {"take gem", 1}, {"end e", 1}},
+         "script block 'auto' was saved at a place its commands no longer fit; it goes on where the place "
+         "fits them best"},
+        {"a take put in before the held film in a newer quest",
+         AutoBlock(R"(<take p1="a"/>)" + kFilm + R"(<take p1="b"/><end/>)"),
+         AutoBlock(R"(<take p1="a"/><take p1="x"/>)" + kFilm + R"(<take p1="b"/><end/>)"),
+         EStart::kAuto,
+         {{"take a", 1}, {"take x", 0}, {"take b", 1}, {"end", 1}},
+         "script block 'auto' was saved at a place its commands no longer fit; it goes on where the place "
+         "fits them best"},
+        {"the held parallel made a sequence in a newer quest",
+         AutoBlock(R"(<take p1="a"/><parallel><film/><end p1="e"/></parallel>)"),
+         AutoBlock(R"(<take p1="a"/><sequence><film/><end p1="e"/></sequence>)"),
+         EStart::kAuto,
+         {{"take a", 1}, {"end e", 1}},
+         "script block 'auto' was saved at a place its commands no longer fit; it goes on from step 2 of 2"},
+        {"the environment's held set gone in a newer quest, a block waiting for it",
+         Sets("environment_block", "",
+              Set("chest", R"(<take p1="chest"/>)") + Set("key", R"(<take p1="key"/>)" + kFilm)) +
+             AutoBlock(R"(<take p1="after"/>)", R"(<unblock_inputs><input guid="A1"/></unblock_inputs>)"),
+         Sets("environment_block", "", Set("chest", R"(<take p1="chest"/>)")) +
+             AutoBlock(R"(<take p1="after"/>)", R"(<unblock_inputs><input guid="A1"/></unblock_inputs>)"),
+         EStart::kKey,
+         {{"take key", 1}, {"take chest", 0}, {"take after", 1}},
+         "script block 'sets' was saved in commands it no longer has; it goes on as if they had ended"},
     };
     return cases;
 }
@@ -610,15 +645,17 @@ protected:
 // which the player sees again.
 TEST_F(HeldBlockShapesTest, EachCommandRunsAsOftenOverBothLivesAsInOnePlay)
 {
-    mvtest::CLogCapture log;
     for (const SShapeCase& c : ShapeCases())
     {
+        mvtest::CLogCapture log;
         Counted().clear();
         const std::vector<uint8_t> save = PlayAndLeave(c.scripts, c.start);
         EXPECT_EQ(Counted()["film"], 1) << c.what << ": held in the film";
         PlayOn(c.newerScripts.empty() ? c.scripts : c.newerScripts, save, c.what);
         for (const auto& [command, runs] : c.runs)
             EXPECT_EQ(Counted()[command], runs) << c.what << ": " << command;
+        if (c.logged)
+            EXPECT_NE(log.Text().find(c.logged), std::string::npos) << c.what << "\n" << log.Text();
     }
 }
 
@@ -698,6 +735,16 @@ TEST_F(HeldBlockShapesTest, AnEarlierGamesSaveIsTakenUpAgain)
         {"a film past the steps of the state byte, with the held places' words",
          AutoBlock(ManyTakes(31) + kFilm + R"(<parallel><take p1="b"/><end/></parallel>)"), KeepHeldWordsOnly,
          ManyTakeRuns(31, {{"film", 2}, {"take b", 1}, {"end", 1}})},
+        {"a take, then a film beside a sequence's film and a level end, with the held places' words",
+         AutoBlock(R"(<take p1="a"/><parallel><film/><sequence><film p1="2"/><take p1="gem"/></sequence>)"
+                   R"(<end p1="e"/></parallel>)"),
+         KeepHeldWordsOnly,
+         {{"take a", 1}, {"take gem", 1}, {"end e", 1}}},
+        {"a take beside the film, with the held places' words",
+         AutoBlock(R"(<take p1="a"/><parallel><take p1="p"/>)" + kFilm +
+                   R"(</parallel><take p1="b"/><end/>)"),
+         KeepHeldWordsOnly,
+         {{"take a", 1}, {"take p", 1}, {"take b", 1}, {"end", 1}}},
     };
     for (const SEarlierSaveCase& c : cases)
     {
@@ -752,35 +799,81 @@ TEST_F(HeldBlockShapesTest, ADamagedHeldPlaceIsRefused)
     }
 }
 
+// A command tree: a sequence or a parallel of trees, or a command.
+struct STree
+{
+    // A command's element; empty for a container.
+    std::string command;
+    std::string kind;
+    std::vector<STree> children;
+};
+
+std::string Xml(const STree& tree)
+{
+    if (!tree.command.empty())
+        return tree.command;
+    std::string children;
+    for (const STree& child : tree.children)
+        children += Xml(child);
+    return "<" + tree.kind + ">" + children + "</" + tree.kind + ">";
+}
+
+bool IsWait(const STree& tree)
+{
+    return tree.command == "<film/>" || tree.command.rfind("<sleep", 0) == 0;
+}
+
+bool IsEnd(const STree& tree)
+{
+    return tree.command.rfind("<end", 0) == 0;
+}
+
+bool IsSpeech(const STree& tree)
+{
+    return tree.command.rfind("<say", 0) == 0 ||
+           (tree.command.empty() && std::all_of(tree.children.begin(), tree.children.end(), IsSpeech));
+}
+
+bool HoldsEnd(const STree& tree)
+{
+    return IsEnd(tree) || std::any_of(tree.children.begin(), tree.children.end(), HoldsEnd);
+}
+
 // Command trees made from a fixed seed: sequences and parallels nested up to three deep, of takes
-// (which change the game), lines, films, waits and level ends, each take and end named apart.
+// (which change the game), lines, films, waits and level ends, each take and end named apart; and the
+// takes and lines a newer quest puts in, from a seed of their own.
 class CTreeMaker
 {
 public:
     // An auto block's commands: a sequence or a parallel at the root.
-    std::string Tree() { return Container(1); }
+    STree Tree() { return Container(1); }
     // The takes and ends of the trees made so far.
     const std::vector<std::string>& Counted() const { return m_Counted; }
     void ClearCounted() { m_Counted.clear(); }
+    STree NewTake() { return {R"(<take p1="new)" + std::to_string(++m_Labels) + R"("/>)", "", {}}; }
+    STree NewLine() { return {R"(<say p1="new)" + std::to_string(++m_Labels) + R"("/>)", "", {}}; }
+    // Where a newer quest changes a tree: one of `count`.
+    uint32_t PickChange(uint32_t count) { return m_Changes() % count; }
 
 private:
     // The standard fixes mt19937's numbers, unlike its distributions'.
     uint32_t Pick(uint32_t count) { return m_Random() % count; }
 
-    std::string Node(int depth) { return depth < 3 && Pick(3) == 0 ? Container(depth + 1) : Command(); }
+    STree Node(int depth) { return depth < 3 && Pick(3) == 0 ? Container(depth + 1) : Command(); }
 
-    std::string Container(int depth)
+    STree Container(int depth)
     {
-        const char* kind = Pick(2) == 0 ? "sequence" : "parallel";
-        std::string children;
+        STree tree;
+        tree.kind = Pick(2) == 0 ? "sequence" : "parallel";
         for (uint32_t count = 1 + Pick(4); count > 0; --count)
-            children += Node(depth);
-        return std::string("<") + kind + ">" + children + "</" + kind + ">";
+            tree.children.push_back(Node(depth));
+        return tree;
     }
 
-    std::string Command()
+    STree Command()
     {
         const std::string label = std::to_string(++m_Labels);
+        STree tree;
         switch (Pick(20))
         {
         case 0:
@@ -790,38 +883,118 @@ private:
         case 4:
         case 5:
             m_Counted.push_back("take " + label);
-            return R"(<take p1=")" + label + R"("/>)";
+            tree.command = R"(<take p1=")" + label + R"("/>)";
+            break;
         case 6:
         case 7:
         case 8:
-            return R"(<say p1=")" + label + R"("/>)";
+            tree.command = R"(<say p1=")" + label + R"("/>)";
+            break;
         case 9:
         case 10:
         case 11:
         case 12:
         case 13:
-            return "<film/>";
+            tree.command = "<film/>";
+            break;
         case 14:
         case 15:
         case 16:
-            return Pick(2) == 0 ? R"(<sleep p1="200"/>)" : R"(<sleep p1="700"/>)";
+            tree.command = Pick(2) == 0 ? R"(<sleep p1="200"/>)" : R"(<sleep p1="700"/>)";
+            break;
         default:
             m_Counted.push_back("end " + label);
-            return R"(<end p1=")" + label + R"("/>)";
+            tree.command = R"(<end p1=")" + label + R"("/>)";
         }
+        return tree;
     }
 
     std::mt19937 m_Random{72};
+    std::mt19937 m_Changes{7};
     int m_Labels = 0;
     std::vector<std::string> m_Counted;
 };
 
+// How a newer quest changes a tree at the place a save holds it in.
+enum class EChange
+{
+    // A line put in each parallel held, anywhere among its children.
+    kLineInParallel,
+    // A take put in each sequence held, before the step it runs.
+    kTakeBefore,
+    // A step without a level end left out of each sequence held, before the steps it runs again.
+    kStepLeftOut,
+};
+
+// The tree as a newer quest changes it around `held`, its deepest containers first; false when it
+// changes nothing.
+bool Change(STree& tree, const qe::scripts::SHeldNode& held, EChange change, CTreeMaker& maker)
+{
+    using qe::scripts::SHeldNode;
+    if (held.kind == SHeldNode::kSequence && tree.kind == "sequence" && held.at < tree.children.size())
+    {
+        const bool changed = Change(tree.children[held.at], held.children.front(), change, maker);
+        if (change == EChange::kTakeBefore)
+        {
+            tree.children.insert(tree.children.begin() + maker.PickChange(held.at + 1), maker.NewTake());
+            return true;
+        }
+        std::vector<size_t> steps;
+        for (size_t step = 0; step < held.from; ++step)
+        {
+            if (!HoldsEnd(tree.children[step]))
+                steps.push_back(step);
+        }
+        if (change != EChange::kStepLeftOut || steps.empty())
+            return changed;
+        tree.children.erase(tree.children.begin() +
+                            std::ptrdiff_t(steps[maker.PickChange(uint32_t(steps.size()))]));
+        return true;
+    }
+    if (held.kind != SHeldNode::kParallel || tree.kind != "parallel" ||
+        held.children.size() != tree.children.size())
+        return false;
+    bool changed = false;
+    for (size_t i = 0; i < held.children.size(); ++i)
+    {
+        if (held.children[i].kind != SHeldNode::kDone)
+            changed = Change(tree.children[i], held.children[i], change, maker) || changed;
+    }
+    if (change != EChange::kLineInParallel)
+        return changed;
+    const size_t at = maker.PickChange(uint32_t(tree.children.size() + 1));
+    tree.children.insert(tree.children.begin() + std::ptrdiff_t(at), maker.NewLine());
+    return true;
+}
+
+// The place of the save's block held with a path; false when no block is.
+bool SavedPath(const std::vector<uint8_t>& save, qe::scripts::SHeldNode& path)
+{
+    const size_t places = HeldPlacesAt(save);
+    if (places == 0)
+        return false;
+    qe::CStateReader reader(save.data() + places + 4, save.size() - places - 4);
+    const uint32_t blocks = reader.ReadU32();
+    for (uint32_t i = 0; i < blocks && !reader.IsFailed(); ++i)
+    {
+        reader.ReadI64();
+        reader.ReadU32();
+        qe::scripts::SHeldPlace place;
+        if (qe::scripts::DecodeHeldPlace(reader.ReadBlob(), place) && place.hasPath)
+        {
+            path = place.path;
+            return true;
+        }
+    }
+    return false;
+}
+
 class HeldBlockTreesTest : public HeldBlockShapesTest
 {
 protected:
-    static std::string Block(const std::string& tree)
+    static std::string Block(const STree& tree)
     {
-        return R"(<auto_action_block guid="A2" id="auto"><commands>)" + tree +
+        return R"(<auto_action_block guid="A2" id="auto"><commands>)" + Xml(tree) +
                "</commands></auto_action_block>";
     }
 
@@ -838,22 +1011,25 @@ protected:
         return frames;
     }
 
-    // The block's start, `frames` frames, the game left; the save loaded into a fresh level, played
-    // until the block ends. False when the save does not load or the block never ends.
-    bool LeaveAndPlayOn(const std::string& scripts, int frames)
+    // The block's start, `frames` frames, the game left; the save it wrote.
+    std::vector<uint8_t> LeaveAt(const std::string& scripts, int frames)
     {
         m_Snapshots.m_Save.clear();
-        {
-            std::unique_ptr<qe::CLevel> level = NewLevel(scripts);
-            if (!level)
-                return false;
-            for (int frame = 0; frame <= frames; ++frame)
-                Frame(*level);
-            Leave(*level);
-            m_Snapshots.m_Level = nullptr;
-        }
         std::unique_ptr<qe::CLevel> level = NewLevel(scripts);
-        const std::vector<uint8_t> save = m_Snapshots.m_Save;
+        if (!level)
+            return {};
+        for (int frame = 0; frame <= frames; ++frame)
+            Frame(*level);
+        Leave(*level);
+        m_Snapshots.m_Level = nullptr;
+        return m_Snapshots.m_Save;
+    }
+
+    // The save loaded into a fresh level, played until the block ends. False when the save does not
+    // load or the block never ends.
+    bool PlayOnToTheEnd(const std::string& scripts, const std::vector<uint8_t>& save)
+    {
+        std::unique_ptr<qe::CLevel> level = NewLevel(scripts);
         if (!level || !level->LoadState(save.data(), uint32_t(save.size())))
             return false;
         int frame = 0;
@@ -863,11 +1039,24 @@ protected:
         return !level->IsScriptBusy();
     }
 
+    // The moments a tree playing for `frames` frames is left at: around the end of a first film among
+    // them.
+    static std::vector<int> Moments(int frames)
+    {
+        std::vector<int> moments = {0, 1, 3, 10, 19, 20, 21, 35, frames / 2, frames - 1};
+        std::sort(moments.begin(), moments.end());
+        moments.erase(std::unique(moments.begin(), moments.end()), moments.end());
+        moments.erase(std::remove_if(moments.begin(), moments.end(),
+                                     [frames](int moment) { return moment < 0 || moment >= frames; }),
+                      moments.end());
+        return moments;
+    }
+
     static constexpr int kMostFrames = 400;
 };
 
-// Every tree left at several moments of its run (around the end of a first film among them): over
-// both lives each take and each level end runs as in one play, and the block ends.
+// Every tree left at several moments of its run: over both lives each take and each level end runs as
+// in one play, and the block ends.
 TEST_F(HeldBlockTreesTest, EachTreeLeftAnywhereRunsItsTakesAndEndsAsOnePlay)
 {
     mvtest::CLogCapture log;
@@ -880,15 +1069,10 @@ TEST_F(HeldBlockTreesTest, EachTreeLeftAnywhereRunsItsTakesAndEndsAsOnePlay)
         const int frames = PlayThrough(scripts);
         const Runs once = Counted();
         ASSERT_LT(frames, kMostFrames) << scripts;
-        std::vector<int> moments = {0, 1, 3, 10, 19, 20, 21, 35, frames / 2, frames - 1};
-        std::sort(moments.begin(), moments.end());
-        moments.erase(std::unique(moments.begin(), moments.end()), moments.end());
-        for (const int moment : moments)
+        for (const int moment : Moments(frames))
         {
-            if (moment < 0 || moment >= frames)
-                continue;
             Counted().clear();
-            const bool ended = LeaveAndPlayOn(scripts, moment);
+            const bool ended = PlayOnToTheEnd(scripts, LeaveAt(scripts, moment));
             const std::string what =
                 "tree " + std::to_string(tree) + " left at frame " + std::to_string(moment);
             EXPECT_TRUE(ended) << what << ": the block ends\n" << scripts;
@@ -898,6 +1082,158 @@ TEST_F(HeldBlockTreesTest, EachTreeLeftAnywhereRunsItsTakesAndEndsAsOnePlay)
                 EXPECT_EQ(Counted()[command], found == once.end() ? 0 : found->second)
                     << what << ": " << command << "\n"
                     << scripts;
+            }
+        }
+    }
+}
+
+// Where a step stands that has just begun: every branch at its first command that `holds`, what is
+// before it having run.
+std::optional<qe::scripts::SHeldNode> AsBegun(const STree& tree, bool (*holds)(const STree&))
+{
+    using qe::scripts::SHeldNode;
+    SHeldNode node;
+    if (tree.kind == "sequence")
+    {
+        node.kind = SHeldNode::kSequence;
+        for (size_t at = 0; at < tree.children.size(); ++at)
+        {
+            if (std::optional<SHeldNode> child = AsBegun(tree.children[at], holds))
+            {
+                node.at = uint32_t(at);
+                node.children.push_back(*child);
+                return node;
+            }
+        }
+        return std::nullopt;
+    }
+    if (tree.kind == "parallel")
+    {
+        node.kind = SHeldNode::kParallel;
+        bool stands = false;
+        for (const STree& child : tree.children)
+        {
+            std::optional<SHeldNode> place = AsBegun(child, holds);
+            stands = stands || place;
+            node.children.push_back(place ? *place : SHeldNode{SHeldNode::kDone, 0, 0, {}});
+        }
+        return stands ? std::optional<SHeldNode>(node) : std::nullopt;
+    }
+    return holds(tree) ? std::optional<SHeldNode>(node) : std::nullopt;
+}
+
+// Whether two places stand at the same commands (whichever steps before them run again).
+bool SameStand(const qe::scripts::SHeldNode& a, const qe::scripts::SHeldNode& b)
+{
+    return a.kind == b.kind && (a.kind != qe::scripts::SHeldNode::kSequence || a.at == b.at) &&
+           a.children.size() == b.children.size() &&
+           std::equal(a.children.begin(), a.children.end(), b.children.begin(), SameStand);
+}
+
+// Whether a save that names only the held step (the first it runs again) tells where the tree stood:
+// the step past the lines from there stood as it began, every branch at its first film or wait or, in
+// a step without one, at its first level end.
+bool StepTellsPlace(const STree& tree, const qe::scripts::SHeldNode& path)
+{
+    const STree* step = &tree;
+    const qe::scripts::SHeldNode* held = &path;
+    if (path.kind == qe::scripts::SHeldNode::kSequence)
+    {
+        size_t at = path.from;
+        while (at < tree.children.size() && IsSpeech(tree.children[at]))
+            ++at;
+        if (at != path.at)
+            return false;
+        step = &tree.children[at];
+        held = &path.children.front();
+    }
+    std::optional<qe::scripts::SHeldNode> begun = AsBegun(*step, IsWait);
+    if (!begun)
+        begun = AsBegun(*step, IsEnd);
+    return begun && SameStand(*begun, *held);
+}
+
+// How the counts over both lives compare with one play's.
+enum class ECompared
+{
+    // Each take and level end runs as in one play.
+    kAsOnePlay,
+    // Each level end runs as in one play, and no take more often: where the saved place's shape lies
+    // as near before as after the step it was at, the block goes on from the later, so a take between
+    // may be lost but is never given twice.
+    kNoTakeTwice,
+    // No take or level end runs less often than in one play, and each as in one play where the held
+    // step stood as it began: a save that names only the step takes it up as it stood then, which
+    // gives again what ran since in a branch past its first film or wait.
+    kNothingLost,
+};
+
+struct SUnfittingRow
+{
+    const char* what;
+    // The newer quest's change; none: the same quest, its save as the previous game wrote it.
+    std::optional<EChange> change;
+    ECompared compared;
+};
+
+// Every tree left at several moments and taken up where its saved place tells too little or no longer
+// fits: from the save as the previous game wrote it (the held step without the place in it), or in a
+// newer quest changed at the held place. The counts of the tree's takes and level ends over both lives
+// compare with one play as each row says, and the block ends.
+TEST_F(HeldBlockTreesTest, EachTreeTakenUpWithoutAFittingPlaceRunsItsTakesAndEndsAsOnePlay)
+{
+    const std::vector<SUnfittingRow> rows = {
+        {"the previous game's save", std::nullopt, ECompared::kNothingLost},
+        {"a line put in each held parallel", EChange::kLineInParallel, ECompared::kAsOnePlay},
+        {"a take put in before each held step", EChange::kTakeBefore, ECompared::kNoTakeTwice},
+        {"a step left out before each held step", EChange::kStepLeftOut, ECompared::kNoTakeTwice},
+    };
+    mvtest::CLogCapture log;
+    CTreeMaker maker;
+    for (int tree = 0; tree < 300; ++tree)
+    {
+        maker.ClearCounted();
+        const STree commands = maker.Tree();
+        const std::string scripts = Block(commands);
+        Counted().clear();
+        const int frames = PlayThrough(scripts);
+        const Runs once = Counted();
+        ASSERT_LT(frames, kMostFrames) << scripts;
+        for (const int moment : Moments(frames))
+        {
+            Counted().clear();
+            const std::vector<uint8_t> save = LeaveAt(scripts, moment);
+            const Runs firstLife = Counted();
+            qe::scripts::SHeldNode path;
+            if (!SavedPath(save, path))
+                continue;
+            const bool told = StepTellsPlace(commands, path);
+            for (const SUnfittingRow& row : rows)
+            {
+                STree newer = commands;
+                std::vector<uint8_t> earlier = save;
+                if (row.change ? !Change(newer, path, *row.change, maker) : !KeepHeldWordsOnly(earlier))
+                    continue;
+                Counted() = firstLife;
+                const bool ended = PlayOnToTheEnd(Block(newer), earlier);
+                const std::string what = "tree " + std::to_string(tree) + " left at frame " +
+                                         std::to_string(moment) + ", " + row.what + "\n" + scripts + "\n" +
+                                         Xml(newer) + "\n";
+                EXPECT_TRUE(ended) << what << "the block ends";
+                for (const std::string& command : maker.Counted())
+                {
+                    const auto found = once.find(command);
+                    const int inOnePlay = found == once.end() ? 0 : found->second;
+                    const int runs = Counted()[command];
+                    if (row.compared == ECompared::kAsOnePlay ||
+                        (row.compared == ECompared::kNoTakeTwice && command.rfind("end", 0) == 0) ||
+                        (row.compared == ECompared::kNothingLost && told))
+                        EXPECT_EQ(runs, inOnePlay) << what << command;
+                    else if (row.compared == ECompared::kNoTakeTwice)
+                        EXPECT_LE(runs, inOnePlay) << what << command;
+                    else
+                        EXPECT_GE(runs, inOnePlay) << what << command;
+                }
             }
         }
     }
