@@ -239,27 +239,30 @@ TEST_F(OpenALPlayback, FadeLowersTheLevel)
     EXPECT_LT(wave.Rms(start + 0.8, start + 1.0), 0.01);
 }
 
+// The pause is heard against frames of game time, with the mix rendered in step with them: however
+// long a busy machine takes over the paused frames, the silence lasts as long as they do.
 TEST_F(OpenALPlayback, PausedSoundIsSilent)
 {
+    mvtest::CLoopbackMix mix;
     AddTone("long.ogg", 440.0, 1.0, 0.5);
     Load(OneSound("long", "long.ogg"));
     const uint32_t handle = Manager().PlaySound("long");
-    RunFor(0.15);
+    MixFrames(mix, 150);
     Manager().PauseSound(handle, true);
-    const uint32_t pausedAt = mv::core::GetTickCountMs();
-    RunFor(0.3);
-    const uint32_t resumedAt = mv::core::GetTickCountMs();
+    const double pausedAt = mix.Now();
+    MixFrames(mix, 300);
+    const double resumedAt = mix.Now();
     Manager().PauseSound(handle, false);
-    RunFor(0.15);
+    MixFrames(mix, 150);
     Manager().StopSound(handle);
-    RunFor(0.05);
-    const mvtest::SWave wave = Recording();
+    MixFrames(mix, 50);
+    const mvtest::SWave& wave = mix.Wave();
     const double start = wave.FirstAbove(0.05);
     // Find the silent stretch after the first sound.
     double silent = 0.0;
     for (double t = start; t < start + 0.6; t += 0.01)
         silent += wave.Rms(t, t + 0.01) < 0.005 ? 0.01 : 0.0;
-    EXPECT_NEAR(silent, (resumedAt - pausedAt) / 1000.0, 0.08);
+    EXPECT_NEAR(silent, resumedAt - pausedAt, 0.08);
 }
 
 TEST_F(OpenALPlayback, PriorityDuckingLowersLowerSounds)
