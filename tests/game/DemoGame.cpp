@@ -32,11 +32,9 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 namespace mvtest
 {
@@ -235,16 +233,6 @@ void CDemoGame::PlayUntilIdle()
 {
     for (int i = 0; i < 300 && Window()->GetLevel()->IsScriptBusy(); ++i)
         Step(20);
-}
-
-void CDemoGame::PlayRealTime(double seconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end)
-    {
-        Step(20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
 }
 
 void CDemoGame::FollowRealClock()

@@ -72,8 +72,6 @@ public:
     void StepFor(uint32_t ms, uint32_t frame = 20);
     // Frames of 20 ms until the level's scripts rest (six seconds of game time at most).
     void PlayUntilIdle();
-    // Frames of 20 ms for `seconds` of the wall clock, for what plays in real time (the sound device).
-    void PlayRealTime(double seconds);
     // Game code that pauses and resumes game time within a frame (a video while it opens) bases game
     // time on the real clock again; the fixed steps go on from the real clock's reading.
     void FollowRealClock();
