@@ -265,18 +265,21 @@ TEST_F(OpenALPlayback, PausedSoundIsSilent)
     EXPECT_NEAR(silent, resumedAt - pausedAt, 0.08);
 }
 
+// The voice ducks the music from the frame it starts in, heard in the mix rendered in step with the
+// frames: however late a busy machine runs them, the music plays on at full level until then.
 TEST_F(OpenALPlayback, PriorityDuckingLowersLowerSounds)
 {
+    mvtest::CLoopbackMix mix;
     AddTone("music.ogg", 440.0, 1.0, 0.5);
     m_Files.Add("quiet.ogg", mvtest::EncodeOgg(std::vector<float>(44100 / 2, 0.0f), 1, 44100));
     Load("<?xml version=\"1.0\"?><sounds><sound id=\"music\" file=\"music.ogg\" priority=\"1\"/>"
          "<sound id=\"voice\" file=\"quiet.ogg\" priority=\"5\"/></sounds>");
     Manager().SetPriorityDuck(5, -50);
     Manager().PlaySound("music");
-    RunFor(0.3);
+    MixFrames(mix, 300);
     Manager().PlaySound("voice");
-    RunFor(0.3);
-    const mvtest::SWave wave = Recording();
+    MixFrames(mix, 300);
+    const mvtest::SWave& wave = mix.Wave();
     const double start = wave.FirstAbove(0.05);
     const double end = wave.LastAbove(0.05);
     // Full level until the voice starts, half from then on.
