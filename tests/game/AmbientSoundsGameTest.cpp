@@ -10,12 +10,10 @@
 #include "quest/scripts/CommandBase.h"
 #include "quest/scripts/CommandFactory.h"
 #include "sound/AudioManager.h"
+#include "tests/support/LoopbackMix.h"
 #include "tests/support/WaveCapture.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
 
 namespace
 {
@@ -48,9 +46,12 @@ const game::CBackgroundSound* Find(CDemoGame& game, const char* id)
 
 TEST(AmbientSoundsGameTest, TheWindBlowsInTheGardenFallsSilentInTheMailboxAndComesBack)
 {
-    const std::string output = mvtest::UseWaveOutput();
+    // The device's mix rendered in step with game time: each phase is heard for its 1.5 s.
+    mvtest::CLoopbackMix mix;
+    double garden = 0.0, mailbox = 0.0, back = 0.0;
     {
         CDemoGame game;
+        game.SetStepListener([&mix](uint32_t ms) { mix.Render(ms); });
         game.AskForWindow();
         ASSERT_TRUE(game.Start());
         game::CGameWindow& window = *game.Window();
@@ -61,29 +62,30 @@ TEST(AmbientSoundsGameTest, TheWindBlowsInTheGardenFallsSilentInTheMailboxAndCom
         SwitchAmbientSound(game, "false", "amb_birds");
         ASSERT_TRUE(Find(game, "amb_wind")->active);
 
-        game.PlayRealTime(1.5);
+        garden = mix.Now();
+        game.StepFor(1500);
         window.OpenScene("l1_mailbox", false, true);
         ASSERT_EQ(window.GetSceneStack().GetMinisceneCount(), 1u);
         EXPECT_FALSE(Find(game, "amb_wind")->active);
-        game.PlayRealTime(1.5);
+        mailbox = mix.Now();
+        game.StepFor(1500);
         window.GetSceneStack().CloseScene("l1_mailbox");
         EXPECT_TRUE(Find(game, "amb_wind")->active);
-        game.PlayRealTime(1.5);
+        back = mix.Now();
+        game.StepFor(1500);
         audio.StopAll();
         game.Quit();
         mv::sound::CAudioManager::DestroyInstance();
     }
-    mvtest::SWave wave;
-    ASSERT_TRUE(mvtest::ReadWave(output, wave));
-    // The wind stops with the last phase; the phases are told apart from there.
-    const double end = wave.LastAbove(0.005);
-    ASSERT_GT(end, 4.5);
-    const double garden = wave.Rms(end - 4.2, end - 3.2);
-    const double mailbox = wave.Rms(end - 2.6, end - 1.7);
-    const double back = wave.Rms(end - 1.2, end - 0.2);
-    EXPECT_GT(garden, 0.01);
-    EXPECT_LT(mailbox, garden / 10.0);
-    EXPECT_GT(back, 0.01);
+    const mvtest::SWave& wave = mix.Wave();
+    // The wind blows to the last phase's end.
+    EXPECT_GT(wave.LastAbove(0.005), back + 1.3);
+    const double inTheGarden = wave.Rms(garden + 0.3, garden + 1.3);
+    const double inTheMailbox = wave.Rms(mailbox + 0.4, mailbox + 1.3);
+    const double cameBack = wave.Rms(back + 0.3, back + 1.3);
+    EXPECT_GT(inTheGarden, 0.01);
+    EXPECT_LT(inTheMailbox, inTheGarden / 10.0);
+    EXPECT_GT(cameBack, 0.01);
 }
 
 TEST(AmbientSoundsGameTest, ASoundSwitchedOffByTheScriptStaysOffAfterASaveAndARestart)

@@ -6,6 +6,7 @@
 #include "game/shell/CutscenePlayer.h"
 #include "game/shell/GameApplication.h"
 #include "game/shell/GameWindow.h"
+#include "graphics/video/Video.h"
 #include "gui/InputRouter.h"
 #include "gui/Widget.h"
 #include "platform/FileOps.h"
@@ -85,7 +86,6 @@ void ClickSkipButton(CDemoGame& game)
     ASSERT_EQ(button->GetFlags() & kHidden, 0u);
     Click(game, button->GetPosition().x + button->GetSize().x / 2,
           button->GetPosition().y + button->GetSize().y / 2);
-    game.FollowRealClock();
     game.Step(20);
 }
 
@@ -131,7 +131,6 @@ TEST(CutscenePlayerTest, TheCommandPlaysTheVideosWithSubtitlesAndTheSkipButtonEn
 
     std::unique_ptr<qe::scripts::CCommandBase> command = RunCommand(game, "cut_scene", {"clock_wakes"});
     ASSERT_TRUE(command);
-    game.FollowRealClock();
     EXPECT_FALSE(command->IsFinished());
     EXPECT_TRUE(window.IsCutscenePlaying());
     EXPECT_NE(Child(game, "menu_button")->GetFlags() & kHidden, 0u);
@@ -166,6 +165,8 @@ TEST(CutscenePlayerTest, TheCommandPlaysTheVideosWithSubtitlesAndTheSkipButtonEn
     EXPECT_TRUE(window.GetAmbientSounds().GetSounds().front().active);
 }
 
+// Each video plays from its first frame, however long it took to open, and ends in the frame that
+// reaches its duration; the cutscene ends with the last.
 TEST(CutscenePlayerTest, EachVideoEndsAfterItsDurationAndTheCutsceneAfterTheLast)
 {
     CDemoGame game;
@@ -174,21 +175,22 @@ TEST(CutscenePlayerTest, EachVideoEndsAfterItsDurationAndTheCutsceneAfterTheLast
     game::CGameWindow& window = *game.Window();
     game.PlayUntilIdle();
     window.PlayCutscene("clock_wakes");
-    game.FollowRealClock();
     const game::CCutscenePlayer& player = window.GetCutscenePlayer();
     ASSERT_EQ(player.GetVideoCount(), 2u);
-    game.StepFor(4900);
-    EXPECT_EQ(player.GetCurrentVideo(), 0);
-    for (int i = 0; i < 10 && player.GetCurrentVideo() == 0; ++i)
+    for (int32_t video = 0; video < 2; ++video)
+    {
+        SCOPED_TRACE(video);
+        ASSERT_EQ(player.GetCurrentVideo(), video);
+        ASSERT_NE(player.GetVideo(), nullptr);
+        const uint32_t frames = (player.GetVideo()->GetDuration() - 1) / 20;
+        game.StepFor(frames * 20);
+        ASSERT_EQ(player.GetCurrentVideo(), video);
+        EXPECT_EQ(player.GetVideo()->GetPosition(), frames * 20);
+        uint32_t width = 0, height = 0;
+        game.Capture(width, height);
+        ASSERT_EQ(Child(game, "skip_btn")->GetFlags() & kHidden, 0u) << "the film shows its skip button";
         game.Step(20);
-    EXPECT_EQ(player.GetCurrentVideo(), 1);
-    game.FollowRealClock();
-    game.StepFor(3800);
-    EXPECT_TRUE(window.IsCutscenePlaying());
-    uint32_t width = 0, height = 0;
-    game.Capture(width, height);
-    ASSERT_EQ(Child(game, "skip_btn")->GetFlags() & kHidden, 0u) << "the film shows its skip button";
-    game.StepFor(400);
+    }
     EXPECT_FALSE(window.IsCutscenePlaying());
     // The next frame drawn shows play without the film's skip button.
     EXPECT_NE(Child(game, "skip_btn")->GetFlags() & kHidden, 0u);
@@ -273,7 +275,6 @@ TEST(CutscenePlayerTest, WindingTheClockPlaysTheCutsceneBeforeTheNextLevel)
     for (int i = 0; i < 300 && !window.IsCutscenePlaying(); ++i)
         game.Step(20);
     ASSERT_TRUE(window.IsCutscenePlaying());
-    game.FollowRealClock();
     game.StepFor(200);
     EXPECT_TRUE(ShowsFilm(game, 2));
     EXPECT_STREQ(window.GetLevel()->GetName().CStr(), "level_1");
@@ -313,10 +314,8 @@ TEST(CutscenePlayerTest, QuittingDuringTheCutsceneShowsItAgainBeforeTheLevelItLe
     EXPECT_STREQ(window.GetLevel()->GetName().CStr(), "level_1");
     ASSERT_TRUE(window.IsCutscenePlaying());
     // The film may be skipped at once, as the first time.
-    game.FollowRealClock();
     game.Step(200);
     game.PlayerClick(683, 733);
-    game.FollowRealClock();
     for (int i = 0; i < 300 && window.GetLevel()->GetName() != mv::core::CFixedString("level_2"); ++i)
         game.Step(20);
     EXPECT_FALSE(window.IsCutscenePlaying());
@@ -339,7 +338,6 @@ TEST(CutscenePlayerTest, AVideoThatMayNotBeSkippedSwallowsEveryPressAndHidesTheS
         <video path="video/clock_wakes_2.ogv" enable_skip="false"/></cutscene></cutscenes>)");
     player->Init(game.Window());
     player->Start("fixed");
-    game.FollowRealClock();
     const mv::core::CRect& skip = player->GetSkipRect();
     const mv::core::CPoint onSkip(skip.x + skip.width / 2, skip.y + skip.height / 2);
     ASSERT_TRUE(player->IsSkippable());

@@ -32,11 +32,9 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 namespace mvtest
 {
@@ -116,7 +114,6 @@ bool CDemoGame::StartAtMenu()
     m_App = std::make_unique<game::CGameApplication>();
     if (!m_App->Init())
         return false;
-    m_Time = mv::core::CTimeSystem::Instance().GetRealTime();
     Step(0);
     return MainMenu() != nullptr;
 }
@@ -204,8 +201,14 @@ void CDemoGame::Step(uint32_t ms)
 {
     if (m_Frozen)
         return;
+    // Game code drops from game time the real time it spends with game time paused (a video while
+    // it opens): paused and resumed at one reading of the test's clock, game time goes on from
+    // where the last frame left it, so each frame is exactly its milliseconds whatever the machine.
+    mv::core::CTimeSystem& time = mv::core::CTimeSystem::Instance();
+    time.PauseAt(true, m_Time);
+    time.PauseAt(false, m_Time);
     m_Time += ms;
-    mv::core::CTimeSystem::Instance().UpdateAt(m_Time);
+    time.UpdateAt(m_Time);
     m_App->GetInputRouter().Update();
     // The cursor the frame asked for is shown, as the application's frame shows it over its window.
     if (m_MovesSystemPointer && m_App->GetHooks().cursorManagerUpdate)
@@ -235,21 +238,6 @@ void CDemoGame::PlayUntilIdle()
 {
     for (int i = 0; i < 300 && Window()->GetLevel()->IsScriptBusy(); ++i)
         Step(20);
-}
-
-void CDemoGame::PlayRealTime(double seconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end)
-    {
-        Step(20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
-
-void CDemoGame::FollowRealClock()
-{
-    m_Time = mv::core::CTimeSystem::Instance().GetRealTime();
 }
 
 std::vector<uint32_t> CDemoGame::Capture(uint32_t& width, uint32_t& height)

@@ -72,11 +72,6 @@ public:
     void StepFor(uint32_t ms, uint32_t frame = 20);
     // Frames of 20 ms until the level's scripts rest (six seconds of game time at most).
     void PlayUntilIdle();
-    // Frames of 20 ms for `seconds` of the wall clock, for what plays in real time (the sound device).
-    void PlayRealTime(double seconds);
-    // Game code that pauses and resumes game time within a frame (a video while it opens) bases game
-    // time on the real clock again; the fixed steps go on from the real clock's reading.
-    void FollowRealClock();
     std::vector<uint32_t> Capture(uint32_t& width, uint32_t& height);
     // Two frames cleared to black with only `draw` in them (the first loads the textures it
     // draws); the second frame's pixels, 0xFFRRGGBB, top row first.
@@ -123,6 +118,7 @@ private:
     std::filesystem::path m_Player;
     std::string m_OldFolder;
     std::unique_ptr<game::CGameApplication> m_App;
+    // The reading the steps give the time system: it moves only by the steps' milliseconds.
     double m_Time = 0.0;
     std::function<void(uint32_t)> m_StepListener;
     bool m_KeepTutorial = false;

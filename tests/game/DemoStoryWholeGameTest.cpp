@@ -507,7 +507,6 @@ void FinishTheStory(CStoryPlayer& player)
     for (const char* room : kRooms)
         player.Game().MarkRoomSolved(room);
     ASSERT_TRUE(player.PlayUntil([&] { return player.Window().IsCutscenePlaying(); }));
-    player.Demo().FollowRealClock();
     ASSERT_TRUE(player.PlayUntil([&] { return player.Demo().MainMenu() != nullptr; }, 30000));
     EXPECT_TRUE(player.Settings().mainStoryCompleted);
     EXPECT_TRUE(mvtest::IsStoryFinishedOnDisk(player.Demo().PlayerFolder())) << "its save is gone";
@@ -522,21 +521,18 @@ void PlayTheBonusChapter(CStoryPlayer& player)
     mv::gui::CWidget* bonus = player.MenuButton("bonus_button");
     ASSERT_NE(bonus, nullptr);
     ASSERT_EQ(bonus->GetFlags() & mv::gui::WIDGET_HIDDEN, 0u) << "the finished story opens the bonus chapter";
-    // The chapter starts, and its film opens, within the click: game time follows the clock again.
+    // The chapter starts, and its film opens, within the click.
     player.Demo().ClickWidget(bonus);
-    player.Demo().FollowRealClock();
     ASSERT_TRUE(player.PlayUntil([&] { return player.Demo().Window() != nullptr; }, 1000));
     ASSERT_STREQ(player.Window().GetLevel()->GetName().CStr(), "Bonus_Location");
 
     // The crossing cannot be skipped: a click on the skip button's place leaves it playing.
     ASSERT_TRUE(player.PlayUntil([&] { return player.Window().IsCutscenePlaying(); }, 1000));
-    player.Demo().FollowRealClock();
     player.Demo().PlayerClick(683, 733);
     EXPECT_TRUE(player.Window().IsCutscenePlaying());
     player.Demo().StepFor(200);
     EXPECT_GE(BoatShare(player), 2u) << "the film shows the boat";
     ASSERT_TRUE(player.PlayUntil([&] { return !player.Window().IsCutscenePlaying(); }, 10000));
-    player.Demo().FollowRealClock();
     player.Demo().PlayUntilIdle();
     EXPECT_EQ(player.Game().MainScene(), "bonus_lake");
 

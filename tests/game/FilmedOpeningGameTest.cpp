@@ -53,16 +53,9 @@ TEST(FilmedOpeningGameTest, AClosingStepLeftInItsWaitLeadsThroughBothFilmsToTheO
     bool openingFilm = false;
     bool lineSaid = false;
     const std::u16string line = mv::core::StringTable::Instance().GetString(2101);
-    bool filmPlaying = false;
     for (int i = 0; i < 2000 && !lineSaid; ++i)
     {
         game.Step(20);
-        // A film pauses and resumes game time on the real clock; the fixed steps follow it.
-        if (window.IsCutscenePlaying() != filmPlaying)
-        {
-            filmPlaying = !filmPlaying;
-            game.FollowRealClock();
-        }
         // The clock's film may be skipped, and the player does so once it shows.
         if (window.IsCutscenePlaying() && mvtest::IsLevel(window, "level_1") && ++clockFilmFrames == 10)
             game.PlayerClick(683, 733);

@@ -374,7 +374,6 @@ TEST_F(CGameCommandsWholeGameTest, ACutsceneOnANarrowScreenIsDrawnCentredFromMin
 {
     game::CGameApplication& app = s_Game->App();
     std::unique_ptr<qe::scripts::CCommandBase> command = Run("cut_scene", {"clock_wakes"});
-    s_Game->FollowRealClock();
     s_Game->StepFor(200);
     ASSERT_TRUE(Window().IsCutscenePlaying());
     game::CCutscenePlayer& player = Window().GetCutscenePlayer();
@@ -429,7 +428,6 @@ TEST_F(CGameCommandsWholeGameTest, AnAnimationShutsTheInventoryAndItsSkipButtonE
     ASSERT_TRUE(bubble.IsShowing());
 
     std::unique_ptr<qe::scripts::CCommandBase> command = Run("play_anim_ex", {"film", "hands", "true"});
-    s_Game->FollowRealClock();
     ASSERT_FALSE(command->IsFinished());
     EXPECT_TRUE(m_Film->IsPlaying());
     EXPECT_FALSE(m_Film->HasFlags(kHidden));
@@ -469,7 +467,6 @@ TEST_F(CGameCommandsWholeGameTest, AnAnimationWithoutItsSkipFlagEndsWithTheFilms
 {
     AddFilm();
     std::unique_ptr<qe::scripts::CCommandBase> command = Run("play_anim_ex", {"film", "hands"});
-    s_Game->FollowRealClock();
     const uint32_t duration = m_Film->GetDuration();
     ASSERT_GT(duration, 600u);
     EXPECT_FALSE(game::IsAnimationSkippable());
@@ -585,7 +582,6 @@ TEST_F(CGameCommandsWholeGameTest, ASyncedSoundStartsWithItsFilm)
     EXPECT_EQ(Window().GetSyncedSoundCount(), 0u);
 
     EXPECT_TRUE(Run("sync_start", {"sfx_lamp_lit", "film"})->IsFinished());
-    s_Game->FollowRealClock();
     EXPECT_TRUE(m_Film->IsPlaying());
     const uint32_t synced = NewestSound();
     EXPECT_TRUE(audio.IsSoundPlaying(synced));

@@ -1,5 +1,5 @@
-// The misclick punishment as the player hears it: the warning sound, in the recording of the real
-// sound device, and nothing before it once the music and the ambience are silenced.
+// The misclick punishment as the player hears it: the warning sound, in the sound device's mix
+// rendered in step with game time, and nothing before it once the music and the ambience are silenced.
 
 #include "tests/game/DemoGame.h"
 
@@ -11,12 +11,10 @@
 #include "graphics/CursorManager.h"
 #include "quest/Level.h"
 #include "sound/AudioManager.h"
+#include "tests/support/LoopbackMix.h"
 #include "tests/support/WaveCapture.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
 
 namespace
 {
@@ -25,9 +23,11 @@ using mvtest::CDemoGame;
 
 TEST(HogPunishmentSoundGameTest, TheFifthFastMisclickSoundsTheWarningOnce)
 {
-    const std::string output = mvtest::UseWaveOutput();
+    mvtest::CLoopbackMix mix;
+    double quietFrom = 0.0;
     {
         CDemoGame game;
+        game.SetStepListener([&mix](uint32_t ms) { mix.Render(ms); });
         game.AskForWindow();
         ASSERT_TRUE(game.Start());
         game.PlayUntilIdle();
@@ -42,7 +42,8 @@ TEST(HogPunishmentSoundGameTest, TheFifthFastMisclickSoundsTheWarningOnce)
         audio.SetGroupVolume(mv::core::CFixedString("music"), 0.0f);
         audio.SetGroupVolume(mv::core::CFixedString("ambience"), 0.0f);
         audio.StopAll();
-        game.PlayRealTime(1.5);
+        quietFrom = mix.Now();
+        game.StepFor(1500);
         ASSERT_FALSE(hog->GetItemList().IsPunishing());
         // Five presses on bare wall, 100 ms apart.
         for (int i = 0; i < 5; ++i)
@@ -51,18 +52,17 @@ TEST(HogPunishmentSoundGameTest, TheFifthFastMisclickSoundsTheWarningOnce)
             game.StepFor(100);
         }
         ASSERT_TRUE(hog->GetItemList().IsPunishing());
-        game.PlayRealTime(1.0);
+        game.StepFor(1000);
         audio.StopAll();
         game.Quit();
         mv::sound::CAudioManager::DestroyInstance();
     }
     EXPECT_FALSE(mv::gui::CCursorManager::Instance().IsLocked())
         << "the game ended mid-punishment keeps the cursor";
-    mvtest::SWave wave;
-    ASSERT_TRUE(mvtest::ReadWave(output, wave));
+    const mvtest::SWave& wave = mix.Wave();
     // The warning is the last thing heard: one short click after a quiet stretch.
     const double end = wave.LastAbove(0.01);
-    ASSERT_GT(end, 2.0);
+    ASSERT_GT(end, quietFrom + 2.0);
     EXPECT_LT(wave.MaxWindowRms(end - 1.4, end - 0.3), 0.002);
     EXPECT_GT(wave.MaxWindowRms(end - 0.3, end), 0.02);
 }

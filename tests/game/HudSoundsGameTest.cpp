@@ -157,11 +157,9 @@ void WaitForTheHint(CDemoGame& game)
         game.Step(20);
 }
 
-// Videos open with game time paused, after which it follows the real clock again.
 void PressSkip(CDemoGame& game)
 {
     game.PlayerClick(683, 733);
-    game.FollowRealClock();
 }
 
 uint32_t Closeups(CDemoGame& game)
@@ -215,11 +213,7 @@ std::vector<SPanelUse> PanelsInTheHouse()
          [](CDemoGame& g) { return Hud(g).GetHintButton()->GetState() == game::CHintButton::StateReady; },
          kHintReady},
         {"a cutscene starts with its first video's chime",
-         [](CDemoGame& g)
-         {
-             g.Window()->PlayCutscene("clock_wakes");
-             g.FollowRealClock();
-         },
+         [](CDemoGame& g) { g.Window()->PlayCutscene("clock_wakes"); },
          [](CDemoGame& g) { return CurrentVideo(g) == 0; }, kClockChime, 0.8},
         {"the skip button stops the chime and the second video calls the birds", PressSkip,
          [](CDemoGame& g) { return CurrentVideo(g) == 1; }, kFirstBirdCall, 0.4},

@@ -341,7 +341,6 @@ TEST_F(CHudStatesGameTest, ALevelReplacedWhileItsFilmPlaysTakesTheFilmAlong)
     const auto startTheBonusLevel = []
     {
         const bool started = Window().StartLevel(CGameHud::kBonusLevel, nullptr);
-        s_Game->FollowRealClock();
         return started && Window().IsCutscenePlaying();
     };
     ASSERT_TRUE(startTheBonusLevel()) << "the boat's film plays";

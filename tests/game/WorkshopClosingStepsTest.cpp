@@ -18,7 +18,6 @@
 #include "core/Path.h"
 #include "core/StringTable.h"
 #include "core/TextConversion.h"
-#include "core/TimeSystem.h"
 #include "game/menus/MainMenuWindow.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
@@ -131,18 +130,6 @@ template <class F> bool PlayUntil(CWorkshopGame& game, F done, uint32_t ms)
     return done();
 }
 
-// One frame of 20 ms. A film's video that opened in it paused game time on the real clock, which
-// the frames after it follow; `video` is the video shown (-1: none).
-void Frame(CWorkshopGame& game, int& video)
-{
-    game.Idle(20);
-    const int shown =
-        game.Window().IsCutscenePlaying() ? game.Window().GetCutscenePlayer().GetCurrentVideo() : -1;
-    if (shown >= 0 && shown != video)
-        game.Game().FollowRealClock();
-    video = shown;
-}
-
 // The lines the speech bubble says, in order, as each frame of the game shows them while the log
 // lives: a line counts when it comes up, and again when it is said anew over itself (its time starts
 // afresh). What shows when the log begins is not counted.
@@ -207,22 +194,11 @@ void ExpectSaidOnce(const CSaidLines& said, const SStep& step, int count)
         EXPECT_LE(said.Place(answer), said.Place(line)) << "the answer comes before the opening line";
 }
 
-// Game time and the test's steps go on from the real clock's reading, as the game's frames take it.
-void FollowTheRealClock(CWorkshopGame& game)
-{
-    mv::core::CTimeSystem& time = mv::core::CTimeSystem::Instance();
-    time.Pause(true);
-    time.Pause(false);
-    game.Game().FollowRealClock();
-}
-
 // The frames after a load on a slow machine: its real clock gives the first the seconds the load
 // took.
 void FirstFramesAfterASlowLoad(CWorkshopGame& game)
 {
-    FollowTheRealClock(game);
     game.Game().Step(kSlowLoad);
-    FollowTheRealClock(game);
     game.Idle(20);
 }
 
@@ -290,7 +266,6 @@ protected:
         {
             ASSERT_TRUE(PlayUntil(
                 Workshop(), [] { return Window().IsCutscenePlaying(); }, 6000));
-            Workshop().Game().FollowRealClock();
             Workshop().Idle(200);
             ASSERT_TRUE(Window().IsCutscenePlaying());
         }
@@ -303,8 +278,6 @@ protected:
     {
         raise(SIGTERM);
         ASSERT_TRUE(mvtest::HandleMessagesUntilQuit(100)) << "no quit message came";
-        // A film begun and ended while the game was left paused game time on the real clock.
-        Workshop().Game().FollowRealClock();
         ASSERT_EQ(Window().LoadSavedGame(), 2) << "the save loads";
         ASSERT_STREQ(Window().GetLevel()->GetName().CStr(), level);
         FirstFramesAfterASlowLoad(Workshop());
@@ -388,10 +361,8 @@ protected:
             return false;
         if (!Window().StartLevel("Bonus_Location", nullptr))
             return false;
-        Workshop().Game().FollowRealClock();
         PlayUntil(
             Workshop(), [] { return !Window().IsCutscenePlaying(); }, 10000);
-        Workshop().Game().FollowRealClock();
         Workshop().Game().PlayUntilIdle();
         return Workshop().MainScene() == "bonus_lake";
     }
@@ -567,7 +538,6 @@ TEST_F(CWorkshopClosingStepsTest, AClosingStepLeftInAnyFrameAroundItsChangesLead
     for (const SStep* step : {&kCrank, &kOil})
     {
         const std::u16string line = Text(step->line);
-        int video = -1;
         SSeen seen;
         const auto look = [&]
         {
@@ -590,7 +560,7 @@ TEST_F(CWorkshopClosingStepsTest, AClosingStepLeftInAnyFrameAroundItsChangesLead
         for (int frame = 1; frame < 1000 && !(seen.lineOver && frames.back() < frame - 1); ++frame)
         {
             const SSeen before = seen;
-            Frame(Workshop(), video);
+            Workshop().Idle(20);
             look();
             if (!(seen == before))
                 frames.insert(frames.end(), {frame - 1, frame, frame + 1});
@@ -609,12 +579,11 @@ TEST_F(CWorkshopClosingStepsTest, AClosingStepLeftInAnyFrameAroundItsChangesLead
                 PlayTheStep(Workshop(), *step);
                 if (HasFatalFailure())
                     return;
-                video = -1;
                 seen = SSeen();
                 look();
                 for (int i = 0; i < frame; ++i)
                 {
-                    Frame(Workshop(), video);
+                    Workshop().Idle(20);
                     look();
                 }
                 const SSeen left = seen;
@@ -733,7 +702,6 @@ TEST_F(CWorkshopClosingStepsTest, AStoryFinishedWhoseProfileCannotBeWrittenIsTol
         return;
     ASSERT_TRUE(PlayUntil(
         Workshop(), [] { return Window().IsCutscenePlaying(); }, 10000));
-    Workshop().Game().FollowRealClock();
     // A folder in the profile's place: nothing can be written there.
     const game::CProfileManager& profiles = *game::CProfileManager::Instance();
     const std::filesystem::path profile =
@@ -841,7 +809,6 @@ TEST_F(CWorkshopClosingStepsTest, TheBonusChaptersTowerLineCutByALeaveInAnyFrame
             ASSERT_EQ(Window().LoadSavedGame(), 2);
         else
             ASSERT_TRUE(EnterTheBonusChapterAgain());
-        FollowTheRealClock(Workshop());
         Workshop().Idle(20);
         ASSERT_EQ(Workshop().MainScene(), "bonus_lake");
     };

@@ -223,11 +223,8 @@ bool CWorkshopGame::SolveCloseUp(const char* object, const char* closeUp, const 
 
 bool CWorkshopGame::SkipCutscene()
 {
-    // The film pauses and resumes game time on the real clock; the fixed steps follow it.
-    m_Game.FollowRealClock();
     m_Game.StepFor(200);
     m_Game.PlayerClick(683, 733);
-    m_Game.FollowRealClock();
     for (int i = 0; i < 300 && Window().IsCutscenePlaying(); ++i)
         m_Game.StepFor(20);
     return !Window().IsCutscenePlaying();

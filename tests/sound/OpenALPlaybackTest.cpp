@@ -239,41 +239,47 @@ TEST_F(OpenALPlayback, FadeLowersTheLevel)
     EXPECT_LT(wave.Rms(start + 0.8, start + 1.0), 0.01);
 }
 
+// The pause is heard against frames of game time, with the mix rendered in step with them: however
+// long a busy machine takes over the paused frames, the silence lasts as long as they do.
 TEST_F(OpenALPlayback, PausedSoundIsSilent)
 {
+    mvtest::CLoopbackMix mix;
     AddTone("long.ogg", 440.0, 1.0, 0.5);
     Load(OneSound("long", "long.ogg"));
     const uint32_t handle = Manager().PlaySound("long");
-    RunFor(0.15);
+    MixFrames(mix, 150);
     Manager().PauseSound(handle, true);
-    const uint32_t pausedAt = mv::core::GetTickCountMs();
-    RunFor(0.3);
-    const uint32_t resumedAt = mv::core::GetTickCountMs();
+    const double pausedAt = mix.Now();
+    MixFrames(mix, 300);
+    const double resumedAt = mix.Now();
     Manager().PauseSound(handle, false);
-    RunFor(0.15);
+    MixFrames(mix, 150);
     Manager().StopSound(handle);
-    RunFor(0.05);
-    const mvtest::SWave wave = Recording();
+    MixFrames(mix, 50);
+    const mvtest::SWave& wave = mix.Wave();
     const double start = wave.FirstAbove(0.05);
     // Find the silent stretch after the first sound.
     double silent = 0.0;
     for (double t = start; t < start + 0.6; t += 0.01)
         silent += wave.Rms(t, t + 0.01) < 0.005 ? 0.01 : 0.0;
-    EXPECT_NEAR(silent, (resumedAt - pausedAt) / 1000.0, 0.08);
+    EXPECT_NEAR(silent, resumedAt - pausedAt, 0.08);
 }
 
+// The voice ducks the music from the frame it starts in, heard in the mix rendered in step with the
+// frames: however late a busy machine runs them, the music plays on at full level until then.
 TEST_F(OpenALPlayback, PriorityDuckingLowersLowerSounds)
 {
+    mvtest::CLoopbackMix mix;
     AddTone("music.ogg", 440.0, 1.0, 0.5);
     m_Files.Add("quiet.ogg", mvtest::EncodeOgg(std::vector<float>(44100 / 2, 0.0f), 1, 44100));
     Load("<?xml version=\"1.0\"?><sounds><sound id=\"music\" file=\"music.ogg\" priority=\"1\"/>"
          "<sound id=\"voice\" file=\"quiet.ogg\" priority=\"5\"/></sounds>");
     Manager().SetPriorityDuck(5, -50);
     Manager().PlaySound("music");
-    RunFor(0.3);
+    MixFrames(mix, 300);
     Manager().PlaySound("voice");
-    RunFor(0.3);
-    const mvtest::SWave wave = Recording();
+    MixFrames(mix, 300);
+    const mvtest::SWave& wave = mix.Wave();
     const double start = wave.FirstAbove(0.05);
     const double end = wave.LastAbove(0.05);
     // Full level until the voice starts, half from then on.

@@ -258,16 +258,27 @@ TEST_F(OpenALPool, SetSoundPositionOnAPausedSoundKeepsItPaused)
 
 // A change of the default device arrives on the notifier's thread while the sounds stream and the
 // main thread works on their channels: every busy channel comes back where it was, as loud as it was,
-// paused when it was paused.
+// paused when it was paused. What plays before and after the change is mixed in step with frames of
+// game time (the reopened device is a loopback device too), so a busy machine plays as far.
 TEST_F(OpenALPool, DeviceChangeRestartsTheChannels)
 {
+    mvtest::CLoopbackMix mix;
+    LoadSounds();
     CAudioManager& manager = CAudioManager::Instance();
+    const auto frames = [&](int ms)
+    {
+        for (int done = 0; done < ms; done += 10)
+        {
+            manager.Update();
+            mix.Render(10);
+        }
+    };
     const uint32_t playing = manager.PlaySound("long");
     const uint32_t paused = manager.PlaySound("long");
     manager.SetSoundVolume(playing, 60, 0, 0);
     manager.SetSoundVolume(paused, 40, 0, 0);
     manager.PauseSound(paused, true);
-    Sleep(300);
+    frames(300);
     COpenALChannel* playingChannel = Channel(playing);
     COpenALChannel* pausedChannel = Channel(paused);
     const double playingBefore = playingChannel->GetPosition();
@@ -304,7 +315,7 @@ TEST_F(OpenALPool, DeviceChangeRestartsTheChannels)
     EXPECT_GE(playingChannel->GetPosition(), playingBefore);
     EXPECT_NEAR(pausedChannel->GetPosition(), pausedBefore, 0.05);
     EXPECT_EQ(playingChannel->GetQueuedCount(), playingChannel->CountSourceBuffers());
-    Sleep(100);
+    frames(100);
     EXPECT_TRUE(manager.IsSoundPlaying(playing));
     EXPECT_GT(playingChannel->GetPosition(), playingBefore);
     manager.PauseSound(paused, false);

@@ -19,6 +19,9 @@ CLoopbackMix::CLoopbackMix()
 
 CLoopbackMix::~CLoopbackMix()
 {
+    // The loopback device goes with the mix that renders it, even when a failed test left it open:
+    // unrendered, its sounds would never end for the tests after.
+    mv::sound::CAudioManager::DestroyInstance();
     mv::sound::UseLoopbackDevice(0);
 }
 

@@ -10,7 +10,8 @@ namespace mvtest
 // The sound device's mix, rendered in step with game time: OpenAL Soft's loopback device replaces
 // the default one (build it before the first device is opened), and after each game frame Render
 // mixes exactly that frame's milliseconds. The streams are refilled first, as their thread would
-// have done by then. So what is heard, and when, does not depend on the machine's load.
+// have done by then. So what is heard, and when, does not depend on the machine's load. The sound
+// device closes with the mix.
 class CLoopbackMix
 {
 public:

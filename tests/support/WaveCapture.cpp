@@ -3,7 +3,6 @@
 #include "tests/support/TempDir.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -191,11 +190,6 @@ double SWave::ToneShare(double from, double to, double hz) const
     }
     const double amplitude = 2.0 * std::sqrt(re * re + im * im) / static_cast<double>(last - first);
     return amplitude / (std::sqrt(2.0) * rms);
-}
-
-double WallSeconds()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 } // namespace mvtest

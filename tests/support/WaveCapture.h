@@ -44,10 +44,6 @@ struct SWave
     double ToneShare(double from, double to, double hz) const;
 };
 
-// The steady clock in seconds. The wave driver writes in real time, so a moment of this clock
-// falls at `wave.Seconds() - (closedAt - moment)` in a recording whose device closed at `closedAt`.
-double WallSeconds();
-
 bool ReadWave(const std::string& path, SWave& wave);
 
 } // namespace mvtest
