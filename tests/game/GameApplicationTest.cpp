@@ -299,4 +299,42 @@ TEST(GameApplicationTest, AStopWhileTheNoSoundBoxIsUpEndsTheGameAsALeave)
     EXPECT_NE(log.find("shutdown complete", log.find(box)), std::string::npos) << log;
 }
 
+// A second start while the game runs hands over to it: the running game is woken (its window comes to
+// the front) and plays on, and the second copy ends at once with a success status, for nothing failed.
+TEST(GameApplicationTest, ASecondStartWakesTheRunningGameAndEndsWithSuccess)
+{
+    ASSERT_FALSE(Program().empty());
+    SPlayerDesktop desktop;
+    if (!desktop.server.IsRunning())
+        GTEST_SKIP() << "no X server of the test's own (Xvfb) started";
+    mvtest::CChildProcess first({Program()}, desktop.Environment("null"), desktop.dir.File("first.txt"));
+    ASSERT_TRUE(first.IsStarted());
+    // The running game listens for a second start.
+    mvtest::WaitUntil(
+        [&]
+        { return !first.IsRunning() || std::filesystem::exists(desktop.dir.File("run/NotifyClockmaker")); });
+    ASSERT_TRUE(first.IsRunning()) << mvtest::ReadFileBytes(desktop.dir.File("first.txt"));
+
+    mvtest::CChildProcess second({Program()}, desktop.Environment("null"), desktop.dir.File("second.txt"));
+    ASSERT_TRUE(second.IsStarted());
+    const std::optional<int> status = second.WaitForEnd();
+    ASSERT_TRUE(status.has_value()) << "the second copy runs on";
+    ASSERT_TRUE(WIFEXITED(*status)) << *status;
+    EXPECT_EQ(WEXITSTATUS(*status), 0) << mvtest::ReadFileBytes(desktop.dir.File("second.txt"));
+    EXPECT_TRUE(first.IsRunning());
+
+    // The first copy takes the wake-up before the stop that follows it, and then leaves as on any
+    // stop; its log is its own still (the second copy never opened it).
+    kill(first.Pid(), SIGTERM);
+    const std::optional<int> firstStatus = first.WaitForEnd();
+    ASSERT_TRUE(firstStatus.has_value()) << "the running game ignored a stop";
+    ASSERT_TRUE(WIFEXITED(*firstStatus)) << *firstStatus;
+    EXPECT_EQ(WEXITSTATUS(*firstStatus), 0) << mvtest::ReadFileBytes(desktop.dir.File("first.txt"));
+    const std::string log = desktop.Log();
+    const size_t woken = log.find("another start of the game woke it");
+    EXPECT_NE(woken, std::string::npos) << log;
+    EXPECT_LT(woken, log.find("shutdown...")) << log;
+    EXPECT_EQ(log.find("app init..."), log.rfind("app init...")) << log;
+}
+
 } // namespace
