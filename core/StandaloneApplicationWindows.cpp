@@ -142,7 +142,10 @@ void CStandaloneApplicationWindows::TakeOneMessage()
 {
     // A second instance started and asked for us.
     if (m_SingleInstance.PollWakeUp())
+    {
+        CLog::Instance().Write("app", 1, "another start of the game woke it: its window comes to the front");
         m_Window.RestoreAndRaise();
+    }
     if (!m_Posted.empty())
     {
         const SWindowMessage posted = m_Posted.front();

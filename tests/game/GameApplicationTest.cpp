@@ -10,11 +10,14 @@
 #include "graphics/Renderer.h"
 #include "platform/WindowsMessages.h"
 #include "tests/game/DemoGame.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/XServer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -232,6 +235,106 @@ TEST(GameApplicationTest, AStartWithoutADisplayFailsAndItsLogTellsWhenItWaited)
     ASSERT_GE(waiting, 0) << log;
     // Nineteen pauses of 250 ms lie between the two lines, however fast the machine.
     EXPECT_GE(gaveUp - waiting, 19 * 250) << log;
+}
+
+// The real program as a player runs it: on an X server of the test's own (the game's own log tells the
+// player's folders apart), with a runtime folder of its own, so that it never meets a copy of the
+// game started elsewhere.
+struct SPlayerDesktop
+{
+    SPlayerDesktop() { std::filesystem::create_directories(dir.Path() / "run"); }
+
+    // For a machine whose OpenAL driver is `soundDriver`.
+    std::vector<std::string> Environment(const std::string& soundDriver) const
+    {
+        return {"SDL_VIDEODRIVER",
+                "WAYLAND_DISPLAY",
+                "DISPLAY=" + server.Display(),
+                "ALSOFT_DRIVERS=" + soundDriver,
+                "XDG_DATA_HOME=" + dir.File("data"),
+                "XDG_RUNTIME_DIR=" + dir.File("run")};
+    }
+    // The log as far as the game has written it out.
+    std::string Log() const { return mvtest::ReadFileBytes(dir.File("data/Miravolt/Clockmaker/log.mvlog")); }
+
+    mvtest::CXServer server{"1366x768x24"};
+    mvtest::CTempDir dir;
+};
+
+std::string Program()
+{
+    const char* tools = std::getenv("MV_TEST_TOOLS_DIR");
+    return tools ? std::string(tools) + "/miravolt" : "";
+}
+
+// Without a sound device the game tells the player in a box over its first logo. A stop asked for
+// while the box is up (the system's SIGTERM) ends the game at once, as a stop does in play: the box
+// closes, and the game leaves and ends with a success status.
+TEST(GameApplicationTest, AStopWhileTheNoSoundBoxIsUpEndsTheGameAsALeave)
+{
+    ASSERT_FALSE(Program().empty());
+    SPlayerDesktop desktop;
+    if (!desktop.server.IsRunning())
+        GTEST_SKIP() << "no X server of the test's own (Xvfb) started";
+    const std::string output = desktop.dir.File("output.txt");
+    mvtest::CChildProcess game({Program()}, desktop.Environment("none"), output);
+    ASSERT_TRUE(game.IsStarted());
+    // The box is up: the game has written it to its log, and SDL shows it in a process of its own.
+    const std::string box = "message: Cannot initialize audio subsystem.";
+    mvtest::WaitUntil(
+        [&] {
+            return !game.IsRunning() ||
+                   (desktop.Log().find(box) != std::string::npos && !game.Children().empty());
+        });
+    ASSERT_TRUE(game.IsRunning()) << desktop.Log() << mvtest::ReadFileBytes(output);
+    ASSERT_FALSE(game.Children().empty()) << "no box came up\n"
+                                          << desktop.Log() << mvtest::ReadFileBytes(output);
+    kill(game.Pid(), SIGTERM);
+    const std::optional<int> status = game.WaitForEnd();
+    ASSERT_TRUE(status.has_value()) << "the stop was ignored while the box was up\n" << desktop.Log();
+    ASSERT_TRUE(WIFEXITED(*status)) << *status;
+    EXPECT_EQ(WEXITSTATUS(*status), 0) << mvtest::ReadFileBytes(output);
+    // It ended through the game's leave, which shuts the game down in order.
+    const std::string log = desktop.Log();
+    EXPECT_NE(log.find("shutdown complete", log.find(box)), std::string::npos) << log;
+}
+
+// A second start while the game runs hands over to it: the running game is woken (its window comes to
+// the front) and plays on, and the second copy ends at once with a success status, for nothing failed.
+TEST(GameApplicationTest, ASecondStartWakesTheRunningGameAndEndsWithSuccess)
+{
+    ASSERT_FALSE(Program().empty());
+    SPlayerDesktop desktop;
+    if (!desktop.server.IsRunning())
+        GTEST_SKIP() << "no X server of the test's own (Xvfb) started";
+    mvtest::CChildProcess first({Program()}, desktop.Environment("null"), desktop.dir.File("first.txt"));
+    ASSERT_TRUE(first.IsStarted());
+    // The running game listens for a second start.
+    mvtest::WaitUntil(
+        [&]
+        { return !first.IsRunning() || std::filesystem::exists(desktop.dir.File("run/NotifyClockmaker")); });
+    ASSERT_TRUE(first.IsRunning()) << mvtest::ReadFileBytes(desktop.dir.File("first.txt"));
+
+    mvtest::CChildProcess second({Program()}, desktop.Environment("null"), desktop.dir.File("second.txt"));
+    ASSERT_TRUE(second.IsStarted());
+    const std::optional<int> status = second.WaitForEnd();
+    ASSERT_TRUE(status.has_value()) << "the second copy runs on";
+    ASSERT_TRUE(WIFEXITED(*status)) << *status;
+    EXPECT_EQ(WEXITSTATUS(*status), 0) << mvtest::ReadFileBytes(desktop.dir.File("second.txt"));
+    EXPECT_TRUE(first.IsRunning());
+
+    // The first copy takes the wake-up before the stop that follows it, and then leaves as on any
+    // stop; its log is its own still (the second copy never opened it).
+    kill(first.Pid(), SIGTERM);
+    const std::optional<int> firstStatus = first.WaitForEnd();
+    ASSERT_TRUE(firstStatus.has_value()) << "the running game ignored a stop";
+    ASSERT_TRUE(WIFEXITED(*firstStatus)) << *firstStatus;
+    EXPECT_EQ(WEXITSTATUS(*firstStatus), 0) << mvtest::ReadFileBytes(desktop.dir.File("first.txt"));
+    const std::string log = desktop.Log();
+    const size_t woken = log.find("another start of the game woke it");
+    EXPECT_NE(woken, std::string::npos) << log;
+    EXPECT_LT(woken, log.find("shutdown...")) << log;
+    EXPECT_EQ(log.find("app init..."), log.rfind("app init...")) << log;
 }
 
 } // namespace
