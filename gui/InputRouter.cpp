@@ -91,6 +91,11 @@ void CInputRouter::Update()
         m_Root.reset();
         return;
     }
+    // A release or a key since the last frame: the tree takes the pointer before it updates, as it
+    // takes a move, so that a shape the update gives what lies under the pointer (a puzzle's hand over
+    // a piece) stands in this frame.
+    if (m_PointerRefreshPending)
+        RefreshPointer();
     if ((root->GetFlags() & WIDGET_DISABLED) == 0)
         root->Update();
     if (FollowWindowChain() || m_PointerRefreshPending)

@@ -84,10 +84,11 @@ public:
     void SendAuxEvent25(const core::CPoint& windowPoint, float a, float b, uint32_t value);
     void SendAuxEvent26(const core::CPoint& windowPoint, float a, uint32_t value);
 
-    // What lies under the pointer changed without a move (a view went away): at the end of this
-    // frame's Update the tree takes the pointer again where it stands. The router does this by itself
-    // when a window opens or closes, after a button's release and after a key, which may have shown
-    // or taken away what stands under the pointer.
+    // What lies under the pointer changed without a move (a view went away): the tree takes the
+    // pointer again where it stands, at the start of the next Update when asked between frames (as a
+    // move comes before the frame), else at the end of this one. The router does this by itself when
+    // a window opens or closes, after a button's release and after a key, which may have shown or
+    // taken away what stands under the pointer.
     void RequestPointerRefresh() { m_PointerRefreshPending = true; }
 
     // Counts held buttons; the system capture is taken at the first and released at the last.

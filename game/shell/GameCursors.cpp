@@ -81,6 +81,11 @@ void CGameCursors::ShowBusy()
                                                                : mv::gui::CURSOR_WAIT);
 }
 
+void CGameCursors::ShowIdle()
+{
+    mv::gui::CCursorManager::Instance().SetCursor(mv::gui::CURSOR_ARROW);
+}
+
 void CGameCursors::ChooseForView(qe::CSceneView& view)
 {
     mv::gui::CCursorManager& cursors = mv::gui::CCursorManager::Instance();

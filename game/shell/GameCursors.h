@@ -44,6 +44,9 @@ public:
     uint32_t GetPlain() const { return m_Plain; }
     // The hourglass while a script runs (the pointer when plain).
     void ShowBusy();
+    // The scripts let go: the pointer, until the pointer's next move shows what lies under it (the
+    // hourglass would stay through moves that set no shape).
+    void ShowIdle();
     // The cursor for what the view's scene found under the mouse at its last hover test.
     void ChooseForView(qe::CSceneView& view);
     // The cursor for a hover of `kind` over the object of id `objectId` (null for none); a

@@ -21,6 +21,7 @@
 #include "game/shell/SaveGameFile.h"
 #include "graphics/CursorManager.h"
 #include "graphics/Renderer.h"
+#include "gui/InputRouter.h"
 #include "gui/Widget.h"
 #include "quest/Level.h"
 #include "quest/QuestRecords.h"
@@ -384,6 +385,7 @@ void CGameWindow::OpenSceneObject(qe::CScene* scene, bool fade)
     if (!m_PopHudStateOnOpen && fade && !scene->HasFlags(kMinisceneFlag))
     {
         m_FadeDelay = kFadeDelay;
+        FollowPointer();
         return;
     }
     m_FadeOutStart = -1;
@@ -399,7 +401,7 @@ void CGameWindow::OpenSceneObject(qe::CScene* scene, bool fade)
 
 void CGameWindow::OnSceneChanged(qe::CSceneView& view)
 {
-    m_Cursors.ChooseForView(view);
+    FollowPointer();
     m_Minigames.OnSceneChanged(&view);
     m_Hud.OnSceneChanged();
     FollowScenesWithAmbientSounds();
@@ -984,7 +986,10 @@ void CGameWindow::OnUpdate()
             m_AutosaveCountdown = kAutosavePeriod;
         }
         if (m_ScriptWasBusy)
-            RefreshHover();
+        {
+            m_Cursors.ShowIdle();
+            FollowPointer();
+        }
     }
     else if (!m_Cutscenes.IsPlaying())
         m_Cursors.ShowBusy();
@@ -1098,6 +1103,7 @@ void CGameWindow::UpdateFade(int32_t delta, int32_t now)
         {
             m_FadeAlpha = 0;
             m_FadeInStart = -1;
+            FollowPointer();
         }
         else
             m_FadeAlpha = std::clamp(
@@ -1297,15 +1303,16 @@ bool CGameWindow::RoutePressToSceneStack(const mv::core::CPoint& point)
 {
     if (!m_SceneStack.OnPress(point, GetCarriedItem().CStr()))
         return false;
-    if (!m_Level->IsScriptActing())
-        RefreshHover();
+    FollowPointer();
     return true;
 }
 
-void CGameWindow::RefreshHover()
+// The router moves the pointer again where it stands before the frame is drawn, through everything a
+// move reaches (the HUD, the puzzles, the close-up's frame, the scene), so that its shape shows what
+// a click there does now: while the scenes change, where a click does nothing, the plain arrow.
+void CGameWindow::FollowPointer()
 {
-    m_SceneStack.OnMouseMove(mv::gui::CCursorManager::Instance().GetMousePosition(), GetCarriedItem().CStr());
-    m_Cursors.ChooseForView(m_SceneStack.GetTopView());
+    Application().GetInputRouter().RequestPointerRefresh();
 }
 
 bool CGameWindow::OnMouseMove(const mv::core::CPoint& point, uint32_t modifiers, bool pass)

@@ -181,7 +181,6 @@ public:
     void ShowPopup(const WindowPtr& popup) override;
 
     bool DispatchPress(const mv::core::CPoint& point);
-    void RefreshHover();
 
 private:
     struct SSyncedSound
@@ -244,6 +243,9 @@ private:
     void RenderTutorialClip(mv::graphics::CRenderer& renderer);
     bool IsHogBlockingPresses() const;
     bool RoutePressToSceneStack(const mv::core::CPoint& point);
+    // What lies under the pointer changed without a move (a view opened or closed, a change of scene
+    // began or ended, the scripts let go): its shape follows before the frame is drawn.
+    void FollowPointer();
     mv::core::CFixedString GetCarriedItem() { return m_Hud.GetItemRingCursor()->GetObjectName(); }
     bool DropCarriedItem();
 

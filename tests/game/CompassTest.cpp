@@ -11,7 +11,7 @@ namespace
 using game::CCompass;
 using mv::core::CPoint;
 
-TEST(CompassTest, HoveringShowsTheOverPictureAndLeavingIsTakenOnce)
+TEST(CompassTest, HoveringShowsTheOverPictureAndTheMoveThatLeavesGoesOn)
 {
     mvtest::CDemoGame game;
     game.AskForWindow();
@@ -22,7 +22,7 @@ TEST(CompassTest, HoveringShowsTheOverPictureAndLeavingIsTakenOnce)
     EXPECT_TRUE(compass.OnMouseMove(CPoint(100, 730)));
     EXPECT_TRUE(compass.IsHovered());
     EXPECT_TRUE(compass.OnMouseMove(CPoint(110, 740)));
-    EXPECT_TRUE(compass.OnMouseMove(CPoint(500, 300))) << "the move that leaves it";
+    EXPECT_FALSE(compass.OnMouseMove(CPoint(500, 300))) << "the move that leaves it goes on to what is there";
     EXPECT_EQ(compass.GetState(), CCompass::StateNormal);
     EXPECT_FALSE(compass.OnMouseMove(CPoint(500, 300)));
     EXPECT_FALSE(compass.OnMouseDown(CPoint(100, 730))) << "clicks are never taken";

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <set>
+#include <utility>
 
 namespace
 {
@@ -44,13 +45,41 @@ class CFakeCursor : public CCursorService
 {
 public:
     bool IsMouseInputBlocked() const override { return m_Blocked; }
-    void SetMousePosition(const CPoint& point) override { m_Positions.push_back(point); }
-    void SetCursor(int32_t) override {}
+    // The pointer goes back to the arrow at each move, as the cursor manager's does.
+    void SetMousePosition(const CPoint& point) override
+    {
+        m_Positions.push_back(point);
+        m_Current = CURSOR_ARROW;
+    }
+    void SetCursor(int32_t id) override { m_Current = id; }
     void Update() override { ++m_Updates; }
 
     bool m_Blocked = false;
     std::vector<CPoint> m_Positions;
     int m_Updates = 0;
+    int32_t m_Current = CURSOR_ARROW;
+};
+
+// Shows the hand as it updates while the pointer is over it, as a puzzle does over a piece it lets
+// the player take.
+class CHandAsItUpdates : public CProbeWidget
+{
+public:
+    using CProbeWidget::CProbeWidget;
+
+    bool OnMouseMove(const CPoint& point, uint32_t modifiers, bool pass) override
+    {
+        m_Under = !pass;
+        return CProbeWidget::OnMouseMove(point, modifiers, pass);
+    }
+    void OnUpdate() override
+    {
+        if (m_Under)
+            GetCursorService()->SetCursor(CURSOR_HAND);
+    }
+
+private:
+    bool m_Under = false;
 };
 
 class CFakeHost : public CInputHost
@@ -311,6 +340,34 @@ TEST_F(CInputRouterTest, TheTreeTakesTheStillPointerAgainWhenWhatLiesUnderItMayH
             continue;
         EXPECT_EQ(m_Cursor.m_Positions, std::vector<CPoint>{CPoint(125, 125)});
         EXPECT_EQ(m_Cursor.m_Updates, updates + 1);
+    }
+}
+
+// A release or a key between frames is taken as a move that comes before the frame: what the frame's
+// update shows under the still pointer (the hand over a piece) stands, as after a move.
+TEST_F(CInputRouterTest, AShapeTheUpdateGivesUnderTheStillPointerStandsAfterAReleaseOrAKey)
+{
+    const boost::intrusive_ptr<CHandAsItUpdates> piece(new CHandAsItUpdates("piece", 1, 0, &m_Log));
+    piece->SetPosition(500, 300);
+    piece->SetSize(100, 100);
+    m_Root->AddChild(piece);
+    Send(plat::WM_MOUSEMOVE, 0, 1100, 701);
+    m_Router.Update();
+    ASSERT_EQ(m_Cursor.m_Current, CURSOR_HAND) << "after a move";
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a release",
+         [&]
+         {
+             Send(plat::WM_LBUTTONDOWN, 0, 1100, 701);
+             Send(plat::WM_LBUTTONUP, 0, 1100, 701);
+         }},
+        {"a key", [&] { Send(plat::WM_KEYDOWN, plat::VK_RETURN, 0, 0); }},
+    };
+    for (const auto& [what, change] : changes)
+    {
+        change();
+        m_Router.Update();
+        EXPECT_EQ(m_Cursor.m_Current, CURSOR_HAND) << what;
     }
 }
 

@@ -50,10 +50,9 @@ bool CCompass::OnMouseMove(const mv::core::CPoint& point)
         hud::SetCursor(hud::kHandCursor);
         return true;
     }
-    if (m_State != StateOver)
-        return false;
+    // The move that leaves the compass goes on to what lies where the pointer went.
     SetState(StateNormal);
-    return true;
+    return false;
 }
 
 } // namespace game

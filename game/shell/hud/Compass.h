@@ -44,7 +44,7 @@ public:
     void Update();
     void Render(mv::graphics::CRenderer& renderer);
     void SetAlpha(uint16_t alpha);
-    // True over the compass, and once more on the move that leaves it.
+    // True over the compass.
     bool OnMouseMove(const mv::core::CPoint& point);
     bool OnMouseDown(const mv::core::CPoint&) { return false; }
 
