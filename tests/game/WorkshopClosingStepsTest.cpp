@@ -822,7 +822,10 @@ TEST_F(CWorkshopClosingStepsTest, TheBonusChaptersTowerLineCutByALeaveInAnyFrame
         ++lineFrames;
     }
     ASSERT_GT(lineFrames, 100) << "the first line shows while the wheels lock";
-    ASSERT_EQ(Said(), closing) << "the closing line follows it";
+    // The first line is read whole before the door opens.
+    ASSERT_TRUE(PlayUntil(
+        Workshop(), [&] { return Said() == closing; }, 1000))
+        << "the closing line follows it";
 
     std::map<std::string, std::vector<int>> saves;
     for (int frame = 0; frame < lineFrames; ++frame)

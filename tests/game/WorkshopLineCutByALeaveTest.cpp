@@ -392,6 +392,13 @@ protected:
         EXPECT_TRUE(Workshop().IsShown("bonus_lake", "tower_open")) << "the door stands open";
     }
 
+    // The time a replica of that line shows, as the bubble gives it.
+    static int32_t TimeOf(const std::u16string& line)
+    {
+        return std::max(game::CReplicaBubble::kMinDisplayTime,
+                        int32_t(line.size()) * game::CReplicaBubble::kTimePerCharacter);
+    }
+
     static constexpr int kDoorsFirstLine = 6100;
     static constexpr int kClosingLine = 5005;
 
@@ -544,6 +551,74 @@ TEST_F(CWorkshopLineCutByALeaveTest, TheTowerDoorsFirstLineCutByALeaveInAnyFrame
         ASSERT_TRUE(EnterTheBonusChapterAgain());
         ExpectTheDoorsLinesOnce(said);
     }
+}
+
+// The bonus chapter played to its end with the player's clicks: the door's first line, said as the
+// lock's wheels lock, and the closing line, said as the door opens, are each drawn for their whole
+// time, though the lock's close-up closes and the chapter's end switches the HUD off after them. A
+// frame draws a line when a point of the bubble's frame under its text shows other than the lake
+// shows it once the lines are over and the HUD is gone.
+TEST_F(CWorkshopLineCutByALeaveTest, TheBonusChaptersLastLinesShowForTheirWholeTime)
+{
+    const std::u16string first = Text(kDoorsFirstLine);
+    const std::u16string closing = Text(kClosingLine);
+    ASSERT_TRUE(EnterTheBonusChapterAtTheLake());
+    struct SFrame
+    {
+        std::u16string line;
+        mv::core::CPoint point;
+        uint32_t colour;
+    };
+    std::vector<SFrame> frames;
+    Workshop().Game().SetStepListener(
+        [&](uint32_t)
+        {
+            const std::u16string line = Said();
+            if (line != first && line != closing)
+                return;
+            const mv::core::CRect& frame = Hud().GetReplicaBubble()->GetFrameRect();
+            const mv::core::CPoint point(frame.x + frame.width / 2, frame.y + frame.height - 12);
+            frames.push_back({line, point, Workshop().Game().DrawnPixel(point.x, point.y)});
+        });
+    SetTheTowerCode();
+    for (int i = 0; i < 1000 && (Hud().GetState() != game::CGameHud::StateOff || !Said().empty()); ++i)
+        Workshop().Idle(20);
+    Workshop().Game().SetStepListener(nullptr);
+    EXPECT_EQ(Hud().GetState(), uint32_t(game::CGameHud::StateOff)) << "the chapter's end";
+    std::map<std::u16string, int> drawn;
+    for (const SFrame& frame : frames)
+        drawn[frame.line] += frame.colour != Workshop().Game().DrawnPixel(frame.point.x, frame.point.y);
+    // To a frame: the frame that says a line counts its own time.
+    EXPECT_GE((drawn[first] + 1) * 20, TimeOf(first)) << "the door's first line";
+    EXPECT_GE((drawn[closing] + 1) * 20, TimeOf(closing)) << "the closing line";
+}
+
+// The bonus chapter played to its end, both of the door's lines read, and left 40 s later by SIGTERM
+// from the end's view: the save written then owes no line, and loaded, says none.
+TEST_F(CWorkshopLineCutByALeaveTest, ALineReadToItsEndIsNotOwedInTheSave)
+{
+    ASSERT_TRUE(EnterTheBonusChapterAtTheLake());
+    SetTheTowerCode();
+    for (int i = 0; i < 1000 && !Workshop().BlockPuzzle("bonus_end"); ++i)
+        Workshop().Idle(20);
+    ASSERT_NE(Workshop().BlockPuzzle("bonus_end"), nullptr) << "the button back to the main menu";
+    Workshop().Idle(40000);
+    const std::filesystem::path path = BonusSave();
+    ASSERT_FALSE(path.empty());
+    std::filesystem::remove(path);
+    raise(SIGTERM);
+    ASSERT_TRUE(mvtest::HandleMessagesUntilQuit(100)) << "no quit message came";
+    ASSERT_TRUE(std::filesystem::is_regular_file(path)) << "the leave writes the save";
+    const std::string save = mvtest::ReadFileBytes(path.string());
+    for (const int line : {kDoorsFirstLine, kClosingLine})
+    {
+        const auto note = game::CSaveGameFile::MakeLineNote(uint32_t(line));
+        EXPECT_EQ(save.find(std::string(note.begin(), note.end())), std::string::npos) << "line " << line;
+    }
+    const CSaidLines said(Workshop());
+    ASSERT_EQ(Window().LoadSavedGame(), 2) << "the save loads";
+    Workshop().Idle(1000);
+    EXPECT_TRUE(said.Said().empty()) << "no line is said again";
 }
 
 } // namespace
