@@ -300,7 +300,7 @@ public:
     }
     void Update() override
     {
-        if (IsFinished() || m_LevelAsked || (Window() && Window()->IsLeaving()))
+        if (IsFinished() || m_LevelAsked || (Window() && Window()->IsLeaving()) || !IsReady())
             return;
         m_LevelAsked = Close();
         if (!m_LevelAsked)
@@ -310,6 +310,8 @@ public:
 protected:
     // Called by the kinds' constructors: a command cannot close through its base's.
     void Begin() { Update(); }
+    // False while the end waits for what the player still has to see.
+    virtual bool IsReady() { return true; }
     // True when another level was asked for.
     virtual bool Close() = 0;
 
@@ -500,6 +502,16 @@ public:
     }
 
 private:
+    // The chapter's end takes the HUD away, and the speech with it: the lines being read are read
+    // to their end first. A HUD already switched off holds its speech still, and holds nothing up.
+    bool IsReady() override
+    {
+        if (!Window())
+            return true;
+        const CGameHud& hud = Window()->GetHud();
+        return hud.GetState() == CGameHud::StateOff || hud.GetReplicaBubble()->GetUnfinishedLines().empty();
+    }
+
     bool Close() override
     {
         if (Window())

@@ -596,6 +596,10 @@ void CGameWindow::StoreLeavingState()
         scripts->BeginLeaving();
     m_Minigames.Settle();
     m_Level->RunScriptsToRest();
+    // A scene the scripts opened (a puzzle's answer leading back to its room) is where the player is
+    // back; what it begins as it opens runs to rest as well.
+    if (OpenFadingSceneAtOnce())
+        m_Level->RunScriptsToRest();
     m_Level->StoreState();
     if (scripts)
         scripts->EndLeaving();
@@ -1086,13 +1090,7 @@ void CGameWindow::UpdateFade(int32_t delta, int32_t now)
         {
             m_FadeOutStart = -1;
             m_FadeInStart = now;
-            if (m_PopHudStateOnOpen)
-            {
-                m_PopHudStateOnOpen = false;
-                m_Hud.PopState();
-            }
-            StopSyncedSounds();
-            m_SceneStack.OpenScene(m_PendingScene.CStr());
+            OpenPendingScene();
         }
         else
             m_FadeAlpha = std::clamp((now - m_FadeOutStart) * 255 / kFadeTime, 0, 255);
@@ -1109,6 +1107,28 @@ void CGameWindow::UpdateFade(int32_t delta, int32_t now)
             m_FadeAlpha = std::clamp(
                 static_cast<int32_t>((1.0f - float(now - m_FadeInStart) / kFadeTime) * 255.0f), 0, 255);
     }
+}
+
+void CGameWindow::OpenPendingScene()
+{
+    if (m_PopHudStateOnOpen)
+    {
+        m_PopHudStateOnOpen = false;
+        m_Hud.PopState();
+    }
+    StopSyncedSounds();
+    m_SceneStack.OpenScene(m_PendingScene.CStr());
+}
+
+bool CGameWindow::OpenFadingSceneAtOnce()
+{
+    if (m_FadeDelay == 0 && m_FadeOutStart == -1)
+        return false;
+    m_FadeDelay = 0;
+    m_FadeOutStart = -1;
+    m_FadeAlpha = 0;
+    OpenPendingScene();
+    return true;
 }
 
 void CGameWindow::Render(mv::graphics::CRenderer* renderer)

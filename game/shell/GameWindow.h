@@ -220,6 +220,11 @@ private:
     bool IsSettlingAfterLoad(int32_t delta);
     void UpdateNextLevel(bool& frameEnds);
     void UpdateFade(int32_t delta, int32_t now);
+    // The scene a fade leads to opens behind the fade's darkest frame.
+    void OpenPendingScene();
+    // While the game is left, a fade to a scene does not wait for its frames: the scene opens at once;
+    // false when no fade was running.
+    bool OpenFadingSceneAtOnce();
     void UpdateSyncedSounds(uint32_t delta);
     void StartAchievement();
     void RenderPlay(mv::graphics::CRenderer& renderer);

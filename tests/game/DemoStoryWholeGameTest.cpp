@@ -580,7 +580,8 @@ void PlayTheBonusChapter(CStoryPlayer& player)
         for (int i = 0; i < turns; ++i)
             player.ClickObject(wheel, 400);
     ASSERT_TRUE(player.Game().IsSolved("tower_lock"));
-    ASSERT_TRUE(player.PlayUntil([&] { return player.Shown("bonus_lake", "tower_open"); }, 3000));
+    // The door opens once the line of its lock has been read.
+    ASSERT_TRUE(player.PlayUntil([&] { return player.Shown("bonus_lake", "tower_open"); }, 6000));
     player.Demo().StepFor(800);
     EXPECT_NE(player.PixelAt(1010, 400), shutDoor) << "the tower door stands open";
 

@@ -12,6 +12,7 @@
 
 #include "tests/game/DemoSave.h"
 #include "tests/game/MenusInput.h"
+#include "tests/game/SaidLines.h"
 #include "tests/game/WorkshopGame.h"
 #include "tests/support/TempDir.h"
 
@@ -46,6 +47,7 @@
 namespace
 {
 
+using mvtest::CSaidLines;
 using mvtest::CWorkshopGame;
 
 const char* const kRooms[] = {"l3_music_room", "l3_clock_room", "l3_conservatory",
@@ -130,57 +132,6 @@ template <class F> bool PlayUntil(CWorkshopGame& game, F done, uint32_t ms)
     return done();
 }
 
-// The lines the speech bubble says, in order, as each frame of the game shows them while the log
-// lives: a line counts when it comes up, and again when it is said anew over itself (its time starts
-// afresh). What shows when the log begins is not counted.
-class CSaidLines
-{
-public:
-    explicit CSaidLines(CWorkshopGame& game) : m_Game(game)
-    {
-        Look();
-        m_Said.clear();
-        m_Game.Game().SetStepListener([this](uint32_t) { Look(); });
-    }
-    ~CSaidLines() { m_Game.Game().SetStepListener(nullptr); }
-    CSaidLines(const CSaidLines&) = delete;
-    CSaidLines& operator=(const CSaidLines&) = delete;
-
-    int Count(const std::u16string& line) const
-    {
-        return int(std::count(m_Said.begin(), m_Said.end(), line));
-    }
-    // Where the line was first said among the lines said; -1 when it was not.
-    int Place(const std::u16string& line) const
-    {
-        const auto found = std::find(m_Said.begin(), m_Said.end(), line);
-        return found == m_Said.end() ? -1 : int(found - m_Said.begin());
-    }
-    // No line was said twice.
-    bool EachOnce() const
-    {
-        return std::all_of(m_Said.begin(), m_Said.end(),
-                           [this](const std::u16string& line) { return Count(line) == 1; });
-    }
-
-private:
-    void Look()
-    {
-        game::CGameWindow* window = m_Game.Game().Window();
-        const game::CReplicaBubble* bubble = window ? window->GetHud().GetReplicaBubble() : nullptr;
-        const std::u16string text = bubble ? bubble->GetText() : u"";
-        const int32_t time = bubble ? bubble->GetDisplayTime() : 0;
-        if (!text.empty() && (text != m_Text || time > m_Time))
-            m_Said.push_back(text);
-        m_Text = text;
-        m_Time = time;
-    }
-
-    CWorkshopGame& m_Game;
-    std::vector<std::u16string> m_Said;
-    std::u16string m_Text;
-    int32_t m_Time = 0;
-};
 
 // Every line said once after Play: the next level's opening line `count` times, and the answer, when
 // it is said again, before it.
@@ -839,7 +790,10 @@ TEST_F(CWorkshopClosingStepsTest, TheBonusChaptersTowerLineCutByALeaveInAnyFrame
         ++lineFrames;
     }
     ASSERT_GT(lineFrames, 100) << "the first line shows while the wheels lock";
-    ASSERT_EQ(Said(), closing) << "the closing line follows it";
+    // The first line is read whole before the door opens.
+    ASSERT_TRUE(PlayUntil(
+        Workshop(), [&] { return Said() == closing; }, 1000))
+        << "the closing line follows it";
 
     std::map<std::string, std::vector<int>> saves;
     for (int frame = 0; frame < lineFrames; ++frame)

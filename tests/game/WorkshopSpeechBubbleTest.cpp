@@ -393,4 +393,17 @@ TEST_F(CWorkshopSpeechBubbleTest, TheLinesALeaveCutAreSaidAgainInTurn)
     EXPECT_EQ(bubble.GetUnfinishedLines(), (std::vector<uint32_t>{a, b, c}));
     bubble.Hide();
     EXPECT_TRUE(bubble.GetUnfinishedLines().empty());
+
+    // While the game is left, what hides the bubble (a close-up closed, a scene opened) and a help
+    // bubble said keep the line shown and those said after it.
+    bubble.Say(a);
+    bubble.KeepLinesUnsaid(true);
+    bubble.Say(b);
+    bubble.Hide();
+    bubble.SayHelp(c, 683, 384);
+    bubble.Say(c);
+    bubble.KeepLinesUnsaid(false);
+    EXPECT_EQ(bubble.GetText(), Text(int(a)));
+    EXPECT_EQ(bubble.GetUnfinishedLines(), (std::vector<uint32_t>{a, b, c}));
+    bubble.Hide();
 }

@@ -213,7 +213,11 @@ void CReplicaBubble::SayHelp(uint32_t textId, int32_t x, int32_t y)
 
 void CReplicaBubble::SayHelpText(const char16_t* text, int32_t x, int32_t y)
 {
-    if (!m_SayAgainAtOnce && !m_KeepingLines)
+    // A help bubble points at the scene as the player sees it: said while the game is being left, it
+    // reaches no player, and the line being read stays owed.
+    if (m_KeepingLines)
+        return;
+    if (!m_SayAgainAtOnce)
         DropLinesToSayAgain();
     m_Text.Assign(text);
     m_LineId.reset();
@@ -242,6 +246,11 @@ void CReplicaBubble::SayHelpText(const char16_t* text, int32_t x, int32_t y)
 
 void CReplicaBubble::Hide()
 {
+    // While the game is being left, the scripts run to rest without a player: a close-up they close or
+    // a scene they open hides nothing, as what it would hide, the line being read and those said after
+    // it, is said again after Play.
+    if (m_KeepingLines)
+        return;
     m_DisplayTime = 0;
     m_Text.Clear();
     m_LineId.reset();

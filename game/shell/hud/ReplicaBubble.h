@@ -47,7 +47,7 @@ public:
     // keeps them when the player leaves, so that the lines the leave cut are said again after Play.
     std::vector<uint32_t> GetUnfinishedLines() const;
     // While the game is being left, what the scripts say reaches no player: each line waits after
-    // the one shown, to be said again after Play.
+    // the one shown, to be said again after Play; and what would hide the bubble keeps them.
     void KeepLinesUnsaid(bool keep) { m_KeepingLines = keep; }
     // After a load: the lines the player could not read to their end are said again in order, the
     // first at the next update, after the scripts of that frame, each next one when the one before
