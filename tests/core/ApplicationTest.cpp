@@ -132,6 +132,17 @@ protected:
 
     static int PauseCount() { return mv::core::CTimeSystem::Instance().GetRootGroup()->GetPauseCount(); }
 
+    // Game time moves on by `ms`, whatever readings earlier tests gave the process's time system: a
+    // pause and resume at a reading of our own first drop the time since its last update.
+    static void StepGameTime(double ms)
+    {
+        mv::core::CTimeSystem& time = mv::core::CTimeSystem::Instance();
+        const double now = 1.0e7;
+        time.PauseAt(true, now);
+        time.PauseAt(false, now);
+        time.UpdateAt(now + ms);
+    }
+
     mvtest::CAppFolder m_Folder;
 };
 
@@ -440,8 +451,7 @@ TEST_F(ApplicationTest, InstalledReplayHooksPlayTheReplayFileAndMoveTheCursor)
     EXPECT_EQ(Send(app, host, plat::WM_KEYDOWN, 0x50), 1);
     EXPECT_TRUE(hooks.inputPlayerIsActive());
     EXPECT_EQ(mv::core::CInputPlayer::Instance().GetCount(), 1u);
-    mv::core::CTimeSystem& time = mv::core::CTimeSystem::Instance();
-    time.UpdateAt(time.GetRealTime() + 100000.0);
+    StepGameTime(100000.0);
     hooks.inputPlayerUpdate(&app.GetInputRouter());
     // Design units are window pixels here (no letterbox); the host adds the client origin.
     EXPECT_EQ(host.cursorSets, (std::vector<CPoint>{CPoint(130, 90)}));
@@ -463,9 +473,8 @@ TEST_F(ApplicationTest, TheReplayKeyWithoutAReplayFileReplaysNothing)
     mv::core::InstallInputReplayHooks(app);
     mv::core::SApplicationHooks& hooks = app.GetHooks();
     plat::InputFunctions().getAsyncKeyState = AltAndControlDown;
-    mv::core::CTimeSystem& time = mv::core::CTimeSystem::Instance();
     EXPECT_EQ(Send(app, host, plat::WM_KEYDOWN, 0x50), 1);
-    time.UpdateAt(time.GetRealTime() + 100000.0);
+    StepGameTime(100000.0);
     hooks.inputPlayerUpdate(&app.GetInputRouter());
     ASSERT_FALSE(hooks.inputPlayerIsActive());
     host.cursorSets.clear();
@@ -473,7 +482,7 @@ TEST_F(ApplicationTest, TheReplayKeyWithoutAReplayFileReplaysNothing)
     // The file is gone: the key must not play the recording that was loaded before.
     std::filesystem::remove(replay);
     EXPECT_EQ(Send(app, host, plat::WM_KEYDOWN, 0x50), 1);
-    time.UpdateAt(time.GetRealTime() + 100000.0);
+    StepGameTime(100000.0);
     hooks.inputPlayerUpdate(&app.GetInputRouter());
     EXPECT_TRUE(host.cursorSets.empty());
     EXPECT_FALSE(hooks.inputPlayerIsActive());

@@ -43,11 +43,19 @@ std::string Bytes(std::initializer_list<int> values)
     return bytes;
 }
 
-// Drives the root clock group by hand: each step adds exactly `ms` to its elapsed time.
+// Drives the root clock group by hand: each step adds exactly `ms` to its elapsed time, whatever
+// readings earlier tests gave the process's time system (a pause and resume at the clock's own first
+// reading drop the time between).
 class CClock
 {
 public:
-    CClock() : m_Now(mv::core::CTimeSystem::Instance().GetRealTime() + 100000.0) { Advance(0); }
+    CClock()
+    {
+        mv::core::CTimeSystem& time = mv::core::CTimeSystem::Instance();
+        time.PauseAt(true, m_Now);
+        time.PauseAt(false, m_Now);
+        Advance(0);
+    }
     void Advance(uint32_t ms)
     {
         m_Now += ms;
@@ -55,7 +63,7 @@ public:
     }
 
 private:
-    double m_Now;
+    double m_Now = 1.0e7;
 };
 
 TEST(InputRecording, RecordedEventsAreSavedInTheFileLayoutAndLoadBack)

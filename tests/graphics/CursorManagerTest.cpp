@@ -101,14 +101,12 @@ mv::graphics::CTextureCatalog* TestCatalogue()
     return &catalog;
 }
 
-// The texture manager is built once per process.
+// The texture manager's newest table becomes the one of this file's catalogue, which a case of
+// another file may have replaced with its own (building from the catalogue of the newest table does
+// nothing).
 void BuildTextures()
 {
-    static bool built = false;
-    if (built)
-        return;
     mv::graphics::CTextureManager::Instance().BuildTextureInfo(*TestCatalogue());
-    built = true;
 }
 
 class CursorManagerTest : public ::testing::Test
@@ -499,7 +497,6 @@ TEST_F(CursorManagerTest, ACursorWhoseImageTheNewestTableLacksDrawsNothing)
     m_Manager->Update();
     EXPECT_TRUE(Drawn().empty());
 
-    // The next tests of the process find this file's catalogue again.
     ASSERT_TRUE(textures.BuildTextureInfo(*TestCatalogue()));
     textures.DropEarlierTables();
     m_Manager->Update();

@@ -5,7 +5,6 @@
 #include "core/Rect.h"
 #include "core/RectF.h"
 #include "graphics/D3DDevice.h"
-#include "platform/Display.h"
 #include "platform/Window.h"
 #include "platform/gpu/Device.h"
 #include "platform/gpu/GlAdapter.h"
@@ -15,7 +14,6 @@
 #include "platform/gpu/WindowContext.h"
 #include "tests/support/CapturingWindowContext.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -248,9 +246,6 @@ TEST(RendererGl, RecoversFromLostDevice)
 // over and an edge through a row of pixel centres would leave that row out.
 TEST(RendererGl, AQuadOverTheWholeScreenCoversItsEdgeRows)
 {
-    // SDL would unload the OpenGL driver with its last window; its process-lifetime blocks would then
-    // show as leaks of an unknown module.
-    ASSERT_TRUE(plat::InitVideo() && SDL_GL_LoadLibrary(nullptr) == 0);
     constexpr uint32_t kWidth = 64, kHeight = 48;
     plat::CWindow window;
     ASSERT_TRUE(window.SetMode(false, int(kWidth), int(kHeight)));

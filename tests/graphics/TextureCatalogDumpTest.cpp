@@ -1,5 +1,6 @@
 #include "graphics/TextureCatalog.h"
 
+#include "core/Log.h"
 #include "graphics/TextureInfo.h"
 
 #include "tests/support/LogCapture.h"
@@ -53,6 +54,13 @@ void Put16(std::vector<uint8_t>& bytes, size_t offset, uint16_t value)
     bytes[offset + 1] = static_cast<uint8_t>(value >> 8);
 }
 
+// An application made by an earlier test without opening its log still holds the lines written
+// since for the next log opened; a capture that must not find a line of them drops them first.
+void DropLinesHeldForTheNextLog()
+{
+    mv::core::CLog::Instance().Close();
+}
+
 TEST(TextureCatalogDump, TheBuiltLayoutIsTheDocumentedOne)
 {
     const std::vector<uint8_t> dump = MakeDump();
@@ -79,6 +87,7 @@ TEST(TextureCatalogDump, ADamagedDumpOfThisVersionSaysItIsDamaged)
 {
     std::vector<uint8_t> dump = MakeDump();
     dump.resize(dump.size() - 1);
+    DropLinesHeldForTheNextLog();
     mvtest::CLogCapture log;
     CTextureCatalog catalog;
     EXPECT_FALSE(catalog.LoadDump(dump.data(), dump.size()));
@@ -108,6 +117,7 @@ TEST(TextureCatalogDump, ACutHeaderSaysItIsCutShortAndAnotherTagSaysAnotherVersi
         std::vector<uint8_t> dump = MakeDump();
         dump[3] = c.version;
         dump.resize(std::min(c.keep, dump.size()));
+        DropLinesHeldForTheNextLog();
         mvtest::CLogCapture log;
         CTextureCatalog catalog;
         EXPECT_FALSE(catalog.LoadDump(dump.data(), dump.size())) << c.keep;

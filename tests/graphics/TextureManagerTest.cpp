@@ -107,6 +107,17 @@ void BuildShared()
     ASSERT_EQ(Manager().FindTexture("pic") != nullptr, true);
 }
 
+// The shared catalogue loaded again from a copy of its bytes, as another start in the same process
+// loads it; the tables point into the bytes for the rest of the process.
+void LoadSharedAgain()
+{
+    static std::list<std::vector<uint8_t>> s_Loads;
+    CTextureCatalog& catalog = SharedCatalog();
+    const std::vector<uint8_t>& again =
+        s_Loads.emplace_back(catalog.GetBlob(), catalog.GetBlob() + catalog.GetBlobSize());
+    ASSERT_TRUE(catalog.LoadDump(again.data(), again.size()));
+}
+
 // A renderer on the recording fake device; the manager's memory settings are put back afterwards.
 class TextureManagerTest : public ::testing::Test
 {
@@ -482,7 +493,10 @@ TEST(TextureManagerLookup, EmptyNamesAndNamesBeforeTheBuildFindNothing)
 
 TEST(TextureManagerLookup, DeclaredSurfacesWaitForTheirFirstDraw)
 {
-    BuildShared();
+    // A table of its own: an earlier test may have drawn the surfaces of the shared one.
+    Manager().SetAllOnDemand(true);
+    LoadSharedAgain();
+    ASSERT_TRUE(Manager().BuildTextureInfo(SharedCatalog()));
     const CTexture* pic = Manager().FindTexture("pic");
     ASSERT_NE(pic, nullptr);
     ASSERT_NE(pic->GetSurface(), nullptr);
@@ -501,15 +515,9 @@ TEST(TextureManagerLookup, ANamedTextureFollowsTheNewestTable)
     const CTexture* first = pic.Get();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(pic.Get(), first);
-    // The same catalogue from other bytes, as another start in the same process loads it; the
-    // tables point into the bytes for the rest of the process.
-    static std::list<std::vector<uint8_t>> s_Loads;
-    CTextureCatalog& catalog = SharedCatalog();
-    const std::vector<uint8_t>& again =
-        s_Loads.emplace_back(catalog.GetBlob(), catalog.GetBlob() + catalog.GetBlobSize());
-    ASSERT_TRUE(catalog.LoadDump(again.data(), again.size()));
+    LoadSharedAgain();
     EXPECT_EQ(pic.Get(), nullptr) << "no table of the new load yet";
-    ASSERT_TRUE(Manager().BuildTextureInfo(catalog));
+    ASSERT_TRUE(Manager().BuildTextureInfo(SharedCatalog()));
     const CTexture* second = pic.Get();
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);

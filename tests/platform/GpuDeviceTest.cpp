@@ -1,4 +1,3 @@
-#include "platform/Display.h"
 #include "platform/Window.h"
 #include "platform/gpu/GlAdapter.h"
 #include "platform/gpu/GlDevice.h"
@@ -10,7 +9,6 @@
 #include "platform/gpu/WindowContext.h"
 #include "tests/support/CapturingWindowContext.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -444,9 +442,6 @@ TEST_F(GpuDevice, SpecialisedStageSetupsDrawWhatTheGeneralEvaluationDraws)
 // once turned over).
 TEST(GpuWindowDevice, ANonLockableBackBufferIsDrawnStraightIntoTheWindowWithTheSamePixels)
 {
-    // SDL would unload the OpenGL driver with its last window; its process-lifetime blocks would then
-    // show as leaks of an unknown module.
-    ASSERT_TRUE(plat::InitVideo() && SDL_GL_LoadLibrary(nullptr) == 0);
     plat::CWindow window;
     ASSERT_TRUE(window.SetMode(false, int(kWidth), int(kHeight)));
     CCapturingWindowContext context(window);

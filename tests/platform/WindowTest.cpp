@@ -1,6 +1,7 @@
 #include "platform/Window.h"
 #include "platform/Display.h"
 #include "platform/WindowsMessages.h"
+#include "tests/support/GlDriverKeepAlive.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -134,6 +135,29 @@ TEST(WindowTest, DesktopModeAndModeList)
     GetDisplayDpi(h, v);
     EXPECT_EQ(h, 96.0f);
     EXPECT_EQ(v, 96.0f);
+}
+
+// The leak check names the GL driver's own blocks only while the driver is loaded; the test programs
+// keep it loaded past the last window (tests/support/GlDriverKeepAlive.h).
+TEST(WindowTest, TheGlDriverStaysLoadedAfterTheLastWindowGoes)
+{
+    CWindow window;
+    ASSERT_TRUE(window.SetMode(false, 64, 64));
+    ASSERT_GT(mvtest::MappedGlDriverCount(), 0);
+    window.Destroy();
+    EXPECT_GT(mvtest::MappedGlDriverCount(), 0);
+}
+
+// A block of ours lost beside a window is still reported, and nothing of the driver's is: run only by
+// the ctest entry platform.LeakCheckReportsALeakBesideAWindow, which expects exactly this block.
+TEST(WindowTest, DISABLED_ABlockLostBesideAWindow)
+{
+    CWindow window;
+    ASSERT_TRUE(window.SetMode(false, 64, 64));
+    static char* volatile s_Lost = nullptr;
+    s_Lost = new char[4321];
+    EXPECT_NE(s_Lost, nullptr);
+    s_Lost = nullptr;
 }
 
 } // namespace
