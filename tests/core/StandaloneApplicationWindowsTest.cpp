@@ -11,7 +11,6 @@
 #include "graphics/D3DDevice.h"
 #include "graphics/Renderer.h"
 #include "gui/BaseWindow.h"
-#include "platform/Display.h"
 #include "platform/WindowsMessages.h"
 #include "platform/gpu/GlAdapter.h"
 #include "tests/support/AppFolder.h"
@@ -88,10 +87,6 @@ class StandaloneApplicationTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // SDL unloads the OpenGL driver with the last OpenGL window; its process-lifetime blocks
-        // would then show as leaks of an unknown module, past the suppressions for the driver.
-        static const bool s_DriverPinned = plat::InitVideo() && SDL_GL_LoadLibrary(nullptr) == 0;
-        ASSERT_TRUE(s_DriverPinned);
         ASSERT_TRUE(m_Folder.Enter());
         m_Folder.Dir().Write("game.xml",
                              "<?xml version=\"1.0\"?>\n<game><settings company=\"Acme\" product=\"" +

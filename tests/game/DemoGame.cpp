@@ -18,7 +18,6 @@
 #include "graphics/D3DDevice.h"
 #include "graphics/Renderer.h"
 #include "gui/InputRouter.h"
-#include "platform/Display.h"
 #include "platform/FileOps.h"
 #include "platform/Input.h"
 #include "platform/WindowsMessages.h"
@@ -28,7 +27,6 @@
 #include "quest/Scene.h"
 #include "quest/SceneView.h"
 
-#include <SDL.h>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -58,10 +56,6 @@ bool ReportSystemPointer(plat::SPoint& screenPoint)
 CDemoGame::CDemoGame(const std::filesystem::path& playerFolder)
     : m_Player(playerFolder.empty() ? m_Dir.Path() : playerFolder)
 {
-    // SDL unloads the OpenGL driver with the last OpenGL window; its process-lifetime blocks
-    // would then show as leaks of an unknown module.
-    static const bool s_DriverPinned = plat::InitVideo() && SDL_GL_LoadLibrary(nullptr) == 0;
-    EXPECT_TRUE(s_DriverPinned);
     const char* data = std::getenv("MV_TEST_TOOLS_DIR");
     EXPECT_NE(data, nullptr);
     EXPECT_TRUE(std::filesystem::exists(std::string(data ? data : "") + "/properties/quest.xml"));

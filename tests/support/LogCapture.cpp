@@ -7,6 +7,9 @@ namespace mvtest
 
 CLogCapture::CLogCapture()
 {
+    // An application an earlier case made without opening its log may still hold its first lines for
+    // the next log opened: they are not this capture's.
+    mv::core::CLog::Instance().Close();
     mv::core::CLog::Instance().Open(m_Dir.File("log.mvlog"));
 }
 
