@@ -875,7 +875,7 @@ void RegisterCommands()
     factory.Register("say_bubble", &Create<CSayBubbleCommand>, Role::kSpeaks);
     factory.Register("say", &Create<CSayCommand>, Role::kSpeaks);
     factory.Register("add_note", &Create<CAddNoteCommand>);
-    factory.Register("cut_scene", &Create<CCutSceneCommand>, Role::kWaits);
+    factory.Register("cut_scene", &Create<CCutSceneCommand>, Role::kHolds);
     factory.Register("remove", &Create<CRemoveCommand>);
     factory.Register("take_to_cursor", &Create<CTakeToCursorCommand>);
     factory.Register("clear_cursor", &Create<CClearCursorCommand>);

@@ -109,47 +109,83 @@ std::unique_ptr<CCommandBase> CCommandFactory::CreateHeld(const SCommandNode& no
 
 std::optional<SHeldNode> CCommandFactory::StandingOf(const SCommandNode& node) const
 {
-    std::optional<SHeldNode> standing = FirstOf(node, ECommandRole::kWaits);
+    std::optional<SHeldNode> standing = RestOf(node, false);
     return standing ? standing : FirstOf(node, ECommandRole::kCloses);
 }
 
-std::optional<SHeldNode> CCommandFactory::FirstOf(const SCommandNode& node, ECommandRole role) const
+std::optional<SHeldNode> CCommandFactory::RestOf(const SCommandNode& node, bool slept) const
 {
-    SHeldNode held;
     if (node.m_Kind == kNodeSequence)
     {
-        held.kind = SHeldNode::kSequence;
         for (size_t at = 0; at < node.m_Children.size(); ++at)
         {
-            std::optional<SHeldNode> child = FirstOf(node.m_Children[at], role);
-            if (!child)
-                continue;
-            // The line just before the wait is said again: the player reads it while the wait lasts.
-            size_t from = at;
-            while (from > 0 && IsSpeech(node.m_Children[from - 1]))
-                --from;
-            held.from = static_cast<uint32_t>(from);
-            held.at = static_cast<uint32_t>(at);
-            held.children.push_back(std::move(*child));
-            return held;
+            if (std::optional<SHeldNode> child = RestOf(node.m_Children[at], slept))
+                return HeldAt(node, at, std::move(*child));
+            slept = slept || Contains(node.m_Children[at], ECommandRole::kWaits);
         }
         return std::nullopt;
     }
     if (node.m_Kind == kNodeParallel)
     {
-        held.kind = SHeldNode::kParallel;
-        SHeldNode done;
-        done.kind = SHeldNode::kDone;
-        bool stands = false;
+        std::vector<std::optional<SHeldNode>> places;
         for (const SCommandNode& child : node.m_Children)
-        {
-            std::optional<SHeldNode> place = FirstOf(child, role);
-            stands = stands || place;
-            held.children.push_back(place ? std::move(*place) : done);
-        }
-        return stands ? std::optional<SHeldNode>(std::move(held)) : std::nullopt;
+            places.push_back(RestOf(child, slept));
+        return HeldParallel(std::move(places));
     }
-    return RoleOf(node) == role ? std::optional<SHeldNode>(held) : std::nullopt;
+    const ECommandRole role = RoleOf(node);
+    if (role == ECommandRole::kHolds || (slept && role == ECommandRole::kCloses))
+        return SHeldNode();
+    return std::nullopt;
+}
+
+std::optional<SHeldNode> CCommandFactory::FirstOf(const SCommandNode& node, ECommandRole role) const
+{
+    if (node.m_Kind == kNodeSequence)
+    {
+        for (size_t at = 0; at < node.m_Children.size(); ++at)
+        {
+            if (std::optional<SHeldNode> child = FirstOf(node.m_Children[at], role))
+                return HeldAt(node, at, std::move(*child));
+        }
+        return std::nullopt;
+    }
+    if (node.m_Kind == kNodeParallel)
+    {
+        std::vector<std::optional<SHeldNode>> places;
+        for (const SCommandNode& child : node.m_Children)
+            places.push_back(FirstOf(child, role));
+        return HeldParallel(std::move(places));
+    }
+    return RoleOf(node) == role ? std::optional<SHeldNode>(SHeldNode()) : std::nullopt;
+}
+
+SHeldNode CCommandFactory::HeldAt(const SCommandNode& node, size_t at, SHeldNode child) const
+{
+    // The line just before the held step is said again: the player reads it while the step lasts.
+    size_t from = at;
+    while (from > 0 && IsSpeech(node.m_Children[from - 1]))
+        --from;
+    SHeldNode held;
+    held.kind = SHeldNode::kSequence;
+    held.from = static_cast<uint32_t>(from);
+    held.at = static_cast<uint32_t>(at);
+    held.children.push_back(std::move(child));
+    return held;
+}
+
+std::optional<SHeldNode> CCommandFactory::HeldParallel(std::vector<std::optional<SHeldNode>> places)
+{
+    SHeldNode held;
+    held.kind = SHeldNode::kParallel;
+    SHeldNode done;
+    done.kind = SHeldNode::kDone;
+    bool stands = false;
+    for (std::optional<SHeldNode>& place : places)
+    {
+        stands = stands || place;
+        held.children.push_back(place ? std::move(*place) : done);
+    }
+    return stands ? std::optional<SHeldNode>(std::move(held)) : std::nullopt;
 }
 
 std::unique_ptr<CCommandBase> CCommandFactory::Create(const SCommandNode& node, CScene* scene,

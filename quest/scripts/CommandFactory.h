@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qe
 {
@@ -24,8 +25,11 @@ enum class ECommandRole
 {
     // Changes the game: it never runs twice.
     kChanges,
-    // Only waits or shows a film: it may run again.
+    // Only takes time, which a leave skips (a sleep): it may run again, and a block never rests at it.
     kWaits,
+    // Shows a film, which a leave does not skip: it may run again, and its block stays held at it while
+    // the game is left.
+    kHolds,
     // Only speaks or sounds: it may run again, and a block taken up again goes back to the speech
     // just before the step it waits in (the line its wait lets the player read).
     kSpeaks,
@@ -57,7 +61,8 @@ public:
     size_t Count(const SCommandNode& node, ECommandRole role) const;
     // Whether every command the node is or holds only speaks.
     bool IsSpeech(const SCommandNode& node) const;
-    // Whether running the node again changes nothing and closes nothing: it only waits or speaks.
+    // Whether running the node again changes nothing and closes nothing: it only waits, shows films or
+    // speaks.
     bool MayRunAgain(const SCommandNode& node) const;
     // The node's command: "parallel" and "sequence" nodes make the containers, other nodes the
     // registered command of their name; an unregistered name shows an error box and makes none.
@@ -72,15 +77,25 @@ private:
     CCommandFactory();
     ~CCommandFactory() = default;
 
-    // Where a node that had begun stands when the save does not tell: as it began, every branch at
-    // its first command that only waits (a film held it), what comes before that having run, the
-    // commands that change the game and the closing ones alike (a level end beside a film ran as the
-    // film began); nothing is lost, and what a branch past its first wait gave runs again. Where
-    // nothing waits, the node was held by its closing commands, which wait while the game is left:
-    // every branch at its first. None when nothing in it waits or closes: all of it ran.
+    // Where a node that had begun stands when the save does not tell: every branch where the leave
+    // let it rest, what comes before that having run. A branch that began in play ran its commands up
+    // to its first film or sleep, the closing ones alike (a level end beside a film ran as the film
+    // began); the leave skipped its sleeps and ran on to a film or a closing command, which hold. So a
+    // branch stands at its first film or its first closing command past a sleep: nothing is lost, and
+    // what a branch past there gave before the leave (a film that ended, a sleep that ran out) runs
+    // again. Where nothing holds so, the node began while the game was left, held by its closing
+    // commands: every branch at its first. None when nothing in it holds or closes: all of it ran.
     std::optional<SHeldNode> StandingOf(const SCommandNode& node) const;
+    // Where the node stands with every branch at its first film, or its first closing command past a
+    // sleep (`slept`: a sleep came before the node); none without one.
+    std::optional<SHeldNode> RestOf(const SCommandNode& node, bool slept) const;
     // Where the node stands with every branch at its first command of the role; none without one.
     std::optional<SHeldNode> FirstOf(const SCommandNode& node, ECommandRole role) const;
+    // The node's sequence held at its step `at`, where `child` stands: the lines just before it are
+    // said again.
+    SHeldNode HeldAt(const SCommandNode& node, size_t at, SHeldNode child) const;
+    // A parallel with each child at its place (none: it finished); none when no child stands anywhere.
+    static std::optional<SHeldNode> HeldParallel(std::vector<std::optional<SHeldNode>> places);
 
     struct SEntry
     {

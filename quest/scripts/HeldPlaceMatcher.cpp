@@ -52,7 +52,8 @@ std::optional<CHeldPlaceMatcher::SPlaced> CHeldPlaceMatcher::PlaceCommand(const 
     if (node.m_Kind != kNodeCommand || factory.RoleOf(node) == ECommandRole::kChanges || closes > 0)
         return std::nullopt;
     SPlaced placed;
-    if (factory.RoleOf(node) == ECommandRole::kWaits)
+    const ECommandRole role = factory.RoleOf(node);
+    if (role == ECommandRole::kWaits || role == ECommandRole::kHolds)
         placed.node = Done();
     return placed;
 }

@@ -21,8 +21,8 @@ namespace qe::scripts
 // moves when it still ran (it is what held the block). Of two places that cost as much it takes the
 // later: passing over a step may lose what it gives, going back over it would give that twice. As
 // many closing commands lie before the place as had run, so one that ran never runs again and one
-// that did not still runs. What only waits at the place found is passed: the player saw it begin, and
-// it may not be the film they saw.
+// that did not still runs. A film or a sleep at the place found is passed: the player saw it begin,
+// and it may not be the film they saw.
 class CHeldPlaceMatcher
 {
 public:

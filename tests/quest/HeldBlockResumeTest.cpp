@@ -609,7 +609,7 @@ protected:
     {
         HeldBlockResumeTest::SetUpTestSuite();
         qe::scripts::CCommandFactory& factory = qe::scripts::CCommandFactory::Instance();
-        factory.Register("film", CFilm::Make, ECommandRole::kWaits);
+        factory.Register("film", CFilm::Make, ECommandRole::kHolds);
         factory.Register("end", CLevelEnd::Make, ECommandRole::kCloses);
     }
 
@@ -745,6 +745,16 @@ TEST_F(HeldBlockShapesTest, AnEarlierGamesSaveIsTakenUpAgain)
                    R"(</parallel><take p1="b"/><end/>)"),
          KeepHeldWordsOnly,
          {{"take a", 1}, {"take p", 1}, {"take b", 1}, {"end", 1}}},
+        {"a sleep that ran out and a take before the film, with the held places' words",
+         AutoBlock(R"(<take p1="a"/><sequence><sleep p1="50"/><take p1="b"/>)" + kFilm + "</sequence><end/>"),
+         KeepHeldWordsOnly,
+         {{"take a", 1}, {"take b", 1}, {"film", 2}, {"end", 1}}},
+        {"a level end past a sleep the leave skipped, beside a film, with the held places' words",
+         AutoBlock(R"(<take p1="a"/><parallel>)" + kFilm +
+                   R"(<sequence><sleep p1="1000"/><end/></sequence>)"
+                   "</parallel>"),
+         KeepHeldWordsOnly,
+         {{"take a", 1}, {"film", 2}, {"end", 1}}},
     };
     for (const SEarlierSaveCase& c : cases)
     {
@@ -818,9 +828,9 @@ std::string Xml(const STree& tree)
     return "<" + tree.kind + ">" + children + "</" + tree.kind + ">";
 }
 
-bool IsWait(const STree& tree)
+bool IsSleep(const STree& tree)
 {
-    return tree.command == "<film/>" || tree.command.rfind("<sleep", 0) == 0;
+    return tree.command.rfind("<sleep", 0) == 0;
 }
 
 bool IsEnd(const STree& tree)
@@ -837,6 +847,24 @@ bool IsSpeech(const STree& tree)
 bool HoldsEnd(const STree& tree)
 {
     return IsEnd(tree) || std::any_of(tree.children.begin(), tree.children.end(), HoldsEnd);
+}
+
+bool HoldsSleep(const STree& tree)
+{
+    return IsSleep(tree) || std::any_of(tree.children.begin(), tree.children.end(), HoldsSleep);
+}
+
+// Where a branch that began in play rests once the game is left (a leave skips sleeps): at a film,
+// or at a level end past a sleep (`slept`), which waits while the game is left.
+bool Rests(const STree& tree, bool slept)
+{
+    return tree.command == "<film/>" || (slept && IsEnd(tree));
+}
+
+// Where a branch that began while the game was left rests: at its first level end.
+bool RestsAtEnd(const STree& tree, bool)
+{
+    return IsEnd(tree);
 }
 
 // Command trees made from a fixed seed: sequences and parallels nested up to three deep, of takes
@@ -1087,9 +1115,10 @@ TEST_F(HeldBlockTreesTest, EachTreeLeftAnywhereRunsItsTakesAndEndsAsOnePlay)
     }
 }
 
-// Where a step stands that has just begun: every branch at its first command that `holds`, what is
-// before it having run.
-std::optional<qe::scripts::SHeldNode> AsBegun(const STree& tree, bool (*holds)(const STree&))
+// Where a step stands that has just begun: every branch at its first command that `rests` (`slept`:
+// past a sleep), what is before it having run.
+std::optional<qe::scripts::SHeldNode> AsBegun(const STree& tree, bool (*rests)(const STree&, bool),
+                                              bool slept)
 {
     using qe::scripts::SHeldNode;
     SHeldNode node;
@@ -1098,12 +1127,13 @@ std::optional<qe::scripts::SHeldNode> AsBegun(const STree& tree, bool (*holds)(c
         node.kind = SHeldNode::kSequence;
         for (size_t at = 0; at < tree.children.size(); ++at)
         {
-            if (std::optional<SHeldNode> child = AsBegun(tree.children[at], holds))
+            if (std::optional<SHeldNode> child = AsBegun(tree.children[at], rests, slept))
             {
                 node.at = uint32_t(at);
                 node.children.push_back(*child);
                 return node;
             }
+            slept = slept || HoldsSleep(tree.children[at]);
         }
         return std::nullopt;
     }
@@ -1113,13 +1143,13 @@ std::optional<qe::scripts::SHeldNode> AsBegun(const STree& tree, bool (*holds)(c
         bool stands = false;
         for (const STree& child : tree.children)
         {
-            std::optional<SHeldNode> place = AsBegun(child, holds);
+            std::optional<SHeldNode> place = AsBegun(child, rests, slept);
             stands = stands || place;
             node.children.push_back(place ? *place : SHeldNode{SHeldNode::kDone, 0, 0, {}});
         }
         return stands ? std::optional<SHeldNode>(node) : std::nullopt;
     }
-    return holds(tree) ? std::optional<SHeldNode>(node) : std::nullopt;
+    return rests(tree, slept) ? std::optional<SHeldNode>(node) : std::nullopt;
 }
 
 // Whether two places stand at the same commands (whichever steps before them run again).
@@ -1131,8 +1161,8 @@ bool SameStand(const qe::scripts::SHeldNode& a, const qe::scripts::SHeldNode& b)
 }
 
 // Whether a save that names only the held step (the first it runs again) tells where the tree stood:
-// the step past the lines from there stood as it began, every branch at its first film or wait or, in
-// a step without one, at its first level end.
+// the step past the lines from there stood where the leave let it rest, every branch at its first film
+// or its first level end past a sleep or, in a step without one, at its first level end.
 bool StepTellsPlace(const STree& tree, const qe::scripts::SHeldNode& path)
 {
     const STree* step = &tree;
@@ -1147,9 +1177,9 @@ bool StepTellsPlace(const STree& tree, const qe::scripts::SHeldNode& path)
         step = &tree.children[at];
         held = &path.children.front();
     }
-    std::optional<qe::scripts::SHeldNode> begun = AsBegun(*step, IsWait);
+    std::optional<qe::scripts::SHeldNode> begun = AsBegun(*step, Rests, false);
     if (!begun)
-        begun = AsBegun(*step, IsEnd);
+        begun = AsBegun(*step, RestsAtEnd, false);
     return begun && SameStand(*begun, *held);
 }
 
@@ -1163,8 +1193,9 @@ enum class ECompared
     // may be lost but is never given twice.
     kNoTakeTwice,
     // No take or level end runs less often than in one play, and each as in one play where the held
-    // step stood as it began: a save that names only the step takes it up as it stood then, which
-    // gives again what ran since in a branch past its first film or wait.
+    // step stood where the leave let it rest: a save that names only the step takes it up there, which
+    // gives again what ran before the leave in a branch past there (a film that ended in play, a sleep
+    // that ran out before a level end).
     kNothingLost,
 };
 

@@ -71,7 +71,7 @@ void RegisterYardCommands()
 {
     qe::scripts::CCommandFactory& factory = qe::scripts::CCommandFactory::Instance();
     factory.Register("take", Make<CDoneCommand>);
-    factory.Register("cut_scene", Make<CWaitingCommand>, ECommandRole::kWaits);
+    factory.Register("cut_scene", Make<CWaitingCommand>, ECommandRole::kHolds);
     factory.Register("complete_level", Make<CWaitingCommand>, ECommandRole::kCloses);
 }
 
