@@ -46,14 +46,12 @@ using namespace mvtest::clockroom;
 constexpr int kHand = 101;
 const char* const kRoom = "l3_clock_room";
 
-class CWorkshopClockRoomTest : public mvtest::CWorkshopTest
+class CWorkshopClockRoomTest : public mvtest::CWorkshopFastSolveTest
 {
 protected:
     void SetUp() override
     {
-        CWorkshopTest::SetUp();
-        // A best time of one second: a solve finishes at once, without the speed achievement.
-        Workshop().SetBestTime(1);
+        CWorkshopFastSolveTest::SetUp();
         ASSERT_TRUE(Workshop().OpenRoom(kRoom));
     }
 

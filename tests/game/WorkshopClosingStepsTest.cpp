@@ -184,15 +184,6 @@ void PlayTheStep(CWorkshopGame& game, const SStep& step)
     ASSERT_TRUE(game.Level().IsScriptActing()) << "the answer plays";
 }
 
-// The bonus chapter's save in the player's folder; empty when there is none.
-std::filesystem::path FindBonusSave(const std::filesystem::path& player)
-{
-    for (const auto& entry : std::filesystem::directory_iterator(player / "data/Miravolt/Clockmaker/saves"))
-        if (entry.path().extension() == ".saveb")
-            return entry.path();
-    return {};
-}
-
 // What the player has seen of a closing step's answer after a frame of it: the film shows, has shown
 // or not yet; the level played; the next level's opening line said, and shown to its end.
 struct SSeen
@@ -227,8 +218,7 @@ protected:
     // the level the player left.
     static void QuitBySigtermAndStart(const char* level)
     {
-        raise(SIGTERM);
-        ASSERT_TRUE(mvtest::HandleMessagesUntilQuit(100)) << "no quit message came";
+        ASSERT_TRUE(Workshop().QuitBySigterm()) << "no quit message came";
         ASSERT_EQ(Window().LoadSavedGame(), 2) << "the save loads";
         ASSERT_STREQ(Window().GetLevel()->GetName().CStr(), level);
         FirstFramesAfterASlowLoad(Workshop());
@@ -247,23 +237,6 @@ protected:
         return Workshop().Game().Window() && Window().GetLevel();
     }
 
-    // Left through the in-game menu's "Main Menu", its button pressed within this frame; false when
-    // the menu button is not there (a film hides it).
-    static bool LeaveThroughTheMenuAtOnce()
-    {
-        const auto button = Window().FindChild(mv::core::CAtom(mv::core::CFixedString("menu_button")), false);
-        if (!button || (button->GetFlags() & mv::gui::WIDGET_HIDDEN))
-            return false;
-        Workshop().Game().ClickWidget(button.get());
-        const auto menu = Window().GetPopup();
-        if (!menu)
-            return false;
-        Workshop().Game().ClickWidget(
-            menu->FindChild(mv::core::CAtom(mv::core::CFixedString("main_menu_btn")), true).get());
-        Workshop().Idle(200);
-        return Workshop().Game().MainMenu() != nullptr;
-    }
-
     // Left by the way asked, then Play: false when the way was not open to the player.
     static bool LeaveAndPlay(EWay way, const char* level)
     {
@@ -272,50 +245,10 @@ protected:
             QuitBySigtermAndStart(level);
             return !HasFatalFailure();
         }
-        if (!LeaveThroughTheMenuAtOnce())
+        if (!Workshop().LeaveThroughTheMenuAtOnce())
             return false;
         EXPECT_TRUE(PlayAfterASlowLoad());
         return true;
-    }
-
-    // The main menu's bonus chapter, as its button starts it: the save of the chapter continued, or
-    // a new one begun.
-    static bool EnterTheBonusChapterAgain()
-    {
-        game::CMainMenuWindow* menu = Workshop().Game().MainMenu();
-        if (!menu)
-            return false;
-        menu->StartGame(true, 0, 0);
-        Workshop().Idle(20);
-        return Workshop().Game().Window() && Window().GetLevel();
-    }
-
-    // A fresh bonus chapter at its lake, the boat's crossing over, begun from the main menu: a chapter
-    // played to its end (its HUD and menu button gone) is left as its button back leaves it.
-    static bool EnterTheBonusChapter()
-    {
-        if (Window().GetGameMode() == game::CGameWindow::ModeBonus)
-        {
-            Window().ReturnToMainMenu();
-            Workshop().Idle(200);
-        }
-        else if (!Workshop().LeaveThroughTheMenu())
-            return false;
-        // Its save gone (and its backup), the chapter begins anew.
-        const std::filesystem::path save = FindBonusSave(Workshop().Game().PlayerFolder());
-        if (!save.empty())
-        {
-            std::filesystem::remove(save);
-            std::filesystem::remove(save.string() + ".bp");
-        }
-        if (!EnterTheBonusChapterAgain())
-            return false;
-        if (!Window().StartLevel("Bonus_Location", nullptr))
-            return false;
-        PlayUntil(
-            Workshop(), [] { return !Window().IsCutscenePlaying(); }, 10000);
-        Workshop().Game().PlayUntilIdle();
-        return Workshop().MainScene() == "bonus_lake";
     }
 
     static bool HoldsItem(const char* path)
@@ -592,8 +525,7 @@ TEST_F(CWorkshopClosingStepsTest, TheNextLevelsOpeningLineLeftBySigtermInEachFra
         {
             const bool lineShowing = showing();
             ASSERT_FALSE(Window().GetLevel()->IsScriptActing()) << "the leave would change what follows";
-            raise(SIGTERM);
-            ASSERT_TRUE(mvtest::HandleMessagesUntilQuit(100)) << "no quit message came";
+            ASSERT_TRUE(Workshop().QuitBySigterm()) << "no quit message came";
             path = mvtest::FindDemoSave(Workshop().Game().PlayerFolder());
             SLeaves& leaves = saves[mvtest::ReadFileBytes(path.string())];
             ASSERT_TRUE(leaves.frames.empty() || leaves.lineShowing == lineShowing)
@@ -686,7 +618,7 @@ TEST_F(CWorkshopClosingStepsTest, TheBonusChaptersTowerLeftWhileItOpensOpensOnRe
         {
             SCOPED_TRACE(std::string("left ") + Name(moment) +
                          (way == EWay::Menu ? " through the menu" : " by SIGTERM"));
-            ASSERT_TRUE(EnterTheBonusChapter());
+            ASSERT_TRUE(Workshop().EnterTheBonusChapter());
             qe::scripts::CBlockBase* opens = Workshop().FindBlock("tower_opens");
             ASSERT_NE(opens, nullptr);
             Workshop().FindBlock("tower_lock")->Execute();
@@ -698,7 +630,7 @@ TEST_F(CWorkshopClosingStepsTest, TheBonusChaptersTowerLeftWhileItOpensOpensOnRe
             if (way == EWay::Menu)
             {
                 ASSERT_TRUE(Workshop().LeaveThroughTheMenu());
-                ASSERT_TRUE(EnterTheBonusChapterAgain());
+                ASSERT_TRUE(Workshop().EnterTheBonusChapterAgain());
             }
             else
                 QuitBySigtermAndStart("Bonus_Location");
@@ -707,7 +639,7 @@ TEST_F(CWorkshopClosingStepsTest, TheBonusChaptersTowerLeftWhileItOpensOpensOnRe
             EXPECT_FALSE(Window().IsCutscenePlaying());
             // Left at once or in the wait, the door opened as the game was left: what opened it is
             // not done again, and the closing line, said after it, is said again.
-            for (const int line : {5005})
+            for (const int line : {CWorkshopGame::kBonusClosingLine})
                 EXPECT_TRUE(PlayUntil(
                     Workshop(), [line] { return Said() == Text(line); }, 8000))
                     << "line " << line;
@@ -730,13 +662,11 @@ TEST_F(CWorkshopClosingStepsTest, TheBonusChaptersTowerLeftWhileItOpensOpensOnRe
 // each, as the same bytes play alike.
 TEST_F(CWorkshopClosingStepsTest, TheBonusChaptersTowerLineCutByALeaveInAnyFrameIsSaidAgainOnce)
 {
-    const std::u16string first = Text(6100);
-    const std::u16string closing = Text(5005);
-    ASSERT_TRUE(EnterTheBonusChapter());
-    Window().SaveGame();
-    const std::filesystem::path path = FindBonusSave(Workshop().Game().PlayerFolder());
-    ASSERT_FALSE(path.empty());
-    const std::string atTheLake = mvtest::ReadFileBytes(path.string());
+    const std::u16string first = Text(CWorkshopGame::kTowerDoorsFirstLine);
+    const std::u16string closing = Text(CWorkshopGame::kBonusClosingLine);
+    ASSERT_TRUE(Workshop().EnterTheBonusChapter());
+    const SBonusSave atTheLake = SaveTheBonusChapter();
+    ASSERT_FALSE(atTheLake.path.empty());
     // The code set, into the first frame that shows the door's first line.
     const auto setTheCode = [&]
     {
@@ -751,31 +681,8 @@ TEST_F(CWorkshopClosingStepsTest, TheBonusChaptersTowerLineCutByALeaveInAnyFrame
     const auto backAtTheLake = [&](bool fromTheMenu)
     {
         if (fromTheMenu && Workshop().Game().Window())
-        {
-            Window().ReturnToMainMenu();
-            Workshop().Idle(200);
-        }
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << atTheLake;
-        if (Workshop().Game().Window())
-            ASSERT_EQ(Window().LoadSavedGame(), 2);
-        else
-            ASSERT_TRUE(EnterTheBonusChapterAgain());
-        Workshop().Idle(20);
-        ASSERT_EQ(Workshop().MainScene(), "bonus_lake");
-    };
-    // After the start: the first line once, then the closing line once, and no line twice.
-    const auto expectTheLinesOnce = [&](const CSaidLines& said)
-    {
-        EXPECT_TRUE(PlayUntil(
-            Workshop(), [&] { return said.Count(closing) > 0; }, 12000))
-            << "the closing line";
-        // A line said twice would come within the first half second.
-        Workshop().Idle(500);
-        EXPECT_EQ(said.Count(first), 1) << "the line cut by the leave, said again";
-        EXPECT_EQ(said.Count(closing), 1);
-        EXPECT_LT(said.Place(first), said.Place(closing)) << "the cut line first";
-        EXPECT_TRUE(said.EachOnce()) << "a line said twice";
-        EXPECT_TRUE(Workshop().IsShown("bonus_lake", "tower_open"));
+            Workshop().LeaveForMainMenu();
+        BackAtTheBonusLake(atTheLake);
     };
 
     // The frames in which the first line shows.
@@ -804,20 +711,11 @@ TEST_F(CWorkshopClosingStepsTest, TheBonusChaptersTowerLineCutByALeaveInAnyFrame
             return;
         Workshop().Idle(20 * uint32_t(frame));
         ASSERT_EQ(Said(), first) << "frame " << frame;
-        raise(SIGTERM);
-        ASSERT_TRUE(mvtest::HandleMessagesUntilQuit(100)) << "no quit message came";
-        saves[mvtest::ReadFileBytes(path.string())].push_back(frame);
+        ASSERT_TRUE(Workshop().QuitBySigterm()) << "no quit message came";
+        saves[mvtest::ReadFileBytes(atTheLake.path.string())].push_back(frame);
     }
-    for (const auto& [save, frames] : saves)
-    {
-        SCOPED_TRACE("left by SIGTERM in frames " + std::to_string(frames.front()) + " to " +
-                     std::to_string(frames.back()) + " of the first line");
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << save;
-        const CSaidLines said(Workshop());
-        ASSERT_EQ(Window().LoadSavedGame(), 2) << "the save loads";
-        FirstFramesAfterASlowLoad(Workshop());
-        expectTheLinesOnce(said);
-    }
+    ExpectEachTowerSaveToSayTheDoorsLinesOnce(atTheLake.path, saves,
+                                              [] { FirstFramesAfterASlowLoad(Workshop()); });
 
     for (const int frame : {0, 1, lineFrames / 4, lineFrames / 2, lineFrames - 2, lineFrames - 1})
     {
@@ -829,11 +727,11 @@ TEST_F(CWorkshopClosingStepsTest, TheBonusChaptersTowerLineCutByALeaveInAnyFrame
         Workshop().Idle(20 * uint32_t(frame));
         ASSERT_EQ(Said(), first);
         const CSaidLines said(Workshop());
-        ASSERT_TRUE(LeaveThroughTheMenuAtOnce());
+        ASSERT_TRUE(Workshop().LeaveThroughTheMenuAtOnce());
 
-        ASSERT_TRUE(EnterTheBonusChapterAgain());
+        ASSERT_TRUE(Workshop().EnterTheBonusChapterAgain());
         FirstFramesAfterASlowLoad(Workshop());
-        expectTheLinesOnce(said);
+        ExpectTheTowerDoorsLinesOnce(said);
     }
 }
 

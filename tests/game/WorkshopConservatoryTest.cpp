@@ -46,14 +46,12 @@ using namespace mvtest::conservatory;
 
 constexpr const char* kRoom = "l3_conservatory";
 
-class CWorkshopConservatoryTest : public mvtest::CWorkshopTest
+class CWorkshopConservatoryTest : public mvtest::CWorkshopFastSolveTest
 {
 protected:
     void SetUp() override
     {
-        CWorkshopTest::SetUp();
-        // A best time is kept already: fast solves finish at once, without the achievement.
-        Workshop().SetBestTime(1);
+        CWorkshopFastSolveTest::SetUp();
         ASSERT_TRUE(Workshop().OpenRoom(kRoom));
     }
 

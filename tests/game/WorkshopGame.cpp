@@ -14,6 +14,7 @@
 #include "game/shell/hud/HintButton.h"
 #include "game/shell/hud/InventoryPanel.h"
 #include "game/shell/hud/ReplicaBubble.h"
+#include "gui/BaseWidget.h"
 #include "gui/Widget.h"
 #include "platform/Window.h"
 #include "platform/WindowsMessages.h"
@@ -31,7 +32,9 @@
 #include "tests/game/DemoPictures.h"
 #include "tests/game/DemoSave.h"
 #include "tests/game/GuideSpreadCheck.h"
+#include "tests/game/SaidLines.h"
 #include "tests/support/LoopbackMix.h"
+#include "tests/support/TempDir.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -427,6 +430,70 @@ bool CWorkshopGame::LeaveThroughTheMenuAndPlay(uint32_t frame)
     return LeaveThroughTheMenu(frame) && m_Game.EnterPlay();
 }
 
+bool CWorkshopGame::LeaveThroughTheMenuAtOnce()
+{
+    const auto button = Window().FindChild(mv::core::CAtom(mv::core::CFixedString("menu_button")), false);
+    if (!button || (button->GetFlags() & mv::gui::WIDGET_HIDDEN))
+        return false;
+    m_Game.ClickWidget(button.get());
+    const auto menu = Window().GetPopup();
+    if (!menu)
+        return false;
+    m_Game.ClickWidget(menu->FindChild(mv::core::CAtom(mv::core::CFixedString("main_menu_btn")), true).get());
+    m_Game.StepFor(200);
+    return m_Game.MainMenu() != nullptr;
+}
+
+bool CWorkshopGame::QuitBySigterm()
+{
+    struct sigaction current = {};
+    if (sigaction(SIGTERM, nullptr, &current) != 0 || current.sa_handler == SIG_DFL)
+    {
+        ADD_FAILURE() << "nothing turns SIGTERM into a quit";
+        return false;
+    }
+    raise(SIGTERM);
+    return HandleMessagesUntilQuit(100);
+}
+
+std::filesystem::path CWorkshopGame::BonusSave() const
+{
+    for (const auto& entry :
+         std::filesystem::directory_iterator(m_Game.PlayerFolder() / "data/Miravolt/Clockmaker/saves"))
+        if (entry.path().extension() == ".saveb")
+            return entry.path();
+    return {};
+}
+
+bool CWorkshopGame::EnterTheBonusChapterAgain()
+{
+    game::CMainMenuWindow* menu = m_Game.MainMenu();
+    if (!menu)
+        return false;
+    menu->StartGame(true, 0, 0);
+    m_Game.StepFor(20);
+    return m_Game.Window() && Window().GetLevel();
+}
+
+bool CWorkshopGame::EnterTheBonusChapter()
+{
+    if (m_Game.Window() && Window().GetGameMode() == game::CGameWindow::ModeBonus)
+        LeaveForMainMenu();
+    else if (m_Game.Window() && !LeaveThroughTheMenu())
+        return false;
+    if (const std::filesystem::path save = BonusSave(); !save.empty())
+    {
+        std::filesystem::remove(save);
+        std::filesystem::remove(save.string() + ".bp");
+    }
+    if (!EnterTheBonusChapterAgain() || !Window().StartLevel("Bonus_Location", nullptr))
+        return false;
+    for (int i = 0; i < 500 && Window().IsCutscenePlaying(); ++i)
+        m_Game.StepFor(20);
+    m_Game.PlayUntilIdle();
+    return MainScene() == "bonus_lake";
+}
+
 bool CWorkshopGame::ContinueWithBlockRecordRenamed(const char* guid, const char* other)
 {
     Window().OpenScene(kHall, false, false);
@@ -584,6 +651,66 @@ void CWorkshopTest::SetUp()
 game::CGameHud& CWorkshopTest::Hud()
 {
     return Workshop().Window().GetHud();
+}
+
+CWorkshopTest::SBonusSave CWorkshopTest::SaveTheBonusChapter()
+{
+    Window().SaveGame();
+    SBonusSave save{Workshop().BonusSave(), {}};
+    if (!save.path.empty())
+        save.bytes = ReadFileBytes(save.path.string());
+    return save;
+}
+
+void CWorkshopTest::BackAtTheBonusLake(const SBonusSave& atTheLake)
+{
+    std::ofstream(atTheLake.path, std::ios::binary | std::ios::trunc) << atTheLake.bytes;
+    if (Workshop().Game().Window())
+        ASSERT_EQ(Window().LoadSavedGame(), 2);
+    else
+        ASSERT_TRUE(Workshop().EnterTheBonusChapterAgain());
+    Workshop().Idle(20);
+    ASSERT_EQ(Workshop().MainScene(), "bonus_lake");
+}
+
+void CWorkshopTest::ExpectTheTowerDoorsLinesOnce(const CSaidLines& said)
+{
+    const std::u16string first = Text(CWorkshopGame::kTowerDoorsFirstLine);
+    const std::u16string closing = Text(CWorkshopGame::kBonusClosingLine);
+    const auto closingSaid = [&] { return said.Count(closing) > 0; };
+    for (int i = 0; i < 1000 && !closingSaid(); ++i)
+        Workshop().Idle(20);
+    EXPECT_TRUE(closingSaid()) << "the closing line";
+    // A line said twice would come within the first half second.
+    Workshop().Idle(500);
+    EXPECT_EQ(said.Count(first), 1) << "the line cut by the leave, said again";
+    EXPECT_EQ(said.Count(closing), 1) << "the closing line";
+    EXPECT_LT(said.Place(first), said.Place(closing)) << "the cut line first";
+    EXPECT_TRUE(said.EachOnce()) << "a line said twice";
+    EXPECT_TRUE(Workshop().IsShown("bonus_lake", "tower_open")) << "the door stands open";
+}
+
+void CWorkshopTest::ExpectEachTowerSaveToSayTheDoorsLinesOnce(
+    const std::filesystem::path& save, const std::map<std::string, std::vector<int>>& saves,
+    const std::function<void()>& afterTheLoad)
+{
+    for (const auto& [bytes, frames] : saves)
+    {
+        SCOPED_TRACE("left by SIGTERM in frames " + std::to_string(frames.front()) + " to " +
+                     std::to_string(frames.back()) + " of the first line");
+        std::ofstream(save, std::ios::binary | std::ios::trunc) << bytes;
+        const CSaidLines said(Workshop());
+        ASSERT_EQ(Window().LoadSavedGame(), 2) << "the save loads";
+        if (afterTheLoad)
+            afterTheLoad();
+        ExpectTheTowerDoorsLinesOnce(said);
+    }
+}
+
+void CWorkshopFastSolveTest::SetUp()
+{
+    CWorkshopTest::SetUp();
+    Workshop().SetBestTime(1);
 }
 
 namespace

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -41,6 +42,7 @@ namespace mvtest
 
 struct SWave;
 class CLoopbackMix;
+class CSaidLines;
 
 // The demo game played in its workshop (level 3), as the puzzle rooms' whole-game tests play it:
 // headless, the real application on the demo's data, a fixed time step, the player's clicks through
@@ -54,6 +56,10 @@ class CWorkshopGame
 public:
     // The hall bears the name of its place on the map's workshop page.
     static constexpr const char* kHall = "DOC_OFFICE_ENTER";
+    // The bonus chapter's tower door: the line said as its lock's wheels lock, and the chapter's
+    // closing line, said as the door opens.
+    static constexpr int kTowerDoorsFirstLine = 6100;
+    static constexpr int kBonusClosingLine = 5005;
 
     struct SClick
     {
@@ -173,11 +179,29 @@ public:
     // true once the level runs again. Without Play: true once the main menu shows.
     bool LeaveThroughTheMenuAndPlay(uint32_t frame = 20);
     bool LeaveThroughTheMenu(uint32_t frame = 20);
+    // The menu button and the menu's "Main Menu" pressed within this frame; true once the main menu
+    // shows, false when the menu button is not there (a film hides it).
+    bool LeaveThroughTheMenuAtOnce();
+    // The system ends the game with SIGTERM, raised in this process: SDL turns the signal into a quit
+    // message, and the game quits through its window's messages, saving. True once it has quit; false
+    // (a failure of the case) when nothing turns the signal into a quit, as the signal would otherwise
+    // end the test program.
+    bool QuitBySigterm();
     // Saves at the hall (the main menu saves the game), damages the save by making the record of the
     // script block `guid` name the block `other` (one the level does not have, with a checksum that
     // fits) and continues: true once play has resumed, from the save's backup as the damaged save
     // fails its load.
     bool ContinueWithBlockRecordRenamed(const char* guid, const char* other);
+
+    // The bonus chapter's save in the player's folder; empty when there is none.
+    std::filesystem::path BonusSave() const;
+    // The main menu's Bonus chapter, as its button starts it: the chapter's save continued, or a new
+    // chapter begun. True once a level runs.
+    bool EnterTheBonusChapterAgain();
+    // A fresh bonus chapter at its lake, the boat's crossing over, begun from the main menu: a chapter
+    // played to its end (its HUD and menu button gone) is left as its button back leaves it, another
+    // game through the in-game menu, and the chapter's save (and its backup) is gone first.
+    bool EnterTheBonusChapter();
 
     // The player's best puzzle time as the profile keeps it, in seconds (0: none yet). With one kept, a
     // fast solve finishes at once, without the speed achievement.
@@ -248,6 +272,27 @@ protected:
     static std::u16string Said() { return Workshop().Said(); }
     // A text of the string table.
     static std::u16string Text(int id);
+    // The bonus chapter's save: where it lies and its bytes, which a case plays again from.
+    struct SBonusSave
+    {
+        std::filesystem::path path;
+        std::string bytes;
+    };
+    // The bonus chapter saved where it stands; an empty path when no save was written.
+    static SBonusSave SaveTheBonusChapter();
+    // Back at the bonus chapter's lake from its save `atTheLake`, its bytes written again, as the next
+    // start loads it (a game window is there), or as the main menu's Bonus chapter continues it.
+    static void BackAtTheBonusLake(const SBonusSave& atTheLake);
+    // After Play the tower door's first line, cut by a leave, is said once, then the closing line
+    // once, no line twice, and the door stands open. `said` logs the lines from the leave on.
+    static void ExpectTheTowerDoorsLinesOnce(const CSaidLines& said);
+    // Each of `saves`, the saves leaves by SIGTERM wrote at `save` (by their bytes, with the frames of
+    // the door's first line that wrote them), played once as the next start loads it, `afterTheLoad`
+    // played then: the door's lines are said once each.
+    static void
+    ExpectEachTowerSaveToSayTheDoorsLinesOnce(const std::filesystem::path& save,
+                                              const std::map<std::string, std::vector<int>>& saves,
+                                              const std::function<void()>& afterTheLoad = {});
     // The guide opened with the player's clicks at its workshop chapter and turned on to the page of the
     // room behind door `door` (1 to 9).
     static void OpenGuideAtRoom(int door);
@@ -282,6 +327,14 @@ protected:
 private:
     static std::unique_ptr<CWorkshopGame> s_Workshop;
     static bool s_Started;
+};
+
+// The fixture of a suite whose cases keep a best puzzle time already: a fast solve finishes at once,
+// without the speed achievement.
+class CWorkshopFastSolveTest : public CWorkshopTest
+{
+protected:
+    void SetUp() override;
 };
 
 class CWorkshopSoundTest : public CWorkshopTest

@@ -28,7 +28,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <iterator>
 #include <string>
 
@@ -128,28 +127,9 @@ void SolveTheRoomsLastPuzzle(CWorkshopGame& game, const SRoom& room, EMoment mom
     ASSERT_FALSE(game.IsLampLit(room.room)) << "the lamp waits for the answer's line";
 }
 
-class CWorkshopLeavingTest : public mvtest::CWorkshopTest
+class CWorkshopLeavingTest : public mvtest::CWorkshopFastSolveTest
 {
 protected:
-    void SetUp() override
-    {
-        CWorkshopTest::SetUp();
-        // A best time is kept already: fast solves finish at once, without the speed achievement.
-        Workshop().SetBestTime(1);
-    }
-
-    // The system ends the game with SIGTERM: SDL turns the signal into a quit message, and the game
-    // quits through its window's messages, saving. Raised here only when the game has a handler
-    // for it, so that a game without one fails the case instead of ending the test program.
-    static void QuitBySigterm()
-    {
-        struct sigaction current = {};
-        ASSERT_EQ(sigaction(SIGTERM, nullptr, &current), 0);
-        ASSERT_NE(current.sa_handler, SIG_DFL) << "nothing turns SIGTERM into a quit";
-        raise(SIGTERM);
-        ASSERT_TRUE(mvtest::HandleMessagesUntilQuit(100)) << "no quit message came";
-    }
-
     // After a SIGTERM the next start continues the save it left (the game quit; the window of
     // this process is still there, and takes the save up again).
     static void ContinueAfterSigterm()
@@ -173,9 +153,9 @@ protected:
                 ASSERT_TRUE(Workshop().LeaveThroughTheMenuAndPlay());
             else
             {
-                QuitBySigterm();
-                if (HasFatalFailure())
-                    return;
+                // The system ends the game; a game that does not turn the signal into a quit fails
+                // the case instead of ending the test program.
+                ASSERT_TRUE(Workshop().QuitBySigterm()) << "no quit message came";
                 ContinueAfterSigterm();
             }
             if (HasFatalFailure())

@@ -21,17 +21,12 @@
 #include "tests/game/WorkshopGame.h"
 #include "tests/support/TempDir.h"
 
-#include "core/Atom.h"
-#include "core/FixedString.h"
 #include "core/Point.h"
 #include "core/Rect.h"
-#include "game/menus/MainMenuWindow.h"
 #include "game/shell/GameHud.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/SaveGameFile.h"
 #include "game/shell/hud/ReplicaBubble.h"
-#include "gui/BaseWidget.h"
-#include "gui/Widget.h"
 #include "quest/Level.h"
 #include "quest/ScriptRecords.h"
 #include "quest/scripts/BlockBase.h"
@@ -41,7 +36,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -253,16 +247,9 @@ private:
     bool m_Over = false;
 };
 
-class CWorkshopLineCutByALeaveTest : public mvtest::CWorkshopTest
+class CWorkshopLineCutByALeaveTest : public mvtest::CWorkshopFastSolveTest
 {
 protected:
-    void SetUp() override
-    {
-        CWorkshopTest::SetUp();
-        // A best time is kept already: fast solves finish at once, without the speed achievement.
-        Workshop().SetBestTime(1);
-    }
-
     // The player's moves `play`, which say `line`; with `stopAt`, play goes on to that frame of the
     // line, and the game stands still from its end (what `play` did after it was not played). Without,
     // the game's step listener is left to the caller.
@@ -298,7 +285,7 @@ protected:
     static void SetTheTowerCode(int stopAt = -1)
     {
         ASSERT_TRUE(Workshop().OpenCloseUp("area_tower_door", "bonus_tower_lock"));
-        PlayToTheLine(Text(kDoorsFirstLine), stopAt,
+        PlayToTheLine(Text(CWorkshopGame::kTowerDoorsFirstLine), stopAt,
                       []
                       {
                           for (const auto& [x, turns] : {std::pair{220, 5}, {320, 1}, {420, 5}})
@@ -306,49 +293,12 @@ protected:
                       });
     }
 
-    // The bonus chapter's save in the player's folder; empty when there is none.
-    static std::filesystem::path BonusSave()
-    {
-        for (const auto& entry : std::filesystem::directory_iterator(Workshop().Game().PlayerFolder() /
-                                                                     "data/Miravolt/Clockmaker/saves"))
-            if (entry.path().extension() == ".saveb")
-                return entry.path();
-        return {};
-    }
-
-    // The main menu's Bonus chapter, which continues the chapter's save or begins it.
-    static bool EnterTheBonusChapterAgain()
-    {
-        game::CMainMenuWindow* menu = Workshop().Game().MainMenu();
-        if (!menu)
-            return false;
-        menu->StartGame(true, 0, 0);
-        Workshop().Idle(20);
-        return Workshop().Game().Window() && Window().GetLevel();
-    }
-
     // A bonus chapter begun afresh from the main menu at its lake, the boat's crossing over and the
     // boathouse searched, the search's line read: the tower door takes the code.
     static bool EnterTheBonusChapterAtTheLake()
     {
-        if (Workshop().Game().Window() && Window().GetGameMode() == game::CGameWindow::ModeBonus)
-        {
-            // A chapter played to its end has hidden the menu button.
-            Window().ReturnToMainMenu();
-            Workshop().Idle(200);
-        }
-        else if (Workshop().Game().Window() && !Workshop().LeaveThroughTheMenu())
+        if (!Workshop().EnterTheBonusChapter())
             return false;
-        if (const std::filesystem::path save = BonusSave(); !save.empty())
-        {
-            std::filesystem::remove(save);
-            std::filesystem::remove(save.string() + ".bp");
-        }
-        if (!EnterTheBonusChapterAgain() || !Window().StartLevel("Bonus_Location", nullptr))
-            return false;
-        for (int i = 0; i < 500 && Window().IsCutscenePlaying(); ++i)
-            Workshop().Idle(20);
-        Workshop().Game().PlayUntilIdle();
         qe::scripts::CBlockBase* search = Workshop().FindBlock("boathouse_search");
         if (!search)
             return false;
@@ -360,34 +310,14 @@ protected:
         return Workshop().MainScene() == "bonus_lake" && !Hud().GetReplicaBubble()->IsShowing();
     }
 
-    // Back at the lake from the bytes of its save, as the next start loads it, or as the main menu's
-    // Bonus chapter continues it.
-    static void BackAtTheLake(const std::filesystem::path& path, const std::string& atTheLake)
+    // Back at the lake from the bytes of its save, and the tower's code set to that frame of the
+    // door's first line; false when that failed (the failure is the case's).
+    static bool SetTheTowerCodeAtTheLake(const SBonusSave& atTheLake, int stopAt)
     {
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << atTheLake;
-        if (Workshop().Game().Window())
-            ASSERT_EQ(Window().LoadSavedGame(), 2);
-        else
-            ASSERT_TRUE(EnterTheBonusChapterAgain());
-        Workshop().Idle(20);
-        ASSERT_EQ(Workshop().MainScene(), "bonus_lake");
-    }
-
-    // After Play the door's first line, cut by the leave, is said once, then the closing line once, no
-    // line twice, and the door stands open.
-    static void ExpectTheDoorsLinesOnce(const CSaidLines& said)
-    {
-        const std::u16string first = Text(kDoorsFirstLine);
-        const std::u16string closing = Text(kClosingLine);
-        for (int i = 0; i < 1000 && said.Count(closing) == 0; ++i)
-            Workshop().Idle(20);
-        // A line said twice would come within the first half second.
-        Workshop().Idle(500);
-        EXPECT_EQ(said.Count(first), 1) << "the line cut by the leave, said again";
-        EXPECT_EQ(said.Count(closing), 1) << "the closing line";
-        EXPECT_LT(said.Place(first), said.Place(closing)) << "the cut line first";
-        EXPECT_TRUE(said.EachOnce()) << "a line said twice";
-        EXPECT_TRUE(Workshop().IsShown("bonus_lake", "tower_open")) << "the door stands open";
+        BackAtTheBonusLake(atTheLake);
+        if (!HasFatalFailure())
+            SetTheTowerCode(stopAt);
+        return !HasFatalFailure();
     }
 
     // The time a replica of that line shows, as the bubble gives it.
@@ -397,42 +327,17 @@ protected:
                         int32_t(line.size()) * game::CReplicaBubble::kTimePerCharacter);
     }
 
-    static constexpr int kDoorsFirstLine = 6100;
-    static constexpr int kClosingLine = 5005;
-
-    // Left through the in-game menu's "Main Menu", its buttons pressed within this frame.
-    static bool LeaveThroughTheMenuAtOnce()
-    {
-        const auto button = Window().FindChild(mv::core::CAtom(mv::core::CFixedString("menu_button")), false);
-        if (!button)
-            return false;
-        Workshop().Game().ClickWidget(button.get());
-        const auto menu = Window().GetPopup();
-        if (!menu)
-            return false;
-        Workshop().Game().ClickWidget(
-            menu->FindChild(mv::core::CAtom(mv::core::CFixedString("main_menu_btn")), true).get());
-        Workshop().Idle(200);
-        return Workshop().Game().MainMenu() != nullptr;
-    }
-
-    // The system ends the game: SDL turns the signal into a quit message, and the game quits through
-    // its window's messages, saving; the next start continues its save.
-    static bool QuitBySigtermAndStart()
-    {
-        raise(SIGTERM);
-        return mvtest::HandleMessagesUntilQuit(100) && Window().LoadSavedGame() == 2;
-    }
-
     // Left by the way asked, and back with the main menu's Play (or the next start).
     static void LeaveAndPlay(EWay way)
     {
         if (way == EWay::Sigterm)
         {
-            ASSERT_TRUE(QuitBySigtermAndStart());
+            // The game quits, saving; the next start continues its save.
+            ASSERT_TRUE(Workshop().QuitBySigterm()) << "no quit message came";
+            ASSERT_EQ(Window().LoadSavedGame(), 2) << "the save loads";
             return;
         }
-        ASSERT_TRUE(LeaveThroughTheMenuAtOnce());
+        ASSERT_TRUE(Workshop().LeaveThroughTheMenuAtOnce());
         ASSERT_TRUE(Workshop().Game().EnterPlay());
     }
 };
@@ -499,15 +404,13 @@ TEST_F(CWorkshopLineCutByALeaveTest, EachAnswersLineCutByALeaveAsItsCloseUpClose
 TEST_F(CWorkshopLineCutByALeaveTest, TheTowerDoorsFirstLineCutByALeaveInAnyFrameIsSaidAgainOnce)
 {
     ASSERT_TRUE(EnterTheBonusChapterAtTheLake());
-    Window().SaveGame();
-    const std::filesystem::path path = BonusSave();
-    ASSERT_FALSE(path.empty());
-    const std::string atTheLake = mvtest::ReadFileBytes(path.string());
+    const SBonusSave atTheLake = SaveTheBonusChapter();
+    ASSERT_FALSE(atTheLake.path.empty());
 
     int lineFrames = 0;
     {
-        BackAtTheLake(path, atTheLake);
-        const CLineFrames frames(Workshop(), Text(kDoorsFirstLine));
+        BackAtTheBonusLake(atTheLake);
+        const CLineFrames frames(Workshop(), Text(CWorkshopGame::kTowerDoorsFirstLine));
         SetTheTowerCode();
         for (int i = 0; i < 1000 && !frames.IsOver(); ++i)
             Workshop().Idle(20);
@@ -519,35 +422,20 @@ TEST_F(CWorkshopLineCutByALeaveTest, TheTowerDoorsFirstLineCutByALeaveInAnyFrame
     for (int frame = 0; frame < lineFrames; ++frame)
     {
         SCOPED_TRACE("left by SIGTERM in frame " + std::to_string(frame) + " of the first line");
-        BackAtTheLake(path, atTheLake);
-        SetTheTowerCode(frame);
-        if (HasFatalFailure())
-            return;
-        raise(SIGTERM);
-        ASSERT_TRUE(mvtest::HandleMessagesUntilQuit(100)) << "no quit message came";
-        saves[mvtest::ReadFileBytes(path.string())].push_back(frame);
+        ASSERT_TRUE(SetTheTowerCodeAtTheLake(atTheLake, frame));
+        ASSERT_TRUE(Workshop().QuitBySigterm()) << "no quit message came";
+        saves[mvtest::ReadFileBytes(atTheLake.path.string())].push_back(frame);
     }
-    for (const auto& [save, frames] : saves)
-    {
-        SCOPED_TRACE("left by SIGTERM in frames " + std::to_string(frames.front()) + " to " +
-                     std::to_string(frames.back()) + " of the first line");
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << save;
-        const CSaidLines said(Workshop());
-        ASSERT_EQ(Window().LoadSavedGame(), 2) << "the save loads";
-        ExpectTheDoorsLinesOnce(said);
-    }
+    ExpectEachTowerSaveToSayTheDoorsLinesOnce(atTheLake.path, saves);
 
     for (const int frame : {0, 1, lineFrames / 2, lineFrames - 1})
     {
         SCOPED_TRACE("left through the menu in frame " + std::to_string(frame) + " of the first line");
-        BackAtTheLake(path, atTheLake);
-        SetTheTowerCode(frame);
-        if (HasFatalFailure())
-            return;
+        ASSERT_TRUE(SetTheTowerCodeAtTheLake(atTheLake, frame));
         const CSaidLines said(Workshop());
-        ASSERT_TRUE(LeaveThroughTheMenuAtOnce());
-        ASSERT_TRUE(EnterTheBonusChapterAgain());
-        ExpectTheDoorsLinesOnce(said);
+        ASSERT_TRUE(Workshop().LeaveThroughTheMenuAtOnce());
+        ASSERT_TRUE(Workshop().EnterTheBonusChapterAgain());
+        ExpectTheTowerDoorsLinesOnce(said);
     }
 }
 
@@ -558,8 +446,8 @@ TEST_F(CWorkshopLineCutByALeaveTest, TheTowerDoorsFirstLineCutByALeaveInAnyFrame
 // shows it once the lines are over and the HUD is gone.
 TEST_F(CWorkshopLineCutByALeaveTest, TheBonusChaptersLastLinesShowForTheirWholeTime)
 {
-    const std::u16string first = Text(kDoorsFirstLine);
-    const std::u16string closing = Text(kClosingLine);
+    const std::u16string first = Text(CWorkshopGame::kTowerDoorsFirstLine);
+    const std::u16string closing = Text(CWorkshopGame::kBonusClosingLine);
     ASSERT_TRUE(EnterTheBonusChapterAtTheLake());
     struct SFrame
     {
@@ -601,14 +489,13 @@ TEST_F(CWorkshopLineCutByALeaveTest, ALineReadToItsEndIsNotOwedInTheSave)
         Workshop().Idle(20);
     ASSERT_NE(Workshop().BlockPuzzle("bonus_end"), nullptr) << "the button back to the main menu";
     Workshop().Idle(40000);
-    const std::filesystem::path path = BonusSave();
+    const std::filesystem::path path = Workshop().BonusSave();
     ASSERT_FALSE(path.empty());
     std::filesystem::remove(path);
-    raise(SIGTERM);
-    ASSERT_TRUE(mvtest::HandleMessagesUntilQuit(100)) << "no quit message came";
+    ASSERT_TRUE(Workshop().QuitBySigterm()) << "no quit message came";
     ASSERT_TRUE(std::filesystem::is_regular_file(path)) << "the leave writes the save";
     const std::string save = mvtest::ReadFileBytes(path.string());
-    for (const int line : {kDoorsFirstLine, kClosingLine})
+    for (const int line : {CWorkshopGame::kTowerDoorsFirstLine, CWorkshopGame::kBonusClosingLine})
     {
         const auto note = game::CSaveGameFile::MakeLineNote(uint32_t(line));
         EXPECT_EQ(save.find(std::string(note.begin(), note.end())), std::string::npos) << "line " << line;

@@ -47,14 +47,12 @@ using namespace mvtest::strongroom;
 
 constexpr const char* kRoom = "l3_strongroom";
 
-class CWorkshopStrongroomTest : public mvtest::CWorkshopTest
+class CWorkshopStrongroomTest : public mvtest::CWorkshopFastSolveTest
 {
 protected:
     void SetUp() override
     {
-        CWorkshopTest::SetUp();
-        // A best time is kept already: the fish lock's fast solves finish at once.
-        Workshop().SetBestTime(1);
+        CWorkshopFastSolveTest::SetUp();
         ASSERT_TRUE(Workshop().OpenRoom(kRoom));
     }
 
