@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +42,7 @@ struct SStopCase
 // The box is shown by this program started again with the case in this variable ("signal handled
 // when" as numbers), so that it runs on the test's X server in a process of its own.
 constexpr const char* kChildMark = "MV_TEST_BOX_STOP";
+constexpr const char* kBoxComing = "the box comes up";
 
 volatile sig_atomic_t g_Stops = 0;
 int g_RaisedSignal = 0;
@@ -76,6 +78,10 @@ void RaiseStopOnce()
         pthread_atfork(RaiseStopOnce, nullptr, nullptr);
     if (static_cast<EWhen>(when) == EWhen::AsTheBoxProcessStarts)
         pthread_atfork(nullptr, RaiseStopOnce, nullptr);
+    // The test's stop waits for this line: processes started before it (a session bus launcher
+    // started as the video came up) are not the box.
+    printf("%s\n", kBoxComing);
+    fflush(stdout);
     plat::ShowMessageBox("Warning", "Cannot initialize audio subsystem.");
     _exit(10 + g_Stops);
 }
@@ -114,12 +120,16 @@ TEST(MessageBoxStop, AStopWhileTheBoxIsUpClosesItAndReachesItsHandlerOnce)
         pid_t box = -1;
         if (c.when == EWhen::BoxUp)
         {
-            // SDL shows the box in a process of its own.
-            mvtest::WaitUntil([&] { return !shower.Children().empty() || !shower.IsRunning(); });
-            const std::vector<pid_t> boxes = shower.Children();
-            ASSERT_EQ(boxes.size(), 1u)
-                << "no box came up: " << mvtest::ReadFileBytes(dir.File("output.txt"));
-            box = boxes.front();
+            // SDL shows the box in a process of its own, the newest one.
+            const auto boxShown = [&]
+            {
+                return mvtest::ReadFileBytes(dir.File("output.txt")).find(kBoxComing) != std::string::npos &&
+                       !shower.Children().empty();
+            };
+            mvtest::WaitUntil([&] { return boxShown() || !shower.IsRunning(); });
+            ASSERT_TRUE(boxShown()) << "no box came up: " << mvtest::ReadFileBytes(dir.File("output.txt"));
+            const std::vector<pid_t> children = shower.Children();
+            box = *std::max_element(children.begin(), children.end());
             kill(shower.Pid(), c.signal);
         }
         const std::optional<int> status = shower.WaitForEnd();
