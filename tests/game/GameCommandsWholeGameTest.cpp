@@ -354,6 +354,8 @@ TEST_F(CGameCommandsWholeGameTest, TheHudGoesAwayAndTheStoryEnds)
     EXPECT_TRUE(Run("disable_hide_hud", {})->IsFinished());
     EXPECT_EQ(Hud().GetState(), uint32_t(game::CGameHud::StateOff));
     Hud().PopState();
+    // The chapter's end lets a line being read run out first: none is.
+    Hud().GetReplicaBubble()->Hide();
     EXPECT_TRUE(Run("end_bonus_part", {"x"})->IsFinished());
     EXPECT_EQ(Hud().GetState(), uint32_t(game::CGameHud::StateOff));
     Hud().PopState();
